@@ -1,0 +1,8 @@
+/* Module C00: the library frame, text and date utilities, file and system
+ * utilities. This header gathers the module's themes. */
+#ifndef TAVROLIB_C00_GLOBAL_H
+#define TAVROLIB_C00_GLOBAL_H
+
+#include "tavrolib/c00_frame.h"
+
+#endif

@@ -1,0 +1,29 @@
+// Where files live: the special-folder table and the session's runtime folder.
+//
+// Every place maps to an XDG or FHS location. When the environment variable
+// TAVRO_ROOT is set, every place lies under that folder instead (the user's
+// home becomes TAVRO_ROOT/home) and the XDG variables are not read, so tests
+// and demos never touch the real folders.
+#pragma once
+
+#include <string>
+
+namespace tavro::platform {
+
+// The TAVRO_ROOT folder without a trailing slash, or empty when it is not set.
+std::string tavroRoot();
+
+// The special folder `number` (the numbering of module C11) with a trailing
+// '/', or empty when the number names no place on this system.
+std::string specialFolder(int number);
+
+// The private runtime folder of this user's session (created with mode 0700
+// when missing), with a trailing '/'. Lock files, the window table and the
+// name tables live here. Empty when it cannot be created.
+std::string runtimeFolder();
+
+// A short key that tells sessions apart in names of shared objects (shared
+// memory): derived from the user and TAVRO_ROOT.
+std::string sessionKey();
+
+}  // namespace tavro::platform

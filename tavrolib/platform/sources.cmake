@@ -1,0 +1,3 @@
+# Sources of the platform layer (paths relative to tavrolib/).
+set(TAVROLIB_PLATFORM_SOURCES
+)
