@@ -1,0 +1,65 @@
+// Steps of the library's start and stop that belong to other modules.
+//
+// LibraryStartStop runs them in its fixed order. Each module defines its own
+// steps; lifecycle_hooks_pending.cpp holds the steps of modules that are not
+// part of the library yet, which do nothing.
+#pragma once
+
+#include <string_view>
+
+namespace tavro::hooks {
+
+// Path system and workplace.
+void startIniPathModifier();              // also reads the database program's data-cache path
+void stopIniPathModifier();
+void recordApplicationPath(std::string_view executablePath);
+void startFolderEmulation();
+void stopFolderEmulation();
+void clearCurrentUser();
+void readComputerAndUserNames();
+void resetApplicationTitle();
+void initPathSystemFromVersionFile();
+
+// Application control.
+void emptyProgramStartSlots();
+void freeProgramStartSlots();
+
+// Header record and record database.
+void copyHeaderIdentifier();
+void resetHeaderState();
+void resetBirthNumberMode();
+void closeWideSortTable();
+
+// Shared memory zone and messages with the database program.
+void createZoneObject();
+void deleteZoneObject();
+void unregisterFromDatabase();
+
+// Language tables and help.
+void resetLanguageTables();
+void freeLanguageTables();
+void endHelp();
+void importLanguagePlugin(std::string_view file);
+
+// Error channel.
+void closeErrorChannel();
+
+// Texts, files and system facts.
+void resetCodePageConversion();
+void cacheSystemVersion();
+void resetBitmapIcons();
+void freeBitmapIcons();
+
+// Registry registration values.
+void resetRegistrationValues();
+
+// Media and drawing.
+void resetDrawingColours();
+void closeWaveOutput();
+void endComponentObjectUse();
+
+// Message boxes of the library for faults a program must see; shown on the
+// standard error output until the message panel is part of the library.
+void showErrorBox(std::string_view text);
+
+}  // namespace tavro::hooks

@@ -1,0 +1,54 @@
+// Start and stop steps of modules that are not part of the library yet.
+// Each module moves its steps out of here when it is built.
+#include "core/lifecycle_hooks.h"
+
+#include <cstdio>
+
+namespace tavro::hooks {
+
+void startIniPathModifier() {}
+void stopIniPathModifier() {}
+void recordApplicationPath(std::string_view) {}
+void startFolderEmulation() {}
+void stopFolderEmulation() {}
+void clearCurrentUser() {}
+void readComputerAndUserNames() {}
+void resetApplicationTitle() {}
+void initPathSystemFromVersionFile() {}
+
+void emptyProgramStartSlots() {}
+void freeProgramStartSlots() {}
+
+void copyHeaderIdentifier() {}
+void resetHeaderState() {}
+void resetBirthNumberMode() {}
+void closeWideSortTable() {}
+
+void createZoneObject() {}
+void deleteZoneObject() {}
+void unregisterFromDatabase() {}
+
+void resetLanguageTables() {}
+void freeLanguageTables() {}
+void endHelp() {}
+void importLanguagePlugin(std::string_view) {}
+
+void closeErrorChannel() {}
+
+void resetCodePageConversion() {}
+void cacheSystemVersion() {}
+void resetBitmapIcons() {}
+void freeBitmapIcons() {}
+
+void resetRegistrationValues() {}
+
+void resetDrawingColours() {}
+void closeWaveOutput() {}
+void endComponentObjectUse() {}
+
+void showErrorBox(std::string_view text)
+{
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+}  // namespace tavro::hooks
