@@ -1,0 +1,42 @@
+#include "support/child_process.h"
+#include "support/temp_root.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tavro::test::ChildProcess;
+using tavro::test::helperPath;
+
+std::string askStarted(const std::vector<std::string> &args, const std::string &command)
+{
+    ChildProcess child(helperPath("tavro_frame_helper"), args);
+    child.sendLine(command);
+    return child.readLine();
+}
+
+TEST(LibraryStart, InitFlagsFromTheCommandLine)
+{
+    tavro::test::TempRoot root;
+    struct Case {
+        std::vector<std::string> args;
+        const char *flags;
+    } cases[] = {
+        {{}, "FFFFFFFF"},
+        {{"#ie:0"}, "FFFFFFFF"},
+        {{"#ie:8"}, "00000008"},
+        {{"/x", "#IE:1f"}, "0000001F"},
+        {{"#ie:8g", "/y"}, "00000080"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(askStarted(c.args, "flags"), c.flags) << (c.args.empty() ? "" : c.args.back());
+}
+
+TEST(LibraryStart, StoresTheParametersWithoutTheProgram)
+{
+    tavro::test::TempRoot root;
+    EXPECT_EQ(askStarted({"/path:C:\\a b", "/x", "file.txt"}, "param /path: 3"), "C:\\a b");
+    EXPECT_EQ(askStarted({"/x", "file.txt"}, "param - 1"), "file.txt");
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets the machine up, builds the suite and runs its main job in a demo root
+# (./demo-root), so nothing outside the work tree is touched.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+tools/install-deps.sh
+cmake -S . -B build -DTAVRO_TESTS=OFF >/dev/null
+cmake --build build -j"$(nproc)"
+
+export TAVRO_ROOT="$PWD/demo-root"
+mkdir -p "$TAVRO_ROOT"
+build/tools/tavroinfo/tavroinfo '/path:/opt/TAVRO/Program Files' /debug2 report.txt
