@@ -1,4 +1,7 @@
 # Sources of the platform layer (paths relative to tavrolib/).
 set(TAVROLIB_PLATFORM_SOURCES
   platform/files.cpp
+  platform/file_lock.cpp
+  platform/read_file.cpp
+  platform/safe_name.cpp
 )
