@@ -4,4 +4,5 @@ set(TAVROLIB_PLATFORM_SOURCES
   platform/file_lock.cpp
   platform/read_file.cpp
   platform/safe_name.cpp
+  platform/self.cpp
 )
