@@ -2,7 +2,10 @@
 set(TAVROLIB_PLATFORM_SOURCES
   platform/files.cpp
   platform/file_lock.cpp
+  platform/places.cpp
   platform/read_file.cpp
+  platform/runtime_folder.cpp
   platform/safe_name.cpp
   platform/self.cpp
+  platform/xdg_user_dirs.cpp
 )
