@@ -20,7 +20,8 @@ public:
     ~NamedMutex();
 
     // Opens or creates the mutex `name` and holds it. `alreadyExisted` tells
-    // whether another holder had it open. An invalid object on failure.
+    // whether another holder had it open. An invalid object on failure and
+    // for an empty name (an unnamed mutex could never be found by others).
     static NamedMutex create(std::string_view name, bool *alreadyExisted);
 
     // Whether any holder has the mutex `name` open; claims nothing.

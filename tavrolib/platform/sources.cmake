@@ -2,6 +2,7 @@
 set(TAVROLIB_PLATFORM_SOURCES
   platform/files.cpp
   platform/file_lock.cpp
+  platform/named_mutex.cpp
   platform/places.cpp
   platform/read_file.cpp
   platform/runtime_folder.cpp
