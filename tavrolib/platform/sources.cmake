@@ -8,5 +8,6 @@ set(TAVROLIB_PLATFORM_SOURCES
   platform/runtime_folder.cpp
   platform/safe_name.cpp
   platform/self.cpp
+  platform/window_messages.cpp
   platform/xdg_user_dirs.cpp
 )
