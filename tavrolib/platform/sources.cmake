@@ -10,4 +10,8 @@ set(TAVROLIB_PLATFORM_SOURCES
   platform/self.cpp
   platform/window_messages.cpp
   platform/xdg_user_dirs.cpp
+  platform/binary_file.cpp
+  platform/elf_version.cpp
+  platform/pe_version.cpp
+  platform/version_resource.cpp
 )
