@@ -8,4 +8,10 @@ set(TAVROLIB_CORE_SOURCES
   core/lifecycle_hooks_pending.cpp
   core/program_values.cpp
   core/tool_values.cpp
+  core/application_version.cpp
+  core/codepage.cpp
+  core/file_version.cpp
+  core/version_info.cpp
+  core/version_lookup.cpp
+  language/user_language.cpp
 )
