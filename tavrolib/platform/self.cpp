@@ -8,9 +8,21 @@ namespace tavro::platform {
 
 namespace {
 
-bool needsQuotes(const std::string &word)
+// A word as it would stand on a Windows command line: a word with a blank
+// is put in double quotes, a switch ("/name:value", "-name=value") only from
+// its value on, so that switch lookups find the name; a word that carries
+// quotes of its own stays as it is.
+std::string quoted(const std::string &word)
 {
-    return word.empty() || word.find_first_of(" \t") != std::string::npos;
+    if (!word.empty() && word.find_first_of(" \t") == std::string::npos)
+        return word;
+    if (word.find('"') != std::string::npos)
+        return word;
+    std::size_t blank = word.find_first_of(" \t");
+    std::size_t mark = word.find_first_of(":=");
+    if (!word.empty() && (word[0] == '/' || word[0] == '-') && mark < blank)
+        return word.substr(0, mark + 1) + '"' + word.substr(mark + 1) + '"';
+    return '"' + word + '"';
 }
 
 }  // namespace
@@ -46,7 +58,7 @@ std::string processCommandLine()
         std::string word = raw.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (start > 0)
             line += ' ';
-        line += needsQuotes(word) ? '"' + word + '"' : word;
+        line += quoted(word);
         if (end == std::string::npos)
             return line;
         start = end + 1;

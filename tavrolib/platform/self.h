@@ -9,7 +9,9 @@ namespace tavro::platform {
 std::string executablePath();
 
 // The raw process command line: the words of /proc/self/cmdline joined with
-// blanks, a word that contains a blank (or is empty) put in double quotes.
+// blanks. A word that contains a blank (or is empty) is put in double quotes;
+// a switch such as /path:C:\a b becomes /path:"C:\a b", as it is written on
+// the command lines the suite's switches come from.
 std::string processCommandLine();
 
 }  // namespace tavro::platform

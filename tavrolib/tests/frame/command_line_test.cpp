@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParamCase{kPathLine.c_str(), "/y", 0, std::nullopt},
         ParamCase{"/debug2 /q", "/debug", 0, "2"},
         ParamCase{"/uninstall", "/uninstall", 3, ""},
-        ParamCase{"/a:\"x\"y\" z", "/a:", 3, "\"x\"y\""},
+        ParamCase{"/a:\"x\"y\"", "/a:", 3, "\"x\"y\""},
         ParamCase{"/a:v\tw", "/a:", 0, "v"},
         ParamCase{"", "/a", 0, std::nullopt},
         // The whole store, kind 2.

@@ -75,7 +75,9 @@ TEST_F(InstanceToken, ProgramClaimsItsOwnIdentifierAtStart)
     EXPECT_EQ(C00_TestApplicationRunning("APPID031207_TAVRO_FRAME_HELPER"), 0);
 }
 
-TEST_F(InstanceToken, OwnTokenIsHeldByThisProgram)
+// The library claimed this program's token when it was loaded, in the
+// session it started in (not a TempRoot of a fixture).
+TEST(OwnInstanceToken, IsHeldByThisProgram)
 {
     EXPECT_EQ(C00_TestApplicationRunning(nullptr), 1);
     EXPECT_EQ(C00_ApplicationIsRunning(nullptr, 1), 1);
