@@ -10,4 +10,4 @@ cmake --build build -j"$(nproc)"
 
 export TAVRO_ROOT="$PWD/demo-root"
 mkdir -p "$TAVRO_ROOT"
-build/tools/tavroinfo/tavroinfo '/path:/opt/TAVRO/Program Files' /debug2 report.txt
+build/tools/tavroinfo/tavroinfo /debug2 report.txt '/path:/opt/TAVRO/Program Files'
