@@ -102,9 +102,10 @@ std::optional<std::span<const uint8_t>> VersionInfo::value(std::u16string_view p
 
 std::optional<std::u16string> VersionInfo::text(std::u16string_view path) const
 {
-    // The declared size of a text value is not always right; its zero is.
+    // A block that declares no value (a string table) has no text; of one
+    // that does, the declared size is not always right, but its zero is.
     auto block = find(path);
-    if (!block)
+    if (!block || block->valueSize == 0)
         return std::nullopt;
     std::u16string text;
     for (size_t at = block->valueStart; block->end - at >= 2 && unit(at) != 0; at += 2)
