@@ -76,7 +76,8 @@ Node fixedInfoRoot(const VersionBlockFields &f)
     Node root{u"VS_VERSION_INFO", kTypeBinary, 52, {}, {}};
     for (uint32_t field : {kSignature, kStructVersion, high(f.fileVersion), low(f.fileVersion),
                            high(f.productVersion), low(f.productVersion), kFlagsMask, f.fileFlags,
-                           f.fileOs, f.fileType, f.fileSubtype, uint32_t{0}, uint32_t{0}})
+                           f.fileOs, f.fileType, f.fileSubtype, static_cast<uint32_t>(f.fileDate >> 32),
+                           static_cast<uint32_t>(f.fileDate)})
         put32(root.value, field);
     return root;
 }

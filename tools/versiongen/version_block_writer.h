@@ -24,6 +24,7 @@ struct VersionBlockFields {
     uint32_t fileOs = 0;
     uint32_t fileType = kFileTypeApp;
     uint32_t fileSubtype = 0;
+    uint64_t fileDate = 0;
     // Key of the string table and its translation entry.
     uint16_t language = 0x0409;
     uint16_t codePage = 0x04B0;
