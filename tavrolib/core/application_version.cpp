@@ -26,9 +26,10 @@ const OwnVersion &ownVersion()
         std::string path = tavro::platform::executablePath();
         std::string name = path.substr(path.rfind('/') + 1);
         name.copy(v.name, kMaxName);
-        auto fixed = tavro::core::versionOfFile(path.c_str()).fixedInfo().value_or(tavro::core::FixedFileInfo{});
-        v.version = {static_cast<int32_t>(fixed[2] >> 16), static_cast<int32_t>(fixed[2] & 0xFFFF),
-                     static_cast<int32_t>(fixed[3] >> 16), static_cast<int32_t>(fixed[3] & 0xFFFF)};
+        auto fixed = tavro::core::versionOfFile(path.c_str()).fixedInfo();
+        uint32_t high = fixed ? (*fixed)[2] : 0, low = fixed ? (*fixed)[3] : 0;
+        v.version = {static_cast<int32_t>(high >> 16), static_cast<int32_t>(high & 0xFFFF),
+                     static_cast<int32_t>(low >> 16), static_cast<int32_t>(low & 0xFFFF)};
         return v;
     }();
     return own;

@@ -21,7 +21,9 @@ using CharLength = size_t (*)(const char *p, size_t left);
 
 size_t utf16CharLength(const char *p, size_t left)
 {
-    auto unit = [p](size_t at) { return static_cast<uint16_t>(static_cast<uint8_t>(p[at]) | static_cast<uint8_t>(p[at + 1]) << 8); };
+    auto unit = [p](size_t at) {
+        return static_cast<uint16_t>(static_cast<uint8_t>(p[at]) | static_cast<uint8_t>(p[at + 1]) << 8);
+    };
     if (left >= 4 && (unit(0) & 0xFC00) == 0xD800 && (unit(2) & 0xFC00) == 0xDC00)
         return 4;
     return 2;

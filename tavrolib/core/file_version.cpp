@@ -23,7 +23,8 @@ enum Kind : int32_t { kFirstField = 1, kLastField = 13, kRoot = 100, kTranslatio
 // "major<sep>minor" (kind 1), "release.build" (kind 2) or both joined by " / ".
 std::string versionText(uint32_t high, uint32_t low, int32_t kind, const char *separator)
 {
-    std::string major = std::to_string(high >> 16) + (separator ? separator : ".") + std::to_string(high & 0xFFFF);
+    std::string major =
+        std::to_string(high >> 16) + (separator ? separator : ".") + std::to_string(high & 0xFFFF);
     char minor[16];
     std::snprintf(minor, sizeof minor, "%02u.%04u", low >> 16, low & 0xFFFF);
     if (kind == 1)

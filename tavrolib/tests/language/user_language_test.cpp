@@ -34,8 +34,9 @@ TEST(UserLanguage, TakesTheFirstLocaleVariableSet)
         tavro::test::ScopedEnv env;
         for (auto [name, value] : {std::pair{"LC_ALL", c.lcAll}, {"LC_MESSAGES", c.lcMessages}, {"LANG", c.lang}})
             value ? env.set(name, value) : env.unset(name);
+        auto shown = [](const char *v) { return v ? v : "(unset)"; };
         EXPECT_EQ(tavro::language::userDefaultLanguageId(), c.expected)
-            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " " << (c.lang ? c.lang : "-");
+            << shown(c.lcAll) << " " << shown(c.lcMessages) << " " << shown(c.lang);
     }
 }
 

@@ -79,7 +79,8 @@ TEST_F(FileVersionTest, BlockKindsCopyBytes)
                    {"Company", ""}, {"Missing", ""}, {"", ""}, {nullptr, ""}};
     for (const Case &c : strings) {
         value = 0xDEAD;
-        EXPECT_STREQ(C00_FileVersion(sample.c_str(), 120, c.name, &value), c.expected) << (c.name ? c.name : "null");
+        EXPECT_STREQ(C00_FileVersion(sample.c_str(), 120, c.name, &value), c.expected)
+            << (c.name ? c.name : "null");
         EXPECT_EQ(value, std::strlen(c.expected));
     }
 }
@@ -193,7 +194,8 @@ TEST_F(FileVersionTest, FilesWithoutVersionsGiveEmptyResults)
     elf.bytes[elf.shoffField + 3] = 0x7F;  // section headers far past the end
     tavro::test::writeBinaryFile(dir + "/broken.so", elf.bytes);
 
-    for (const std::string &path : {dir + "/missing.dll", dir, dir + "/text.txt", dir + "/short.dll", dir + "/broken.so"}) {
+    for (const std::string &path :
+         {dir + "/missing.dll", dir, dir + "/text.txt", dir + "/short.dll", dir + "/broken.so"}) {
         for (int32_t kind : {1, 3, 100, 110}) {
             uint32_t value = 0xDEAD;
             EXPECT_STREQ(C00_FileVersion(path.c_str(), kind, nullptr, &value), "") << path << " " << kind;
