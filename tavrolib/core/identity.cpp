@@ -4,11 +4,10 @@
 
 #include "core/result_buffer.h"
 
-#include <string>
 
 namespace {
 
-constexpr const char *kProduct = "TAVRO common library";
+constexpr const char *kProductAndVersion = "TAVRO common library " TAVRO_VERSION;
 constexpr const char *kCompany = "TAVRO";
 
 }  // namespace
@@ -18,7 +17,7 @@ TAVRO_API const char *I_tavrolib_dll(int32_t kind, int32_t /*language*/)
     static tavro::ResultBuffer<220> result;
     switch (kind) {
     case 0:
-        return result.set(std::string(kProduct) + " " + TAVRO_VERSION);
+        return result.set(kProductAndVersion);
     case 1:
         return result.set(TAVRO_VERSION);
     case 2:
