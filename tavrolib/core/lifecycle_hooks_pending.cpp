@@ -35,7 +35,6 @@ void importLanguagePlugin(std::string_view) {}
 
 void closeErrorChannel() {}
 
-void resetCodePageConversion() {}
 void cacheSystemVersion() {}
 void resetBitmapIcons() {}
 void freeBitmapIcons() {}

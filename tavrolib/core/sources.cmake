@@ -14,4 +14,11 @@ set(TAVROLIB_CORE_SOURCES
   core/version_info.cpp
   core/version_lookup.cpp
   language/user_language.cpp
+  core/text_copy.cpp
+  core/text_append.cpp
+  core/text_search.cpp
+  core/text_find.cpp
+  core/wildcard.cpp
+  core/wide_text.cpp
+  core/utf8.cpp
 )

@@ -4,5 +4,7 @@
 #define TAVROLIB_C00_GLOBAL_H
 
 #include "tavrolib/c00_frame.h"
+#include "tavrolib/c00_text.h"
+#include "tavrolib/c00_time.h"
 
 #endif
