@@ -6,11 +6,11 @@
 
 namespace tavro::platform {
 
-UniqueFd openLockFile(const std::string &path)
+UniqueFd openLockFile(const std::string &path, unsigned mode)
 {
     int fd;
     do
-        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, mode);
     while (fd < 0 && errno == EINTR);
     return UniqueFd(fd);
 }
@@ -24,9 +24,9 @@ bool lockFd(int fd, int operation)
     return rc == 0;
 }
 
-UniqueFd lockExclusive(const std::string &path)
+UniqueFd lockExclusive(const std::string &path, unsigned mode)
 {
-    UniqueFd fd = openLockFile(path);
+    UniqueFd fd = openLockFile(path, mode);
     if (!fd.valid() || !lockFd(fd.get(), LOCK_EX))
         return {};
     return fd;

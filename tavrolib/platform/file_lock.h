@@ -8,15 +8,16 @@
 
 namespace tavro::platform {
 
-// Opens `path` for reading and writing, creating it with mode 0600; refuses a
-// symbolic link. The descriptor is close-on-exec. Invalid on failure.
-UniqueFd openLockFile(const std::string &path);
+// Opens `path` for reading and writing, creating it with `mode` (less the
+// umask); refuses a symbolic link. The descriptor is close-on-exec. Invalid
+// on failure.
+UniqueFd openLockFile(const std::string &path, unsigned mode = 0600);
 
 // flock(fd, operation), repeated when a signal interrupts it.
 bool lockFd(int fd, int operation);
 
 // Opens `path` as openLockFile does and waits for an exclusive lock on it;
 // the lock lasts as long as the returned descriptor. Invalid on failure.
-UniqueFd lockExclusive(const std::string &path);
+UniqueFd lockExclusive(const std::string &path, unsigned mode = 0600);
 
 }  // namespace tavro::platform

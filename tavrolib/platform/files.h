@@ -14,7 +14,18 @@ bool removeFile(const std::string &path);
 
 // Writes `content` as the whole new content of `path`: a temporary file
 // beside it is written, flushed and renamed over it, so readers see the old
-// or the new content, never a torn one. False on any failure.
-bool writeFile(const std::string &path, std::string_view content);
+// or the new content, never a torn one. The new file gets the permission
+// bits `mode`; a negative mode means 0666 less the process umask.
+// False on any failure.
+bool writeFile(const std::string &path, std::string_view content, int mode = 0644);
+
+// Creates the folder `path` and every missing folder above it (mode 0777
+// less the umask); true when it exists afterwards.
+bool makeFolders(const std::string &path);
+
+// Clears the read-only state of the file `path` (no write permission bits)
+// by giving its owner write permission. True when there is no such file or
+// this process may write it afterwards.
+bool makeWritable(const std::string &path);
 
 }  // namespace tavro::platform

@@ -14,4 +14,7 @@ set(TAVROLIB_PLATFORM_SOURCES
   platform/elf_version.cpp
   platform/pe_version.cpp
   platform/version_resource.cpp
+  platform/file_snapshot.cpp
+  platform/locked_update.cpp
+  platform/local_path.cpp
 )
