@@ -21,4 +21,8 @@ set(TAVROLIB_CORE_SOURCES
   core/wildcard.cpp
   core/wide_text.cpp
   core/utf8.cpp
+  core/ini_document.cpp
+  core/ini_file.cpp
+  core/ini_handle.cpp
+  core/ini_merge.cpp
 )
