@@ -40,8 +40,6 @@ void cacheSystemVersion() {}
 void resetBitmapIcons() {}
 void freeBitmapIcons() {}
 
-void resetRegistrationValues() {}
-
 void resetDrawingColours() {}
 void closeWaveOutput() {}
 void endComponentObjectUse() {}

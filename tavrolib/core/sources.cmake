@@ -25,4 +25,16 @@ set(TAVROLIB_CORE_SOURCES
   core/ini_file.cpp
   core/ini_handle.cpp
   core/ini_merge.cpp
+  core/registry_tree.cpp
+  core/registry_value.cpp
+  core/reg_reader.cpp
+  core/reg_writer.cpp
+  core/registry_store.cpp
+  core/registry_access.cpp
+  core/registry_values.cpp
+  core/name_mask.cpp
+  core/registration_info.cpp
+  core/registration.cpp
+  core/registration_values.cpp
+  core/install_script.cpp
 )
