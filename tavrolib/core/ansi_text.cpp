@@ -1,5 +1,7 @@
 #include "core/ansi_text.h"
 
+#include "core/text_search.h"
+
 #include <algorithm>
 
 namespace tavro::text {
@@ -46,11 +48,7 @@ bool equalNoCase(std::string_view a, std::string_view b)
 
 std::size_t findNoCase(std::string_view hay, std::string_view needle)
 {
-    if (needle.empty())
-        return std::string_view::npos;
-    auto it = std::search(hay.begin(), hay.end(), needle.begin(), needle.end(),
-                          [](char x, char y) { return upperChar(x) == upperChar(y); });
-    return it == hay.end() ? std::string_view::npos : static_cast<std::size_t>(it - hay.begin());
+    return findPattern(hay, needle, kSearchNoCase, 0).at;
 }
 
 uint32_t hexToInt(std::string_view digits)

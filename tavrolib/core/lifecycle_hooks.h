@@ -5,6 +5,8 @@
 // part of the library yet, which do nothing.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tavro::hooks {
@@ -40,6 +42,8 @@ void resetLanguageTables();
 void freeLanguageTables();
 void endHelp();
 void importLanguagePlugin(std::string_view file);
+// Language text `number` of the current language (C07_Tx).
+std::string languageText(int32_t number);
 
 // Error channel.
 void closeErrorChannel();

@@ -34,6 +34,14 @@ void freeLanguageTables() {}
 void endHelp() {}
 void importLanguagePlugin(std::string_view) {}
 
+// Without language tables every text is its number's placeholder.
+std::string languageText(int32_t number)
+{
+    char placeholder[16];
+    std::snprintf(placeholder, sizeof placeholder, "#id%04d", number);
+    return placeholder;
+}
+
 void closeErrorChannel() {}
 
 void cacheSystemVersion() {}

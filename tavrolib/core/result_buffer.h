@@ -18,7 +18,8 @@ public:
     const char *set(std::string_view text)
     {
         std::size_t n = text.size() < Capacity ? text.size() : Capacity;
-        std::memcpy(data_, text.data(), n);
+        if (n > 0)
+            std::memcpy(data_, text.data(), n);
         data_[n] = '\0';
         return data_;
     }

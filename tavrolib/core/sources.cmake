@@ -21,6 +21,23 @@ set(TAVROLIB_CORE_SOURCES
   core/wildcard.cpp
   core/wide_text.cpp
   core/utf8.cpp
+  core/text_trim.cpp
+  core/text_compare.cpp
+  core/text_replace.cpp
+  core/file_name_correction.cpp
+  core/text_lists.cpp
+  core/text_layout.cpp
+  core/text_values.cpp
+  core/text_tags.cpp
+  core/thousandths.cpp
+  core/wide_join.cpp
+  core/date_codes.cpp
+  core/local_clock.cpp
+  core/date_settings.cpp
+  core/time_format.cpp
+  core/date_decoding.cpp
+  core/date_arith.cpp
+  core/stopwatch.cpp
   core/ini_document.cpp
   core/ini_file.cpp
   core/ini_handle.cpp

@@ -131,14 +131,16 @@ TAVRO_API const char *C00_SearchStrInStr(const char *pattern, const char *text, 
                                          int32_t *nth, int32_t *pos);
 
 /* Compares `text` with a pattern that may begin and end with '*':
- *  - a leading '*' lets the match begin anywhere (searched from the cursor
- *    as C00_SearchStrInStr does, `restart` as there); without it the match
- *    must begin at position 0;
+ *  - a leading '*' lets the match begin anywhere; without it the match must
+ *    begin at position 0;
  *  - a trailing '*' lets anything follow; without it the match must end at
  *    the end of the text;
  *  - the part between (at most 308 characters) is compared under `flags`;
  *    a '*' inside it is an ordinary character. "*" alone matches any text at
  *    position 0.
+ * A pattern with both stars is searched as C00_SearchStrInStr searches
+ * (from the cursor unless `restart`, the *nth occurrence); any other pattern
+ * has one place to match, where it is compared without the cursor.
  * Returns the pointer to the match in `text`, or null. *nth and *pos as in
  * C00_SearchStrInStr. */
 TAVRO_API const char *C00_WildCardCompare(const char *pattern, const char *text, int32_t flags,

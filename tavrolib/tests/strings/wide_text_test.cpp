@@ -128,4 +128,28 @@ TEST_F(WideText, CodePageSetting)
     }
 }
 
+TEST_F(WideText, JoinsWhenTheWholeFits)
+{
+    auto out = canvas<char16_t>(12);
+    EXPECT_EQ(C00_JoinWideStrings(out.data(), 6, u"ab", nullptr, u"cd", u"", u"e"), 5);
+    EXPECT_EQ(std::u16string(out.c_str()), u"abcde");
+    out = canvas<char16_t>(12);
+    EXPECT_EQ(C00_JoinWideStrings(out.data(), 5, u"ab", nullptr, u"cd", u"", u"e"), 0);
+    EXPECT_EQ(out, canvas<char16_t>(12));
+    EXPECT_EQ(C00_JoinWideStrings(nullptr, 6, u"ab", nullptr, nullptr, nullptr, nullptr), 0);
+}
+
+TEST_F(WideText, AddsEightBitOrWideTexts)
+{
+    char16_t out[16] = u"ab";
+    EXPECT_EQ(C00_AddWideString(out, "\x9E" "c", 0, 10, 0), 4);
+    EXPECT_EQ(std::u16string(out), u"abžc");
+    EXPECT_EQ(C00_AddWideString(out, u"xyz", 1, 6, 0), 6);
+    EXPECT_EQ(std::u16string(out), u"abžcxy");
+    EXPECT_EQ(C00_AddWideString(out, "\xE8", 0, 10, 1), 1);
+    EXPECT_EQ(std::u16string(out), u"č");
+    EXPECT_EQ(C00_AddWideString(out, nullptr, 0, 10, 0), 1);
+    EXPECT_EQ(C00_AddWideString(nullptr, "a", 0, 10, 0), 0);
+}
+
 }  // namespace
