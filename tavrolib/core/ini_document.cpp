@@ -114,7 +114,7 @@ void Document::set(std::string_view section, std::string_view key, std::string_v
     if (!findSection(section)) {
         Section added;
         added.hasHeader = true;
-        added.header = "[" + std::string(section) + "]";
+        added.header.append("[").append(section).append("]");
         added.name = section;
         addSection(std::move(added));
     }
