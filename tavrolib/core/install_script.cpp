@@ -2,13 +2,12 @@
 #include "tavrolib/c17_registry.h"
 
 #include "core/ansi_text.h"
+#include "core/local_clock.h"
 #include "core/result_buffer.h"
 #include "platform/files.h"
 #include "platform/places.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <ctime>
 #include <string>
 
 namespace {
@@ -22,13 +21,9 @@ std::string scriptExtension = "aa$";
 // The current local time as "YYYYMMDDhhmmss".
 std::string timeStamp()
 {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-    return text;
+    TavroSystemTime now = tavro::dates::localNow();
+    const char *text = C00_GetFormatedTime(tavro::dates::dateOf(now), tavro::dates::timeOf(now), nullptr, nullptr, 64);
+    return text ? text : "";
 }
 
 std::string scriptFolderPath()
