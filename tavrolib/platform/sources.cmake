@@ -17,4 +17,9 @@ set(TAVROLIB_PLATFORM_SOURCES
   platform/file_snapshot.cpp
   platform/locked_update.cpp
   platform/local_path.cpp
+  platform/file_status.cpp
+  platform/file_flags.cpp
+  platform/folder_entries.cpp
+  platform/replacement_file.cpp
+  platform/file_transfer.cpp
 )

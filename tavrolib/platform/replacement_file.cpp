@@ -1,0 +1,103 @@
+#include "platform/replacement_file.h"
+
+#include "platform/read_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tavro::platform {
+
+namespace {
+
+// The umask from /proc, which reads it without changing it.
+mode_t processUmask()
+{
+    std::string status = readWholeFile("/proc/self/status");
+    std::size_t at = status.find("\nUmask:");
+    if (at == std::string::npos)
+        return 022;
+    return static_cast<mode_t>(std::strtoul(status.c_str() + at + 7, nullptr, 8) & 0777);
+}
+
+std::string folderOf(const std::string &path)
+{
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+bool writeAll(int fd, const void *data, std::size_t size)
+{
+    const char *p = static_cast<const char *>(data);
+    while (size > 0) {
+        ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool renameNoReplace(const std::string &from, const std::string &to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the flag: the check and the rename are two steps.
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0)
+        return false;
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+ReplacementFile::ReplacementFile(std::string target) : target_(std::move(target))
+{
+    temp_ = folderOf(target_) + "/.~tavroXXXXXX";
+    int fd = ::mkostemp(temp_.data(), O_CLOEXEC);
+    if (fd < 0) {
+        temp_.clear();
+        return;
+    }
+    fd_.reset(fd);
+    struct stat st {};
+    mode_t mode = ::stat(target_.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~processUmask());
+    ::fchmod(fd, mode);
+}
+
+ReplacementFile::~ReplacementFile()
+{
+    if (!temp_.empty())
+        ::unlink(temp_.c_str());
+}
+
+bool ReplacementFile::write(const void *data, std::size_t size)
+{
+    return valid() && writeAll(fd_.get(), data, size);
+}
+
+bool ReplacementFile::commit(bool replace)
+{
+    if (!valid())
+        return false;
+    bool ok = ::fsync(fd_.get()) == 0;
+    ok = ::close(fd_.release()) == 0 && ok;
+    if (!ok)
+        return false;
+    if (replace ? ::rename(temp_.c_str(), target_.c_str()) != 0 : !renameNoReplace(temp_, target_))
+        return false;
+    temp_.clear();
+    return true;
+}
+
+}  // namespace tavro::platform

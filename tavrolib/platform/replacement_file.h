@@ -1,0 +1,44 @@
+// A new version of a file, written to a temporary file beside it and put in
+// its place only when complete: readers see the old file or the whole new
+// one, never a torn one, and a failed write leaves the old file as it was.
+#pragma once
+
+#include "platform/unique_fd.h"
+
+#include <cstddef>
+#include <string>
+
+namespace tavro::platform {
+
+class ReplacementFile {
+public:
+    // Starts a new version of `target` in the target's folder. It gets the
+    // permission bits of the current file, or for a new file 0666 less the
+    // process umask.
+    explicit ReplacementFile(std::string target);
+    // An uncommitted temporary file is removed.
+    ~ReplacementFile();
+    ReplacementFile(const ReplacementFile &) = delete;
+    ReplacementFile &operator=(const ReplacementFile &) = delete;
+
+    bool valid() const { return fd_.valid(); }
+    int fd() const { return fd_.get(); }
+    bool write(const void *data, std::size_t size);
+    // Flushes the new version and renames it over the target; with
+    // `replace` false it fails, leaving everything as it was, when the
+    // target exists.
+    bool commit(bool replace = true);
+
+private:
+    std::string target_;
+    std::string temp_;
+    UniqueFd fd_;
+};
+
+// Writes all of `data` to `fd`; false on any failure.
+bool writeAll(int fd, const void *data, std::size_t size);
+
+// Renames `from` to `to` unless `to` exists.
+bool renameNoReplace(const std::string &from, const std::string &to);
+
+}  // namespace tavro::platform
