@@ -22,4 +22,9 @@ set(TAVROLIB_PLATFORM_SOURCES
   platform/folder_entries.cpp
   platform/replacement_file.cpp
   platform/file_transfer.cpp
+  platform/volumes.cpp
+  platform/system_facts.cpp
+  platform/serial_ports.cpp
+  platform/elf_kind.cpp
+  platform/shared_library.cpp
 )

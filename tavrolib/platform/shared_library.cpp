@@ -1,0 +1,36 @@
+#include "platform/shared_library.h"
+
+#include <climits>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <link.h>
+
+namespace tavro::platform {
+
+SharedLibrary::SharedLibrary(const std::string &file)
+{
+    if (!file.empty())
+        handle_ = ::dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL);
+}
+
+SharedLibrary::~SharedLibrary()
+{
+    if (handle_)
+        ::dlclose(handle_);
+}
+
+bool SharedLibrary::hasSymbol(const std::string &name) const
+{
+    return handle_ && ::dlsym(handle_, name.c_str()) != nullptr;
+}
+
+std::string SharedLibrary::path() const
+{
+    link_map *map = nullptr;
+    if (!handle_ || ::dlinfo(handle_, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name || !*map->l_name)
+        return {};
+    char resolved[PATH_MAX];
+    return ::realpath(map->l_name, resolved) ? std::string(resolved) : std::string(map->l_name);
+}
+
+}  // namespace tavro::platform
