@@ -54,4 +54,29 @@ set(TAVROLIB_CORE_SOURCES
   core/registration.cpp
   core/registration_values.cpp
   core/install_script.cpp
+  core/path_text.cpp
+  core/path_names.cpp
+  core/root_path.cpp
+  core/drive_type.cpp
+  core/drives.cpp
+  core/file_mask.cpp
+  core/tree_scan.cpp
+  core/file_scan.cpp
+  core/file_attributes.cpp
+  core/file_time.cpp
+  core/auto_path_pending.cpp
+  core/mask_entries.cpp
+  core/file_facts.cpp
+  core/file_compare.cpp
+  core/executable_kind.cpp
+  core/file_copy.cpp
+  core/folders.cpp
+  core/tree_copy.cpp
+  core/trash.cpp
+  core/tree_delete.cpp
+  core/file_data.cpp
+  core/file_listing.cpp
+  core/random_name.cpp
+  core/filec.cpp
+  core/disk_space.cpp
 )
