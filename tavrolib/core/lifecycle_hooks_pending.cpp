@@ -44,7 +44,6 @@ std::string languageText(int32_t number)
 
 void closeErrorChannel() {}
 
-void cacheSystemVersion() {}
 void resetBitmapIcons() {}
 void freeBitmapIcons() {}
 

@@ -79,4 +79,9 @@ set(TAVROLIB_CORE_SOURCES
   core/random_name.cpp
   core/filec.cpp
   core/disk_space.cpp
+  core/system_version.cpp
+  core/pc_info.cpp
+  core/devices.cpp
+  core/dll_presence.cpp
+  core/error_text.cpp
 )

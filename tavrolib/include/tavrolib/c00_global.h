@@ -6,5 +6,7 @@
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c00_text.h"
 #include "tavrolib/c00_time.h"
+#include "tavrolib/c00_files.h"
+#include "tavrolib/c00_system.h"
 
 #endif
