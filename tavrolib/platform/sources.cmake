@@ -17,6 +17,14 @@ set(TAVROLIB_PLATFORM_SOURCES
   platform/file_snapshot.cpp
   platform/locked_update.cpp
   platform/local_path.cpp
+  platform/local_socket.cpp
+  platform/message_frame.cpp
+  platform/process.cpp
+  platform/wait.cpp
+  platform/window_port.cpp
+  platform/window_send.cpp
+  platform/window_table.cpp
+  platform/windows.cpp
   platform/file_status.cpp
   platform/file_flags.cpp
   platform/folder_entries.cpp

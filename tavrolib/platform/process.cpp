@@ -1,0 +1,206 @@
+#include "platform/process.h"
+
+#include "platform/read_file.h"
+#include "platform/wait.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <set>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace tavro::platform {
+
+namespace {
+
+// Children started by spawnProcess that nobody has reaped yet, and the exit
+// codes of those that were reaped.
+struct Children {
+    std::mutex mutex;
+    std::set<pid_t> running;
+    std::map<pid_t, int32_t> ended;
+};
+
+Children &children()
+{
+    static Children instance;
+    return instance;
+}
+
+struct ProcessStat {
+    char state = 0;
+    uint64_t startTime = 0;
+};
+
+// State and start time from /proc/PID/stat ("pid (name) S ppid ...", start
+// time is field 22). The name may hold blanks and parentheses, so the fields
+// are counted from the last ')'.
+std::optional<ProcessStat> readProcessStat(pid_t pid)
+{
+    if (pid <= 0)
+        return std::nullopt;
+    std::string text = readWholeFile("/proc/" + std::to_string(pid) + "/stat");
+    std::size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return std::nullopt;
+    ProcessStat stat;
+    std::size_t at = close + 1;
+    for (int field = 3; field <= 22; ++field) {
+        at = text.find_first_not_of(' ', at);
+        if (at == std::string::npos)
+            return std::nullopt;
+        std::size_t end = text.find(' ', at);
+        std::string value = text.substr(at, end - at);
+        if (field == 3)
+            stat.state = value.empty() ? 0 : value[0];
+        else if (field == 22)
+            stat.startTime = std::strtoull(value.c_str(), nullptr, 10);
+        at = end;
+    }
+    return stat;
+}
+
+bool isExecutableFile(const std::string &path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+int32_t exitCodeOf(int status)
+{
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// `path` made absolute against our current folder, so that a program
+// started in another folder is still the one meant.
+std::string absolute(std::string path)
+{
+    if (path.empty() || path.front() == '/')
+        return path;
+    char here[4096];
+    return ::getcwd(here, sizeof here) ? std::string(here) + '/' + path : path;
+}
+
+}  // namespace
+
+std::string findProgram(std::string_view word)
+{
+    if (word.empty())
+        return {};
+    if (word.find('/') != std::string_view::npos)
+        return absolute(std::string(word));
+    const char *env = std::getenv("PATH");
+    std::string_view path = env ? env : "/usr/local/bin:/usr/bin:/bin";
+    for (std::size_t start = 0; start <= path.size();) {
+        std::size_t end = std::min(path.find(':', start), path.size());
+        std::string_view folder = path.substr(start, end - start);
+        std::string candidate = (folder.empty() ? std::string(".") : std::string(folder)) + '/' + std::string(word);
+        if (isExecutableFile(candidate))
+            return absolute(candidate);
+        start = end + 1;
+    }
+    return {};
+}
+
+pid_t spawnProcess(const std::vector<std::string> &words, const SpawnOptions &options)
+{
+    if (words.empty())
+        return 0;
+    std::string program = findProgram(words[0]);
+    if (program.empty())
+        return 0;
+    std::vector<char *> argv;
+    for (const std::string &word : words)
+        argv.push_back(const_cast<char *>(word.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    if (!options.folder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, options.folder.c_str());
+    // The new program starts with default signal handling and nothing blocked,
+    // whatever this process has changed.
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+    if (options.detach)
+        flags |= POSIX_SPAWN_SETSID;
+    posix_spawnattr_setflags(&attributes, flags);
+
+    Children &known = children();
+    std::lock_guard lock(known.mutex);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (rc != 0)
+        return 0;
+    known.ended.erase(pid);
+    known.running.insert(pid);
+    return pid;
+}
+
+bool processRunning(pid_t pid)
+{
+    auto stat = readProcessStat(pid);
+    return stat && stat->state != 'Z' && stat->state != 'X';
+}
+
+std::optional<int32_t> processExitCode(pid_t pid)
+{
+    if (pid <= 0)
+        return std::nullopt;
+    Children &known = children();
+    {
+        std::lock_guard lock(known.mutex);
+        if (auto it = known.ended.find(pid); it != known.ended.end())
+            return it->second;
+        if (known.running.count(pid)) {
+            int status = 0;
+            pid_t reaped;
+            do
+                reaped = ::waitpid(pid, &status, WNOHANG);
+            while (reaped < 0 && errno == EINTR);
+            if (reaped == 0)
+                return kStillActive;
+            known.running.erase(pid);
+            if (reaped == pid)
+                return known.ended[pid] = exitCodeOf(status);
+        }
+    }
+    if (processRunning(pid))
+        return kStillActive;
+    if (readProcessStat(pid))
+        return 0;  // ended, not yet reaped by its parent
+    return std::nullopt;
+}
+
+bool terminateProcess(pid_t pid)
+{
+    return pid > 0 && ::kill(pid, SIGKILL) == 0;
+}
+
+bool waitForProcessEnd(pid_t pid, std::chrono::milliseconds wait)
+{
+    return waitUntil([pid] { return processExitCode(pid) != kStillActive; }, wait);
+}
+
+uint64_t processStartTime(pid_t pid)
+{
+    auto stat = readProcessStat(pid);
+    return stat && stat->state != 'Z' && stat->state != 'X' ? stat->startTime : 0;
+}
+
+}  // namespace tavro::platform
