@@ -17,9 +17,6 @@ void readComputerAndUserNames() {}
 void resetApplicationTitle() {}
 void initPathSystemFromVersionFile() {}
 
-void emptyProgramStartSlots() {}
-void freeProgramStartSlots() {}
-
 void copyHeaderIdentifier() {}
 void resetHeaderState() {}
 void resetBirthNumberMode() {}

@@ -8,5 +8,6 @@
 #include "tavrolib/c00_time.h"
 #include "tavrolib/c00_files.h"
 #include "tavrolib/c00_system.h"
+#include "tavrolib/c00_windows.h"
 
 #endif
