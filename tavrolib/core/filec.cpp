@@ -16,7 +16,6 @@
 #include "core/write_warning.h"
 #include "platform/binary_file.h"
 #include "platform/file_status.h"
-#include "platform/put_bytes.h"
 #include "platform/replacement_file.h"
 
 #include <array>
@@ -58,19 +57,34 @@ private:
     uint64_t position_ = 0;
 };
 
-Header encodeHeader(const platform::FileStatus &status, uint32_t attributes)
+// The header's eight 32-bit fields, little-endian, each byte masked.
+Header packHeader(const std::array<uint32_t, 8> &fields)
 {
     Header header{};
+    for (size_t i = 0; i < kHeaderSize; ++i)
+        header[i] = static_cast<uint8_t>(fields[i / 4] >> (8 * (i % 4))) ^ headerMask(i);
+    return header;
+}
+
+std::array<uint32_t, 8> unpackHeader(const Header &header)
+{
+    std::array<uint32_t, 8> fields{};
+    for (size_t i = 0; i < kHeaderSize; ++i)
+        fields[i / 4] |= static_cast<uint32_t>(header[i] ^ headerMask(i)) << (8 * (i % 4));
+    return fields;
+}
+
+Header encodeHeader(const platform::FileStatus &status, uint32_t attributes)
+{
+    std::array<uint32_t, 8> fields{};
     const int64_t times[] = {status.created, status.accessed, status.modified};
     for (size_t i = 0; i < 3; ++i) {
         files::LocalStamp stamp = files::localStamp(times[i]).value_or(files::LocalStamp{0, 0});
-        platform::putLittleEndian(header.data(), i * 8, static_cast<uint32_t>(stamp.date), 4);
-        platform::putLittleEndian(header.data(), i * 8 + 4, static_cast<uint32_t>(stamp.time), 4);
+        fields[i * 2] = static_cast<uint32_t>(stamp.date);
+        fields[i * 2 + 1] = static_cast<uint32_t>(stamp.time);
     }
-    platform::putLittleEndian(header.data(), 24, attributes, 4);
-    for (size_t i = 0; i < kHeaderSize; ++i)
-        header[i] ^= headerMask(i);
-    return header;
+    fields[6] = attributes;
+    return packHeader(fields);
 }
 
 struct Restored {
@@ -78,13 +92,11 @@ struct Restored {
     uint32_t attributes;
 };
 
-Restored decodeHeader(Header header)
+Restored decodeHeader(const Header &header)
 {
-    for (size_t i = 0; i < kHeaderSize; ++i)
-        header[i] ^= headerMask(i);
-    platform::Fields f(header.data(), false);
-    return {static_cast<int32_t>(f.u32(8)), static_cast<int32_t>(f.u32(12)), static_cast<int32_t>(f.u32(16)),
-            static_cast<int32_t>(f.u32(20)), f.u32(24)};
+    std::array<uint32_t, 8> f = unpackHeader(header);
+    return {static_cast<int32_t>(f[2]), static_cast<int32_t>(f[3]), static_cast<int32_t>(f[4]),
+            static_cast<int32_t>(f[5]), f[6]};
 }
 
 // Writes the scrambled data of `src`.
