@@ -84,4 +84,5 @@ set(TAVROLIB_CORE_SOURCES
   core/devices.cpp
   core/dll_presence.cpp
   core/error_text.cpp
+  core/registry_list.cpp
 )

@@ -124,6 +124,18 @@ TAVRO_API int32_t C00_GetComStatus(const char *port);
 TAVRO_API int32_t C00_GetComItems(int32_t kind, int32_t index, char *port, char *serial, char *application,
                                   char *userName, char *key, int32_t max);
 
+/* One line (ended by CR LF) per value of the registry key `key` under
+ * `root` (a root of c17_registry.h): `prefix`, the value's name padded to
+ * `nameWidth`, its type name (NONE, SZ, EXPAND_SZ, BINARY, DWORD, DWORD_BE,
+ * LINK, MULTI_SZ, RESOURCE_LIST) padded to `typeWidth`, and its value cut to
+ * `valueWidth` -- texts as they are (the texts of a multi-text separated by
+ * blanks), numbers as "%d [0x%08X]", other data as hexadecimal bytes. A
+ * width of 0 leaves its column out. Into `out` (at most `max` characters).
+ * Returns the number of values; 0 for a missing key. */
+TAVRO_API int32_t C00_GetRegistryItemList(uintptr_t root, const char *key, char *out, int32_t max,
+                                          const char *prefix, int32_t nameWidth, int32_t typeWidth,
+                                          int32_t valueWidth);
+
 /* Flushes the file system that holds `path`; a removable drive is then
  * unmounted (udisksctl) and, with `eject`, ejected (eject, or udisksctl
  * power-off); a CD with `eject` is ejected. Returns the drive type, 0 when

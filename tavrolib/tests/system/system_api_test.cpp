@@ -2,6 +2,7 @@
 // volumes, serial ports, optional libraries and error texts.
 #include "tavrolib/c00_files.h"
 #include "tavrolib/c00_system.h"
+#include "tavrolib/c17_registry.h"
 
 #include "support/temp_root.h"
 
@@ -164,6 +165,23 @@ TEST(SerialPorts, StatusAndLists)
     EXPECT_STREQ(port, "");
     EXPECT_STREQ(key, "");
     EXPECT_EQ(C00_GetComItems(7, 0, port, nullptr, nullptr, nullptr, nullptr, 19), 0);
+}
+
+TEST(RegistryList, ValuesAsLines)
+{
+    tavro::test::TempRoot root;
+    const char *key = "SOFTWARE\\TAVRO\\List";
+    ASSERT_TRUE(C17_SetRegistryItemStr(TAVRO_HKEY_LOCAL_MACHINE, key, "Name", "hello world, long text"));
+    ASSERT_TRUE(C17_SetRegistryItemDWord(TAVRO_HKEY_LOCAL_MACHINE, key, "Count", 300));
+    char out[200] = "stale";
+    EXPECT_EQ(C00_GetRegistryItemList(TAVRO_HKEY_LOCAL_MACHINE, key, out, 199, "  ", 8, 10, 16), 2);
+    EXPECT_STREQ(out, "  Name    SZ        hello world, lon\r\n"
+                      "  Count   DWORD     300 [0x0000012C]\r\n");
+    EXPECT_EQ(C00_GetRegistryItemList(TAVRO_HKEY_LOCAL_MACHINE, key, out, 199, nullptr, 0, 0, 5), 2);
+    EXPECT_STREQ(out, "hello\r\n300 [\r\n");
+    EXPECT_EQ(C00_GetRegistryItemList(TAVRO_HKEY_LOCAL_MACHINE, "SOFTWARE\\None", out, 199, "", 8, 8, 8), 0);
+    EXPECT_STREQ(out, "");
+    EXPECT_EQ(C00_GetRegistryItemList(TAVRO_HKEY_LOCAL_MACHINE, key, nullptr, 0, "", 8, 8, 8), 2);
 }
 
 TEST(OptionalLibraries, Presence)
