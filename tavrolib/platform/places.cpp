@@ -30,13 +30,17 @@ struct Place {
     Base base;
     const char *path;
     const char *fallback = nullptr;
+    bool onlyWhenPresent = false;  // the number names the folder only while it exists
 };
 
 // The whole mapping. Numbers missing here name no place on this system and
 // give the empty text: cookies, favorites, history, CD burning, administrative
 // tools, send-to, recent, controls, drives, network, printers, the common
 // favorites, media, desktop, documents, templates and alternate start-up, and
-// 200/201, which the path system composes itself.
+// 201, which the path system composes from 200 and its company and program.
+// 200 is the user's store of files that programs wrote below the program-files
+// folder (the layout mirrors the system's places below it); it counts only
+// while it exists.
 constexpr Place places[] = {
     {0, Base::System, "/"},
     {1, Base::System, "/etc"},
@@ -50,6 +54,7 @@ constexpr Place places[] = {
     {107, Base::UserDir, "PICTURES", "Pictures"},
     {108, Base::UserDir, "MUSIC", "Music"},
     {109, Base::UserDir, "VIDEOS", "Videos"},
+    {200, Base::Data, "VirtualStore", nullptr, true},
     {1001, Base::UserDir, "DESKTOP", "Desktop"},
     {1002, Base::Data, "applications"},
     {1003, Base::Data, "applications"},
@@ -199,7 +204,8 @@ std::string specialFolder(int number)
         if (place.number != number)
             continue;
         std::string path = Resolver().resolve(place);
-        if (path.empty())
+        std::error_code ec;
+        if (path.empty() || (place.onlyWhenPresent && !std::filesystem::is_directory(path, ec)))
             return {};
         return path.ends_with('/') ? path : path + '/';
     }

@@ -36,3 +36,9 @@ set(TAVROLIB_PLATFORM_SOURCES
   platform/elf_kind.cpp
   platform/shared_library.cpp
 )
+
+# Used by the path system: account names and appending to a log.
+list(APPEND TAVROLIB_PLATFORM_SOURCES
+  platform/account_names.cpp
+  platform/append_file.cpp
+)

@@ -1,0 +1,30 @@
+#include "platform/account_names.h"
+
+#include <climits>
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+
+namespace tavro::platform {
+
+std::string computerName()
+{
+    char name[HOST_NAME_MAX + 1] = {};
+    if (::gethostname(name, sizeof name - 1) != 0)
+        return {};
+    return name;
+}
+
+std::string loginName()
+{
+    std::vector<char> buf(16384);
+    passwd entry{};
+    passwd *found = nullptr;
+    if (getpwuid_r(geteuid(), &entry, buf.data(), buf.size(), &found) == 0 && found && found->pw_name)
+        return found->pw_name;
+    const char *user = std::getenv("USER");
+    return user ? user : "";
+}
+
+}  // namespace tavro::platform
