@@ -1,21 +1,10 @@
 // Start and stop steps of modules that are not part of the library yet.
 // Each module moves its steps out of here when it is built.
 #include "core/lifecycle_hooks.h"
-#include "core/write_warning.h"
 
 #include <cstdio>
 
 namespace tavro::hooks {
-
-void startIniPathModifier() {}
-void stopIniPathModifier() {}
-void recordApplicationPath(std::string_view) {}
-void startFolderEmulation() {}
-void stopFolderEmulation() {}
-void clearCurrentUser() {}
-void readComputerAndUserNames() {}
-void resetApplicationTitle() {}
-void initPathSystemFromVersionFile() {}
 
 void copyHeaderIdentifier() {}
 void resetHeaderState() {}
@@ -47,10 +36,6 @@ void freeBitmapIcons() {}
 void resetDrawingColours() {}
 void closeWaveOutput() {}
 void endComponentObjectUse() {}
-
-// The path system's folder emulation fills this in; until then no write is
-// warned about.
-void forbiddenWriteWarning(std::string_view, std::string_view, uintptr_t) {}
 
 void showErrorBox(std::string_view text)
 {

@@ -64,7 +64,6 @@ set(TAVROLIB_CORE_SOURCES
   core/file_scan.cpp
   core/file_attributes.cpp
   core/file_time.cpp
-  core/auto_path_pending.cpp
   core/mask_entries.cpp
   core/file_facts.cpp
   core/file_compare.cpp

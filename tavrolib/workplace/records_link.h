@@ -1,0 +1,18 @@
+// What the path system hands to and asks of the record database.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tavro::recordslink {
+
+// The folder the record database deletes cache files from when caching is
+// off (C06_SetDataCachingPathForDeleting); empty for none.
+void setDataCachingPathForDeleting(const std::string &path);
+
+// `name` in the root folder of database `database` (C06_GetDbFolderFile
+// level -2); empty when that database has no folder.
+std::string databaseFolderFile(int32_t database, std::string_view name);
+
+}  // namespace tavro::recordslink
