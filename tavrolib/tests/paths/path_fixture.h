@@ -1,0 +1,81 @@
+// A path system in a private root: the program "imagora" of the company
+// "TAVRO", its executable in <root>/apps/imagora/, an empty command line.
+// Everything the tests change is put back afterwards.
+#pragma once
+
+#include "core/lifecycle_hooks.h"
+#include "support/temp_root.h"
+#include "tavrolib/c00_frame.h"
+#include "tavrolib/c04_paths.h"
+#include "workplace/folder_emulation.h"
+#include "workplace/path_system.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace tavro::test {
+
+namespace fs = std::filesystem;
+
+// A returned path as text; "<null>" for null.
+inline std::string text(const char *value)
+{
+    return value ? value : "<null>";
+}
+
+inline std::string readFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+inline void writeFile(const std::string &path, const std::string &content)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+class PathSystemTest : public ::testing::Test {
+protected:
+    TempRoot root;
+    const std::string R = root.path();
+    const std::string appFolder = R + "/apps/imagora/";
+
+    void SetUp() override
+    {
+        fs::create_directories(appFolder);
+        C04_SetApplicationPathFile((appFolder + "imagora").c_str());
+        C00_CmdLineInit("", 0);
+    }
+
+    void TearDown() override
+    {
+        hooks::stopIniPathModifier();
+        emulation::stop();
+        pathsys::restore(pathsys::Settings{});
+        C04_SetSharedPath("", 0);
+        C04_SetUserPath("", 0);
+        C04_SetApplicationPathFile("");
+        C00_CmdLineInit("", 0);
+    }
+
+    void init(const char *company = "TAVRO", const char *program = "imagora", int32_t mode = 0,
+              const char *folder = nullptr)
+    {
+        C04_PS_InitPathSystem(company, program, mode, folder);
+    }
+
+    std::string folderFile(int kind, const char *name = nullptr, const char *modifier = nullptr,
+                           const char *extension = nullptr)
+    {
+        return text(C04_PS_GetFolderFile(kind, 1, 0, name, modifier, extension));
+    }
+};
+
+}  // namespace tavro::test
