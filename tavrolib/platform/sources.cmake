@@ -42,3 +42,8 @@ list(APPEND TAVROLIB_PLATFORM_SOURCES
   platform/account_names.cpp
   platform/append_file.cpp
 )
+
+# Used by the error channel: a lock on a whole folder.
+list(APPEND TAVROLIB_PLATFORM_SOURCES
+  platform/folder_lock.cpp
+)
