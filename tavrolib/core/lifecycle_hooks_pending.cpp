@@ -28,8 +28,6 @@ std::string languageText(int32_t number)
     return placeholder;
 }
 
-void closeErrorChannel() {}
-
 void resetBitmapIcons() {}
 void freeBitmapIcons() {}
 

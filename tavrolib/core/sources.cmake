@@ -85,3 +85,19 @@ set(TAVROLIB_CORE_SOURCES
   core/error_text.cpp
   core/registry_list.cpp
 )
+
+# The error channel and log files (module C16).
+list(APPEND TAVROLIB_CORE_SOURCES
+  core/errors_channel.cpp
+  core/errors_colours.cpp
+  core/errors_counting.cpp
+  core/errors_format.cpp
+  core/errors_indicators.cpp
+  core/errors_list.cpp
+  core/errors_log_files.cpp
+  core/errors_logs.cpp
+  core/errors_outputs_pending.cpp
+  core/errors_program_info.cpp
+  core/errors_state.cpp
+  core/errors_watch.cpp
+)
