@@ -84,6 +84,10 @@ set(TAVROLIB_CORE_SOURCES
   core/dll_presence.cpp
   core/error_text.cpp
   core/registry_list.cpp
+  core/system_tool.cpp
+  core/shell_open.cpp
+  core/power.cpp
+  core/media_flush.cpp
 )
 
 # The error channel and log files (module C16).
