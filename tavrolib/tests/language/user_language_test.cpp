@@ -27,7 +27,9 @@ TEST(UserLanguage, TakesTheFirstLocaleVariableSet)
         {nullptr, nullptr, "POSIX", 0x0409},
         {nullptr, nullptr, "C.UTF-8", 0x0409},
         {nullptr, nullptr, "csb_PL", 0x0409},  // Kashubian, not Czech
-        {nullptr, nullptr, "pt_BR", 0x0409},
+        {nullptr, nullptr, "pt_BR", 0x0816},
+        {nullptr, nullptr, "el_GR.UTF-8", 0x0408},
+        {nullptr, nullptr, "sl_SI", 0x0424},
         {nullptr, nullptr, nullptr, 0x0409},
     };
     for (const Case &c : cases) {
