@@ -15,19 +15,6 @@ void createZoneObject() {}
 void deleteZoneObject() {}
 void unregisterFromDatabase() {}
 
-void resetLanguageTables() {}
-void freeLanguageTables() {}
-void endHelp() {}
-void importLanguagePlugin(std::string_view) {}
-
-// Without language tables every text is its number's placeholder.
-std::string languageText(int32_t number)
-{
-    char placeholder[16];
-    std::snprintf(placeholder, sizeof placeholder, "#id%04d", number);
-    return placeholder;
-}
-
 void resetBitmapIcons() {}
 void freeBitmapIcons() {}
 

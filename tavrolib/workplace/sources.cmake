@@ -21,7 +21,6 @@ list(APPEND TAVROLIB_WORKPLACE_SOURCES
   workplace/forbidden_write.cpp
   workplace/ini_path_modifier.cpp
   workplace/install_marks.cpp
-  workplace/language_link_pending.cpp
   workplace/path_rules.cpp
   workplace/path_system.cpp
   workplace/records_link_pending.cpp

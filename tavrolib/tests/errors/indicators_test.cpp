@@ -1,6 +1,7 @@
 // The indicator state (history, current line, severities, colours, panel
 // icons) and the messages built from numbers and counts.
 #include "channel_fixture.h"
+#include "platform/windows.h"
 
 namespace {
 
@@ -129,6 +130,46 @@ TEST_F(ErrorCounting, ZeroNegativeStepsAndLongTexts)
     C16_ErrWatchNum(10, nullptr, 1, 0, 1, 255, 0);
     EXPECT_EQ(listLines(), (std::vector<std::string>{"[0002] once 1x", "[0004] 6x", "[0006] 1x",
                                                      "[0008] value -1 (FFFFFFFF hex)", "[0010] 255 (000000FF hex)"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The window-message output posts to an indicator window of this program:
+// the history as the first and the current line as the second parameter.
+TEST_F(ErrorIndicators, IndicatorWindowIsToldOfEachMessage)
+{
+    using namespace tavro::platform;
+    struct Received {
+        uint32_t number = 0;
+        std::string history, current;
+        int count = 0;
+    } received;
+    CreateResult indicator = createWindow({"Indicator", ""}, [&](WindowHandle, const Message &m) -> std::optional<int64_t> {
+        received.number = m.number;
+        received.history = reinterpret_cast<const char *>(static_cast<uintptr_t>(m.wParam));
+        received.current = reinterpret_cast<const char *>(static_cast<intptr_t>(m.lParam));
+        ++received.count;
+        return 0;
+    });
+    ASSERT_NE(indicator.handle, 0u) << describe(indicator.error);
+
+    open(false, 0);
+    C16_ErrModeWinMsg(indicator.handle, 0xC321, 60, 4);
+    C16_ErrWatch(2, "warning", 4, 0, 1, 0);
+    C16_ErrWatch(4, "activity", 1, 0, 1, 0);  // not in the mask: not posted
+    dispatchMessages();
+    EXPECT_EQ(received.count, 1);
+    EXPECT_EQ(received.number, 0xC321u);
+    EXPECT_EQ(received.current, "warning");
+    EXPECT_EQ(received.history, "warning\r");
+
+    C16_ErrModeWinMsg(indicator.handle, 100, 60, 4);  // numbers below 1024 switch the output off
+    C16_ErrWatch(6, "serious", 8, 0, 1, 0);
+    dispatchMessages();
+    EXPECT_EQ(received.count, 1);
+    destroyWindow(indicator.handle);
 }
 
 }  // namespace
