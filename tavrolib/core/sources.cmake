@@ -90,6 +90,30 @@ set(TAVROLIB_CORE_SOURCES
   core/media_flush.cpp
 )
 
+# The language texts and help (module C07).
+list(APPEND TAVROLIB_CORE_SOURCES
+  language/filters.cpp
+  language/help_command.cpp
+  language/help_file.cpp
+  language/help_state.cpp
+  language/info_strings.cpp
+  language/language_choice.cpp
+  language/language_files.cpp
+  language/language_hooks.cpp
+  language/language_letters.cpp
+  language/language_link.cpp
+  language/language_state.cpp
+  language/lng_file.cpp
+  language/mls_format.cpp
+  language/plugin_import.cpp
+  language/records_link_pending.cpp
+  language/source_reader.cpp
+  language/table_loading.cpp
+  language/text_store.cpp
+  language/text_tables.cpp
+  language/texts.cpp
+)
+
 # The error channel and log files (module C16).
 list(APPEND TAVROLIB_CORE_SOURCES
   core/errors_channel.cpp
