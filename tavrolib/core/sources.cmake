@@ -21,6 +21,22 @@ set(TAVROLIB_CORE_SOURCES
   core/wildcard.cpp
   core/wide_text.cpp
   core/utf8.cpp
+  core/ini_document.cpp
+  core/ini_file.cpp
+  core/ini_handle.cpp
+  core/ini_merge.cpp
+  core/registry_tree.cpp
+  core/registry_value.cpp
+  core/reg_reader.cpp
+  core/reg_writer.cpp
+  core/registry_store.cpp
+  core/registry_access.cpp
+  core/registry_values.cpp
+  core/name_mask.cpp
+  core/registration_info.cpp
+  core/registration.cpp
+  core/registration_values.cpp
+  core/install_script.cpp
   core/text_trim.cpp
   core/text_compare.cpp
   core/text_replace.cpp
@@ -38,22 +54,6 @@ set(TAVROLIB_CORE_SOURCES
   core/date_decoding.cpp
   core/date_arith.cpp
   core/stopwatch.cpp
-  core/ini_document.cpp
-  core/ini_file.cpp
-  core/ini_handle.cpp
-  core/ini_merge.cpp
-  core/registry_tree.cpp
-  core/registry_value.cpp
-  core/reg_reader.cpp
-  core/reg_writer.cpp
-  core/registry_store.cpp
-  core/registry_access.cpp
-  core/registry_values.cpp
-  core/name_mask.cpp
-  core/registration_info.cpp
-  core/registration.cpp
-  core/registration_values.cpp
-  core/install_script.cpp
   core/path_text.cpp
   core/path_names.cpp
   core/root_path.cpp
