@@ -85,6 +85,7 @@ set(TAVROLIB_CORE_SOURCES
   core/error_text.cpp
   core/registry_list.cpp
   core/system_tool.cpp
+  core/system_misc.cpp
   core/shell_open.cpp
   core/power.cpp
   core/media_flush.cpp

@@ -176,4 +176,25 @@ TAVRO_API const char *C00_GetErrorNrString(int32_t code, char *out, int32_t max,
 /* The same without prefix. */
 TAVRO_API const char *C00_GetErrorString(int32_t code, char *out, int32_t max);
 
+/* ---- Small services ------------------------------------------------------ */
+
+/* Starts a system tool: kind 1 is the device manager, which this system does
+ * not have; every kind gives 0 (not started). */
+TAVRO_API int32_t C00_RunSystemTool(int32_t kind, int32_t reserved, int32_t extra);
+
+/* Builds a text of up to 11 characters from v1..v11: each value is taken
+ * through an exclusive-or with `xorValue`, a subtraction of `subtract` and a
+ * division by `divide` (each step only when its value is not 0); a value of
+ * -1 gives the character 0, which ends the text. The text is 8-bit, or
+ * UTF-16 with `wide`; it goes to `out` (at most `max` characters, appended
+ * unless `clear`), or with no `out` or max <= 0 into a library buffer of 10
+ * characters. Returns the text written. */
+TAVRO_API const void *C00_ProcProp(TavroBool wide, int32_t max, int32_t xorValue, int32_t subtract,
+                                   int32_t divide, void *out, TavroBool clear, int32_t v1, int32_t v2,
+                                   int32_t v3, int32_t v4, int32_t v5, int32_t v6, int32_t v7, int32_t v8,
+                                   int32_t v9, int32_t v10, int32_t v11);
+
+/* Does nothing; kept for programs that call it. */
+TAVRO_API void C00_TCD(void);
+
 #endif

@@ -211,3 +211,41 @@ TEST(ErrorTexts, FromErrorNumbers)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SmallServices, ProcPropBuildsTextsFromNumbers)
+{
+    // 'A' ^ 1 = '@'; ('T' + 2) - 2 = 'T'; ('a' * 2) / 2 = 'a'; -1 ends the text.
+    EXPECT_STREQ(static_cast<const char *>(C00_ProcProp(0, 0, 0, 0, 0, nullptr, 0, 'T', 'A', 'V', -1, 'X',
+                                                        0, 0, 0, 0, 0, 0)),
+                 "TAV");
+    EXPECT_STREQ(static_cast<const char *>(C00_ProcProp(0, 0, 1, 0, 0, nullptr, 0, 'A' ^ 1, -1, 0, 0, 0, 0,
+                                                        0, 0, 0, 0, 0)),
+                 "A");
+    EXPECT_STREQ(static_cast<const char *>(C00_ProcProp(0, 0, 0, 2, 2, nullptr, 0, 'a' * 2 + 2, -1, 0, 0, 0,
+                                                        0, 0, 0, 0, 0, 0)),
+                 "a");
+    // The library buffer holds 10 characters.
+    EXPECT_STREQ(static_cast<const char *>(C00_ProcProp(0, -1, 0, 0, 0, nullptr, 0, 'a', 'b', 'c', 'd', 'e',
+                                                        'f', 'g', 'h', 'i', 'j', 'k')),
+                 "abcdefghij");
+
+    char out[8] = "xy";
+    C00_ProcProp(0, 7, 0, 0, 0, out, 0, '1', '2', '3', '4', '5', '6', -1, 0, 0, 0, 0);
+    EXPECT_STREQ(out, "xy12345");  // appended, cut at the maximum
+    C00_ProcProp(0, 7, 0, 0, 0, out, 1, 'z', -1, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    EXPECT_STREQ(out, "z");
+
+    char16_t wide[4] = {};
+    C00_ProcProp(1, 3, 0, 0, 0, wide, 1, 0x10D, 'a', -1, 0, 0, 0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(std::u16string(wide), u"\u010Da");
+}
+
+TEST(SmallServices, NoDeviceManagerHere)
+{
+    EXPECT_EQ(C00_RunSystemTool(1, 0, 0), 0);
+    C00_TCD();
+}
+
+}  // namespace
