@@ -5,6 +5,7 @@
 
 #include "core/errors_state.h"
 #include "support/temp_root.h"
+#include "support/test_files.h"
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c04_paths.h"
 #include "tavrolib/c16_errors.h"
@@ -22,20 +23,6 @@
 namespace tavro::test {
 
 namespace fs = std::filesystem;
-
-inline std::string readFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-inline void writeFile(const std::string &path, const std::string &content)
-{
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-}
 
 // The CR LF lines of a text; a line without its CR LF at the end is kept
 // with a "<no CR LF>" mark.

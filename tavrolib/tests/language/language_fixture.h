@@ -5,6 +5,7 @@
 #include "core/lifecycle_hooks.h"
 #include "language/mls_format.h"
 #include "support/temp_root.h"
+#include "support/test_files.h"
 #include "tavrolib/c04_paths.h"
 #include "tavrolib/c07_language.h"
 
@@ -20,21 +21,6 @@
 namespace tavro::test {
 
 namespace fs = std::filesystem;
-
-inline std::string readFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-inline std::string writeFile(const std::string &path, const std::string &content)
-{
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-    return path;
-}
 
 // Source lines joined by CR LF.
 inline std::string lines(const std::vector<std::string> &all)

@@ -5,6 +5,7 @@
 
 #include "core/lifecycle_hooks.h"
 #include "support/temp_root.h"
+#include "support/test_files.h"
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c04_paths.h"
 #include "workplace/folder_emulation.h"
@@ -25,20 +26,6 @@ namespace fs = std::filesystem;
 inline std::string text(const char *value)
 {
     return value ? value : "<null>";
-}
-
-inline std::string readFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-inline void writeFile(const std::string &path, const std::string &content)
-{
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << content;
 }
 
 class PathSystemTest : public ::testing::Test {
