@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev googletest
   qt6-base-dev
+  acl
 )
 
 missing=()
