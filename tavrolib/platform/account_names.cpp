@@ -27,4 +27,14 @@ std::string loginName()
     return user ? user : "";
 }
 
+bool userKnown(const std::string &name)
+{
+    if (name.empty() || name.find('\0') != std::string::npos)
+        return false;
+    std::vector<char> buf(16384);
+    passwd entry{};
+    passwd *found = nullptr;
+    return getpwnam_r(name.c_str(), &entry, buf.data(), buf.size(), &found) == 0 && found;
+}
+
 }  // namespace tavro::platform

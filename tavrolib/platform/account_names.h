@@ -12,4 +12,7 @@ std::string computerName();
 // empty when neither knows it.
 std::string loginName();
 
+// Whether the password database knows a user of that login name (getpwnam).
+bool userKnown(const std::string &name);
+
 }  // namespace tavro::platform

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <set>
@@ -88,6 +89,26 @@ std::string absolute(std::string path)
     return ::getcwd(here, sizeof here) ? std::string(here) + '/' + path : path;
 }
 
+// Our environment with `entries` ("NAME=value") put in, each replacing a
+// variable of the same name.
+std::vector<std::string> withEntries(const std::vector<std::string> &entries)
+{
+    std::vector<std::string> result;
+    if (entries.empty())
+        return result;
+    auto nameOf = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
+    for (char **at = environ; at && *at; ++at) {
+        std::string_view current(*at);
+        bool replaced = false;
+        for (const std::string &entry : entries)
+            replaced = replaced || nameOf(entry) == nameOf(current);
+        if (!replaced)
+            result.emplace_back(current);
+    }
+    result.insert(result.end(), entries.begin(), entries.end());
+    return result;
+}
+
 }  // namespace
 
 std::string findProgram(std::string_view word)
@@ -125,8 +146,19 @@ pid_t spawnProcess(const std::vector<std::string> &words, const SpawnOptions &op
     posix_spawnattr_t attributes;
     posix_spawn_file_actions_init(&actions);
     posix_spawnattr_init(&attributes);
+    // The output file is opened before the change of folder, so a relative
+    // name counts from our folder.
+    std::string output = absolute(options.outputFile);
+    if (!output.empty())
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
     if (!options.folder.empty())
         posix_spawn_file_actions_addchdir_np(&actions, options.folder.c_str());
+    std::vector<std::string> environment = withEntries(options.environment);
+    std::vector<char *> envp;
+    for (std::string &entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
     // The new program starts with default signal handling and nothing blocked,
     // whatever this process has changed.
     sigset_t all, none;
@@ -142,7 +174,8 @@ pid_t spawnProcess(const std::vector<std::string> &words, const SpawnOptions &op
     Children &known = children();
     std::lock_guard lock(known.mutex);
     pid_t pid = 0;
-    int rc = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    int rc = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(),
+                         options.environment.empty() ? environ : envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (rc != 0)

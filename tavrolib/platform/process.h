@@ -22,6 +22,14 @@ constexpr int32_t kStillActive = 259;
 struct SpawnOptions {
     std::string folder;   // current folder of the new process; empty: ours
     bool detach = false;  // a session of its own, away from our terminal
+    // A file that takes the new process's standard output; empty: ours. It
+    // is created new with mode 0600 and must not exist yet, so a file or a
+    // link planted under that name is never written or followed (the start
+    // then fails). A relative name counts from our current folder.
+    std::string outputFile;
+    // "NAME=value" entries that replace or extend our environment for the
+    // new process.
+    std::vector<std::string> environment;
 };
 
 // The file a program word names, as an absolute path: the word itself when

@@ -1,5 +1,7 @@
 // Command-line words and processes: what is started, and what it reports.
 #include "platform/process.h"
+#include "support/temp_root.h"
+#include "support/test_files.h"
 #include "workplace/command_words.h"
 
 #include <filesystem>
@@ -61,11 +63,40 @@ TEST(Processes, StartOnlyWhatExists)
     EXPECT_EQ(spawnProcess({}), 0);
     EXPECT_EQ(spawnProcess({"tavro-no-such-program"}), 0);
     EXPECT_EQ(spawnProcess({"/no/such/program"}), 0);
-    EXPECT_EQ(spawnProcess({"true"}, {"/no/such/folder", false}), 0);
+    SpawnOptions elsewhere;
+    elsewhere.folder = "/no/such/folder";
+    EXPECT_EQ(spawnProcess({"true"}, elsewhere), 0);
     EXPECT_EQ(findProgram("tavro-no-such-program"), "");
     EXPECT_EQ(findProgram("relative/x"), std::filesystem::current_path().string() + "/relative/x");
     EXPECT_EQ(findProgram("/abs/x"), "/abs/x");
     EXPECT_TRUE(findProgram("sh").starts_with('/'));
+}
+
+// The output goes to a new file only: a file or link already there is
+// never written or followed, and the start fails.
+TEST(Processes, WriteTheirOutputToANewFileWithTheirOwnEnvironment)
+{
+    tavro::test::TempRoot root;
+    const std::string out = root.path() + "/out.txt";
+    SpawnOptions options;
+    options.outputFile = out;
+    options.environment = {"TAVRO_PROCESS_TEST=one two", "LC_ALL=C.UTF-8"};
+    pid_t pid = spawnProcess({"sh", "-c", "echo \"$TAVRO_PROCESS_TEST|$LC_ALL|${TAVRO_ROOT:+root}\""}, options);
+    ASSERT_NE(pid, 0);
+    ASSERT_TRUE(waitForProcessEnd(pid, std::chrono::seconds(30)));
+    EXPECT_EQ(processExitCode(pid), 0);
+    EXPECT_EQ(tavro::test::readFile(out), "one two|C.UTF-8|root\n");  // ours kept, given ones set
+    EXPECT_EQ(std::filesystem::status(out).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    const std::string target = tavro::test::writeFile(root.path() + "/target.txt", "kept");
+    std::filesystem::create_symlink(target, root.path() + "/planted");
+    for (const std::string &name : {out, root.path() + "/planted"}) {
+        options.outputFile = name;
+        EXPECT_EQ(spawnProcess({"echo", "overwritten"}, options), 0) << name;
+    }
+    EXPECT_EQ(tavro::test::readFile(target), "kept");
+    EXPECT_EQ(tavro::test::readFile(out), "one two|C.UTF-8|root\n");
 }
 
 }  // namespace
