@@ -1,0 +1,64 @@
+// The two windows: the main form TForm1 with the user, the object and the
+// action buttons, and TFormTxt, which shows a listing or why an action
+// failed.
+#pragma once
+
+#include "core/access_tool.h"
+#include "core/texts.h"
+
+#include <QDialog>
+#include <QString>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace grantor {
+
+// Shows `text` in the suite's message panel (350 x 120, " Grantor", "OK").
+void showPanel(Language language, const QString &text);
+
+class TFormTxt : public QDialog {
+public:
+    // The caption is the main form's.
+    TFormTxt(const QString &caption, QWidget *parent = nullptr);
+
+    QPlainTextEdit *Memo1;
+};
+
+class TForm1 : public QDialog {
+public:
+    // Sets the texts of `language`, the caption with the current user and
+    // the object list, and creates the listing form.
+    explicit TForm1(Language language, QWidget *parent = nullptr);
+
+    TFormTxt *formTxt() const { return formTxt_; }
+
+    // The routine behind the buttons: runs `action` on the object for the
+    // user, and with `show` shows the result modally. Whether it succeeded.
+    bool runAction(Action action, bool show);
+
+    QLabel *Label1;
+    QLabel *Label2;
+    QLabel *Label3;
+    QLabel *Label4;
+    QLineEdit *EditUser;
+    QComboBox *CBoxObject;
+    QPushButton *ButtonInfo;
+    QPushButton *ButtonRW;
+    QPushButton *ButtonRdOnly;
+    QPushButton *ButtonCancel;
+
+private:
+    void ButtonInfoClick();
+    void ButtonRWClick();
+    void ButtonRdOnlyClick();
+    void ButtonCancelClick();
+
+    AccessTool tool_;
+    TFormTxt *formTxt_ = nullptr;
+};
+
+}  // namespace grantor
