@@ -11,3 +11,11 @@ cmake --build build -j"$(nproc)"
 export TAVRO_ROOT="$PWD/demo-root"
 mkdir -p "$TAVRO_ROOT"
 build/tools/tavroinfo/tavroinfo /debug2 report.txt '/path:/opt/TAVRO/Program Files'
+
+# grantor without a window: a demo folder with a file, read/write access for
+# the user nobody, then the folder's access-control list.
+mkdir -p "$TAVRO_ROOT/practice/records"
+echo "demo record" > "$TAVRO_ROOT/practice/records/visit.txt"
+build/grantor/grantor "/object:$TAVRO_ROOT/practice" /action:rw /user:nobody >/dev/null ||
+  echo "grantor: the grant failed (exit code $?)"
+build/grantor/grantor "/object:$TAVRO_ROOT/practice" /action:info
