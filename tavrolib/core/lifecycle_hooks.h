@@ -62,8 +62,9 @@ void resetDrawingColours();
 void closeWaveOutput();
 void endComponentObjectUse();
 
-// Message boxes of the library for faults a program must see; shown on the
-// standard error output until the message panel is part of the library.
+// Message boxes of the library for faults a program must see: the message
+// panel (error icon, one button "OK") when a Qt application runs on the
+// calling thread, otherwise a line on the standard error output.
 void showErrorBox(std::string_view text);
 
 }  // namespace tavro::hooks

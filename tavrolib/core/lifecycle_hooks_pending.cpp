@@ -2,8 +2,6 @@
 // Each module moves its steps out of here when it is built.
 #include "core/lifecycle_hooks.h"
 
-#include <cstdio>
-
 namespace tavro::hooks {
 
 void copyHeaderIdentifier() {}
@@ -21,10 +19,5 @@ void freeBitmapIcons() {}
 void resetDrawingColours() {}
 void closeWaveOutput() {}
 void endComponentObjectUse() {}
-
-void showErrorBox(std::string_view text)
-{
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-}
 
 }  // namespace tavro::hooks

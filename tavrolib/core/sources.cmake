@@ -125,7 +125,6 @@ list(APPEND TAVROLIB_CORE_SOURCES
   core/errors_list.cpp
   core/errors_log_files.cpp
   core/errors_logs.cpp
-  core/errors_outputs_pending.cpp
   core/errors_indicator_post.cpp
   core/errors_program_info.cpp
   core/errors_state.cpp

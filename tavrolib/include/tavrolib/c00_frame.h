@@ -107,6 +107,13 @@ TAVRO_API const char *C00_TestAppTags(const char *file, int32_t reserved, const 
 TAVRO_API char *C00_GetApplicaionInfoString(char *buffer, int32_t length, const char *extra1,
                                             const char *extra2, const char *separator);
 
+/* Shows the text of C00_GetApplicaionInfoString in the message panel
+ * (module C10) titled with the application title, with one button "OK",
+ * at x, y with the size width x height as C10_UserPanel takes them.
+ * Returns the panel's result. */
+TAVRO_API int32_t C00_ApplicationInfoPanel(int32_t x, int32_t y, int32_t width, int32_t height,
+                                           const char *extra1, const char *extra2, const char *separator);
+
 /* ---- Program-wide values ----------------------------------------------- */
 
 TAVRO_API TavroWindow C00_SetMainWindowHandle(TavroWindow handle);

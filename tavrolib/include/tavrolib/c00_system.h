@@ -176,6 +176,11 @@ TAVRO_API const char *C00_GetErrorNrString(int32_t code, char *out, int32_t max,
 /* The same without prefix. */
 TAVRO_API const char *C00_GetErrorString(int32_t code, char *out, int32_t max);
 
+/* Shows the last system error (errno) as "E<code> - <text>" in the message
+ * panel (module C10) titled "GetLastError" and returns its code; errno is
+ * left as it was. */
+TAVRO_API int32_t C00_ShowGetLastError(void);
+
 /* ---- Small services ------------------------------------------------------ */
 
 /* Starts a system tool: kind 1 is the device manager, which this system does

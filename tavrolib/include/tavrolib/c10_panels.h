@@ -41,8 +41,12 @@
  * green, teal, olive, silver, gray, blue, red, fuchsia, lime, aqua, yellow,
  * white.
  *
- * The control functions act on the panel opened last, while it is open;
- * they may be called from a timer or a message handler of the open panel.
+ * Panels may nest: code running while a panel is open (a timer, a message
+ * handler) may open another. The control functions act on the innermost
+ * open panel; when it ends, the one that opened it is addressed again. They
+ * may be called from a timer or a message handler while the panel runs.
+ * The panel is registered in the session's window table with the class
+ * name "TFormPanylek".
  * Values of `which`: 1, 2, 4, 8 the captions of buttons 1..4; 0x8000 the
  * title; 0x8001..0x8004 the texts 1..4. */
 #ifndef TAVROLIB_C10_PANELS_H

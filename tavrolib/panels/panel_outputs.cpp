@@ -1,0 +1,48 @@
+// The library's own messages in the message panel: the error channel's
+// dialog output and the message boxes of faults a program must see.
+#include "core/errors_outputs.h"
+#include "core/lifecycle_hooks.h"
+#include "panels/panel_thread.h"
+#include "tavrolib/c04_paths.h"
+#include "tavrolib/c10_panels.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int32_t kCentred = -1000;
+constexpr int32_t kFirstButtonDefault = 1;
+constexpr int32_t kErrorIcon = 4;
+
+}  // namespace
+
+namespace tavro::errors {
+
+void showInMessagePanel(const PanelRequest &request)
+{
+    C10_UserPanel(0, kCentred, kCentred, request.width, request.height, request.title.c_str(),
+                  request.text.c_str(), request.button.c_str(), nullptr, nullptr, nullptr, -1, kFirstButtonDefault,
+                  request.icon);
+}
+
+}  // namespace tavro::errors
+
+namespace tavro::hooks {
+
+void showErrorBox(std::string_view text)
+{
+    if (panels::whyNoPanelHere()) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+        return;
+    }
+    try {
+        const char *title = C04_GetApplicationTitle();
+        std::string message(text);
+        C10_UserPanel(0, kCentred, kCentred, 0, 0, title && *title ? title : "Error", message.c_str(), "OK",
+                      nullptr, nullptr, nullptr, -1, kFirstButtonDefault, kErrorIcon);
+    } catch (...) {
+    }
+}
+
+}  // namespace tavro::hooks
