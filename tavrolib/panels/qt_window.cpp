@@ -8,6 +8,9 @@
 #include <QSocketNotifier>
 #include <QWidget>
 
+#include <map>
+#include <mutex>
+
 namespace tavro::panels {
 
 namespace {
@@ -31,6 +34,19 @@ uint32_t stateOf(const QWidget *widget)
     if (widget->isMaximized())
         state |= platform::kWindowMaximised;
     return state;
+}
+
+// The widgets of this process's registered windows, by handle.
+struct Registrations {
+    std::mutex lock;
+    std::map<platform::WindowHandle, QPointer<QWidget>> widgets;
+};
+
+Registrations &registrations()
+{
+    // Never destroyed: windows may still end during the process's exit.
+    static auto *all = new Registrations;
+    return *all;
 }
 
 }  // namespace
@@ -59,14 +75,30 @@ QtWindow::QtWindow(QWidget *widget, std::string className) : QObject(widget), wi
     error_ = created.error;
     if (handle_ == 0)
         return;
+    {
+        std::lock_guard<std::mutex> hold(registrations().lock);
+        registrations().widgets[handle_] = widget;
+    }
     widget->installEventFilter(this);
     pumpMessagesInQt();
 }
 
 QtWindow::~QtWindow()
 {
-    if (handle_ != 0)
-        platform::destroyWindow(handle_);
+    if (handle_ == 0)
+        return;
+    {
+        std::lock_guard<std::mutex> hold(registrations().lock);
+        registrations().widgets.erase(handle_);
+    }
+    platform::destroyWindow(handle_);
+}
+
+QWidget *QtWindow::widgetOf(platform::WindowHandle handle)
+{
+    std::lock_guard<std::mutex> hold(registrations().lock);
+    auto found = registrations().widgets.find(handle);
+    return found == registrations().widgets.end() ? nullptr : found->second.data();
 }
 
 bool QtWindow::eventFilter(QObject *watched, QEvent *event)

@@ -25,6 +25,10 @@ public:
     QtWindow(const QtWindow &) = delete;
     QtWindow &operator=(const QtWindow &) = delete;
 
+    // The widget registered under `handle` in this process; null for any
+    // other handle (unknown, ended, or a window of another process).
+    static QWidget *widgetOf(platform::WindowHandle handle);
+
     // 0 when the registration failed; error() says why.
     platform::WindowHandle handle() const { return handle_; }
     platform::WindowError error() const { return error_; }
