@@ -13,9 +13,6 @@ void createZoneObject() {}
 void deleteZoneObject() {}
 void unregisterFromDatabase() {}
 
-void resetBitmapIcons() {}
-void freeBitmapIcons() {}
-
 void resetDrawingColours() {}
 void closeWaveOutput() {}
 void endComponentObjectUse() {}

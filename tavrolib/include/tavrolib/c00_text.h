@@ -276,6 +276,25 @@ TAVRO_API int32_t C00_JoinWideStrings(char16_t *out, int32_t max, const char16_t
 TAVRO_API int32_t C00_AddWideString(char16_t *dst, const void *src, TavroBool srcIsWide,
                                     int32_t max, TavroBool clear);
 
+/* ---- Clipboard and drawn texts ------------------------------------------ */
+
+/* Puts `text` (converted from the library's code page) on the clipboard as
+ * text. 0 for a null text or without a GUI application object on the calling
+ * thread. */
+TAVRO_API TavroBool C00_StrCopyToClipboard(const char *text);
+
+/* Draws `text`, wide (`isWide`) or 8-bit (converted from the library's code
+ * page), with the painter `dc` (a QPainter pointer carried pointer-sized) in
+ * its font, pen and background mode, the top-left corner of the text at x, y.
+ * The clipped form changes no pixel outside the rectangle from (`left`,
+ * `top`) to (`left` + `width` - 1, `top` + `height` - 1). Nothing is drawn
+ * for a null or inactive painter or a null text. Both return -1. */
+TAVRO_API int32_t C00_TextOutW(uintptr_t dc, int32_t x, int32_t y, const void *text,
+                               TavroBool isWide);
+TAVRO_API int32_t C00_TextOutClipW(uintptr_t dc, int32_t x, int32_t y, const void *text,
+                                   TavroBool isWide, int32_t left, int32_t top, int32_t width,
+                                   int32_t height);
+
 /* ---- Tags inside texts -------------------------------------------------- */
 /* A tag is '<', its name, its value and '>' inside a text, for example
  * "<unit_type:ECG>" with the name "unit_type:". Names are found
