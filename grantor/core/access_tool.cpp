@@ -61,9 +61,12 @@ QString decodeListing(std::string bytes, const std::optional<CharacterTable> &ta
 
 QString fileSystemOf(const std::string &path)
 {
+    // The tools follow a link given as the object, so its target counts.
     std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    auto mount = tavro::platform::mountOf(error ? path : absolute.string());
+    std::filesystem::path real = std::filesystem::canonical(path, error);
+    if (error)
+        real = std::filesystem::absolute(path, error);
+    auto mount = tavro::platform::mountOf(error ? path : real.string());
     return mount ? fromPath(mount->fsType) : QString();
 }
 
@@ -87,7 +90,8 @@ bool AccessTool::runTool(const std::vector<std::string> &words, const std::strin
                 tavro::platform::processExitCode(pid) == 0;
     if (pid != 0 && !done)
         tavro::platform::terminateProcess(pid);
-    std::string line = joined(words) + (done ? " : done" : " : failed");
+    // The words are the file system's bytes; the log takes the library's code page.
+    std::string line = toLibraryText(fromPath(joined(words) + (done ? " : done" : " : failed")));
     C16_ErrWatch(kLogNumber, line.c_str(), done ? C16_LEVEL_INFO : C16_LEVEL_WARNING, 0, 1, 0);
     return done;
 }
