@@ -32,8 +32,8 @@ struct Texts {
     QString noUser;          // no user name
     QString badUser;         // a user name that cannot be granted anything
     QString objectLine;      // "Object: "
-    QString failurePrefix;   // first part of the failure line
-    QString failureSuffix;   // its last part
+    QString failurePrefix;   // the failure line before the file system
+    QString failureSuffix;   // and after it
     QString fileSystem;      // "File system: "
 };
 
