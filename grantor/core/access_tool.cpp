@@ -86,10 +86,12 @@ bool AccessTool::runTool(const std::vector<std::string> &words, const std::strin
     options.outputFile = output;
     options.environment = toolEnvironment();
     pid_t pid = tavro::platform::spawnProcess(words, options);
-    bool done = pid != 0 && tavro::platform::waitForProcessEnd(pid, kToolWait) &&
-                tavro::platform::processExitCode(pid) == 0;
-    if (pid != 0 && !done)
+    const bool ended = pid != 0 && tavro::platform::waitForProcessEnd(pid, kToolWait);
+    // Only a tool still running is stopped: an ended one is reaped, and its
+    // number may already belong to another process.
+    if (pid != 0 && !ended)
         tavro::platform::terminateProcess(pid);
+    const bool done = ended && tavro::platform::processExitCode(pid) == 0;
     // The words are the file system's bytes; the log takes the library's code page.
     std::string line = toLibraryText(fromPath(joined(words) + (done ? " : done" : " : failed")));
     C16_ErrWatch(kLogNumber, line.c_str(), done ? C16_LEVEL_INFO : C16_LEVEL_WARNING, 0, 1, 0);
