@@ -21,13 +21,26 @@ constexpr auto kToolWait = std::chrono::minutes(5);
 
 // Runs `action` while `poll` is called from the event loop every few
 // milliseconds until it returns true; polling stops when the action returns.
+// A modal window that `poll` keeps passing over is not the one the test
+// waits for: it is closed and the test fails instead of hanging.
 void whilePolling(const std::function<void()> &action, const std::function<bool()> &poll)
 {
+    constexpr int kUnexpectedTicks = 20;
+    int unexpected = 0;
     QTimer timer;
     timer.setInterval(5);
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (poll())
+        if (poll()) {
             timer.stop();
+            return;
+        }
+        QWidget *modal = QApplication::activeModalWidget();
+        unexpected = modal ? unexpected + 1 : 0;
+        if (unexpected < kUnexpectedTicks)
+            return;
+        ADD_FAILURE() << "an unexpected window is open: " << modal->windowTitle().toStdString();
+        modal->close();
+        unexpected = 0;
     });
     timer.start();
     action();
