@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdint>
 
 using namespace tavro;
 
@@ -31,8 +32,8 @@ void drawText(uintptr_t dc, int32_t x, int32_t y, const void *text, TavroBool is
               const QRect *clip)
 {
     QPainter *painter = panels::activePainter(dc);
-    // Fonts need the GUI application object.
-    if (!painter || !text || !QGuiApplication::instance())
+    // Fonts need the GUI application object; a plain core application is not enough.
+    if (!painter || !text || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
     QString unicode = isWide ? QString::fromUtf16(static_cast<const char16_t *>(text))
                              : unicodeOf(static_cast<const char *>(text));
@@ -75,8 +76,13 @@ TAVRO_API int32_t C00_TextOutClipW(uintptr_t dc, int32_t x, int32_t y, const voi
                                    int32_t height)
 {
     try {
-        // A width or height of 0 or less leaves an empty rectangle: nothing is drawn.
-        QRect clip(left, top, std::max(width, 0), std::max(height, 0));
+        // A width or height of 0 or less leaves an empty rectangle: nothing is
+        // drawn. The far edges are cut at the largest coordinate, so no sum overflows.
+        auto extent = [](int32_t start, int32_t size) {
+            int64_t end = std::min<int64_t>(int64_t(start) + std::max(size, 0), INT32_MAX);
+            return static_cast<int32_t>(end - start);
+        };
+        QRect clip(left, top, extent(left, width), extent(top, height));
         drawText(dc, x, y, text, isWide, &clip);
     } catch (...) {
     }

@@ -172,6 +172,16 @@ TEST_F(TextOutTest, NothingIsDrawnWithoutPainterTextOrRoom)
     EXPECT_TRUE(ink().isEmpty());
 }
 
+TEST_F(TextOutTest, ARectangleReachingTheLargestCoordinateIsCut)
+{
+    const int32_t far = INT32_MAX - 5;
+    EXPECT_EQ(C00_TextOutClipW(dc(painter), 5, 5, "WWW", 0, far, far, 100, 100), -1);
+    EXPECT_TRUE(ink().isEmpty());
+    painter.begin(&image);
+    EXPECT_EQ(C00_TextOutClipW(dc(painter), 5, 5, "WWW", 0, 0, 0, INT32_MAX, INT32_MAX), -1);
+    EXPECT_FALSE(ink().isEmpty());
+}
+
 // ---- Screen -----------------------------------------------------------------
 
 TEST_F(DrawingTest, ScreenFactsComeFromThePrimaryScreen)

@@ -1,11 +1,15 @@
-// The message panel in a program without a Qt widget application: calls
-// return at once with 0 and leave a line in the error channel's logs.
+// The message panel and the drawn texts in a program without a Qt widget
+// application: calls return at once, panels with 0 and a line in the error
+// channel's logs.
 #include "core/lifecycle_hooks.h"
 #include "errors/channel_fixture.h"
 #include "tavrolib/c00_system.h"
+#include "tavrolib/c00_text.h"
 #include "tavrolib/c10_panels.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
 #include <cerrno>
 
 namespace {
@@ -56,6 +60,25 @@ TEST_F(PanelWithoutQtTest, ACoreApplicationHasNoWidgets)
         EXPECT_EQ(C10_UserPanel(0, 0, 0, 0, 0, "T", "x", "OK", nullptr, nullptr, nullptr, -1, 1, 0), 0);
     }
     EXPECT_EQ(countOf(closedLog(), "Message panel not shown (the Qt application has no widgets): T - x"), 1);
+}
+
+TEST(TextOutWithoutQt, ACoreApplicationDrawsNoText)
+{
+    static int argc = 1;
+    static char name[] = "panels_without_qt_test";
+    static char *argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QImage blank = image;
+    QPainter painter(&image);
+    auto dc = reinterpret_cast<uintptr_t>(&painter);
+    // Fonts need the widget application: without it nothing is drawn, and nothing aborts.
+    EXPECT_EQ(C00_TextOutW(dc, 2, 2, "Hello", 0), -1);
+    EXPECT_EQ(C00_TextOutClipW(dc, 2, 2, u"Hello", 1, 0, 0, 40, 20), -1);
+    EXPECT_EQ(C00_StrCopyToClipboard("Hello"), 0);
+    painter.end();
+    EXPECT_EQ(image, blank);
 }
 
 TEST_F(PanelWithoutQtTest, TheDialogOutputOnlyLogs)
