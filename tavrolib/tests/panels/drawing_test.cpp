@@ -1,11 +1,11 @@
 // Module C00 on Qt: the clipboard, texts drawn with a painter, the screen
 // and its work area, window shapes.
+#include "panels/qt_application.h"
 #include "panels/qt_window.h"
 #include "panels/screen_geometry.h"
 #include "support/temp_root.h"
 #include "tavrolib/c00_text.h"
 #include "tavrolib/c00_windows.h"
-#include "windows/test_window.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,24 +23,6 @@ using tavro::panels::QtWindow;
 
 class DrawingTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        suiteRoot = new tavro::test::TempRoot;
-        qtRuntime = new tavro::test::QtRuntimeFolder(suiteRoot->path());
-        static int argc = 1;
-        static char name[] = "drawing_test";
-        static char *argv[] = {name, nullptr};
-        app = new QApplication(argc, argv);
-    }
-    static void TearDownTestSuite()
-    {
-        delete app;
-        delete qtRuntime;
-        delete suiteRoot;
-    }
-
     // Runs `call` on a thread without an application object.
     template <typename Call>
     static auto offThread(Call call)
@@ -52,9 +34,6 @@ protected:
 
     static QRect workArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
-    static inline tavro::test::TempRoot *suiteRoot = nullptr;
-    static inline tavro::test::QtRuntimeFolder *qtRuntime = nullptr;
-    static inline QApplication *app = nullptr;
 };
 
 uintptr_t dc(QPainter &painter)
@@ -90,7 +69,10 @@ class TextOutTest : public DrawingTest {
 protected:
     static constexpr QRgb kPaper = 0xFFFFFFFF;
 
-    TextOutTest() : image(240, 60, QImage::Format_ARGB32)
+    TextOutTest() : image(240, 60, QImage::Format_ARGB32) { startOnBlankPaper(); }
+
+    // A blank image and the painter on it, black 20-pixel text.
+    void startOnBlankPaper()
     {
         image.fill(kPaper);
         painter.begin(&image);
@@ -137,12 +119,7 @@ TEST_F(TextOutTest, WideAndEightBitTextsDrawAlike)
     painter.end();
     QImage narrow = image;
 
-    image.fill(kPaper);
-    painter.begin(&image);
-    painter.setPen(Qt::black);
-    QFont font = painter.font();
-    font.setPixelSize(20);
-    painter.setFont(font);
+    startOnBlankPaper();
     C00_TextOutW(dc(painter), 5, 5, u"Čas žlutý", 1);
     C00_TextOutClipW(dc(painter), 5, 30, u"Čas žlutý", 1, 0, 34, 240, 20);
     painter.end();
@@ -177,7 +154,7 @@ TEST_F(TextOutTest, ARectangleReachingTheLargestCoordinateIsCut)
     const int32_t far = INT32_MAX - 5;
     EXPECT_EQ(C00_TextOutClipW(dc(painter), 5, 5, "WWW", 0, far, far, 100, 100), -1);
     EXPECT_TRUE(ink().isEmpty());
-    painter.begin(&image);
+    startOnBlankPaper();
     EXPECT_EQ(C00_TextOutClipW(dc(painter), 5, 5, "WWW", 0, 0, 0, INT32_MAX, INT32_MAX), -1);
     EXPECT_FALSE(ink().isEmpty());
 }

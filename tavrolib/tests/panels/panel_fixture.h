@@ -1,10 +1,9 @@
-// A QApplication for the whole test program (offscreen, in a private root)
-// and a way to act on a message panel from inside its modal loop.
+// The test program's QApplication and a way to act on a message panel from
+// inside its modal loop.
 #pragma once
 
 #include "panels/library_text.h"
-#include "support/temp_root.h"
-#include "windows/test_window.h"
+#include "panels/qt_application.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -15,36 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace tavro::test {
-
-class QtApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        root_ = new TempRoot;
-        runtime_ = new QtRuntimeFolder(root_->path());
-        static int argc = 1;
-        static char name[] = "panels_test";
-        static char *argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
-    }
-    void TearDown() override
-    {
-        delete app_;
-        delete runtime_;
-        delete root_;
-    }
-
-private:
-    TempRoot *root_ = nullptr;
-    QtRuntimeFolder *runtime_ = nullptr;
-    QApplication *app_ = nullptr;
-};
-
-// One application for every test of the program.
-inline ::testing::Environment *const qtApplication =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
 
 // The open message panel and its controls.
 struct Panel {

@@ -1,5 +1,6 @@
 // The Qt adapter: a widget in the window table, system commands acting on
 // it, and messages dispatched by the Qt event loop.
+#include "panels/qt_application.h"
 #include "panels/qt_window.h"
 #include "platform/window_messages.h"
 #include "support/temp_root.h"
@@ -18,30 +19,9 @@ using tavro::panels::QtWindow;
 
 class QtWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        suiteRoot = new tavro::test::TempRoot;
-        qtRuntime = new tavro::test::QtRuntimeFolder(suiteRoot->path());
-        static int argc = 1;
-        static char name[] = "qt_window_test";
-        static char *argv[] = {name, nullptr};
-        app = new QApplication(argc, argv);
-    }
-    static void TearDownTestSuite()
-    {
-        delete app;
-        delete qtRuntime;
-        delete suiteRoot;
-    }
-
     std::optional<WindowInfo> info(WindowHandle h) { return findWindow(h); }
     void command(WindowHandle h, SystemCommand c) { sendMessage(h, {kSystemCommandMessage, static_cast<uint64_t>(c), 0}); }
 
-    static inline tavro::test::TempRoot *suiteRoot = nullptr;
-    static inline tavro::test::QtRuntimeFolder *qtRuntime = nullptr;
-    static inline QApplication *app = nullptr;
     tavro::test::TempRoot root;
 };
 
