@@ -45,8 +45,8 @@ QPushButton *button(const QString &name, const QString &text, QWidget *parent)
 
 void showPanel(Language language, const QString &text)
 {
-    const std::string title = toLibraryText(texts(language).panelTitle);
-    const std::string body = toLibraryText(text);
+    const std::string title = tavro::panels::toLibrary(texts(language).panelTitle);
+    const std::string body = tavro::panels::toLibrary(text);
     C10_UserPanel(0, kCentred, kCentred, kPanelWidth, kPanelHeight, title.c_str(), body.c_str(), "OK", nullptr,
                   nullptr, nullptr, 0, kDialogBorderFirstButton, 0);
 }

@@ -108,7 +108,7 @@ QString panelDuring(const std::function<void()> &action)
         if (!shown)
             return false;
         seen = true;
-        text = fromLibraryText(shown);
+        text = tavro::panels::fromLibrary(shown);
         C10_Close(1);
         return true;
     });
