@@ -18,7 +18,6 @@ namespace grantor {
 namespace {
 
 constexpr int32_t kLogNumber = 8100;
-constexpr int kTemporaryFolder = 10;
 // A recursive grant on a large database folder takes its time; the tool is
 // waited for as the user would wait for it.
 constexpr auto kToolWait = std::chrono::hours(24);
@@ -56,7 +55,7 @@ QString decodeListing(std::string bytes, const std::optional<CharacterTable> &ta
         if (byte >= 128)
             c = static_cast<char>((*table)[byte - 128]);
     }
-    return fromLibraryText(bytes);
+    return tavro::panels::fromLibrary(bytes);
 }
 
 QString fileSystemOf(const std::string &path)
@@ -72,7 +71,7 @@ QString fileSystemOf(const std::string &path)
 
 std::string listingFile()
 {
-    return std::string(C11_GetSpecialFolders(kTemporaryFolder)) + "$grantor.$$$";
+    return std::string(C11_GetSpecialFolders(C11_FOLDER_TEMPORARY)) + "$grantor.$$$";
 }
 
 AccessTool::AccessTool(Language language, std::function<void(const QString &)> notify)
@@ -93,7 +92,7 @@ bool AccessTool::runTool(const std::vector<std::string> &words, const std::strin
         tavro::platform::terminateProcess(pid);
     const bool done = ended && tavro::platform::processExitCode(pid) == 0;
     // The words are the file system's bytes; the log takes the library's code page.
-    std::string line = toLibraryText(fromPath(joined(words) + (done ? " : done" : " : failed")));
+    std::string line = tavro::panels::toLibrary(fromPath(joined(words) + (done ? " : done" : " : failed")));
     C16_ErrWatch(kLogNumber, line.c_str(), done ? C16_LEVEL_INFO : C16_LEVEL_WARNING, 0, 1, 0);
     return done;
 }

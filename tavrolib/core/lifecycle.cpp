@@ -1,5 +1,6 @@
 // The library's start and stop sequence.
 #include "tavrolib/library.h"
+#include "tavrolib/c11_shell.h"
 
 #include "core/ansi_text.h"
 #include "core/app_identity.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr uint32_t kDefaultInitFlags = 0xFFFFFFFFu;
-constexpr int kTemporaryFolder = 10;
 
 uint32_t flags = kDefaultInitFlags;
 uint32_t appMessage = 0;
@@ -45,7 +45,7 @@ void start()
     hooks::startFolderEmulation();
     appMessage = platform::registerWindowMessage("tavrolib_wm_AppMsg");
     C00_SetErrMsgIdent(static_cast<int32_t>(platform::registerWindowMessage("tavrolib_wm_Errors")));
-    identity::setMarkerFolder(platform::specialFolder(kTemporaryFolder));
+    identity::setMarkerFolder(platform::specialFolder(C11_FOLDER_TEMPORARY));
     hooks::resetDrawingColours();
     C00_ApplicationIsRunning(nullptr, 0);
     hooks::emptyProgramStartSlots();

@@ -1,5 +1,6 @@
 // Module C00: the operating system's version, name and bitness.
 #include "tavrolib/c00_frame.h"
+#include "tavrolib/c11_shell.h"
 #include "tavrolib/c00_system.h"
 #include "tavrolib/c15_ini.h"
 
@@ -26,8 +27,6 @@ namespace {
 
 constexpr int32_t kNtPlatform = 2;
 constexpr int32_t kMaxCsd = 128;
-constexpr int kLocalAppData = 104;
-constexpr int kSystemRoot = 0;
 // What ties the override file to one computer: the system volume's serial
 // combined with these.
 constexpr uint32_t kTieConstant = 0x5A3C96E1;
@@ -42,13 +41,13 @@ VersionCache cache;
 
 std::string overrideFile()
 {
-    std::string folder = platform::specialFolder(kLocalAppData);
+    std::string folder = platform::specialFolder(C11_FOLDER_LOCAL_APPLICATION_DATA);
     return folder.empty() ? std::string() : folder + "wvemu/wv.ini";
 }
 
 int32_t computerTie()
 {
-    auto space = platform::volumeSpace(platform::specialFolder(kSystemRoot));
+    auto space = platform::volumeSpace(platform::specialFolder(C11_FOLDER_SYSTEM_ROOT));
     return static_cast<int32_t>(((space ? space->serial : 0) ^ kTieConstant) & kTieMask);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/self.h"
 #include "tavrolib/c00_time.h"
+#include "tavrolib/c11_shell.h"
 #include "workplace/path_rules.h"
 #include "workplace/special_folders.h"
 #include "workplace/workplace_names.h"
@@ -17,13 +18,6 @@ namespace {
 
 constexpr std::string_view kMarker = "/#fww:";
 constexpr std::size_t kMaxCommandLine = 670;
-constexpr int kRoot = 0;
-constexpr int kTemporary = 10;
-constexpr int kRoaming = 100;
-constexpr int kLocal = 104;
-constexpr int kVirtualStore = 200;
-constexpr int kCommonData = 4100;
-constexpr int kDesktop = 1001;
 constexpr int32_t kDateAndTime = 4;
 
 Switches current;
@@ -51,7 +45,7 @@ Switches parse(std::string_view value)
 // The emulated system root, and the emulated user's folder below it.
 std::string emulatedRoot()
 {
-    return pathsys::specialFolder(kRoot) + (current.mode == 2 ? "emuVista/" : "");
+    return pathsys::specialFolder(C11_FOLDER_SYSTEM_ROOT) + (current.mode == 2 ? "emuVista/" : "");
 }
 
 std::string userFolder(std::string_view below)
@@ -65,15 +59,15 @@ std::string userFolder(std::string_view below)
 std::string unpreparedFolder(int number)
 {
     switch (number) {
-    case kTemporary:
+    case C11_FOLDER_TEMPORARY:
         return userFolder("Local/Temp/");
-    case kRoaming:
+    case C11_FOLDER_APPLICATION_DATA:
         return userFolder("Roaming/");
-    case kLocal:
+    case C11_FOLDER_LOCAL_APPLICATION_DATA:
         return userFolder("Local/");
-    case kVirtualStore:
+    case C11_FOLDER_VIRTUAL_STORE:
         return current.virtualStore ? userFolder("Local/VirtualStore/Program Files/") : std::string();
-    case kCommonData:
+    case C11_FOLDER_COMMON_APPLICATION_DATA:
         return emulatedRoot() + "ProgramData/";
     default:
         return {};
@@ -124,7 +118,7 @@ std::string emulatedFolder(int number)
 
 std::string warningLog()
 {
-    std::string desktop = pathsys::specialFolder(kDesktop);
+    std::string desktop = pathsys::specialFolder(C11_FOLDER_DESKTOP);
     if (desktop.empty())
         return {};
     platform::makeFolders(desktop);

@@ -5,6 +5,7 @@
 #include "core/lifecycle_hooks.h"
 #include "platform/files.h"
 #include "tavrolib/c00_frame.h"
+#include "tavrolib/c11_shell.h"
 #include "tavrolib/c15_ini.h"
 #include "workplace/database_program.h"
 #include "workplace/path_rules.h"
@@ -16,7 +17,6 @@ namespace tavro::pathsys {
 namespace {
 
 constexpr std::size_t kMaxModifier = 32;
-constexpr int kTemporary = 10;
 constexpr const char *kSection = "IniPathModifStr";
 constexpr const char *kKey = "inimod";
 
@@ -25,7 +25,7 @@ bool started = false;
 
 std::string modifierFile()
 {
-    std::string folder = specialFolder(kTemporary);
+    std::string folder = specialFolder(C11_FOLDER_TEMPORARY);
     return folder.empty() ? std::string() : folder + "tavrolib@inimod.$$$";
 }
 

@@ -13,12 +13,8 @@ namespace tavro::pathsys {
 
 namespace {
 
-constexpr int kRoot = 0;
-constexpr int kProgramFiles = 2;
-constexpr int kTemporary = 10;
-constexpr int kVirtualStore = 200;
-constexpr int kProgramVirtualStore = 201;
-constexpr int kTemporaryFallbacks[] = {104, 100, 4100};
+constexpr int kTemporaryFallbacks[] = {C11_FOLDER_LOCAL_APPLICATION_DATA, C11_FOLDER_APPLICATION_DATA,
+                                       C11_FOLDER_COMMON_APPLICATION_DATA};
 
 bool exists(const std::string &folder)
 {
@@ -29,7 +25,7 @@ bool exists(const std::string &folder)
 // and roaming application data and the common data, else the root.
 std::string temporaryFolder()
 {
-    std::string folder = platform::specialFolder(kTemporary);
+    std::string folder = platform::specialFolder(C11_FOLDER_TEMPORARY);
     if (exists(folder))
         return folder;
     for (int number : kTemporaryFallbacks) {
@@ -37,15 +33,15 @@ std::string temporaryFolder()
         if (exists(folder))
             return folder;
     }
-    return platform::specialFolder(kRoot);
+    return platform::specialFolder(C11_FOLDER_SYSTEM_ROOT);
 }
 
 // The real store: 200 + the program-files folder's place below the root.
 std::string realVirtualProgramFiles()
 {
-    std::string store = platform::specialFolder(kVirtualStore);
-    std::string root = platform::specialFolder(kRoot);
-    std::string programs = platform::specialFolder(kProgramFiles);
+    std::string store = platform::specialFolder(C11_FOLDER_VIRTUAL_STORE);
+    std::string root = platform::specialFolder(C11_FOLDER_SYSTEM_ROOT);
+    std::string programs = platform::specialFolder(C11_FOLDER_PROGRAM_FILES);
     if (store.empty() || !programs.starts_with(root))
         return {};
     return store + programs.substr(root.size());
@@ -66,9 +62,9 @@ std::string programVirtualStore()
 std::string specialFolder(int number)
 {
     switch (number) {
-    case kTemporary:
+    case C11_FOLDER_TEMPORARY:
         return temporaryFolder();
-    case kProgramVirtualStore:
+    case C11_FOLDER_PROGRAM_VIRTUAL_STORE:
         return programVirtualStore();
     default:
         return platform::specialFolder(number);
@@ -83,7 +79,7 @@ std::string baseFolder(int number)
 
 std::string virtualProgramFiles()
 {
-    std::string emulated = emulation::emulatedFolder(kVirtualStore);
+    std::string emulated = emulation::emulatedFolder(C11_FOLDER_VIRTUAL_STORE);
     return emulated.empty() ? realVirtualProgramFiles() : emulated;
 }
 

@@ -31,4 +31,17 @@
  * send-to, recent, printers, network and the like) give the empty text. */
 TAVRO_API const char *C11_GetSpecialFolders(int32_t number);
 
+/* Names of the folder numbers the suite's own code asks for. */
+enum {
+    C11_FOLDER_SYSTEM_ROOT = 0,
+    C11_FOLDER_PROGRAM_FILES = 2,
+    C11_FOLDER_TEMPORARY = 10,
+    C11_FOLDER_APPLICATION_DATA = 100,
+    C11_FOLDER_LOCAL_APPLICATION_DATA = 104,
+    C11_FOLDER_VIRTUAL_STORE = 200,
+    C11_FOLDER_PROGRAM_VIRTUAL_STORE = 201,
+    C11_FOLDER_DESKTOP = 1001,
+    C11_FOLDER_COMMON_APPLICATION_DATA = 4100
+};
+
 #endif
