@@ -204,6 +204,20 @@ private:
     bool usable_ = false;
 };
 
+// Changes the entry of `handle` with `edit` and saves the table.
+TableError editEntry(const std::string &folder, WindowHandle handle,
+                     const std::function<void(Contents &, WindowInfo &)> &edit)
+{
+    Session s(folder);
+    if (!s.usable())
+        return TableError::Unusable;
+    WindowInfo *w = s.entry(handle);
+    if (!w)
+        return TableError::NotFound;
+    edit(s.contents(), *w);
+    return s.save() ? TableError::None : TableError::Unusable;
+}
+
 }  // namespace
 
 WindowTable::WindowTable(const std::string &folder) : folder_(folder) {}
@@ -240,33 +254,21 @@ TableError WindowTable::remove(WindowHandle handle)
 
 TableError WindowTable::update(WindowHandle handle, const std::function<void(WindowInfo &)> &change)
 {
-    Session s(folder_);
-    if (!s.usable())
-        return TableError::Unusable;
-    WindowInfo *w = s.entry(handle);
-    if (!w)
-        return TableError::NotFound;
-    WindowInfo changed = *w;
-    change(changed);
-    cutTexts(changed);
-    changed.handle = w->handle;
-    changed.process = w->process;
-    changed.processStart = w->processStart;
-    changed.order = w->order;
-    *w = std::move(changed);
-    return s.save() ? TableError::None : TableError::Unusable;
+    return editEntry(folder_, handle, [&](Contents &, WindowInfo &w) {
+        WindowInfo changed = w;
+        change(changed);
+        cutTexts(changed);
+        changed.handle = w.handle;
+        changed.process = w.process;
+        changed.processStart = w.processStart;
+        changed.order = w.order;
+        w = std::move(changed);
+    });
 }
 
 TableError WindowTable::raise(WindowHandle handle)
 {
-    Session s(folder_);
-    if (!s.usable())
-        return TableError::Unusable;
-    WindowInfo *w = s.entry(handle);
-    if (!w)
-        return TableError::NotFound;
-    stampTop(s.contents(), *w);
-    return s.save() ? TableError::None : TableError::Unusable;
+    return editEntry(folder_, handle, stampTop);
 }
 
 std::vector<WindowInfo> WindowTable::list()
