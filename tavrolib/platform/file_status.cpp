@@ -81,6 +81,14 @@ bool setReadOnly(const std::string &path, bool on)
     return ::chmod(path.c_str(), mode) == 0;
 }
 
+std::string folderOf(const std::string &path)
+{
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 std::string existingFolderOf(const std::string &path)
 {
     std::string folder = path;

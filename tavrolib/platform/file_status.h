@@ -50,6 +50,10 @@ bool setFileTimes(const std::string &path, std::optional<int64_t> accessed,
 // gets write permission). True when it is so afterwards.
 bool setReadOnly(const std::string &path, bool on);
 
+// The folder part of `path`: "." for a bare name, "/" for a name right
+// under the root.
+std::string folderOf(const std::string &path);
+
 // The nearest folder that exists among `path` and the folders above it
 // (a relative path ends at "."); empty when none does.
 std::string existingFolderOf(const std::string &path);

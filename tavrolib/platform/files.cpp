@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include "platform/file_status.h"
+#include "platform/replacement_file.h"
 #include "platform/unique_fd.h"
 
 #include <cerrno>
@@ -11,28 +13,10 @@ namespace tavro::platform {
 
 namespace {
 
-bool writeAllTo(int fd, std::string_view content)
-{
-    const char *p = content.data();
-    std::size_t left = content.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Makes a finished rename durable: the folder entry is flushed too.
 void syncFolderOf(const std::string &path)
 {
-    std::size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd fd(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.valid())
         ::fsync(fd.get());
 }
@@ -56,8 +40,8 @@ bool writeFile(const std::string &path, std::string_view content, int mode)
     UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode < 0 ? 0666 : 0600));
     if (!fd.valid())
         return false;
-    bool ok = (mode < 0 || ::fchmod(fd.get(), static_cast<mode_t>(mode)) == 0) && writeAllTo(fd.get(), content) &&
-              ::fsync(fd.get()) == 0;
+    bool ok = (mode < 0 || ::fchmod(fd.get(), static_cast<mode_t>(mode)) == 0) &&
+              writeAll(fd.get(), content.data(), content.size()) && ::fsync(fd.get()) == 0;
     ok = ::close(fd.release()) == 0 && ok;
     if (ok && ::rename(temp.c_str(), path.c_str()) == 0) {
         syncFolderOf(path);

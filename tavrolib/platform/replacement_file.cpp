@@ -1,5 +1,6 @@
 #include "platform/replacement_file.h"
 
+#include "platform/file_status.h"
 #include "platform/read_file.h"
 
 #include <cerrno>
@@ -23,14 +24,6 @@ mode_t processUmask()
     return static_cast<mode_t>(std::strtoul(status.c_str() + at + 7, nullptr, 8) & 0777);
 }
 
-std::string folderOf(const std::string &path)
-{
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 }  // namespace
 
 bool writeAll(int fd, const void *data, std::size_t size)
@@ -44,6 +37,22 @@ bool writeAll(int fd, const void *data, std::size_t size)
             return false;
         p += n;
         size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool writeAllAt(int fd, const void *data, std::size_t size, off_t offset)
+{
+    const char *p = static_cast<const char *>(data);
+    while (size > 0) {
+        ssize_t n = ::pwrite(fd, p, size, offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+        offset += n;
     }
     return true;
 }

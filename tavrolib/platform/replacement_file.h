@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <sys/types.h>
 
 namespace tavro::platform {
 
@@ -37,6 +38,8 @@ private:
 
 // Writes all of `data` to `fd`; false on any failure.
 bool writeAll(int fd, const void *data, std::size_t size);
+// The same at `offset`, leaving the file position alone.
+bool writeAllAt(int fd, const void *data, std::size_t size, off_t offset);
 
 // Renames `from` to `to` unless `to` exists.
 bool renameNoReplace(const std::string &from, const std::string &to);

@@ -3,8 +3,8 @@
 #include "platform/file_lock.h"
 #include "platform/places.h"
 #include "platform/read_file.h"
+#include "platform/replacement_file.h"
 
-#include <cerrno>
 #include <mutex>
 #include <string>
 #include <unistd.h>
@@ -29,20 +29,6 @@ std::string lowerAscii(std::string_view text)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     return out;
-}
-
-bool writeAllAt(int fd, std::string_view data, off_t offset)
-{
-    while (!data.empty()) {
-        ssize_t n = ::pwrite(fd, data.data(), data.size(), offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data.remove_prefix(static_cast<size_t>(n));
-        offset += n;
-    }
-    return true;
 }
 
 // Reads the table at `path` into `known` and appends `name` when it is not
@@ -72,7 +58,7 @@ uint32_t registerInTable(const std::string &path, std::string_view name, Numbers
     if (count >= maxNames)
         return 0;
     std::string line = std::string(name) + '\n';
-    if (!writeAllAt(fd.get(), line, static_cast<off_t>(end)))
+    if (!writeAllAt(fd.get(), line.data(), line.size(), static_cast<off_t>(end)))
         return 0;  // the next reader drops what part of the line was written
     return known[key] = firstNumber + static_cast<uint32_t>(count);
 }

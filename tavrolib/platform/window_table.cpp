@@ -5,11 +5,11 @@
 #include "platform/process.h"
 #include "platform/put_bytes.h"
 #include "platform/read_file.h"
+#include "platform/replacement_file.h"
 #include "platform/wait.h"
 #include "platform/window_paths.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <map>
 #include <set>
@@ -165,17 +165,8 @@ public:
     bool save()
     {
         std::string data = serialise(contents_);
-        std::string_view rest = data;
-        for (off_t at = 0; !rest.empty();) {
-            ssize_t n = ::pwrite(fd_.get(), rest.data(), rest.size(), at);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            rest.remove_prefix(static_cast<std::size_t>(n));
-            at += n;
-        }
-        return ::ftruncate(fd_.get(), static_cast<off_t>(data.size())) == 0;
+        return writeAllAt(fd_.get(), data.data(), data.size(), 0) &&
+               ::ftruncate(fd_.get(), static_cast<off_t>(data.size())) == 0;
     }
 
 private:
