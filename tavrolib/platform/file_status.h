@@ -54,6 +54,13 @@ bool setReadOnly(const std::string &path, bool on);
 // under the root.
 std::string folderOf(const std::string &path);
 
+// The name after the last '/' of `path` (all of it when there is none).
+std::string baseName(const std::string &path);
+
+// `path` with every symbolic link, "." and ".." resolved; empty when it
+// cannot be resolved.
+std::string realPath(const std::string &path);
+
 // The nearest folder that exists among `path` and the folders above it
 // (a relative path ends at "."); empty when none does.
 std::string existingFolderOf(const std::string &path);

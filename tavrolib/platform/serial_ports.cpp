@@ -4,7 +4,6 @@
 #include "platform/folder_entries.h"
 #include "platform/read_file.h"
 
-#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,22 +12,11 @@ namespace tavro::platform {
 
 namespace {
 
-std::string realPath(const std::string &path)
-{
-    char resolved[PATH_MAX];
-    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
-}
-
 // The first line of a sysfs attribute.
 std::string attribute(const std::string &path)
 {
     std::string value = readWholeFile(path);
     return value.substr(0, value.find('\n'));
-}
-
-std::string baseName(const std::string &path)
-{
-    return path.substr(path.rfind('/') + 1);
 }
 
 // Fills the USB identity from the nearest folder above the port's device

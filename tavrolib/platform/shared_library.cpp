@@ -1,7 +1,7 @@
 #include "platform/shared_library.h"
 
-#include <climits>
-#include <cstdlib>
+#include "platform/file_status.h"
+
 #include <dlfcn.h>
 #include <link.h>
 
@@ -29,8 +29,8 @@ std::string SharedLibrary::path() const
     link_map *map = nullptr;
     if (!handle_ || ::dlinfo(handle_, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name || !*map->l_name)
         return {};
-    char resolved[PATH_MAX];
-    return ::realpath(map->l_name, resolved) ? std::string(resolved) : std::string(map->l_name);
+    std::string resolved = realPath(map->l_name);
+    return resolved.empty() ? std::string(map->l_name) : resolved;
 }
 
 }  // namespace tavro::platform

@@ -3,7 +3,6 @@
 #include "platform/file_status.h"
 #include "platform/read_file.h"
 
-#include <climits>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -47,12 +46,6 @@ std::vector<std::string_view> fieldsOf(std::string_view line)
     return fields;
 }
 
-std::string realPath(const std::string &path)
-{
-    char resolved[PATH_MAX];
-    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
-}
-
 // Whether `mountPoint` is `path` or a folder above it.
 bool holds(const std::string &mountPoint, const std::string &path)
 {
@@ -67,12 +60,6 @@ bool isOneOf(std::string_view type, std::initializer_list<std::string_view> type
         if (type == t)
             return true;
     return false;
-}
-
-std::string baseName(const std::string &path)
-{
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string parentOf(const std::string &path)
