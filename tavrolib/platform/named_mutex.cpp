@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace tavro::platform {
@@ -47,30 +46,6 @@ Probe probe(int fd)
 
 }  // namespace
 
-NamedMutex::NamedMutex(NamedMutex &&other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-NamedMutex &NamedMutex::operator=(NamedMutex &&other) noexcept
-{
-    if (this != &other) {
-        close();
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
-NamedMutex::~NamedMutex()
-{
-    close();
-}
-
-void NamedMutex::close()
-{
-    if (fd_ < 0)
-        return;
-    ::close(fd_);
-    fd_ = -1;
-}
-
 NamedMutex NamedMutex::create(std::string_view name, bool *alreadyExisted)
 {
     LockPaths paths;
@@ -86,7 +61,7 @@ NamedMutex NamedMutex::create(std::string_view name, bool *alreadyExisted)
         return {};
     if (alreadyExisted)
         *alreadyExisted = state == Probe::Held;
-    return NamedMutex(fd.release());
+    return NamedMutex(std::move(fd));
 }
 
 bool NamedMutex::exists(std::string_view name)

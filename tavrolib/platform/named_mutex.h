@@ -6,18 +6,19 @@
 // abandoned mutex is released.
 #pragma once
 
+#include "platform/unique_fd.h"
+
 #include <string_view>
+#include <utility>
 
 namespace tavro::platform {
 
 class NamedMutex {
 public:
     NamedMutex() = default;
-    NamedMutex(NamedMutex &&other) noexcept;
-    NamedMutex &operator=(NamedMutex &&other) noexcept;
-    NamedMutex(const NamedMutex &) = delete;
-    NamedMutex &operator=(const NamedMutex &) = delete;
-    ~NamedMutex();
+    NamedMutex(NamedMutex &&) noexcept = default;
+    NamedMutex &operator=(NamedMutex &&) noexcept = default;
+    ~NamedMutex() = default;
 
     // Opens or creates the mutex `name` and holds it. `alreadyExisted` tells
     // whether another holder had it open. An invalid object on failure and
@@ -27,13 +28,13 @@ public:
     // Whether any holder has the mutex `name` open; claims nothing.
     static bool exists(std::string_view name);
 
-    bool valid() const { return fd_ >= 0; }
+    bool valid() const { return fd_.valid(); }
     // Gives the hold up.
-    void close();
+    void close() { fd_.reset(); }
 
 private:
-    explicit NamedMutex(int fd) : fd_(fd) {}
-    int fd_ = -1;
+    explicit NamedMutex(UniqueFd fd) : fd_(std::move(fd)) {}
+    UniqueFd fd_;
 };
 
 }  // namespace tavro::platform
