@@ -122,4 +122,8 @@ private:
 // table state; close destroys the window (windows.cpp).
 void defaultSystemAction(WindowHandle handle, SystemCommand command);
 
+// findWindow in runtime folder `folder`, which the caller has already
+// prepared (windows.cpp).
+std::optional<WindowInfo> findWindowIn(const std::string &folder, WindowHandle handle);
+
 }  // namespace tavro::platform

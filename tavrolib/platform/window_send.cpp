@@ -14,11 +14,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A connection to the message socket of the process that owns `window`,
-// checked to belong to our own user. Invalid when there is none.
-UniqueFd connectToOwner(const WindowInfo &window)
+// A connection to the message socket in runtime folder `folder` of the
+// process that owns `window`, checked to belong to our own user. Invalid
+// when there is none.
+UniqueFd connectToOwner(const std::string &folder, const WindowInfo &window)
 {
-    UniqueFd connection = connectLocal(messageSocketPath(runtimeFolder(), window.process));
+    UniqueFd connection = connectLocal(messageSocketPath(folder, window.process));
     if (!connection.valid() || !peerAllowed(peerUser(connection.get())))
         return {};
     return connection;
@@ -78,7 +79,8 @@ SendResult sendMessage(WindowHandle target, const Message &message, std::chrono:
 {
     auto deadline = Clock::now() + wait;
     WindowPort &port = WindowPort::instance();
-    if (port.owns(target, runtimeFolder())) {
+    std::string folder = runtimeFolder();
+    if (port.owns(target, folder)) {
         if (port.onDispatchThread()) {
             auto value = port.deliver(target, message);
             return value ? SendResult{SendStatus::Delivered, *value} : SendResult{SendStatus::NoWindow, 0};
@@ -87,10 +89,10 @@ SendResult sendMessage(WindowHandle target, const Message &message, std::chrono:
         port.enqueue(target, message, reply);
         return reply->await(deadline);
     }
-    auto window = findWindow(target);
+    auto window = findWindowIn(folder, target);
     if (!window)
         return {SendStatus::NoWindow, 0};
-    UniqueFd connection = connectToOwner(*window);
+    UniqueFd connection = connectToOwner(folder, *window);
     if (!connection.valid() || !sendPacket(connection.get(), encodeRequest({Delivery::Send, target, message})))
         return {SendStatus::Failed, 0};
     return awaitReply(connection.get(), deadline);
@@ -99,12 +101,13 @@ SendResult sendMessage(WindowHandle target, const Message &message, std::chrono:
 bool postMessage(WindowHandle target, const Message &message)
 {
     WindowPort &port = WindowPort::instance();
-    if (port.owns(target, runtimeFolder())) {
+    std::string folder = runtimeFolder();
+    if (port.owns(target, folder)) {
         port.enqueue(target, message, nullptr);
         return true;
     }
-    auto window = findWindow(target);
-    UniqueFd connection = window ? connectToOwner(*window) : UniqueFd();
+    auto window = findWindowIn(folder, target);
+    UniqueFd connection = window ? connectToOwner(folder, *window) : UniqueFd();
     return connection.valid() && sendPacket(connection.get(), encodeRequest({Delivery::Post, target, message}));
 }
 

@@ -18,11 +18,6 @@ std::optional<WindowTable> ownTable(WindowHandle handle)
     return folder ? std::optional<WindowTable>(WindowTable(*folder)) : std::nullopt;
 }
 
-WindowTable sessionTable()
-{
-    return WindowTable(runtimeFolder());
-}
-
 uint32_t stateAfter(uint32_t state, SystemCommand command)
 {
     switch (command) {
@@ -122,9 +117,15 @@ bool raiseWindow(WindowHandle handle)
     return table && table->raise(handle) == TableError::None;
 }
 
+std::optional<WindowInfo> findWindowIn(const std::string &folder, WindowHandle handle)
+{
+    return handle != 0 ? WindowTable(folder).find(handle) : std::nullopt;
+}
+
 std::optional<WindowInfo> findWindow(WindowHandle handle)
 {
-    return handle != 0 ? sessionTable().find(handle) : std::nullopt;
+    // Handle 0 is never a window: no need to prepare the runtime folder.
+    return handle != 0 ? findWindowIn(runtimeFolder(), handle) : std::nullopt;
 }
 
 bool windowExists(WindowHandle handle)
@@ -134,7 +135,7 @@ bool windowExists(WindowHandle handle)
 
 std::vector<WindowInfo> listWindows()
 {
-    return sessionTable().list();
+    return WindowTable(runtimeFolder()).list();
 }
 
 bool runSystemCommand(WindowHandle handle, SystemCommand command)
