@@ -28,15 +28,12 @@ struct Header {
 
 bool readHeader(const BinaryFile &file, Header &h)
 {
+    auto ident = elfIdent(file);
     uint8_t bytes[64];
-    if (!file.read(0, bytes, 52) || std::memcmp(bytes, "\x7f" "ELF", 4) != 0)
+    if (!ident || !file.read(0, bytes, ident->is64 ? 64 : 52))
         return false;
-    if ((bytes[4] != 1 && bytes[4] != 2) || (bytes[5] != 1 && bytes[5] != 2))
-        return false;
-    h.is64 = bytes[4] == 2;
-    h.bigEndian = bytes[5] == 2;
-    if (h.is64 && !file.read(0, bytes, 64))
-        return false;
+    h.is64 = ident->is64;
+    h.bigEndian = ident->bigEndian;
     Fields f(bytes, h.bigEndian);
     h.type = f.u16(16);
     h.machine = f.u16(18);
@@ -90,6 +87,16 @@ const Header &ownHeader()
 }
 
 }  // namespace
+
+std::optional<ElfIdent> elfIdent(const BinaryFile &file)
+{
+    uint8_t ident[16];
+    if (!file.read(0, ident, sizeof ident) || std::memcmp(ident, "\x7f" "ELF", 4) != 0)
+        return std::nullopt;
+    if ((ident[4] != 1 && ident[4] != 2) || (ident[5] != 1 && ident[5] != 2))
+        return std::nullopt;
+    return ElfIdent{ident[4] == 2, ident[5] == 2};
+}
 
 int elfBits(const BinaryFile &file)
 {

@@ -4,6 +4,8 @@
 
 #include "platform/binary_file.h"
 
+#include <optional>
+
 namespace tavro::platform {
 
 enum class ElfKind {
@@ -13,6 +15,16 @@ enum class ElfKind {
     ForeignLibrary,  // a shared object built for another machine
     Other,           // an object file, a core dump, ...
 };
+
+// Class and byte order, from the identification bytes of an ELF file.
+struct ElfIdent {
+    bool is64 = false;
+    bool bigEndian = false;
+};
+
+// Nothing when `file` does not start with the ELF magic and a known class
+// and byte order.
+std::optional<ElfIdent> elfIdent(const BinaryFile &file);
 
 ElfKind elfKind(const BinaryFile &file);
 

@@ -2,6 +2,8 @@
 // order), found through the section headers and their name table.
 #include "platform/version_sources.h"
 
+#include "platform/elf_kind.h"
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -104,14 +106,10 @@ std::vector<uint8_t> findVersionSection(const BinaryFile &file, const Layout &la
 
 std::vector<uint8_t> elfVersionSection(const BinaryFile &file)
 {
-    uint8_t ident[16];
-    if (!file.read(0, ident, sizeof ident) || std::memcmp(ident, "\x7f" "ELF", 4) != 0)
+    auto ident = elfIdent(file);
+    if (!ident)
         return {};
-    const Layout *layout = ident[4] == 1 ? &kElf32 : ident[4] == 2 ? &kElf64 : nullptr;
-    bool bigEndian = ident[5] == 2;
-    if (!layout || (ident[5] != 1 && !bigEndian))
-        return {};
-    return findVersionSection(file, *layout, bigEndian);
+    return findVersionSection(file, ident->is64 ? kElf64 : kElf32, ident->bigEndian);
 }
 
 }  // namespace tavro::platform
