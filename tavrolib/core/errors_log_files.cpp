@@ -42,12 +42,17 @@ std::string folderOf(const std::string &path)
     return path.substr(0, path.rfind('/') + 1);
 }
 
+std::string logFileName(int kind, const char *name, const char *extension, const char *modifier)
+{
+    if (const char *path = C04_PS_GetFolderFile(kind, 1, 0, nullptr, name, extension))
+        return path;
+    const char *path = C04_GetApplicationFileNameModif(extension, 1, modifier);
+    return path && path[0] == '/' ? std::string(path) : std::string();
+}
+
 std::string automaticLogName(const char *extension, const char *modifier)
 {
-    if (const char *name = C04_PS_GetFolderFile(kCommonLogKind, 1, 0, nullptr, nullptr, extension))
-        return name;
-    const char *name = C04_GetApplicationFileNameModif(extension, 1, modifier);
-    return name && name[0] == '/' ? std::string(name) : std::string();
+    return logFileName(kCommonLogKind, nullptr, extension, modifier);
 }
 
 std::string currentTwoFile(const TwoFileLog &log)

@@ -42,10 +42,7 @@ private:
 // path system beside the executable.
 std::string workingFile(const char *extension)
 {
-    if (const char *name = C04_PS_GetFolderFile(kUserLogKind, 1, 0, nullptr, "log", extension))
-        return name;
-    const char *name = C04_GetApplicationFileNameModif(extension, 1, "log");
-    return name && name[0] == '/' ? std::string(name) : std::string();
+    return logFileName(kUserLogKind, "log", extension, "log");
 }
 
 std::string lockKey(const WorkingFiles &files)
