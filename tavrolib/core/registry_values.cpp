@@ -7,6 +7,7 @@
 #include "core/registry_access.h"
 #include "core/registry_value.h"
 #include "core/result_buffer.h"
+#include "core/text_bounds.h"
 #include "core/write_warning.h"
 
 #include <cstdio>
@@ -26,14 +27,6 @@ TavroBool setItem(TavroRegRoot root, const char *path, const char *name, const V
     return storeValue(root, view(path), view(name), value);
 }
 
-std::size_t charLength(const char16_t *text)
-{
-    std::size_t n = 0;
-    while (text[n])
-        ++n;
-    return n;
-}
-
 }  // namespace
 
 TAVRO_API TavroBool C17_SetRegistryItemStr(TavroRegRoot root, const char *path, const char *name, const char *text)
@@ -48,8 +41,7 @@ TAVRO_API TavroBool C17_SetRegistryItemWStr(TavroRegRoot root, const char *path,
 {
     if (view(name).empty())
         return 0;
-    std::u16string_view wideText = text ? std::u16string_view(text, charLength(text)) : std::u16string_view();
-    return setItem(root, path, name, textValue(wideText));
+    return setItem(root, path, name, textValue(tavro::text::boundedView(text)));
 }
 
 TAVRO_API TavroBool C17_SetRegistryItemDWord(TavroRegRoot root, const char *path, const char *name, uint32_t number)

@@ -15,14 +15,7 @@ template <std::size_t Capacity>
 class ResultBuffer {
 public:
     // Stores `text`, cut to Capacity characters, and returns the stored text.
-    const char *set(std::string_view text)
-    {
-        std::size_t n = text.size() < Capacity ? text.size() : Capacity;
-        if (n > 0)
-            std::memcpy(data_, text.data(), n);
-        data_[n] = '\0';
-        return data_;
-    }
+    const char *set(std::string_view text) { return setBytes(text.data(), text.size()); }
     // Stores raw bytes (binary results), cut to Capacity, terminated after them.
     const char *setBytes(const void *bytes, std::size_t size)
     {
