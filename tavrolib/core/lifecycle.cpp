@@ -41,6 +41,8 @@ void start()
     flags = readInitFlags();
     hooks::startIniPathModifier();
     hooks::recordApplicationPath(platform::executablePath());
+    // The own version is read now, from the file as it was started: an
+    // installer may replace it while the program runs.
     C00_IsApplicationVersion(nullptr, -1, 0, 0, 0, -1, 0, 0, 0);
     hooks::startFolderEmulation();
     appMessage = platform::registerWindowMessage("tavrolib_wm_AppMsg");

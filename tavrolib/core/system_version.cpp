@@ -51,13 +51,18 @@ int32_t computerTie()
     return static_cast<int32_t>(((space ? space->serial : 0) ^ kTieConstant) & kTieMask);
 }
 
-// Reads or writes one number of section "s1".
-bool iniNumber(const std::string &file, const char *key, int32_t &value, bool write)
+// Reads or writes the computer tie "k1" and the code "k2" of section "s1"
+// through one open file; false when the file cannot be opened or the tie
+// cannot be read or written.
+bool tieAndCode(const std::string &file, int32_t &tie, int32_t &code, bool write)
 {
     TavroIni ini = nullptr;
     if (!C15_IniOpen(&ini, file.c_str()))
         return false;
-    bool ok = C15_IniReadWrite(&ini, "s1", key, &value, TAVRO_INI_INT, write ? 1 : 0, nullptr) != nullptr;
+    const uint8_t mode = write ? 1 : 0;
+    bool ok = C15_IniReadWrite(&ini, "s1", "k1", &tie, TAVRO_INI_INT, mode, nullptr) != nullptr;
+    if (ok)
+        C15_IniReadWrite(&ini, "s1", "k2", &code, TAVRO_INI_INT, mode, nullptr);
     C15_IniClose(&ini);
     return ok;
 }
@@ -90,15 +95,13 @@ int32_t versionOverride(int32_t code)
     int32_t tie = computerTie();
     if (code != 0) {
         files::makeFolderTree(file.substr(0, file.rfind('/')));
-        iniNumber(file, "k1", tie, true);
-        iniNumber(file, "k2", code, true);
+        tieAndCode(file, tie, code, true);
         return code;
     }
     int32_t stored = -1;
     int32_t storedCode = 0;
-    if (!platform::fileStatus(file).isFile() || !iniNumber(file, "k1", stored, false) || stored != tie)
+    if (!platform::fileStatus(file).isFile() || !tieAndCode(file, stored, storedCode, false) || stored != tie)
         return 0;
-    iniNumber(file, "k2", storedCode, false);
     return storedCode;
 }
 
