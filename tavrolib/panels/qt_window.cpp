@@ -1,6 +1,6 @@
 #include "panels/qt_window.h"
 
-#include "core/codepage.h"
+#include "panels/library_text.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -16,13 +16,6 @@ namespace tavro::panels {
 namespace {
 
 using platform::SystemCommand;
-
-// A title in the library's code page, as the window table keeps texts.
-std::string libraryText(const QString &text)
-{
-    return core::fromUtf16(std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()),
-                                               static_cast<std::size_t>(text.size())));
-}
 
 uint32_t stateOf(const QWidget *widget)
 {
@@ -65,7 +58,7 @@ void pumpMessagesInQt()
 
 QtWindow::QtWindow(QWidget *widget, std::string className) : QObject(widget), widget_(widget)
 {
-    platform::WindowSpec spec{std::move(className), libraryText(widget->windowTitle()), 0, stateOf(widget)};
+    platform::WindowSpec spec{std::move(className), toLibrary(widget->windowTitle()), 0, stateOf(widget)};
     auto handler = [this](platform::WindowHandle handle, const platform::Message &message) {
         return handler_ ? handler_(handle, message) : std::nullopt;
     };
@@ -107,7 +100,7 @@ bool QtWindow::eventFilter(QObject *watched, QEvent *event)
         return false;
     switch (event->type()) {
     case QEvent::WindowTitleChange:
-        platform::setWindowTitle(handle_, libraryText(widget_->windowTitle()));
+        platform::setWindowTitle(handle_, toLibrary(widget_->windowTitle()));
         break;
     case QEvent::WindowStateChange:
     case QEvent::Show:

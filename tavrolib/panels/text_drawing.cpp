@@ -1,7 +1,7 @@
 // Module C00: a text onto the clipboard, texts drawn with a painter.
 #include "tavrolib/c00_text.h"
 
-#include "core/codepage.h"
+#include "panels/library_text.h"
 #include "panels/gui_access.h"
 
 #include <QClipboard>
@@ -20,11 +20,6 @@ namespace {
 // What the drawing functions return, drawn or not.
 constexpr int32_t kTextOutResult = -1;
 
-QString unicodeOf(const char *text)
-{
-    return QString::fromStdU16String(core::toUtf16(text));
-}
-
 // Draws `text` with its top-left corner at x, y, as a window system's text
 // output places it: the baseline lies one ascent of the painter's font
 // below y. With `clip`, nothing outside that rectangle changes.
@@ -36,7 +31,7 @@ void drawText(uintptr_t dc, int32_t x, int32_t y, const void *text, TavroBool is
     if (!painter || !text || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
     QString unicode = isWide ? QString::fromUtf16(static_cast<const char16_t *>(text))
-                             : unicodeOf(static_cast<const char *>(text));
+                             : panels::fromLibrary(static_cast<const char *>(text));
     painter->save();
     if (clip)
         painter->setClipRect(*clip, Qt::IntersectClip);
@@ -54,7 +49,7 @@ TAVRO_API TavroBool C00_StrCopyToClipboard(const char *text)
         QClipboard *clipboard = QGuiApplication::clipboard();
         if (!clipboard)
             return 0;
-        clipboard->setText(unicodeOf(text));
+        clipboard->setText(panels::fromLibrary(text));
         return 1;
     } catch (...) {
         return 0;
