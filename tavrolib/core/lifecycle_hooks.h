@@ -12,7 +12,7 @@
 namespace tavro::hooks {
 
 // Path system and workplace.
-void startIniPathModifier();              // also reads the database program's data-cache path
+void startIniPathModifier();
 void stopIniPathModifier();
 void recordApplicationPath(std::string_view executablePath);
 void startFolderEmulation();

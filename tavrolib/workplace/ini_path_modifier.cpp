@@ -1,5 +1,4 @@
-// The INI path modifier, started and stopped with the library; its start
-// also hands the database program's cache folder to the record database.
+// The INI path modifier, started and stopped with the library.
 #include "workplace/ini_path_modifier.h"
 
 #include "core/lifecycle_hooks.h"
@@ -7,9 +6,7 @@
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c11_shell.h"
 #include "tavrolib/c15_ini.h"
-#include "workplace/database_program.h"
 #include "workplace/path_rules.h"
-#include "workplace/records_link.h"
 #include "workplace/special_folders.h"
 
 namespace tavro::pathsys {
@@ -84,7 +81,6 @@ void startIniPathModifier()
         writeModifier(file, modifier);
     else if (!file.empty())
         modifier = readModifier(file);
-    recordslink::setDataCachingPathForDeleting(databaseCachePath());
 }
 
 void stopIniPathModifier()

@@ -1,15 +1,14 @@
-// What the path system hands to and asks of the record database.
+// What the path system asks of the record database.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace tavro::recordslink {
+// The record database asks pathsys::databaseCachePath() for its cache
+// folder itself when it starts.
 
-// The folder the record database deletes cache files from when caching is
-// off (C06_SetDataCachingPathForDeleting); empty for none.
-void setDataCachingPathForDeleting(const std::string &path);
+namespace tavro::recordslink {
 
 // `name` in the root folder of database `database` (C06_GetDbFolderFile
 // level -2); empty when that database has no folder.

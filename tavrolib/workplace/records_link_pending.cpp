@@ -1,11 +1,8 @@
-// The record database is not part of the library yet: it takes no cache
-// folder and has no database folders. The record database replaces this
-// file with its own functions.
+// The record database is not part of the library yet: it has no database
+// folders. The record database replaces this file with its own functions.
 #include "workplace/records_link.h"
 
 namespace tavro::recordslink {
-
-void setDataCachingPathForDeleting(const std::string &) {}
 
 std::string databaseFolderFile(int32_t, std::string_view)
 {
