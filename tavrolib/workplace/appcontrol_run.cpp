@@ -18,8 +18,8 @@ using tavro::appcontrol::processId;
 using tavro::appcontrol::windowHandle;
 
 // A program of the suite registers in zone slot 0; it is waited for this
-// many times, this far apart.
-constexpr int kRegistrationPolls = 100;
+// long, looked for this far apart.
+constexpr auto kRegistrationWait = 25000ms;
 constexpr auto kRegistrationStep = 250ms;
 constexpr auto kWindowPollStep = 20ms;
 
@@ -68,15 +68,15 @@ void waitForFirstWindow(pid_t pid, std::chrono::milliseconds wait)
 }
 
 // The window a program of the suite registers in zone slot 0, or 0 when it
-// does not appear in time.
+// does not appear in time or there is no zone to register in.
 TavroWindow awaitZoneRegistration()
 {
-    for (int i = 0; i < kRegistrationPolls; ++i) {
-        if (TavroWindow window = tavro::zonelink::runningAppWindow(0))
-            return window;
-        std::this_thread::sleep_for(kRegistrationStep);
-    }
-    return 0;
+    if (!tavro::zonelink::zoneOpen())
+        return 0;
+    TavroWindow window = 0;
+    tavro::platform::waitUntil([&window] { return (window = tavro::zonelink::runningAppWindow(0)) != 0; },
+                               kRegistrationWait, kRegistrationStep);
+    return window;
 }
 
 void handOut(TavroProcess *process, TavroWindow *window, TavroProcess p, TavroWindow w)
