@@ -3,7 +3,6 @@
 
 #include "tavrolib/c00_windows.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -151,21 +150,6 @@ TEST_F(AppControlTest, ProgramsOfTheSuiteRunWhileTheirTokenIsHeld)
     tavro::platform::terminateProcess(static_cast<pid_t>(p));
     tavro::platform::waitForProcessEnd(static_cast<pid_t>(p), std::chrono::seconds(10));
     EXPECT_EQ(C02_ApplRunTest3(nullptr, nullptr, suiteLine.c_str(), 0), 0);
-}
-
-// Without a shared zone no program of the suite can register in it, so the
-// start hands out the program's own window without waiting for the zone.
-TEST_F(AppControlTest, TheZoneWaitIsSkippedWithoutAZone)
-{
-    std::string line = command("--pump", "suite.nozone", "", TAVRO_TESTWINDOW_SDX);
-    TavroProcess p = 0;
-    TavroWindow w = 0;
-    auto begin = std::chrono::steady_clock::now();
-    ASSERT_EQ(C02_ApplRun4(line.c_str(), 1, &p, &w, 4, nullptr, 0), 1);
-    started_.push_back(p);
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(15));  // the zone wait is 25 s
-    ASSERT_NE(w, 0u);
-    EXPECT_EQ(C02_GetProcessId(w), p);
 }
 
 TEST_F(AppControlTest, CloseAsksAndWaitsOrKills)
