@@ -92,7 +92,7 @@ int32_t C07_FindIndexOf(const char *text, int32_t from, int32_t to, int32_t *len
         return 0;
     std::string_view wanted = tavro::text::view(text);
     // Numbers without a slot have no text, so the search ends with the slots.
-    int64_t end = std::min<int64_t>(target->recordCount, static_cast<int64_t>(target->slots.size()));
+    int64_t end = target->end();
     if (to > 0)
         end = std::min<int64_t>(end, to);
     int32_t best = 0;

@@ -3,6 +3,7 @@
 #include "tavrolib/c07_language.h"
 
 #include "core/ansi_text.h"
+#include "core/text_out.h"
 #include "language/language_files.h"
 #include "language/language_letters.h"
 #include "language/language_state.h"
@@ -14,7 +15,7 @@
 #include "tavrolib/c00_text.h"
 #include "tavrolib/c04_paths.h"
 
-#include <cstring>
+#include <string>
 
 using namespace tavro::language;
 using tavro::text::view;
@@ -26,15 +27,8 @@ constexpr std::size_t kMlsHead = 1024;
 struct Description {
     const char *name;
     char *out;
-    std::size_t max;
+    int32_t max;
 };
-
-void put(char *out, std::string_view text, std::size_t max)
-{
-    text = tavro::text::cut(text, max);
-    std::memcpy(out, text.data(), text.size());
-    out[text.size()] = '\0';
-}
 
 // The letter whose tag is looked for when `letter` has none.
 char nextTagLetter(char letter)
@@ -65,7 +59,7 @@ TavroBool C07_GetMlsFileInfoStrings(const char *source, char kind, char letter, 
         for (int attempt = 0; attempt < 3; ++attempt, tried = nextTagLetter(tried)) {
             std::string tag = std::string(item.name) + '_' + kind + '/' + tried + ':';
             if (const char *value = C00_GetTag(head->c_str(), tag.c_str(), nullptr, 0, 0)) {
-                put(item.out, value, item.max);
+                tavro::text::copyOut(value, item.out, item.max, 0);
                 break;
             }
         }
@@ -96,6 +90,6 @@ TavroBool C07_GetLngFileInfoStrings(const char *name, int32_t, char letter, char
     LngFile lng(file);
     for (const Description &item : items)
         if (item.out)
-            put(item.out, lng.value("Info", item.name).value_or(""), item.max);
+            tavro::text::copyOut(lng.value("Info", item.name).value_or(""), item.out, item.max, 0);
     return 1;
 }

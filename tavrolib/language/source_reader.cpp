@@ -18,47 +18,27 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-std::string creditLine(char letter)
-{
-    std::string path = languageFilePath(letter);
-    if (path.empty() || !platform::fileExists(path))
-        return {};
-    return LngFile(path).value("LngInfo", "MyCopyright", kMaxCredit).value_or("");
-}
-
-// The language files' lines of the language list ("[X] name").
-std::vector<std::string> languageFileLines()
-{
-    std::vector<std::string> lines;
-    const std::string &folder = languageFileFolder();
-    for (const std::string &name : languageFilesIn(folder, programName()))
-        if (auto item = LngFile(folder + name).value("LngMenu", "ItemText"); item && !item->empty())
-            lines.push_back(*item);
-    return lines;
-}
-
 // The texts of the current language file over those of table 0.
-void layLanguageFileOver(TextTable &table)
+void layLanguageFileOver(TextTable &table, LanguageFileCache &files)
 {
     LanguageState &state = languageState();
     state.overrides.empty();
-    std::string path = languageFilePath(state.letter);
-    if (path.empty() || !platform::fileExists(path))
+    const LngFile *file = files.current();
+    if (!file)
         return;
     if (!state.overrides.made() && !state.overrides.make(kMaxOverrides))
         return;
-    LngFile file(path);
-    int64_t end = std::min<int64_t>(table.recordCount, static_cast<int64_t>(table.slots.size()));
+    int64_t end = table.end();
     for (int32_t number = 2; number < end; ++number)
-        if (std::optional<std::string_view> text = file.text(number, state.variant))
+        if (std::optional<std::string_view> text = file->text(number, state.variant))
             table.put(number, *text, state.overrides);
 }
 
 // Takes the lines of one reading in file order.
 class SourceReader {
 public:
-    SourceReader(TextTable &table, bool programTable)
-        : table_(table), programTable_(programTable), state_(languageState())
+    SourceReader(TextTable &table, bool programTable, LanguageFileCache &files)
+        : table_(table), programTable_(programTable), state_(languageState()), files_(files)
     {
     }
 
@@ -68,7 +48,8 @@ public:
             return;
         if (!started_) {
             started_ = true;
-            state_.credit = creditLine(state_.letter);
+            const LngFile *file = files_.current();
+            state_.credit = file ? file->value("LngInfo", "MyCopyright", kMaxCredit).value_or("") : "";
         }
         lastNumber_ = line.number;
         if (line.number == 1) {
@@ -94,7 +75,7 @@ public:
                 list_.resize(list_.size() - kLineEnd.size());
             state_.languageList = list_;
             if (table_.allocated)
-                layLanguageFileOver(table_);
+                layLanguageFileOver(table_, files_);
         }
         return {length_, table_.recordCount};
     }
@@ -105,7 +86,7 @@ private:
     void chooseReadingLanguage()
     {
         if (programTable_ && state_.scanLanguageFiles)
-            for (const std::string &line : languageFileLines())
+            for (const std::string &line : files_.listLines())
                 if (!listHasLineBeginning(std::string_view(line).substr(0, 3)))
                     addToList(line);
         reading_ = state_.letter;
@@ -142,6 +123,7 @@ private:
     TextTable &table_;
     bool programTable_;
     LanguageState &state_;
+    LanguageFileCache &files_;
     std::string list_;
     char reading_ = 0;
     bool started_ = false;
@@ -161,6 +143,29 @@ void emptyForReading(TextTable &table, int32_t index)
 
 }  // namespace
 
+const LngFile *LanguageFileCache::current()
+{
+    if (!lookedForCurrent_) {
+        lookedForCurrent_ = true;
+        std::string path = languageFilePath(languageState().letter);
+        if (!path.empty() && platform::fileExists(path))
+            current_.emplace(path);
+    }
+    return current_ ? &*current_ : nullptr;
+}
+
+const std::vector<std::string> &LanguageFileCache::listLines()
+{
+    if (!listLines_) {
+        listLines_.emplace();
+        const std::string &folder = languageFileFolder();
+        for (const std::string &name : languageFilesIn(folder, programName()))
+            if (auto item = LngFile(folder + name).value("LngMenu", "ItemText"); item && !item->empty())
+                listLines_->push_back(*item);
+    }
+    return *listLines_;
+}
+
 std::optional<std::string> readDecoded(const std::string &file, std::size_t max, bool keepZeros)
 {
     platform::BinaryFile source(platform::localFilePath(file));
@@ -172,24 +177,37 @@ std::optional<std::string> readDecoded(const std::string &file, std::size_t max,
     return text;
 }
 
-SourceCount readSourceText(std::string_view text, int32_t index)
+SourceCount readSourceText(std::string_view text, int32_t index, LanguageFileCache &files)
 {
     TextTable &table = *textTable(index);
     emptyForReading(table, index);
-    SourceReader reader(table, index == 0);
+    SourceReader reader(table, index == 0, files);
     mls::forEachLine(text, {table.headerLength, languageState().variant},
                      [&](const mls::Line &line) { reader.line(line); });
     return reader.finish();
 }
 
-std::optional<SourceCount> readSourceFile(const std::string &file, int32_t index)
+SourceCount readSourceText(std::string_view text, int32_t index)
+{
+    LanguageFileCache files;
+    return readSourceText(text, index, files);
+}
+
+std::optional<std::string> decodedSource(const std::string &file, int32_t index)
 {
     std::optional<std::string> text = readDecoded(file, kMaxSourceBytes, false);
     if (!text) {
         emptyForReading(*textTable(index), index);
         hooks::showErrorBox("??? - " + file);
-        return std::nullopt;
     }
+    return text;
+}
+
+std::optional<SourceCount> readSourceFile(const std::string &file, int32_t index)
+{
+    std::optional<std::string> text = decodedSource(file, index);
+    if (!text)
+        return std::nullopt;
     return readSourceText(*text, index);
 }
 

@@ -50,12 +50,17 @@ TavroBool C07_TxInit3(int32_t length, int32_t count, const char *source, TavroBo
         return target->allocate(length, count);
     if (file.empty() || !tavro::platform::fileStatus(tavro::platform::localFilePath(file)).exists())
         return 0;
-    std::optional<SourceCount> counted = readSourceFile(file, table);
-    // Numbers beyond the slots of a huge count only count (see readSourceFile).
-    if (!counted || !target->allocate(length == 0 ? counted->length : length,
-                                      std::min<int64_t>(counted->recordCount, kMaxSlots)))
+    std::optional<std::string> text = decodedSource(file, table);
+    if (!text)
         return 0;
-    return readSourceFile(file, table).has_value();
+    // A counting reading sizes the table, a second one stores the texts.
+    LanguageFileCache languageFiles;
+    SourceCount counted = readSourceText(*text, table, languageFiles);
+    // Numbers beyond the slots of a huge count only count.
+    if (!target->allocate(length == 0 ? counted.length : length, std::min<int64_t>(counted.recordCount, kMaxSlots)))
+        return 0;
+    readSourceText(*text, table, languageFiles);
+    return 1;
 }
 
 TavroBool C07_TxInit2(int32_t length, int32_t count, const char *source, TavroBool useStored, int32_t table)

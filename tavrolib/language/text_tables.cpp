@@ -62,6 +62,11 @@ bool TextTable::put(int32_t number, std::string_view text, TextStore &into)
     return stored != nullptr;
 }
 
+int64_t TextTable::end() const
+{
+    return std::min<int64_t>(recordCount, static_cast<int64_t>(slots.size()));
+}
+
 const char *TextTable::text(int32_t number) const
 {
     if (!ready || number <= 0 || number >= recordCount || static_cast<std::size_t>(number) >= slots.size())

@@ -44,6 +44,10 @@ struct TextTable {
     // has no slot or the text does not fit.
     bool put(int32_t number, std::string_view text, TextStore &into);
 
+    // The numbers below this have a slot and may have a text: the record
+    // count cut to the slots.
+    int64_t end() const;
+
     // The text of `number`; null unless the table is ready, the number lies
     // between 0 and the record count (both excluded) and has a text.
     const char *text(int32_t number) const;

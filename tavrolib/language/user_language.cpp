@@ -1,5 +1,6 @@
 #include "language/user_language.h"
 
+#include "core/ini_document.h"
 #include "platform/places.h"
 #include "platform/read_file.h"
 
@@ -34,10 +35,7 @@ std::string_view settingOf(std::string_view text, std::string_view name)
         start = end == std::string_view::npos ? text.size() : end + 1;
         if (line.size() <= name.size() || !line.starts_with(name) || line[name.size()] != '=')
             continue;
-        std::string_view value = line.substr(name.size() + 1);
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-            value = value.substr(1, value.size() - 2);
-        return value;
+        return ini::unquoted(line.substr(name.size() + 1));
     }
     return {};
 }
