@@ -24,37 +24,35 @@ mode_t processUmask()
     return static_cast<mode_t>(std::strtoul(status.c_str() + at + 7, nullptr, 8) & 0777);
 }
 
-}  // namespace
-
-bool writeAll(int fd, const void *data, std::size_t size)
+// Calls `write`(bytes, count, bytes written so far) until every byte is
+// written; an interrupted call is repeated, any other failure ends it.
+template <typename Write>
+bool writeEvery(const void *data, std::size_t size, Write write)
 {
-    const char *p = static_cast<const char *>(data);
-    while (size > 0) {
-        ssize_t n = ::write(fd, p, size);
+    const char *bytes = static_cast<const char *>(data);
+    for (std::size_t done = 0; done < size;) {
+        ssize_t n = write(bytes + done, size - done, done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false;
-        p += n;
-        size -= static_cast<std::size_t>(n);
+        done += static_cast<std::size_t>(n);
     }
     return true;
 }
 
+}  // namespace
+
+bool writeAll(int fd, const void *data, std::size_t size)
+{
+    return writeEvery(data, size, [fd](const char *p, std::size_t n, std::size_t) { return ::write(fd, p, n); });
+}
+
 bool writeAllAt(int fd, const void *data, std::size_t size, off_t offset)
 {
-    const char *p = static_cast<const char *>(data);
-    while (size > 0) {
-        ssize_t n = ::pwrite(fd, p, size, offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        size -= static_cast<std::size_t>(n);
-        offset += n;
-    }
-    return true;
+    return writeEvery(data, size, [fd, offset](const char *p, std::size_t n, std::size_t done) {
+        return ::pwrite(fd, p, n, offset + static_cast<off_t>(done));
+    });
 }
 
 bool renameNoReplace(const std::string &from, const std::string &to)
