@@ -5,7 +5,7 @@
 //   "ReadChanged": another program changed the file since (it is parsed);
 //   "Write": a write under the file's lock, the file replaced whole and
 //           flushed to disk.
-#include "core/registry_store.h"
+#include "core/registry/store.h"
 #include "tavrolib/c15_ini.h"
 #include "tavrolib/c17_registry.h"
 

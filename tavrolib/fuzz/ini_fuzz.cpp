@@ -1,6 +1,6 @@
 // Fuzzes the INI reader and writer: whatever the input, the text written
 // reads back to the same text, and a value set reads back as set.
-#include "core/ini_document.h"
+#include "core/ini/document.h"
 
 #include <cstdint>
 #include <cstdlib>

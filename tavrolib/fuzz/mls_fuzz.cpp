@@ -3,7 +3,7 @@
 // The file is counted, a table is made from the count and filled, as
 // C07_TxInit does. Whatever the input, the texts fit the counted store and
 // hold no control character, and the table answers.
-#include "language/language_state.h"
+#include "language/state.h"
 #include "language/mls_format.h"
 #include "language/source_reader.h"
 #include "language/text_tables.h"

@@ -1,8 +1,8 @@
 // Fuzzes the reader and writer of the registry export format: the keys an
 // input yields, written again, read back without a bad line and write the
 // same file once more.
-#include "core/reg_format.h"
-#include "core/registry_store.h"
+#include "core/registry/format.h"
+#include "core/registry/store.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Fuzzes the version block parser and the PE and ELF readers: the input is
 // read once as a version block and once as a file.
-#include "core/version_info.h"
-#include "core/version_lookup.h"
+#include "core/version/info.h"
+#include "core/version/lookup.h"
 #include "platform/version_resource.h"
 
 #include <sys/mman.h>

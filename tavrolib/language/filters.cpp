@@ -2,7 +2,7 @@
 // table's mask lets through or not.
 #include "tavrolib/c07_language.h"
 
-#include "core/ansi_text.h"
+#include "core/text/ansi.h"
 #include "language/text_tables.h"
 
 #include <cstring>

@@ -1,8 +1,8 @@
 // Module C07: showing the help with the desktop's viewer.
 #include "tavrolib/c07_language.h"
 
-#include "core/ansi_text.h"
-#include "core/lifecycle_hooks.h"
+#include "core/text/ansi.h"
+#include "core/frame/lifecycle_hooks.h"
 #include "language/help_state.h"
 #include "platform/files.h"
 #include "tavrolib/c00_files.h"

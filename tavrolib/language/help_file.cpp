@@ -1,12 +1,12 @@
 // Module C07: finding the help file of the program in its language.
 #include "tavrolib/c07_language.h"
 
-#include "core/ansi_text.h"
-#include "core/result_buffer.h"
+#include "core/text/ansi.h"
+#include "core/frame/result_buffer.h"
 #include "language/help_state.h"
-#include "language/language_files.h"
-#include "language/language_letters.h"
-#include "language/language_state.h"
+#include "language/files.h"
+#include "language/letters.h"
+#include "language/state.h"
 #include "platform/files.h"
 #include "platform/local_path.h"
 #include "tavrolib/c04_paths.h"

@@ -2,11 +2,11 @@
 // language files.
 #include "tavrolib/c07_language.h"
 
-#include "core/ansi_text.h"
-#include "core/text_out.h"
-#include "language/language_files.h"
-#include "language/language_letters.h"
-#include "language/language_state.h"
+#include "core/text/ansi.h"
+#include "core/text/out.h"
+#include "language/files.h"
+#include "language/letters.h"
+#include "language/state.h"
 #include "language/lng_file.h"
 #include "language/source_reader.h"
 #include "platform/files.h"

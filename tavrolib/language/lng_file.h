@@ -8,7 +8,7 @@
 //                    Date, ProductCompany, ExeName   written when installed as a plug-in
 #pragma once
 
-#include "core/ini_file.h"
+#include "core/ini/file.h"
 
 #include <optional>
 #include <string>

@@ -1,9 +1,9 @@
 // Module C07: installing a language file as a plug-in of its program.
 #include "tavrolib/c07_language.h"
 
-#include "core/ansi_text.h"
-#include "language/language_files.h"
-#include "language/language_letters.h"
+#include "core/text/ansi.h"
+#include "language/files.h"
+#include "language/letters.h"
 #include "language/lng_file.h"
 #include "platform/files.h"
 #include "platform/local_path.h"

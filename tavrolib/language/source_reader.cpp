@@ -1,8 +1,8 @@
 #include "language/source_reader.h"
 
-#include "core/lifecycle_hooks.h"
-#include "language/language_files.h"
-#include "language/language_state.h"
+#include "core/frame/lifecycle_hooks.h"
+#include "language/files.h"
+#include "language/state.h"
 #include "language/lng_file.h"
 #include "language/mls_format.h"
 #include "language/text_tables.h"

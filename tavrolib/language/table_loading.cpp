@@ -1,8 +1,8 @@
 // Module C07: loading the text tables from source files.
 #include "tavrolib/c07_language.h"
 
-#include "core/ansi_text.h"
-#include "language/language_state.h"
+#include "core/text/ansi.h"
+#include "language/state.h"
 #include "language/source_reader.h"
 #include "language/text_tables.h"
 #include "platform/file_status.h"

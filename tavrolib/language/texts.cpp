@@ -1,8 +1,8 @@
 // Module C07: texts by number.
 #include "tavrolib/c07_language.h"
 
-#include "core/result_buffer.h"
-#include "language/language_state.h"
+#include "core/frame/result_buffer.h"
+#include "language/state.h"
 #include "language/text_tables.h"
 
 #include <cstdio>

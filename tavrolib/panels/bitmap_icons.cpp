@@ -7,8 +7,8 @@
 // freed at library stop after the application object is gone.
 #include "tavrolib/c00_windows.h"
 
-#include "core/lifecycle_hooks.h"
-#include "core/path_text.h"
+#include "core/frame/lifecycle_hooks.h"
+#include "core/files/path_text.h"
 #include "panels/gui_access.h"
 #include "platform/read_file.h"
 #include "tavrolib/c04_paths.h"

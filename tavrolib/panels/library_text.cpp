@@ -1,6 +1,6 @@
 #include "panels/library_text.h"
 
-#include "core/codepage.h"
+#include "core/text/codepage.h"
 
 namespace tavro::panels {
 

@@ -1,7 +1,7 @@
 // The library's own messages in the message panel: the error channel's
 // dialog output and the message boxes of faults a program must see.
-#include "core/errors_outputs.h"
-#include "core/lifecycle_hooks.h"
+#include "core/errors/outputs.h"
+#include "core/frame/lifecycle_hooks.h"
 #include "panels/panel_thread.h"
 #include "tavrolib/c04_paths.h"
 #include "tavrolib/c10_panels.h"

@@ -2,7 +2,7 @@
 #include "tavrolib/c10_panels.h"
 #include "tavrolib/c16_errors.h"
 
-#include "core/result_buffer.h"
+#include "core/frame/result_buffer.h"
 #include "panels/library_text.h"
 #include "panels/panel_thread.h"
 #include "panels/panylek_form.h"

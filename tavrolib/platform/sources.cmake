@@ -1,49 +1,41 @@
-# Sources of the platform layer (paths relative to tavrolib/).
-set(TAVROLIB_PLATFORM_SOURCES
-  platform/files.cpp
-  platform/file_lock.cpp
-  platform/named_mutex.cpp
-  platform/places.cpp
-  platform/read_file.cpp
-  platform/runtime_folder.cpp
-  platform/safe_name.cpp
-  platform/self.cpp
-  platform/window_messages.cpp
-  platform/xdg_user_dirs.cpp
-  platform/binary_file.cpp
-  platform/elf_version.cpp
-  platform/pe_version.cpp
-  platform/version_resource.cpp
-  platform/file_snapshot.cpp
-  platform/locked_update.cpp
-  platform/local_path.cpp
-  platform/local_socket.cpp
-  platform/message_frame.cpp
-  platform/process.cpp
-  platform/wait.cpp
-  platform/window_port.cpp
-  platform/window_send.cpp
-  platform/window_table.cpp
-  platform/windows.cpp
-  platform/file_status.cpp
-  platform/file_flags.cpp
-  platform/folder_entries.cpp
-  platform/replacement_file.cpp
-  platform/file_transfer.cpp
-  platform/volumes.cpp
-  platform/system_facts.cpp
-  platform/serial_ports.cpp
-  platform/elf_kind.cpp
-  platform/shared_library.cpp
-)
-
-# Used by the path system: account names and appending to a log.
-list(APPEND TAVROLIB_PLATFORM_SOURCES
-  platform/account_names.cpp
-  platform/append_file.cpp
-)
-
-# Used by the error channel: a lock on a whole folder.
-list(APPEND TAVROLIB_PLATFORM_SOURCES
-  platform/folder_lock.cpp
+# The Linux services the modules stand on.
+tavrolib_sources(
+  files.cpp
+  file_lock.cpp
+  named_mutex.cpp
+  places.cpp
+  read_file.cpp
+  runtime_folder.cpp
+  safe_name.cpp
+  self.cpp
+  window_messages.cpp
+  xdg_user_dirs.cpp
+  binary_file.cpp
+  elf_version.cpp
+  pe_version.cpp
+  version_resource.cpp
+  file_snapshot.cpp
+  locked_update.cpp
+  local_path.cpp
+  local_socket.cpp
+  message_frame.cpp
+  process.cpp
+  wait.cpp
+  window_port.cpp
+  window_send.cpp
+  window_table.cpp
+  windows.cpp
+  file_status.cpp
+  file_flags.cpp
+  folder_entries.cpp
+  replacement_file.cpp
+  file_transfer.cpp
+  volumes.cpp
+  system_facts.cpp
+  serial_ports.cpp
+  elf_kind.cpp
+  shared_library.cpp
+  account_names.cpp
+  append_file.cpp
+  folder_lock.cpp
 )

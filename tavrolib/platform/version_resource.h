@@ -3,7 +3,7 @@
 // Binaries of this suite carry it in the ELF section ".tavro_version"; PE
 // files carry it as their version resource. Both hold the same structure
 // (fixed information, string table, translation table), which
-// core/version_info.h reads.
+// core/version/info.h reads.
 #pragma once
 
 #include <cstdint>

@@ -3,13 +3,13 @@
 // read the log files and working files as lines.
 #pragma once
 
-#include "core/errors_state.h"
+#include "core/errors/state.h"
 #include "support/temp_root.h"
 #include "support/test_files.h"
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c04_paths.h"
 #include "tavrolib/c16_errors.h"
-#include "workplace/path_system.h"
+#include "workplace/paths/path_system.h"
 
 #include <gtest/gtest.h>
 

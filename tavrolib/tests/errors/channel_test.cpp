@@ -2,7 +2,7 @@
 // the set-once log settings, the debug switches and odd numbers.
 #include "channel_fixture.h"
 
-#include "core/errors_log_files.h"
+#include "core/errors/log_files.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // tavro_errors_helper.
 #include "channel_fixture.h"
 
-#include "core/errors_log_files.h"
+#include "core/errors/log_files.h"
 #include "support/child_process.h"
 
 #include <map>

@@ -1,4 +1,4 @@
-#include "core/tool_values.h"
+#include "core/frame/tool_values.h"
 
 #include <gtest/gtest.h>
 

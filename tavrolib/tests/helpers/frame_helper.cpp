@@ -8,7 +8,7 @@
 //   appid                 prints C00_GetAppIdStr(null)
 //   param NAME KIND       prints C00_GetCmdLineParam(NAME, KIND) or "(null)"
 // It stops the library and exits at the end of its input.
-#include "core/library_state.h"
+#include "core/frame/library_state.h"
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/library.h"
 

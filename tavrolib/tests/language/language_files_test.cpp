@@ -2,7 +2,7 @@
 // folder they are found in, plug-in installation and descriptions.
 #include "language_fixture.h"
 
-#include "language/language_state.h"
+#include "language/state.h"
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c00_time.h"
 

@@ -2,7 +2,7 @@
 // language module, and helpers to write its source and language files.
 #pragma once
 
-#include "core/lifecycle_hooks.h"
+#include "core/frame/lifecycle_hooks.h"
 #include "language/mls_format.h"
 #include "support/temp_root.h"
 #include "support/test_files.h"

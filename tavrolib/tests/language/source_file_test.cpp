@@ -2,7 +2,7 @@
 // categories, the language list, plain and keyed files.
 #include "language_fixture.h"
 
-#include "language/language_state.h"
+#include "language/state.h"
 
 #include <map>
 

@@ -1,6 +1,6 @@
 // The library's messages in the panel: the error channel's dialog output,
 // the program information, the last system error and the error box.
-#include "core/lifecycle_hooks.h"
+#include "core/frame/lifecycle_hooks.h"
 #include "errors/channel_fixture.h"
 #include "panels/panel_fixture.h"
 #include "tavrolib/c00_system.h"

@@ -3,13 +3,13 @@
 // Everything the tests change is put back afterwards.
 #pragma once
 
-#include "core/lifecycle_hooks.h"
+#include "core/frame/lifecycle_hooks.h"
 #include "support/temp_root.h"
 #include "support/test_files.h"
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c04_paths.h"
-#include "workplace/folder_emulation.h"
-#include "workplace/path_system.h"
+#include "workplace/paths/folder_emulation.h"
+#include "workplace/paths/path_system.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "tavrolib/c00_files.h"
 #include "tavrolib/c11_shell.h"
 #include "tavrolib/c17_registry.h"
-#include "workplace/database_program.h"
-#include "workplace/ini_path_modifier.h"
-#include "workplace/workplace_names.h"
+#include "workplace/paths/database_program.h"
+#include "workplace/paths/ini_path_modifier.h"
+#include "workplace/paths/workplace_names.h"
 
 namespace {
 

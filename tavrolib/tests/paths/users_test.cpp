@@ -1,7 +1,7 @@
 #include "path_fixture.h"
 
 #include "tavrolib/c00_files.h"
-#include "workplace/user_path_file.h"
+#include "workplace/paths/user_path_file.h"
 
 namespace {
 

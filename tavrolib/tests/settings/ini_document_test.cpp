@@ -1,4 +1,4 @@
-#include "core/ini_document.h"
+#include "core/ini/document.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/reg_format.h"
+#include "core/registry/format.h"
 #include "settings/reg_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/registry_store.h"
+#include "core/registry/store.h"
 #include "settings/reg_fixtures.h"
 #include "settings/settings_files.h"
 #include "support/temp_root.h"

@@ -1,7 +1,7 @@
 // Reading the system's facts: os-release, the mount table, /proc/cpuinfo,
 // /proc/meminfo and the serial ports of sysfs (on a sysfs tree made up for
 // the test), and the version-code override file.
-#include "core/system_version.h"
+#include "core/system/version.h"
 #include "platform/serial_ports.h"
 #include "platform/system_facts.h"
 #include "platform/volumes.h"

@@ -1,5 +1,5 @@
 // Conversion between UTF-16 and the library's code page (Windows-1250).
-#include "core/codepage.h"
+#include "core/text/codepage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The version block: what the writer builds and how the parser reads it,
 // whole and corrupt.
-#include "core/version_info.h"
+#include "core/version/info.h"
 #include "support/version_files.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Reading the version block of PE and ELF files, whole and corrupt.
-#include "core/version_info.h"
+#include "core/version/info.h"
 #include "platform/self.h"
 #include "platform/version_resource.h"
 #include "support/elf_image.h"

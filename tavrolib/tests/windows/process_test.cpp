@@ -2,7 +2,7 @@
 #include "platform/process.h"
 #include "support/temp_root.h"
 #include "support/test_files.h"
-#include "workplace/command_words.h"
+#include "workplace/appcontrol/command_words.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

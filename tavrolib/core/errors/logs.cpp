@@ -1,0 +1,134 @@
+#include "core/errors/logs.h"
+
+#include "core/errors/log_files.h"
+#include "platform/append_file.h"
+#include "platform/file_lock.h"
+#include "platform/files.h"
+#include "platform/name_hash.h"
+#include "platform/places.h"
+#include "platform/read_file.h"
+#include "tavrolib/c04_paths.h"
+
+#include <sys/file.h>
+
+namespace tavro::errors::logs {
+
+namespace {
+
+constexpr int kUserLogKind = 5;
+
+// Holds the working files' lock in one mode for a scope; nothing when
+// there is no lock (no runtime folder): the files are then used unlocked.
+class Hold {
+public:
+    Hold(const platform::UniqueFd &lock, int operation) : fd_(lock.get())
+    {
+        if (fd_ >= 0)
+            platform::lockFd(fd_, operation);
+    }
+    ~Hold()
+    {
+        if (fd_ >= 0)
+            platform::lockFd(fd_, LOCK_UN);
+    }
+    Hold(const Hold &) = delete;
+    Hold &operator=(const Hold &) = delete;
+
+private:
+    int fd_;
+};
+
+// "<program>log.$err" and ".$log" in the user's log folder, or without a
+// path system beside the executable.
+std::string workingFile(const char *extension)
+{
+    return logFileName(kUserLogKind, "log", extension, "log");
+}
+
+std::string lockKey(const WorkingFiles &files)
+{
+    return "errors-" + platform::nameHash(files.log);
+}
+
+// Appends one working file to the logs, framed when `frame` is given.
+void mergeFile(const Channel &channel, const std::string &file, std::string_view frame)
+{
+    appendToLogs(channel, platform::readWholeFile(file), frame);
+}
+
+void deleteWorkingFiles(const WorkingFiles &files)
+{
+    platform::removeFile(files.err);
+    platform::removeFile(files.log);
+}
+
+}  // namespace
+
+void openWorkingFiles(WorkingFiles &files)
+{
+    files.err = workingFile("$err");
+    files.log = workingFile("$log");
+    if (files.err.empty() || files.log.empty()) {
+        files.err.clear();
+        files.log.clear();
+        return;
+    }
+    platform::makeFolders(folderOf(files.log));
+    std::string runtime = platform::runtimeFolder();
+    if (!runtime.empty())
+        files.lock = platform::openLockFile(runtime + lockKey(files) + ".lock");
+}
+
+void closeWorkingFiles(WorkingFiles &files)
+{
+    files.alive.close();
+    files.lock.reset();
+    files.err.clear();
+    files.log.clear();
+}
+
+void startRun(Channel &channel)
+{
+    WorkingFiles &files = channel.working;
+    if (files.log.empty())
+        return;
+    Hold hold(files.lock, LOCK_EX);
+    bool othersRunning = false;
+    files.alive = platform::NamedMutex::create(lockKey(files), &othersRunning);
+    if (othersRunning)
+        return;
+    if (platform::fileExists(files.err))
+        mergeFile(channel, files.err, kHangFrame);
+    else if (platform::fileExists(files.log))
+        mergeFile(channel, files.log, {});
+    deleteWorkingFiles(files);
+}
+
+void addLine(Channel &channel, std::string_view line)
+{
+    const WorkingFiles &files = channel.working;
+    if (files.log.empty())
+        return;
+    Hold hold(files.lock, LOCK_SH);
+    for (const std::string *file : {&files.err, &files.log})
+        if (!platform::appendToFile(*file, line) && platform::makeFolders(folderOf(*file)))
+            platform::appendToFile(*file, line);
+}
+
+void endRun(Channel &channel, bool framed)
+{
+    WorkingFiles &files = channel.working;
+    if (!files.log.empty()) {
+        Hold hold(files.lock, LOCK_EX);
+        if (framed && channel.errorRun)
+            mergeFile(channel, files.err, kErrorFrame);
+        else
+            mergeFile(channel, files.log, {});
+        deleteWorkingFiles(files);
+    }
+    files.alive.close();
+    channel.runStarted = false;
+    channel.errorRun = false;
+}
+
+}  // namespace tavro::errors::logs

@@ -1,0 +1,25 @@
+# Files, folders and trees (module C00, file half; module C19).
+tavrolib_sources(
+  attributes.cpp
+  compare.cpp
+  copy.cpp
+  data.cpp
+  executable_kind.cpp
+  facts.cpp
+  filec.cpp
+  folders.cpp
+  listing.cpp
+  mask.cpp
+  mask_entries.cpp
+  name_correction.cpp
+  path_names.cpp
+  path_text.cpp
+  random_name.cpp
+  root_path.cpp
+  scan.cpp
+  time.cpp
+  trash.cpp
+  tree_copy.cpp
+  tree_delete.cpp
+  tree_scan.cpp
+)

@@ -1,0 +1,20 @@
+// Start and stop steps of modules that are not part of the library yet.
+// Each module moves its steps out of here when it is built.
+#include "core/frame/lifecycle_hooks.h"
+
+namespace tavro::hooks {
+
+void copyHeaderIdentifier() {}
+void resetHeaderState() {}
+void resetBirthNumberMode() {}
+void closeWideSortTable() {}
+
+void createZoneObject() {}
+void deleteZoneObject() {}
+void unregisterFromDatabase() {}
+
+void resetDrawingColours() {}
+void closeWaveOutput() {}
+void endComponentObjectUse() {}
+
+}  // namespace tavro::hooks

@@ -1,0 +1,94 @@
+// Module C00: opening documents, folders and e-mail with the desktop's
+// programs (xdg-open).
+#include "tavrolib/c00_system.h"
+
+#include "core/text/ansi.h"
+#include "core/files/path_text.h"
+#include "core/system/tool.h"
+#include "platform/file_status.h"
+
+#include <chrono>
+#include <cstdio>
+
+using namespace tavro;
+
+namespace {
+
+constexpr auto kOpenWait = std::chrono::seconds(10);
+
+// Whether `target` is an address such as "https://..." or "mailto:..."
+// rather than a path (a drive "X:" is no scheme).
+bool isAddress(std::string_view target)
+{
+    std::size_t colon = target.find(':');
+    if (colon == std::string_view::npos || colon < 2)
+        return false;
+    for (std::size_t i = 0; i < colon; ++i) {
+        char c = target[i];
+        bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter && (i == 0 || !((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.')))
+            return false;
+    }
+    return true;
+}
+
+// The desktop accepted it when xdg-open ended well or still runs.
+bool open(const std::string &target)
+{
+    tools::ToolRun run = tools::runTool({"xdg-open", target}, kOpenWait);
+    return run == tools::ToolRun::Done || run == tools::ToolRun::Running;
+}
+
+// Control characters, blanks and bytes of 128 and above as "%XX".
+std::string escaped(std::string_view value)
+{
+    std::string out;
+    for (unsigned char c : value) {
+        if (c <= ' ' || c >= 0x7F) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TavroBool C00_RunDocument(const char *file)
+{
+    std::string_view target = text::view(file);
+    if (target.empty())
+        return 0;
+    return open(isAddress(target) ? std::string(target) : paths::localPath(target));
+}
+
+TavroBool C00_ExploreFolder(const char *folder, TavroBool)
+{
+    std::string_view text = text::view(folder);
+    std::string path = paths::localPath(text);
+    if (text.empty() || !platform::fileStatus(path).isFolder())
+        return 0;
+    return open(path);
+}
+
+TavroBool C00_SendEMail(const char *to, const char *subject, const char *cc, const char *bcc, const char *body)
+{
+    std::string address = "mailto:" + escaped(text::view(to));
+    struct Part {
+        const char *name;
+        const char *value;
+    } parts[] = {{"Subject=", subject}, {"Cc=", cc}, {"Bcc=", bcc}, {"Body=", body}};
+    char mark = '?';
+    for (const Part &part : parts) {
+        if (text::view(part.value).empty())
+            continue;
+        address += mark;
+        address += part.name;
+        address += escaped(part.value);
+        mark = '&';
+    }
+    return open(address);
+}

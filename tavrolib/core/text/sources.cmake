@@ -1,0 +1,21 @@
+# Texts: bounded copies, search, tags, lists, code pages (module C00, text half).
+tavrolib_sources(
+  ansi.cpp
+  append.cpp
+  codepage.cpp
+  compare.cpp
+  copy.cpp
+  find.cpp
+  layout.cpp
+  lists.cpp
+  replace.cpp
+  search.cpp
+  tags.cpp
+  thousandths.cpp
+  trim.cpp
+  utf8.cpp
+  values.cpp
+  wide_join.cpp
+  wide_text.cpp
+  wildcard.cpp
+)

@@ -1,0 +1,23 @@
+# Language texts and help (module C07).
+tavrolib_sources(
+  choice.cpp
+  files.cpp
+  filters.cpp
+  help_command.cpp
+  help_file.cpp
+  help_state.cpp
+  hooks.cpp
+  info_strings.cpp
+  letters.cpp
+  link.cpp
+  lng_file.cpp
+  mls_format.cpp
+  plugin_import.cpp
+  records_link_pending.cpp
+  source_reader.cpp
+  state.cpp
+  table_loading.cpp
+  text_store.cpp
+  text_tables.cpp
+  texts.cpp
+)

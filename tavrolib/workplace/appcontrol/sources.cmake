@@ -1,0 +1,11 @@
+# Application control: starting, finding and activating programs (module C02).
+tavrolib_sources(
+  activate.cpp
+  command_words.cpp
+  find.cpp
+  run.cpp
+  start_slots.cpp
+  state.cpp
+  window_mask.cpp
+  zone_link_pending.cpp
+)
