@@ -1,5 +1,6 @@
 # The Linux services the modules stand on.
 tavrolib_sources(
+  lasting.cpp
   files.cpp
   file_lock.cpp
   named_mutex.cpp
