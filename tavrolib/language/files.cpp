@@ -3,6 +3,7 @@
 #include "core/text/ansi.h"
 #include "platform/folder_entries.h"
 #include "platform/local_path.h"
+#include "platform/lasting.h"
 #include "tavrolib/c04_paths.h"
 #include "tavrolib/c11_shell.h"
 
@@ -17,8 +18,8 @@ constexpr std::string_view kSuffix = ".lng";
 
 std::optional<std::string> &chosenFolder()
 {
-    static std::optional<std::string> folder;
-    return folder;
+    static tavro::platform::Lasting<std::optional<std::string>> folder;
+    return *folder;
 }
 
 std::string chooseFolder()

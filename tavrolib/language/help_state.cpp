@@ -1,11 +1,12 @@
 #include "language/help_state.h"
+#include "platform/lasting.h"
 
 namespace tavro::language {
 
 HelpState &helpState()
 {
-    static HelpState state;
-    return state;
+    static platform::Lasting<HelpState> state;
+    return *state;
 }
 
 void resetHelpState()

@@ -2,13 +2,14 @@
 
 #include "language/letters.h"
 #include "core/system/user_language.h"
+#include "platform/lasting.h"
 
 namespace tavro::language {
 
 LanguageState &languageState()
 {
-    static LanguageState state;
-    return state;
+    static platform::Lasting<LanguageState> state;
+    return *state;
 }
 
 void resetLanguageState()

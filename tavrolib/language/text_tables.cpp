@@ -1,4 +1,5 @@
 #include "language/text_tables.h"
+#include "platform/lasting.h"
 
 #include <algorithm>
 #include <array>
@@ -13,8 +14,8 @@ constexpr int64_t kSlotSpare = 10;
 
 std::array<TextTable, kTableCount> &tables()
 {
-    static std::array<TextTable, kTableCount> all;
-    return all;
+    static tavro::platform::Lasting<std::array<TextTable, kTableCount>> all;
+    return *all;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/files/path_text.h"
 #include "panels/gui_access.h"
 #include "platform/read_file.h"
+#include "platform/lasting.h"
 #include "tavrolib/c04_paths.h"
 
 #include <QImage>
@@ -40,9 +41,7 @@ struct IconStore {
 
 IconStore &store()
 {
-    // Never destroyed: the library stops after the process's static objects
-    // may be gone, and frees the pictures itself.
-    static auto *icons = new IconStore;
+    static platform::Lasting<IconStore> icons;
     return *icons;
 }
 

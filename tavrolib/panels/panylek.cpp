@@ -7,6 +7,7 @@
 #include "panels/panel_thread.h"
 #include "panels/panylek_form.h"
 #include "panels/text_style.h"
+#include "platform/lasting.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -39,8 +40,8 @@ struct PanelState {
 
 PanelState &state()
 {
-    static PanelState s;
-    return s;
+    static tavro::platform::Lasting<PanelState> s;
+    return *s;
 }
 
 struct Captions {

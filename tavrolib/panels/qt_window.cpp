@@ -1,6 +1,7 @@
 #include "panels/qt_window.h"
 
 #include "panels/library_text.h"
+#include "platform/lasting.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -37,8 +38,7 @@ struct Registrations {
 
 Registrations &registrations()
 {
-    // Never destroyed: windows may still end during the process's exit.
-    static auto *all = new Registrations;
+    static platform::Lasting<Registrations> all;
     return *all;
 }
 
@@ -48,7 +48,8 @@ void pumpMessagesInQt()
 {
     // One notifier per application object; a program (or a test) may make a
     // new application after the old one is gone.
-    static QPointer<QSocketNotifier> notifier;
+    static platform::Lasting<QPointer<QSocketNotifier>> notifierHolder;
+    QPointer<QSocketNotifier> &notifier = *notifierHolder;
     QCoreApplication *app = QCoreApplication::instance();
     if (notifier || !app)
         return;

@@ -2,6 +2,7 @@
 
 #include "platform/read_file.h"
 #include "platform/wait.h"
+#include "platform/lasting.h"
 
 #include <cerrno>
 #include <csignal>
@@ -31,8 +32,8 @@ struct Children {
 
 Children &children()
 {
-    static Children instance;
-    return instance;
+    static Lasting<Children> instance;
+    return *instance;
 }
 
 struct ProcessStat {

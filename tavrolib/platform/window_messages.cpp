@@ -4,6 +4,7 @@
 #include "platform/places.h"
 #include "platform/read_file.h"
 #include "platform/replacement_file.h"
+#include "platform/lasting.h"
 
 #include <mutex>
 #include <string>
@@ -77,9 +78,9 @@ uint32_t registerWindowMessage(std::string_view name)
     // Numbers known to this process, per runtime folder (a process may see
     // more than one session root, as tests do).
     static std::mutex mutex;
-    static std::unordered_map<std::string, Numbers> cache;
+    static Lasting<std::unordered_map<std::string, Numbers>> cache;
     std::lock_guard lock(mutex);
-    Numbers &known = cache[folder];
+    Numbers &known = (*cache)[folder];
     if (auto it = known.find(lowerAscii(name)); it != known.end())
         return it->second;
     return registerInTable(folder + "messages.tbl", name, known);

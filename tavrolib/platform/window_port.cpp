@@ -2,6 +2,7 @@
 
 #include "platform/local_socket.h"
 #include "platform/window_paths.h"
+#include "platform/lasting.h"
 
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -47,8 +48,8 @@ SendResult PendingReply::await(std::chrono::steady_clock::time_point deadline)
 
 WindowPort &WindowPort::instance()
 {
-    static WindowPort port;
-    return port;
+    static Lasting<WindowPort> port;
+    return *port;
 }
 
 WindowPort::WindowPort()

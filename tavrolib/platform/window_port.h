@@ -6,6 +6,7 @@
 
 #include "platform/unique_fd.h"
 #include "platform/windows.h"
+#include "platform/lasting.h"
 
 #include <condition_variable>
 #include <deque>
@@ -74,6 +75,7 @@ public:
     WindowPort &operator=(const WindowPort &) = delete;
 
 private:
+    friend class Lasting<WindowPort>;
     WindowPort();
     ~WindowPort();
 

@@ -1,6 +1,7 @@
 #include "core/errors/state.h"
 
 #include "core/dates/local_clock.h"
+#include "platform/lasting.h"
 
 namespace tavro::errors {
 
@@ -10,11 +11,9 @@ Clock currentClock = dates::localNow;
 
 }  // namespace
 
-// Never destroyed: the shared library closes the channel when it is
-// unloaded, after the static objects of the process are gone.
 Channel &channel()
 {
-    static Channel *instance = new Channel;
+    static platform::Lasting<Channel> instance;
     return *instance;
 }
 

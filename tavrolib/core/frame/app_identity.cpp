@@ -6,6 +6,7 @@
 #include "core/frame/lifecycle_hooks.h"
 #include "core/frame/result_buffer.h"
 #include "platform/files.h"
+#include "platform/lasting.h"
 #include "platform/named_mutex.h"
 #include "platform/self.h"
 
@@ -18,16 +19,12 @@ namespace {
 constexpr std::size_t kPathCapacity = 260;
 constexpr std::string_view kAppIdPrefix = "APPID031207_";
 
-std::string markerFolder;
+tavro::platform::Lasting<std::string> markerFolder;
 bool terminateFlag = false;
 
 // Tokens claimed by this process. A claim is held until the process ends,
 // so that the instance stays visible to every later start.
-std::vector<tavro::platform::NamedMutex> &heldTokens()
-{
-    static std::vector<tavro::platform::NamedMutex> tokens;
-    return tokens;
-}
+tavro::platform::Lasting<std::vector<tavro::platform::NamedMutex>> heldTokens;
 
 struct Token {
     std::string name;
@@ -50,7 +47,7 @@ std::string markerPath(const std::string &tokenName)
 {
     std::string file = tokenName;
     std::replace_if(file.begin(), file.end(), [](char c) { return c == '/' || c == '\\'; }, '_');
-    return markerFolder + file;
+    return *markerFolder + file;
 }
 
 }  // namespace
@@ -59,7 +56,7 @@ namespace tavro::identity {
 
 void setMarkerFolder(std::string folder)
 {
-    markerFolder = std::move(folder);
+    *markerFolder = std::move(folder);
 }
 
 }  // namespace tavro::identity
@@ -100,7 +97,7 @@ TAVRO_API TavroBool C00_ApplicationIsRunning(const char *name, TavroBool release
     bool existed = false;
     auto mutex = tavro::platform::NamedMutex::create(token.name, &existed);
     if (mutex.valid() && !(existed && releasing))
-        heldTokens().push_back(std::move(mutex));
+        heldTokens->push_back(std::move(mutex));
 
     bool running = existed;
     if (token.marker) {

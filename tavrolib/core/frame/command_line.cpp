@@ -4,6 +4,7 @@
 #include "core/text/ansi.h"
 #include "core/frame/result_buffer.h"
 #include "platform/self.h"
+#include "platform/lasting.h"
 
 #include <algorithm>
 #include <string>
@@ -13,7 +14,7 @@ namespace {
 constexpr std::size_t kStoreCapacity = 520;
 constexpr std::size_t kValueCapacity = 260;
 
-std::string store;
+tavro::platform::Lasting<std::string> store;
 
 bool isBlank(char c) { return c == ' '; }
 bool isControl(char c) { return static_cast<unsigned char>(c) < 0x20; }
@@ -52,9 +53,9 @@ std::size_t skipProgramName(std::string_view line)
 
 const std::string &filledStore()
 {
-    if (store.empty())
+    if (store->empty())
         C00_CmdLineInit(nullptr, 0);
-    return store;
+    return *store;
 }
 
 // The value of the switch `name` (kinds 0 and 3), or null when the name
@@ -150,13 +151,13 @@ TAVRO_API TavroBool C00_CmdLineInit(const char *line, TavroBool strip)
     if (start < text.size() && isBlank(text[start]))
         ++start;
     std::string_view params = text.substr(start);
-    store.assign(tavro::text::cut(params, kStoreCapacity));
+    store->assign(tavro::text::cut(params, kStoreCapacity));
     return params.size() < kStoreCapacity ? 1 : 0;
 }
 
 TAVRO_API const char *C00_GetCommandLine(void)
 {
-    return store.c_str();
+    return store->c_str();
 }
 
 TAVRO_API const char *C00_GetCmdLineParam(const char *name, int32_t kind)

@@ -4,6 +4,7 @@
 #include "core/ini/file.h"
 #include "core/files/write_warning.h"
 #include "platform/local_path.h"
+#include "platform/lasting.h"
 
 #include <charconv>
 #include <cstring>
@@ -21,8 +22,8 @@ namespace {
 // Handles given out and not yet closed; a handle not in here is refused.
 std::set<const TavroIniFile *> &openHandles()
 {
-    static std::set<const TavroIniFile *> handles;
-    return handles;
+    static tavro::platform::Lasting<std::set<const TavroIniFile *>> handles;
+    return *handles;
 }
 
 // A number as settings hold it: decimal with an optional sign, or

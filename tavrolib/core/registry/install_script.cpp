@@ -6,6 +6,7 @@
 #include "core/frame/result_buffer.h"
 #include "platform/files.h"
 #include "platform/places.h"
+#include "platform/lasting.h"
 
 #include <algorithm>
 #include <string>
@@ -15,8 +16,11 @@ namespace {
 constexpr std::size_t kPartCapacity = 20;
 constexpr std::size_t kPathCapacity = 300;
 
-std::string scriptFolder;
-std::string scriptExtension = "aa$";
+struct ScriptNames {
+    std::string folder;
+    std::string extension = "aa$";
+};
+tavro::platform::Lasting<ScriptNames> script;
 
 // The current local time as "YYYYMMDDhhmmss".
 std::string timeStamp()
@@ -28,9 +32,9 @@ std::string timeStamp()
 
 std::string scriptFolderPath()
 {
-    std::string path = tavro::platform::specialFolder(10) + scriptFolder;
+    std::string path = tavro::platform::specialFolder(10) + script->folder;
     std::replace(path.begin(), path.end(), '\\', '/');
-    if (!scriptFolder.empty() && !path.ends_with('/'))
+    if (!script->folder.empty() && !path.ends_with('/'))
         path += '/';
     return path;
 }
@@ -43,13 +47,13 @@ TAVRO_API const char *C17_InstallScriptString(int32_t kind, const char *text)
     std::string_view given = tavro::text::cut(tavro::text::view(text), kPartCapacity);
     if (kind == 1) {
         if (!given.empty())
-            scriptFolder = given;
+            script->folder = given;
         return result.set(scriptFolderPath());
     }
     if (kind == 2) {
         if (!given.empty())
-            scriptExtension = given;
-        return result.set(scriptExtension);
+            script->extension = given;
+        return result.set(script->extension);
     }
     return result.set("");
 }
@@ -63,5 +67,5 @@ TAVRO_API const char *C17_InstallScriptFilename(const char *name, TavroBool crea
     std::string base = name ? std::string(name) : "*";
     if (base == "T" || base == "t")
         base = "si" + timeStamp();
-    return result.set(folder + base + "." + scriptExtension);
+    return result.set(folder + base + "." + script->extension);
 }

@@ -4,6 +4,7 @@
 #include "core/text/ansi.h"
 #include "core/frame/lifecycle_hooks.h"
 #include "core/registry/registration.h"
+#include "platform/lasting.h"
 
 #include <algorithm>
 
@@ -13,7 +14,7 @@ constexpr std::size_t kNameCapacity = 300;
 constexpr std::size_t kVersionCapacity = 64;
 constexpr std::string_view kWindowsKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\";
 
-tavro::registry::Registration stored;
+tavro::platform::Lasting<tavro::registry::Registration> stored;
 
 std::string cut(const char *text, std::size_t max)
 {
@@ -33,10 +34,10 @@ namespace tavro::registry {
 Registration withDefaults(const char *company, const char *displayProduct, const char *product,
                           const char *version)
 {
-    return Registration{orDefault(company, stored.company, kNameCapacity),
-                        orDefault(displayProduct, stored.displayProduct, kNameCapacity),
-                        orDefault(product, stored.product, kNameCapacity),
-                        orDefault(version, stored.version, kVersionCapacity)};
+    return Registration{orDefault(company, stored->company, kNameCapacity),
+                        orDefault(displayProduct, stored->displayProduct, kNameCapacity),
+                        orDefault(product, stored->product, kNameCapacity),
+                        orDefault(version, stored->version, kVersionCapacity)};
 }
 
 std::string companyKey(const Registration &r)
@@ -92,9 +93,9 @@ void resetRegistrationValues()
 TAVRO_API TavroBool C17_SetApplicationInfo(const char *company, const char *displayProduct, const char *product,
                                            const char *version)
 {
-    stored.company = cut(company, kNameCapacity);
-    stored.product = cut(product, kNameCapacity);
-    stored.displayProduct = orDefault(displayProduct, stored.product, kNameCapacity);
-    stored.version = cut(version, kVersionCapacity);
-    return !stored.company.empty() && !stored.product.empty();
+    stored->company = cut(company, kNameCapacity);
+    stored->product = cut(product, kNameCapacity);
+    stored->displayProduct = orDefault(displayProduct, stored->product, kNameCapacity);
+    stored->version = cut(version, kVersionCapacity);
+    return !stored->company.empty() && !stored->product.empty();
 }

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/locked_update.h"
 #include "platform/places.h"
+#include "platform/lasting.h"
 
 namespace tavro::registry {
 
@@ -46,8 +47,8 @@ struct Cache {
 
 Cache &cacheOf(Hive hive)
 {
-    static Cache caches[std::size(kHives)];
-    return caches[static_cast<int>(hive)];
+    static tavro::platform::Lasting<std::array<Cache, std::size(kHives)>> caches;
+    return (*caches)[static_cast<int>(hive)];
 }
 
 bool isCurrent(const Cache &cache, const std::string &file, bool exists, const platform::FileStamp &stamp)

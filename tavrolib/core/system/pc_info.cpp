@@ -7,6 +7,7 @@
 #include "core/frame/result_buffer.h"
 #include "platform/system_facts.h"
 #include "platform/volumes.h"
+#include "platform/lasting.h"
 
 #include <algorithm>
 #include <chrono>
@@ -46,7 +47,7 @@ struct Gathered {
     std::string label;
     std::string fileSystem;
 };
-Gathered gathered;
+tavro::platform::Lasting<Gathered> gathered;
 int32_t speedIndex = 0;
 
 // The processor architecture and type numbers of Windows for this machine.
@@ -69,16 +70,16 @@ void gather(const char *root)
     std::string path = text.empty() || text.size() >= paths::kMaxPath ? std::string("/") : paths::localPath(text);
     auto mount = platform::mountOf(path);
     auto space = platform::volumeSpace(path);
-    gathered.volumeSerial = space ? static_cast<int32_t>(space->serial) : 0;
-    gathered.label = mount ? platform::volumeLabel(mount->device) : std::string();
-    gathered.fileSystem = mount ? mount->fsType : std::string();
+    gathered->volumeSerial = space ? static_cast<int32_t>(space->serial) : 0;
+    gathered->label = mount ? platform::volumeLabel(mount->device) : std::string();
+    gathered->fileSystem = mount ? mount->fsType : std::string();
     platform::ProcessorFacts cpu = platform::processorFacts();
     auto [architecture, type] = architectureOf(platform::kernelFacts().machine);
-    gathered.processors = cpu.count;
-    gathered.architecture = architecture;
-    gathered.processorType = type;
-    gathered.level = cpu.family;
-    gathered.revision = (cpu.model << 8) + cpu.stepping;
+    gathered->processors = cpu.count;
+    gathered->architecture = architecture;
+    gathered->processorType = type;
+    gathered->level = cpu.family;
+    gathered->revision = (cpu.model << 8) + cpu.stepping;
 }
 
 // 475000 / (5 * the milliseconds a fixed run of halvings takes).
@@ -120,17 +121,17 @@ int32_t C00_GetPcInfo(int32_t kind, const char *root)
         C00_GetPcInfo(kSpeed, root);
         return 1;
     case kVolumeSerial:
-        return gathered.volumeSerial;
+        return gathered->volumeSerial;
     case kProcessors:
-        return gathered.processors;
+        return gathered->processors;
     case kArchitecture:
-        return gathered.architecture;
+        return gathered->architecture;
     case kProcessorType:
-        return gathered.processorType;
+        return gathered->processorType;
     case kLevel:
-        return gathered.level;
+        return gathered->level;
     case kRevision:
-        return gathered.revision;
+        return gathered->revision;
     case kSpeed:
         if (speedIndex == 0)
             speedIndex = measureSpeed();
@@ -151,9 +152,9 @@ const char *C00_GetPcInfoStr(int32_t kind, const char *root)
 {
     static ResultBuffer<260> result;
     if (kind == kVolumeLabel)
-        return result.set(gathered.label);
+        return result.set(gathered->label);
     if (kind == kFileSystemName)
-        return result.set(gathered.fileSystem);
+        return result.set(gathered->fileSystem);
     return result.set(std::to_string(C00_GetPcInfo(kind, root)));
 }
 

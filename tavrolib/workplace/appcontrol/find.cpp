@@ -4,6 +4,7 @@
 #include "tavrolib/c00_windows.h"
 #include "workplace/appcontrol/control.h"
 #include "workplace/appcontrol/window_mask.h"
+#include "platform/lasting.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,8 +18,8 @@ using tavro::platform::WindowInfo;
 constexpr std::size_t kWindowTextCapacity = 308;
 constexpr std::size_t kMaxWindowsWalked = 300;
 
-std::string criterionClass;
-std::string criterionTitle;
+tavro::platform::Lasting<std::string> criterionClass;
+tavro::platform::Lasting<std::string> criterionTitle;
 
 // The top-most window whose class and title equal the given ones, letter
 // case ignored; an empty text matches any.
@@ -59,9 +60,9 @@ namespace tavro::appcontrol {
 
 std::optional<TavroWindow> windowByCriterion()
 {
-    if (criterionClass.empty() && criterionTitle.empty())
+    if (criterionClass->empty() && criterionTitle->empty())
         return std::nullopt;
-    return findByClassTitle(criterionClass, criterionTitle);
+    return findByClassTitle(*criterionClass, *criterionTitle);
 }
 
 }  // namespace tavro::appcontrol
@@ -70,10 +71,10 @@ TAVRO_API TavroBool C02_ApplSetClassTitle(const char *className, const char *tit
 {
     try {
         if (!(onlyQuery & 1)) {
-            criterionClass = tavro::text::view(className);
-            criterionTitle = tavro::text::view(title);
+            *criterionClass = tavro::text::view(className);
+            *criterionTitle = tavro::text::view(title);
         }
-        return !criterionClass.empty() || !criterionTitle.empty();
+        return !criterionClass->empty() || !criterionTitle->empty();
     } catch (...) {
         return 0;
     }

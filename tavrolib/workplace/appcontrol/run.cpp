@@ -6,6 +6,7 @@
 #include "workplace/appcontrol/control.h"
 #include "workplace/appcontrol/command_words.h"
 #include "workplace/appcontrol/zone_link.h"
+#include "platform/lasting.h"
 
 #include <algorithm>
 #include <string>
@@ -42,12 +43,12 @@ bool carriesTag(const char *file, const char *tag, const char *suffix)
 // asked about is kept.
 bool isZoneProgram(const std::string &file)
 {
-    static std::string lastFile;
+    static tavro::platform::Lasting<std::string> lastFile;
     static bool lastAnswer = false;
     if (file.empty())
         return false;
-    if (!tavro::text::equalNoCase(file, lastFile)) {
-        lastFile = file;
+    if (!tavro::text::equalNoCase(file, *lastFile)) {
+        *lastFile = file;
         lastAnswer = carriesTag(file.c_str(), "dx:", "sdx");
     }
     return lastAnswer;

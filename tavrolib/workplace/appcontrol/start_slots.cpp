@@ -1,6 +1,7 @@
 #include "workplace/appcontrol/start_slots.h"
 
 #include "core/frame/lifecycle_hooks.h"
+#include "platform/lasting.h"
 
 #include <array>
 
@@ -8,7 +9,7 @@ namespace tavro::startslots {
 
 namespace {
 
-std::array<Block, kLastSlot - kFirstSlot + 1> slots;
+platform::Lasting<std::array<Block, kLastSlot - kFirstSlot + 1>> slots;
 
 }  // namespace
 
@@ -16,7 +17,7 @@ Block *slot(int number)
 {
     if (number < kFirstSlot || number > kLastSlot)
         return nullptr;
-    return &slots[static_cast<std::size_t>(number - kFirstSlot)];
+    return &(*slots)[static_cast<std::size_t>(number - kFirstSlot)];
 }
 
 }  // namespace tavro::startslots
@@ -25,13 +26,13 @@ namespace tavro::hooks {
 
 void emptyProgramStartSlots()
 {
-    for (auto &block : startslots::slots)
+    for (auto &block : *startslots::slots)
         block.clear();
 }
 
 void freeProgramStartSlots()
 {
-    for (auto &block : startslots::slots)
+    for (auto &block : *startslots::slots)
         startslots::Block().swap(block);
 }
 

@@ -11,6 +11,7 @@
 #include "workplace/paths/language_link.h"
 #include "workplace/paths/path_rules.h"
 #include "workplace/paths/path_system.h"
+#include "platform/lasting.h"
 
 using tavro::text::view;
 
@@ -27,7 +28,7 @@ struct Identity {
     std::string extension;  // what was cut off, without the point
 };
 
-Identity identity;
+tavro::platform::Lasting<Identity> identity;
 tavro::ResultBuffer<kMaxTitle> title;
 
 std::size_t nameStart(std::string_view path)
@@ -53,10 +54,10 @@ Identity identityOf(std::string_view path)
 const char *baseName(tavro::ResultBuffer<tavro::pathsys::kMaxStored> &out, std::string_view modifier,
                      std::string_view extension, bool withPath)
 {
-    if (identity.basePath.empty() || modifier.find_first_of("/\\") != std::string_view::npos ||
+    if (identity->basePath.empty() || modifier.find_first_of("/\\") != std::string_view::npos ||
         extension.find_first_of("/\\") != std::string_view::npos)
         return nullptr;
-    std::string name = identity.basePath + std::string(modifier);
+    std::string name = identity->basePath + std::string(modifier);
     if (!extension.empty())
         name += "." + std::string(extension);
     if (!withPath)
@@ -78,12 +79,12 @@ namespace tavro::pathsys {
 
 const std::string &applicationFolder()
 {
-    return identity.folder;
+    return identity->folder;
 }
 
 std::string executableName()
 {
-    std::string_view base = identity.basePath;
+    std::string_view base = identity->basePath;
     return std::string(base.substr(nameStart(base)));
 }
 
@@ -107,23 +108,23 @@ void C04_SetApplicationPathFile(const char *exePath)
 {
     std::string_view path = view(exePath);
     if (path.size() < tavro::pathsys::kMaxStored)
-        identity = identityOf(path);
+        *identity = identityOf(path);
 }
 
 const char *C04_GetApplicationPath(void)
 {
-    return identity.folder.c_str();
+    return identity->folder.c_str();
 }
 
 const char *C04_GetApplicationPathFileExe(void)
 {
-    return identity.executable.c_str();
+    return identity->executable.c_str();
 }
 
 const char *C04_GetApplicationFileNameModif(const char *extension, TavroBool withPath, const char *modifier)
 {
     static tavro::ResultBuffer<tavro::pathsys::kMaxStored> result;
-    std::string_view ext = extension ? std::string_view(extension) : std::string_view(identity.extension);
+    std::string_view ext = extension ? std::string_view(extension) : std::string_view(identity->extension);
     if (view(modifier).size() + ext.size() >= kMaxModifierAndExtension)
         return nullptr;
     return baseName(result, view(modifier), ext, withPath & 1);

@@ -1,5 +1,6 @@
 // The INI path modifier, started and stopped with the library.
 #include "workplace/paths/ini_path_modifier.h"
+#include "platform/lasting.h"
 
 #include "core/frame/lifecycle_hooks.h"
 #include "platform/files.h"
@@ -17,7 +18,7 @@ constexpr std::size_t kMaxModifier = 32;
 constexpr const char *kSection = "IniPathModifStr";
 constexpr const char *kKey = "inimod";
 
-std::string modifier;
+tavro::platform::Lasting<std::string> modifier;
 bool started = false;
 
 std::string modifierFile()
@@ -61,7 +62,7 @@ void writeModifier(const std::string &file, const std::string &value)
 
 const std::string &iniPathModifier()
 {
-    return modifier;
+    return *modifier;
 }
 
 }  // namespace tavro::pathsys
@@ -76,11 +77,11 @@ void startIniPathModifier()
     started = true;
     std::string file = modifierFile();
     const char *given = C00_GetCmdLineParam("/@inimod:", 3);
-    modifier = given ? modifierOf(given) : std::string();
-    if (!modifier.empty())
-        writeModifier(file, modifier);
+    *modifier = given ? modifierOf(given) : std::string();
+    if (!modifier->empty())
+        writeModifier(file, *modifier);
     else if (!file.empty())
-        modifier = readModifier(file);
+        *modifier = readModifier(file);
 }
 
 void stopIniPathModifier()
@@ -89,7 +90,7 @@ void stopIniPathModifier()
     if (!started)
         return;
     started = false;
-    modifier.clear();
+    modifier->clear();
     std::string file = modifierFile();
     if (!file.empty())
         platform::removeFile(file);

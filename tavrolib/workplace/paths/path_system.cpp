@@ -8,6 +8,7 @@
 #include "workplace/paths/ini_path_modifier.h"
 #include "workplace/paths/path_rules.h"
 #include "workplace/paths/path_system.h"
+#include "platform/lasting.h"
 
 #include <charconv>
 
@@ -20,7 +21,7 @@ constexpr int32_t kModeMask = 0xFFFF;
 constexpr int32_t kModeProgramFolder = 4;
 constexpr int32_t kModeProgramFolderWithParts = 5;
 
-Settings current;
+tavro::platform::Lasting<Settings> current;
 
 // "psmode" of [PS] in the application folder's <program>@ps.dfx; `mode`
 // when the file or the key is missing.
@@ -67,17 +68,17 @@ void chooseProgramFolder(Settings &s, const std::string &folder)
 
 const Settings &settings()
 {
-    return current;
+    return *current;
 }
 
 void restore(Settings saved)
 {
-    current = std::move(saved);
+    *current = std::move(saved);
 }
 
 std::string programName()
 {
-    return current.program.empty() ? executableName() : current.program;
+    return current->program.empty() ? executableName() : current->program;
 }
 
 }  // namespace tavro::pathsys

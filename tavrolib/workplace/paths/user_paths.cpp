@@ -17,6 +17,7 @@
 #include "workplace/paths/records_link.h"
 #include "workplace/paths/user_path_file.h"
 #include "workplace/paths/workplace_names.h"
+#include "platform/lasting.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,9 +33,12 @@ constexpr int32_t kCopyFromShared = 1;
 constexpr int32_t kCopyFromApplication = 2;
 constexpr std::size_t kMaxUserPathFile = 2 + kMaxStored + 2;
 
-std::string sharedPath;
-std::string userPath;
-std::string userIniFile;
+struct Folders {
+    std::string sharedPath;
+    std::string userPath;
+    std::string userIniFile;
+};
+tavro::platform::Lasting<Folders> folders;
 
 const std::string &orApplicationFolder(const std::string &path)
 {
@@ -141,13 +145,13 @@ std::string fileNameInAutoPath(std::string_view name)
 const char *C04_FileNameInUserPath(const char *name)
 {
     static PathBuffer result;
-    return result.set(inFolder(orApplicationFolder(userPath), view(name)));
+    return result.set(inFolder(orApplicationFolder(folders->userPath), view(name)));
 }
 
 const char *C04_FileNameInSharedPath(const char *name)
 {
     static PathBuffer result;
-    return result.set(inFolder(orApplicationFolder(sharedPath), view(name)));
+    return result.set(inFolder(orApplicationFolder(folders->sharedPath), view(name)));
 }
 
 const char *C04_FileNameInDbSharedAppFolders(const char *name, int32_t copyBack, int32_t database)
@@ -157,7 +161,7 @@ const char *C04_FileNameInDbSharedAppFolders(const char *name, int32_t copyBack,
     std::string inDatabase = tavro::recordslink::databaseFolderFile(database, file);
     if (!inDatabase.empty() && tavro::platform::fileExists(inDatabase))
         return result.set(inDatabase);
-    std::string inShared = inFolder(orApplicationFolder(sharedPath), file);
+    std::string inShared = inFolder(orApplicationFolder(folders->sharedPath), file);
     if (!inShared.empty() && tavro::platform::fileExists(inShared)) {
         if (copyBack & kCopyFromShared)
             copyOver(inShared, inDatabase);
@@ -171,31 +175,31 @@ const char *C04_FileNameInDbSharedAppFolders(const char *name, int32_t copyBack,
 
 void C04_SetSharedPath(const char *path, TavroBool isFile)
 {
-    sharedPath = folderOf(view(path), isFile & 1);
+    folders->sharedPath = folderOf(view(path), isFile & 1);
 }
 
 const char *C04_GetSharedPath(void)
 {
-    return orApplicationFolder(sharedPath).c_str();
+    return orApplicationFolder(folders->sharedPath).c_str();
 }
 
 void C04_SetUserPath(const char *path, TavroBool isFile)
 {
-    userPath = folderOf(view(path), isFile & 1);
+    folders->userPath = folderOf(view(path), isFile & 1);
 }
 
 const char *C04_GetUserPath(void)
 {
-    return orApplicationFolder(userPath).c_str();
+    return orApplicationFolder(folders->userPath).c_str();
 }
 
 const char *C04_GetUserPathFromFile(void)
 {
-    userPath = applicationFolder();
+    folders->userPath = applicationFolder();
     std::string file = userPathFile();
     std::string folder = file.empty() ? std::string() : folderFromUserPathFile(file);
     if (!folder.empty())
-        userPath = folder;
+        folders->userPath = folder;
     return C04_GetUserPath();
 }
 
@@ -203,11 +207,11 @@ TavroBool C04_SetUserPathToFile(const char *path, char char1, char char2, TavroB
 {
     C04_SetUserPath(path, isFile);
     std::string file = userPathFile();
-    if (userPath.empty() || file.empty())
+    if (folders->userPath.empty() || file.empty())
         return 0;
     if (char1 == '\0' && char2 == '\0')
         char1 = char2 = ' ';
-    std::string content = encodeUserPath(userPath, char1, char2);
+    std::string content = encodeUserPath(folders->userPath, char1, char2);
     int32_t size = static_cast<int32_t>(content.size());
     return C00_SaveFile(file.c_str(), content.data(), size, 0, 0, 0, 0) == size ? 1 : 0;
 }
@@ -219,10 +223,10 @@ void C04_SetUserIniFile(const char *extension)
     std::string user = withoutSeparators(currentUser());
     std::string program = withoutSeparators(programName());
     std::string name = program + (user.empty() ? "" : "-" + user) + "." + ext;
-    userIniFile = isPlainName(ext) && !program.empty() ? inFolder(folder, name) : std::string();
+    folders->userIniFile = isPlainName(ext) && !program.empty() ? inFolder(folder, name) : std::string();
 }
 
 const char *C04_GetUserIniFile(void)
 {
-    return userIniFile.c_str();
+    return folders->userIniFile.c_str();
 }

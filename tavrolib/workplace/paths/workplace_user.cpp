@@ -8,6 +8,7 @@
 #include "platform/account_names.h"
 #include "workplace/paths/workplace_names.h"
 #include "workplace/paths/zone_names.h"
+#include "platform/lasting.h"
 
 #include <cstring>
 #include <optional>
@@ -28,21 +29,21 @@ struct SystemNames {
     std::string user;
 };
 
-SystemNames systemNames;
+tavro::platform::Lasting<SystemNames> systemNames;
 int32_t accessMode = 0;
 
 void readSystemNames()
 {
-    systemNames.computer = tavro::platform::computerName().substr(0, kMaxName);
-    systemNames.user = tavro::platform::loginName().substr(0, kMaxName);
-    systemNames.read = true;
+    systemNames->computer = tavro::platform::computerName().substr(0, kMaxName);
+    systemNames->user = tavro::platform::loginName().substr(0, kMaxName);
+    systemNames->read = true;
 }
 
 const SystemNames &names()
 {
-    if (!systemNames.read)
+    if (!systemNames->read)
         readSystemNames();
-    return systemNames;
+    return *systemNames;
 }
 
 // The name in the zone's field; nothing while the zone is closed.
