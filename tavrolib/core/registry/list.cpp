@@ -7,6 +7,7 @@
 #include "core/registry/value.h"
 #include "core/text/out.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -69,6 +70,12 @@ int32_t C00_GetRegistryItemList(uintptr_t root, const char *key, char *out, int3
         text::copyOut("", out, max, 0);
     if (!stored)
         return 0;
+    // Nothing beyond the output's capacity is ever seen, so no column is
+    // padded wider than that (a huge width would only cost memory).
+    const int32_t widest = out ? std::max(max, 0) : 0;
+    nameWidth = std::min(nameWidth, widest);
+    typeWidth = std::min(typeWidth, widest);
+    valueWidth = std::min(valueWidth, widest);
     std::string list;
     for (const registry::NamedValue &entry : stored->values()) {
         list += text::view(prefix);

@@ -14,7 +14,13 @@
 #define TAVRO_EXTERN_C
 #endif
 
+/* Inside the library each function is compiled as a hidden inner function
+ * that the exported one calls under a guard against exceptions. */
+#ifdef TAVRO_GUARDED_INSIDE
+#define TAVRO_API TAVRO_EXTERN_C __attribute__((visibility("hidden")))
+#else
 #define TAVRO_API TAVRO_EXTERN_C __attribute__((visibility("default")))
+#endif
 
 /* A truth value: one byte, 0 false, 1 true; of an argument only the low byte is read. */
 typedef uint8_t TavroBool;

@@ -1,0 +1,177 @@
+/* A program as outside programs use the library: plain C, linked against
+ * lib_tavrolib.so, a call into each module, then an ordinary return from
+ * main. The library starts when it is loaded and stops when the program
+ * ends; a crash, a sanitizer report or a wrong answer fails the test.
+ *
+ * Sizes and counts at the limits of their types must give the failure
+ * result (or the documented result), never end the program. */
+#include "tavrolib/c00_files.h"
+#include "tavrolib/c00_frame.h"
+#include "tavrolib/c00_system.h"
+#include "tavrolib/c00_text.h"
+#include "tavrolib/c00_time.h"
+#include "tavrolib/c04_paths.h"
+#include "tavrolib/c07_language.h"
+#include "tavrolib/c10_panels.h"
+#include "tavrolib/c11_shell.h"
+#include "tavrolib/c15_ini.h"
+#include "tavrolib/c16_errors.h"
+#include "tavrolib/c17_registry.h"
+#include "tavrolib/c19_filescan.h"
+
+#include <limits.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
+
+static int failures = 0;
+
+#define CHECK(condition)                                                   \
+    do {                                                                   \
+        if (!(condition)) {                                                \
+            fprintf(stderr, "%s:%d: failed: %s\n", __FILE__, __LINE__, #condition); \
+            ++failures;                                                    \
+        }                                                                  \
+    } while (0)
+
+static const int32_t kLimits[] = {0, -1, INT32_MAX, INT32_MIN};
+enum { kLimitCount = sizeof kLimits / sizeof kLimits[0] };
+
+static void frameAndTexts(void)
+{
+    char buffer[64];
+    CHECK(C00_CmdLineInit("/mode:fast /x", 0));
+    CHECK(strcmp(C00_GetCmdLineParam("/mode:", 0), "fast") == 0);
+    CHECK(C00_StrLen("abc") == 3);
+    CHECK(C00_StrCopyMax(buffer, "hello", (int32_t)sizeof buffer - 2) == 5);
+    CHECK(strcmp(buffer, "hello") == 0);
+    CHECK(I_tavrolib_dll(0, 0) != NULL);
+    /* An instance token held until the end: the library's stop releases it. */
+    CHECK(!C00_ApplicationIsRunning("outside-program", 0));
+
+    /* The count is cut to the buffer's maximum, whatever it says. */
+    for (int i = 0; i < kLimitCount; ++i) {
+        memset(buffer, 0, sizeof buffer);
+        C00_AddChars(buffer, 'x', kLimits[i], 10, 0);
+        CHECK(strlen(buffer) <= 10);
+    }
+}
+
+static void dates(void)
+{
+    int32_t year = 0, month = 0, day = 0;
+    int32_t date = C00_DateToInt(2024, 2, 29);
+    CHECK(C00_IntToDate(date, &year, &month, &day));
+    CHECK(year == 2024 && month == 2 && day == 29);
+    CHECK(C00_IsLeapYear(2024) && !C00_IsLeapYear(2100));
+    CHECK(C00_CurrentDate() > 0);
+    for (int i = 0; i < kLimitCount; ++i)
+        C00_IntToDate(kLimits[i], &year, &month, &day);
+}
+
+static void files(const char *folder)
+{
+    char path[512];
+    char data[16];
+    snprintf(path, sizeof path, "%s/outside.txt", folder);
+    CHECK(C00_SaveFile(path, "12345678", 8, 0, 0, 0, 0) == 8);
+    CHECK(C00_LoadFile2(path, data, (int32_t)sizeof data, 0, 0) == 8);
+    CHECK(C00_TestExtension(path, "txt"));
+    for (int i = 0; i < kLimitCount; ++i) {
+        int32_t count = kLimits[i];
+        if (count <= 0)
+            CHECK(C00_SaveFile(path, "x", count, C00_SAVE_APPEND, 0, 0, 0) == 0);
+        /* Reads never go beyond the file, whatever count says. */
+        CHECK(C00_LoadFile2(path, data, count > (int32_t)sizeof data ? (int32_t)sizeof data : count, 0, 0) <= 8);
+    }
+    TavroFileList list = C19_OpenFileList(folder, NULL, 0, 1);
+    CHECK(list != NULL && C19_GetFileListCount(list, 0) >= 1);
+    C19_CloseFileList(list);
+    for (int i = 0; i < kLimitCount; ++i)
+        CHECK(C19_GetFileListItem(NULL, kLimits[i], NULL) == NULL);
+}
+
+static void system_(void)
+{
+    CHECK(C00_GetWindowsName() != NULL);
+    CHECK(C00_GetWindowsXbits() == 64 || C00_GetWindowsXbits() == 32);
+    CHECK(C11_GetSpecialFolders(C11_FOLDER_TEMPORARY)[0] != '\0');
+}
+
+static void settings(const char *folder)
+{
+    char path[512];
+    char text[32] = "value";
+    int32_t number = 42;
+    TavroIni ini = NULL;
+    snprintf(path, sizeof path, "%s/outside.ini", folder);
+    CHECK(C15_IniOpen(&ini, path));
+    CHECK(C15_IniReadWrite(&ini, "Main", "Number", &number, TAVRO_INI_INT, 1, NULL) != NULL);
+    number = 0;
+    CHECK(C15_IniReadWrite(&ini, "Main", "Number", &number, TAVRO_INI_INT, 0, NULL) != NULL);
+    CHECK(number == 42);
+    C15_IniClose(&ini);
+
+    CHECK(C17_SetRegistryItemStr(TAVRO_HKEY_CURRENT_USER, "SOFTWARE\\TAVRO\\outside", "Name", text));
+    char back[32];
+    CHECK(C17_GetRegistryItemStr(TAVRO_HKEY_CURRENT_USER, "SOFTWARE\\TAVRO\\outside", "Name", back,
+                                 (int32_t)sizeof back) != NULL);
+    CHECK(strcmp(back, "value") == 0);
+    for (int i = 0; i < kLimitCount; ++i) {
+        int32_t width = kLimits[i];
+        char listing[128];
+        CHECK(C00_GetRegistryItemList(TAVRO_HKEY_CURRENT_USER, "SOFTWARE\\TAVRO\\outside", listing,
+                                      (int32_t)sizeof listing - 1, "", width, width, width) == 1);
+        CHECK(strlen(listing) < sizeof listing);
+        /* A size below 1 reads into the library's own buffer. */
+        if (width < 1)
+            CHECK(C17_GetRegistryItemStr(TAVRO_HKEY_CURRENT_USER, "SOFTWARE\\TAVRO\\outside", "Name", NULL,
+                                         width) != NULL);
+    }
+}
+
+static void workplace(void)
+{
+    CHECK(C04_PS_InitPathSystem("TAVRO", "outside", 0, NULL) >= 0);
+    CHECK(C04_PS_GetFolderFile(9, 1, 0, NULL, NULL, NULL) != NULL);
+    C04_SetUserPath("/srv/users/anna/", 0);
+    CHECK(strcmp(C04_GetUserPath(), "/srv/users/anna/") == 0);
+}
+
+static void language(void)
+{
+    for (int i = 0; i < kLimitCount; ++i)
+        for (int k = 0; k < kLimitCount; ++k)
+            C07_TxInit(kLimits[i], kLimits[k], NULL);
+    CHECK(C07_Tx(1) != NULL);
+}
+
+static void errorsAndPanels(void)
+{
+    C16_ErrOpen(0);
+    C16_ErrWatch(7, "from a plain C program", 4, 0, 1, 0);
+    char list[32];
+    for (int i = 0; i < kLimitCount; ++i)
+        C16_ErrCopyListString(kLimits[i] > 0 ? list : NULL, kLimits[i] > 0 ? (int32_t)sizeof list : kLimits[i]);
+    /* Without a window system the panel answers at once. */
+    CHECK(C10_UserPanel(0, 0, 0, 0, 0, "Title", "Text", "OK", NULL, NULL, NULL, 0, 0, 0) == 0);
+    /* The channel stays open: the library's stop closes it. */
+}
+
+int main(int argc, char **argv)
+{
+    if (argc < 2) {
+        fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    mkdir(argv[1], 0700);
+    frameAndTexts();
+    dates();
+    files(argv[1]);
+    system_();
+    settings(argv[1]);
+    workplace();
+    language();
+    errorsAndPanels();
+    return failures == 0 ? 0 : 1;
+}
