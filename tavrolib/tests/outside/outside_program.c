@@ -10,6 +10,7 @@
 #include "tavrolib/c00_system.h"
 #include "tavrolib/c00_text.h"
 #include "tavrolib/c00_time.h"
+#include "tavrolib/c02_appcontrol.h"
 #include "tavrolib/c04_paths.h"
 #include "tavrolib/c07_language.h"
 #include "tavrolib/c10_panels.h"
@@ -20,6 +21,7 @@
 #include "tavrolib/c19_filescan.h"
 
 #include <limits.h>
+#include <stdlib.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -158,6 +160,49 @@ static void errorsAndPanels(void)
     /* The channel stays open: the library's stop closes it. */
 }
 
+/* Sizes at the limits of their types. A maximum that describes the caller's
+ * buffer is the buffer's promise (some functions terminate at index max), so
+ * there the largest one tried is the buffer's own size; a maximum that only
+ * bounds a reading or a count is tried at INT32_MAX too. A write outside the
+ * buffer (caught by the address sanitizer) or an ended program is a fault. */
+static void sizesAtTheirLimits(void)
+{
+    enum { kRoom = 4096 };
+    char *out = malloc(kRoom);
+    char16_t *wide = malloc(kRoom * sizeof(char16_t));
+    TavroWindow windows[4];
+    for (int i = 0; i < kLimitCount; ++i) {
+        int32_t max = kLimits[i];
+        int32_t room = max == INT32_MAX ? kRoom - 1 : max;
+        memset(out, 0, kRoom);
+        C00_GetPath("/data/a/b.txt", out, room);
+        C00_ZjistiCestuJmeno("/data/a/b.txt", 2, out, room);
+        strcpy(out, "abc");
+        C00_AddString(out, "def", room, 0);
+        C00_CompareStrMax("abc", "abd", max, 1);
+        C00_ReplaceStrInStr("b", "xx", out, "abcabc", room, 0, 0);
+        C00_FileNameCorrection(out, "a:b*c", 0, room);
+        C00_StringWrap(out, "one two three four", room, 5, "\n");
+        strcpy(out, "<a:1>");
+        C00_SetTagStr(out, room, "b", "2", 0);
+        C00_GetErrorNrString(2, out, room, 0);
+        C00_SearchStrInStr("c", "abcabc", max, 0, 0, 1, NULL, NULL);
+        strcpy(out, "a\\b\\c");
+        C00_PathSlashCorrection(out, room, 0);
+        C00_GetDevices("", out, room, 0, " ", ";");
+        C00_HexStrToInt("FF10", max);
+        C00_StrToWide(wide, room, "abc", 0);
+        C00_Utf8ToWide(wide, room, "abc");
+        C00_RandomFileName(max, "r", "tmp");
+        if (max <= 0)
+            C00_MemCopy(out, "xyz", max);
+        C02_ApplRunWindowsEnum(0, "*", "*", 0, max < 4 ? max : 4, windows);
+        C19_CloseFileList(C19_OpenFileList(".", NULL, max < 0 ? max : 0, 0));
+    }
+    free(wide);
+    free(out);
+}
+
 int main(int argc, char **argv)
 {
     if (argc < 2) {
@@ -173,5 +218,6 @@ int main(int argc, char **argv)
     workplace();
     language();
     errorsAndPanels();
+    sizesAtTheirLimits();
     return failures == 0 ? 0 : 1;
 }
