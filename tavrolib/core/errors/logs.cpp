@@ -152,6 +152,7 @@ void endRun(Channel &channel, bool framed)
         Hold hold(files.lock, LOCK_EX);
         files.alive.close();
         if (platform::NamedMutex::exists(lockKey(files))) {
+            // Other runs still add lines: the last of them takes all to the logs.
             if (framed && channel.errorRun)
                 platform::appendToFile(files.errorMark, {});
         } else {
