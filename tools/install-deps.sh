@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libgtest-dev googletest
+  libgtest-dev googletest libbenchmark-dev
   qt6-base-dev
   acl
   python3

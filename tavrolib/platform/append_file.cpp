@@ -1,23 +1,51 @@
 #include "platform/append_file.h"
 
-#include "platform/unique_fd.h"
-
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tavro::platform {
 
-bool appendToFile(const std::string &path, std::string_view text)
+namespace {
+
+int openForAppend(const std::string &path)
 {
-    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644));
-    if (!fd.valid())
-        return false;
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
+}
+
+bool writeOnce(int fd, std::string_view text)
+{
     ssize_t written;
     do
-        written = ::write(fd.get(), text.data(), text.size());
+        written = ::write(fd, text.data(), text.size());
     while (written < 0 && errno == EINTR);
     return written == static_cast<ssize_t>(text.size());
+}
+
+}  // namespace
+
+bool appendToFile(const std::string &path, std::string_view text)
+{
+    UniqueFd fd(openForAppend(path));
+    return fd.valid() && writeOnce(fd.get(), text);
+}
+
+bool AppendFile::open(const std::string &path)
+{
+    fd_.reset(openForAppend(path));
+    return fd_.valid();
+}
+
+bool AppendFile::append(std::string_view text)
+{
+    return fd_.valid() && writeOnce(fd_.get(), text);
+}
+
+bool AppendFile::stillNamed() const
+{
+    struct stat status;
+    return fd_.valid() && ::fstat(fd_.get(), &status) == 0 && status.st_nlink > 0;
 }
 
 }  // namespace tavro::platform

@@ -5,6 +5,7 @@
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/name_hash.h"
+#include "platform/named_mutex.h"
 #include "platform/places.h"
 #include "platform/read_file.h"
 #include "tavrolib/c04_paths.h"
@@ -18,7 +19,8 @@ namespace {
 constexpr int kUserLogKind = 5;
 
 // Holds the working files' lock in one mode for a scope; nothing when
-// there is no lock (no runtime folder): the files are then used unlocked.
+// there is no lock (no runtime folder): runs then neither wait for nor know
+// of each other.
 class Hold {
 public:
     Hold(const platform::UniqueFd &lock, int operation) : fd_(lock.get())
@@ -60,6 +62,25 @@ void deleteWorkingFiles(const WorkingFiles &files)
 {
     platform::removeFile(files.err);
     platform::removeFile(files.log);
+    if (!files.errorMark.empty())
+        platform::removeFile(files.errorMark);
+}
+
+void closeFiles(WorkingFiles &files)
+{
+    files.errFile.close();
+    files.logFile.close();
+}
+
+// Appends a line to one working file. A closed file, or one that fails the
+// write, is opened anew, its folder made again when it is gone, and the
+// line written once more.
+void appendLine(const std::string &path, platform::AppendFile &file, std::string_view line)
+{
+    if (file.isOpen() && file.append(line))
+        return;
+    if (file.open(path) || (platform::makeFolders(folderOf(path)) && file.open(path)))
+        file.append(line);
 }
 
 }  // namespace
@@ -75,16 +96,20 @@ void openWorkingFiles(WorkingFiles &files)
     }
     platform::makeFolders(folderOf(files.log));
     std::string runtime = platform::runtimeFolder();
-    if (!runtime.empty())
+    if (!runtime.empty()) {
         files.lock = platform::openLockFile(runtime + lockKey(files) + ".lock");
+        files.errorMark = runtime + lockKey(files) + ".error";
+    }
 }
 
 void closeWorkingFiles(WorkingFiles &files)
 {
+    closeFiles(files);
     files.alive.close();
     files.lock.reset();
     files.err.clear();
     files.log.clear();
+    files.errorMark.clear();
 }
 
 void startRun(Channel &channel)
@@ -106,25 +131,38 @@ void startRun(Channel &channel)
 
 void addLine(Channel &channel, std::string_view line)
 {
-    const WorkingFiles &files = channel.working;
+    WorkingFiles &files = channel.working;
     if (files.log.empty())
         return;
-    Hold hold(files.lock, LOCK_SH);
-    for (const std::string *file : {&files.err, &files.log})
-        if (!platform::appendToFile(*file, line) && platform::makeFolders(folderOf(*file)))
-            platform::appendToFile(*file, line);
+    auto now = std::chrono::steady_clock::now();
+    if (now - files.named >= kNameCheckInterval) {
+        files.named = now;
+        if (!files.errFile.stillNamed() || !files.logFile.stillNamed())
+            closeFiles(files);
+    }
+    appendLine(files.err, files.errFile, line);
+    appendLine(files.log, files.logFile, line);
 }
 
 void endRun(Channel &channel, bool framed)
 {
     WorkingFiles &files = channel.working;
+    closeFiles(files);
     if (!files.log.empty()) {
         Hold hold(files.lock, LOCK_EX);
-        if (framed && channel.errorRun)
-            mergeFile(channel, files.err, kErrorFrame);
-        else
-            mergeFile(channel, files.log, {});
-        deleteWorkingFiles(files);
+        files.alive.close();
+        if (platform::NamedMutex::exists(lockKey(files))) {
+            // Other runs still add lines: the last of them takes all to the logs.
+            if (framed && channel.errorRun)
+                platform::appendToFile(files.errorMark, {});
+        } else {
+            bool errorRun = channel.errorRun || (!files.errorMark.empty() && platform::fileExists(files.errorMark));
+            if (framed && errorRun)
+                mergeFile(channel, files.err, kErrorFrame);
+            else
+                mergeFile(channel, files.log, {});
+            deleteWorkingFiles(files);
+        }
     }
     files.alive.close();
     channel.runStarted = false;

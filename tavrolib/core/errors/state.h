@@ -2,12 +2,14 @@
 // the files of the module.
 #pragma once
 
+#include "platform/append_file.h"
 #include "platform/named_mutex.h"
 #include "platform/unique_fd.h"
 #include "tavrolib/c00_time.h"
 #include "tavrolib/c16_errors.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -80,8 +82,11 @@ constexpr std::array<ColourSet, 2> kDefaultColours = {{
 // a program share them (see logs.h).
 struct WorkingFiles {
     std::string err, log;
-    platform::UniqueFd lock;     // shared while a line is added, exclusive while merging
+    std::string errorMark;       // left by an error run that ended while others wrote on
+    platform::UniqueFd lock;     // held while a run starts or ends
     platform::NamedMutex alive;  // held while a run goes on
+    platform::AppendFile errFile, logFile;  // open while the run adds lines
+    std::chrono::steady_clock::time_point named;  // when they were last seen to have names
 };
 
 struct Channel {

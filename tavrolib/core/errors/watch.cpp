@@ -121,7 +121,7 @@ void watch(int32_t number, const char *text, int32_t level, uint32_t mode, bool 
     if (body.empty() && number < 0)
         return;
     Message m{number, body, level, mode};
-    Stamps stamps = stampsWanted(ch, mode) ? makeStamps(clock()(), ch.lastDay) : Stamps{};
+    Stamps stamps = stampsWanted(ch, mode) ? makeStamps(tavro::errors::clock()(), ch.lastDay) : Stamps{};
     toList(ch, m, enable, stamps);
     toLogs(ch, m, enable, stamps);
     toDialog(ch, m, enable, stamps);

@@ -8,7 +8,6 @@
 #include "platform/file_status.h"
 
 #include <chrono>
-#include <cstdio>
 
 using namespace tavro;
 
@@ -39,17 +38,31 @@ bool open(const std::string &target)
     return run == tools::ToolRun::Done || run == tools::ToolRun::Running;
 }
 
-// Control characters, blanks and bytes of 128 and above as "%XX".
-std::string escaped(std::string_view value)
+// Whether a byte may stand for itself in a mailto: address: letters, digits,
+// "-._~" and the delimiters "!$'()*+,;:@", which the address syntax does
+// not use to part its fields (RFC 6068 qchar).
+bool plainInMailto(unsigned char c)
 {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+        return true;
+    return c != '\0' && std::string_view("-._~!$'()*+,;:@").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// Every other byte as "%XX": control characters, blanks and bytes of 128 and
+// above, and the characters that would end a value ("&", "#"), start the
+// fields ("?"), read as an escape ("%") or otherwise not be taken literally.
+std::string mailtoEscaped(std::string_view value)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
+    out.reserve(value.size());
     for (unsigned char c : value) {
-        if (c <= ' ' || c >= 0x7F) {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            out += hex;
-        } else {
+        if (plainInMailto(c)) {
             out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
         }
     }
     return out;
@@ -76,7 +89,7 @@ TavroBool C00_ExploreFolder(const char *folder, TavroBool)
 
 TavroBool C00_SendEMail(const char *to, const char *subject, const char *cc, const char *bcc, const char *body)
 {
-    std::string address = "mailto:" + escaped(text::view(to));
+    std::string address = "mailto:" + mailtoEscaped(text::view(to));
     struct Part {
         const char *name;
         const char *value;
@@ -87,7 +100,7 @@ TavroBool C00_SendEMail(const char *to, const char *subject, const char *cc, con
             continue;
         address += mark;
         address += part.name;
-        address += escaped(part.value);
+        address += mailtoEscaped(part.value);
         mark = '&';
     }
     return open(address);

@@ -36,8 +36,10 @@
  * when it was an error run. Working files left by a run that never closed
  * are appended at the first message of the next run, framed by
  *   "<B># HANG LOG ********************************</B>" and the asterisk
- * line. A new log file begins with the line "-". Logs are 8-bit text with
- * CR LF line ends; several programs may append to them at once.
+ * line. Instances of one program that run at once share the working files;
+ * their lines reach the logs when the last of their runs ends. A new log
+ * file begins with the line "-". Logs are 8-bit text with CR LF line ends;
+ * several programs may append to them at once.
  *
  * Stamps: the full stamp is "YYYY/MM/DD HH:MM:SS ", the short one
  * "HH:MM:SS ". Log lines take the short stamp when the log or the message

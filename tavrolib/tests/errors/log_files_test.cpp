@@ -2,7 +2,10 @@
 // folders that cannot be made.
 #include "channel_fixture.h"
 
+#include "core/errors/logs.h"
+
 #include <chrono>
+#include <thread>
 
 namespace {
 
@@ -51,6 +54,8 @@ TEST_F(ErrorLogFiles, ReadOnlyAndVanishingFiles)
     EXPECT_NE(fs::status(unlimitedLog).permissions() & fs::perms::owner_write, fs::perms::none);
     C16_ErrWatch(2, "lost with the working files", 1, 0, 1, 0);
     fs::remove_all(workingFolder);
+    // The run notices the removal at the first line after its next check.
+    std::this_thread::sleep_for(tavro::errors::logs::kNameCheckInterval + std::chrono::milliseconds(20));
     C16_ErrWatch(4, "kept", 1, 0, 1, 0);
     C16_ErrClose();
     std::vector<std::string> lines = logLines(unlimitedLog);

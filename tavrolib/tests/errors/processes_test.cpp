@@ -13,6 +13,7 @@ namespace {
 
 using namespace tavro::test;
 using ErrorProcesses = ChannelTest;
+using tavro::errors::kErrorFrame;
 using tavro::errors::kFrameEnd;
 using tavro::errors::kHangFrame;
 
@@ -102,6 +103,34 @@ TEST_F(ErrorProcesses, ProgramsWritingAtOnceLoseNoLine)
         EXPECT_FALSE(fs::exists(workingLog));
         fs::remove_all(R + "/var/lib/TAVRO");
     }
+}
+
+// An instance ends its error run while another still writes the shared
+// working files: the lines stay until the last run ends, which takes them
+// all to the logs, framed as an error run.
+TEST_F(ErrorProcesses, TheLastRunToEndMergesTheLinesOfAll)
+{
+    auto child = startRun("errtest", 2, "other", "close");
+    open(false, 255);
+    C16_ErrWatch(2, "bad", 8, 0, 1, 0);
+    C16_ErrClose();
+    EXPECT_FALSE(fs::exists(unlimitedLog));
+    EXPECT_TRUE(fs::exists(workingLog));
+
+    child->sendLine("go");
+    EXPECT_EQ(child->readLine(), "done");
+    EXPECT_EQ(child->wait(), 0);
+    for (const std::string &log : {unlimitedLog, file1}) {
+        std::vector<std::string> lines = logLines(log);
+        ASSERT_GE(lines.size(), 4u) << log;
+        EXPECT_EQ(lines[1], kErrorFrame) << log;
+        EXPECT_TRUE(contains(lines, "<B>ERROR 2024/03/05 14:30:05 [0002] bad</B>")) << log;
+        std::map<std::string, int> texts = textsOf(lines);
+        EXPECT_EQ(texts["other0"], 1) << log;
+        EXPECT_EQ(texts["other1"], 1) << log;
+        EXPECT_EQ(lines.back(), kFrameEnd) << log;
+    }
+    EXPECT_FALSE(fs::exists(workingLog));
 }
 
 TEST_F(ErrorProcesses, AFullDiskKeepsTheListAndCrashesNothing)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -78,6 +79,27 @@ TEST_F(DesktopPrograms, MailAddress)
     EXPECT_EQ(recorded(), "xdg-open\nmailto:a%20b@x.cz?Subject=Hi%20there&Bcc=c@x.cz&Body=Line%0D%0A%D8\n"
                           "xdg-open\nmailto:d@x.cz\n"
                           "xdg-open\nmailto:e@x.cz?Cc=f@x.cz\n");
+}
+
+// Characters that part the address or read as escapes are percent-encoded,
+// so a value keeps them and the parts after it arrive.
+TEST_F(DesktopPrograms, MailValuesKeepReservedCharacters)
+{
+    struct {
+        const char *to, *subject, *address;
+    } cases[] = {
+        {"x@x.cz", "Q&A", "mailto:x@x.cz?Subject=Q%26A&Body=rest"},
+        {"x@x.cz", "why? #1 at 100%", "mailto:x@x.cz?Subject=why%3F%20%231%20at%20100%25&Body=rest"},
+        {"x@x.cz", "a=b/c\\d", "mailto:x@x.cz?Subject=a%3Db%2Fc%5Cd&Body=rest"},
+        {"x@x.cz", "[x]{y}<z>\"q\"|^`", "mailto:x@x.cz?Subject=%5Bx%5D%7By%7D%3Cz%3E%22q%22%7C%5E%60&Body=rest"},
+        {"x@x.cz", "(1),'x';a+b!$5*~_-.:@", "mailto:x@x.cz?Subject=(1),'x';a+b!$5*~_-.:@&Body=rest"},
+        {"a&b?c#d%@x.cz", "s", "mailto:a%26b%3Fc%23d%25@x.cz?Subject=s&Body=rest"},
+    };
+    for (const auto &c : cases) {
+        std::remove(record.c_str());
+        EXPECT_TRUE(C00_SendEMail(c.to, c.subject, nullptr, nullptr, "rest"));
+        EXPECT_EQ(recorded(), std::string("xdg-open\n") + c.address + "\n") << c.subject;
+    }
 }
 
 TEST_F(DesktopPrograms, PowerRequestsAreGuarded)
