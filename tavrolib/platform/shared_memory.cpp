@@ -25,9 +25,9 @@ std::string zoneFolder()
     return folder;
 }
 
-void *mapFd(int fd, std::size_t size)
+void *mapFd(int fd, std::size_t size, bool readOnly)
 {
-    void *p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    void *p = ::mmap(nullptr, size, readOnly ? PROT_READ : PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     return p == MAP_FAILED ? nullptr : p;
 }
 
@@ -46,9 +46,9 @@ UniqueFd createSegment(const std::string &segment, std::size_t size)
 }
 
 // The segment a live holder maps, when it is ours and private to us.
-UniqueFd existingSegment(const std::string &segment, std::size_t &size)
+UniqueFd existingSegment(const std::string &segment, std::size_t &size, bool readOnly)
 {
-    UniqueFd fd(::shm_open(segment.c_str(), O_RDWR | O_CLOEXEC, 0));
+    UniqueFd fd(::shm_open(segment.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC, 0));
     struct stat st {};
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0
         || st.st_size <= 0)
@@ -95,6 +95,19 @@ std::string SharedMemory::lockPath(std::string_view name)
 
 SharedMemory SharedMemory::open(std::string_view name, std::size_t size, Outcome *outcome)
 {
+    return map(name, size, true, false, outcome);
+}
+
+SharedMemory SharedMemory::attachExisting(std::string_view name, bool readOnly)
+{
+    if (name.empty())
+        return {};
+    return map(name, 1, false, readOnly, nullptr);
+}
+
+SharedMemory SharedMemory::map(std::string_view name, std::size_t size, bool mayCreate, bool readOnly,
+                               Outcome *outcome)
+{
     if (outcome)
         *outcome = Outcome::Failed;
     SharedMemory memory;
@@ -121,11 +134,11 @@ SharedMemory SharedMemory::open(std::string_view name, std::size_t size, Outcome
         return memory;
     // Nobody holds the lock: nobody maps the segment, whatever is left of it.
     bool alone = lockFd(lock.get(), LOCK_EX | LOCK_NB);
-    if (!alone && errno != EWOULDBLOCK)
+    if ((!alone && errno != EWOULDBLOCK) || (alone && !mayCreate))
         return memory;
     std::size_t mapped = size;
-    UniqueFd fd = alone ? createSegment(segment, size) : existingSegment(segment, mapped);
-    void *p = fd.valid() ? mapFd(fd.get(), mapped) : nullptr;
+    UniqueFd fd = alone ? createSegment(segment, size) : existingSegment(segment, mapped, readOnly);
+    void *p = fd.valid() ? mapFd(fd.get(), mapped, readOnly) : nullptr;
     if (!p) {
         if (alone)
             ::shm_unlink(segment.c_str());

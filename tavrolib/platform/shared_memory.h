@@ -36,6 +36,10 @@ public:
     // empty name gives a mapping of its own that no other process can find.
     static SharedMemory open(std::string_view name, std::size_t size, Outcome *outcome);
 
+    // Maps the segment `name` only when a live process maps it already; with
+    // `readOnly` the mapping cannot be written. Invalid otherwise.
+    static SharedMemory attachExisting(std::string_view name, bool readOnly);
+
     bool valid() const { return base_ != nullptr; }
     unsigned char *data() const { return static_cast<unsigned char *>(base_); }
     std::size_t size() const { return size_; }
@@ -49,6 +53,9 @@ public:
     static std::string lockPath(std::string_view name);
 
 private:
+    static SharedMemory map(std::string_view name, std::size_t size, bool mayCreate, bool readOnly,
+                            Outcome *outcome);
+
     void *base_ = nullptr;
     std::size_t size_ = 0;
     std::string segment_;  // empty for a mapping of its own
