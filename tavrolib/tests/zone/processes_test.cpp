@@ -303,3 +303,31 @@ TEST_F(ZoneTest, ApplRunWaitsForTheRegistration)
 }
 
 }  // namespace
+
+namespace {
+
+// The service tool shows the zone as it is and changes nothing in it.
+TEST_F(ZoneTest, ToolShowsTheZoneWithoutTouchingIt)
+{
+    tavro::test::ChildProcess none(TAVRO_ZONE_TOOL, {});
+    EXPECT_EQ(none.readLine(), "zone QDB2HLAVICKA: not open (no program maps it)");
+    EXPECT_EQ(none.wait(), 1);
+
+    ASSERT_EQ(open(64, 3), 1);
+    C01_SetRunningAppHWnd(4242, 2);
+    C01_SetInt(0, 0, 1);  // change flags: 3
+    std::vector<unsigned char> before(static_cast<unsigned char *>(data) - 2048,
+                                      static_cast<unsigned char *>(data) + 64);
+    tavro::test::ChildProcess tool(TAVRO_ZONE_TOOL, {});
+    std::string output;
+    for (std::string line = tool.readLine(); !line.empty(); line = tool.readLine())
+        output += line + "\n";
+    EXPECT_EQ(tool.wait(), 0);
+    EXPECT_NE(output.find("     2           3  4242 (gone)\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("data size 64, creator AppId 3"), std::string::npos) << output;
+    EXPECT_EQ(std::vector<unsigned char>(static_cast<unsigned char *>(data) - 2048,
+                                         static_cast<unsigned char *>(data) + 64),
+              before);
+}
+
+}  // namespace
