@@ -8,6 +8,7 @@ packages=(
   libgtest-dev googletest
   qt6-base-dev
   acl
+  libbenchmark-dev
 )
 
 missing=()
