@@ -105,7 +105,7 @@ void C01_SetAppWMString(TavroWindow target, uint8_t code, const char *text)
     *field(at::kAppWMchar) = code;
     char *out = reinterpret_cast<char *>(field(at::kAppWMString));
     std::size_t n = text ? strnlen(text, kAppWMStringLength) : 0;
-    std::memcpy(out, text ? text : "", n);
+    std::memmove(out, text ? text : "", n);  // the text may be the zone's own
     std::memset(out + n, 0, kAppWMStringLength + 1 - n);
     C01_SendAppWM(target, code);
 }

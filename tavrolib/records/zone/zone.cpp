@@ -112,7 +112,7 @@ bool setDbPath(int index, std::string_view path)
     unsigned char *out = field(index == 0 ? at::kDbPath0 : at::kDbPath1);
     std::size_t n = std::min(path.size(), kDbPathLength);
     n = strnlen(path.data(), n);
-    std::memcpy(out, path.data(), n);
+    std::memmove(out, path.data(), n);  // the path may be read from the zone itself
     std::memset(out + n, 0, kDbPathLength + 1 - n);
     return true;
 }

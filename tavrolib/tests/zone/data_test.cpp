@@ -49,6 +49,8 @@ TEST_F(ZoneTest, CreatorWritesTheHeaderAtItsOffsets)
     C01_SetAppWMString(0, 11, std::string(500, 't').c_str());
     EXPECT_EQ(zone[8], 11);
     EXPECT_EQ(std::strlen(C01_GetAppWMString()), 300u);
+    C01_SetAppWMString(0, 12, C01_GetAppWMString() + 1);  // a text of the zone itself
+    EXPECT_EQ(std::strlen(C01_GetAppWMString()), 299u);
 }
 
 TEST_F(ZoneTest, ValuesAreLittleEndianAndAsIndexScalesPositions)
