@@ -210,9 +210,10 @@ int32_t C01_GetAllocMode()
 
 namespace tavro::hooks {
 
+// A second start keeps the object and the zone it may have open.
 void createZoneObject()
 {
-    zone::state = zone::State{.exists = true};
+    zone::state.exists = true;
 }
 
 void deleteZoneObject()
