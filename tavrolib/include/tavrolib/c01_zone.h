@@ -154,7 +154,8 @@ TAVRO_API void C01_SetFlags1(int32_t bit, uint32_t value);
 
 /* The message number registered for `name` (the same in every program). */
 TAVRO_API uint32_t C01_GetNewMsgId(const char *name);
-/* This process's number of "tavrolib_wm_AppMsg", the application message. */
+/* This process's number of "tavrolib_wm_AppMsg", the application message;
+ * 0 when the library started without a zone object (init flags bit 0). */
 TAVRO_API uint32_t C01_GetMsgIdent(void);
 /* 1: application messages are posted; 0 (the default): sent, waiting for
  * each receiver. */

@@ -67,7 +67,8 @@ void releaseMemory()
     if (state.mapped)
         mapping->close();
     std::free(state.privateBlock);
-    state = State{.exists = state.exists};
+    // The object stays, and so does its choice of posting.
+    state = State{.exists = state.exists, .post = state.post};
 }
 
 }  // namespace
