@@ -39,4 +39,5 @@ tavrolib_sources(
   account_names.cpp
   append_file.cpp
   folder_lock.cpp
+  shared_memory.cpp
 )

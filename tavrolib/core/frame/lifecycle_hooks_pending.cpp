@@ -9,8 +9,6 @@ void resetHeaderState() {}
 void resetBirthNumberMode() {}
 void closeWideSortTable() {}
 
-void createZoneObject() {}
-void deleteZoneObject() {}
 void unregisterFromDatabase() {}
 
 void resetDrawingColours() {}

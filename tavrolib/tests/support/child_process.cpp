@@ -1,6 +1,7 @@
 #include "support/child_process.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,9 +13,10 @@ namespace tavro::test {
 ChildProcess::ChildProcess(const std::string &program, const std::vector<std::string> &args)
 {
     int in[2], out[2];
-    if (pipe(in) != 0)
+    // Close-on-exec: a later child must not keep this one's pipes open.
+    if (pipe2(in, O_CLOEXEC) != 0)
         return;
-    if (pipe(out) != 0) {
+    if (pipe2(out, O_CLOEXEC) != 0) {
         ::close(in[0]);
         ::close(in[1]);
         return;

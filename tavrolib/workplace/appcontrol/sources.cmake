@@ -7,5 +7,4 @@ tavrolib_sources(
   start_slots.cpp
   state.cpp
   window_mask.cpp
-  zone_link_pending.cpp
 )

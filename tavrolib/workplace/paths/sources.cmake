@@ -16,5 +16,4 @@ tavrolib_sources(
   user_paths.cpp
   version_file_paths.cpp
   workplace_user.cpp
-  zone_names_pending.cpp
 )

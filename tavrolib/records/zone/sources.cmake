@@ -1,0 +1,11 @@
+# The shared memory zone of a workplace (module C01).
+# national_link_pending.cpp keeps the ch-sorting setting and the birth-number
+# mode until the record database and the header record keep them.
+tavrolib_sources(
+  zone.cpp
+  values.cpp
+  header_fields.cpp
+  messages.cpp
+  national.cpp
+  national_link_pending.cpp
+)
