@@ -10,6 +10,7 @@
 #include "tavrolib/c00_system.h"
 #include "tavrolib/c00_text.h"
 #include "tavrolib/c00_time.h"
+#include "tavrolib/c01_zone.h"
 #include "tavrolib/c02_appcontrol.h"
 #include "tavrolib/c04_paths.h"
 #include "tavrolib/c07_language.h"
@@ -148,6 +149,27 @@ static void language(void)
     CHECK(C07_Tx(1) != NULL);
 }
 
+static void zone(void)
+{
+    void *data = NULL;
+    TavroBool shared = 1, privateCopy = 0;
+    CHECK(C01_OpenShRam(&data, 8192, &shared, &privateCopy, "QDB2HLAVICKA", 42) == 1);
+    CHECK(shared == 1 && C01_Active() && C01_GetAllocMode() == 1);
+    CHECK(C01_GetLen() == 8192 && C01_GetWideLen() == 4096 && C01_GetIntLen() == 2048);
+    CHECK(C01_SetInt(3, 1, -5) && C01_GetInt(12, 0) == -5);
+    CHECK(C01_SetString(100, 0, "Novak", 0) && strcmp(C01_GetString(100, 0), "Novak") == 0);
+    CHECK(!C01_GetChange(0, 0));
+    for (int i = 0; i < kLimitCount; ++i) {
+        int32_t position = kLimits[i] == 0 ? 8192 : kLimits[i];
+        CHECK(C01_GetInt(position, 1) == 0 && C01_GetString(position, 0) == NULL);
+        CHECK(!C01_SetChar(position, 0, 1) && !C01_SetString(position, 1, "x", 0));
+        CHECK(C01_GetRunningAppHWnd(kLimits[i] == 0 ? 16 : kLimits[i]) == 0);
+    }
+    C01_SetAppWMString(0, 10, "hello");
+    CHECK(strcmp(C01_GetAppWMString(), "hello") == 0 && C01_GetAppWMchar() == 10);
+    /* The zone stays open: the library's stop closes it and removes it. */
+}
+
 static void errorsAndPanels(void)
 {
     C16_ErrOpen(0);
@@ -217,6 +239,7 @@ int main(int argc, char **argv)
     settings(argv[1]);
     workplace();
     language();
+    zone();
     errorsAndPanels();
     sizesAtTheirLimits();
     return failures == 0 ? 0 : 1;
