@@ -14,4 +14,5 @@ tavrolib_sources(
   panylek.cpp
   panel_outputs.cpp
   info_panels.cpp
+  exported_windows.cpp
 )

@@ -8,9 +8,6 @@ void copyHeaderIdentifier() {}
 void resetHeaderState() {}
 void resetBirthNumberMode() {}
 void closeWideSortTable() {}
-
-void unregisterFromDatabase() {}
-
 void resetDrawingColours() {}
 void closeWaveOutput() {}
 void endComponentObjectUse() {}
