@@ -1,5 +1,6 @@
 // The database vocabulary: message codes and data actions, and the senders
 // while no zone is open.
+#include "tavrolib/c00_frame.h"
 #include "tavrolib/c01_zone.h"
 #include "tavrolib/c05_database.h"
 
@@ -63,6 +64,18 @@ TEST(DatabaseCodes, NothingIsSentWithoutAZone)
     EXPECT_EQ(C05_MsgToApp_GetData(), 0);
     EXPECT_EQ(C05_MsgToDBase_Upozorneni(0, "text", 0, 0), 0);
     EXPECT_EQ(C05_RegisterToDatabase(0, 0), 1);
+}
+
+// The compiled-in copy's running mark is "THIS_MY_APP".
+TEST(DatabaseRunning, AskingNeverClaimsTheMark)
+{
+    EXPECT_EQ(C05_DataBaseIsRunning(0), 0);
+    EXPECT_EQ(C05_DataBaseIsRunning(1), 0);
+    EXPECT_EQ(C00_TestApplicationRunning("THIS_MY_APP"), 0);
+    // A database program starting now finds the mark free and takes it.
+    EXPECT_EQ(C00_ApplicationIsRunning("THIS_MY_APP", 0), 0);
+    EXPECT_EQ(C05_DataBaseIsRunning(0), 1);
+    C00_ApplicationIsRunning("THIS_MY_APP", 1);
 }
 
 }  // namespace

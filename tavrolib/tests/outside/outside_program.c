@@ -13,6 +13,7 @@
 #include "tavrolib/c01_zone.h"
 #include "tavrolib/c02_appcontrol.h"
 #include "tavrolib/c04_paths.h"
+#include "tavrolib/c05_database.h"
 #include "tavrolib/c07_language.h"
 #include "tavrolib/c10_panels.h"
 #include "tavrolib/c11_shell.h"
@@ -20,6 +21,7 @@
 #include "tavrolib/c16_errors.h"
 #include "tavrolib/c17_registry.h"
 #include "tavrolib/c19_filescan.h"
+#include "tavrolib/tavro_windows.h"
 
 #include <limits.h>
 #include <stdlib.h>
@@ -170,6 +172,36 @@ static void zone(void)
     /* The zone stays open: the library's stop closes it and removes it. */
 }
 
+static TavroBool countMessages(void *context, TavroWindow window, uint32_t message, uintptr_t wParam,
+                               intptr_t lParam, intptr_t *result)
+{
+    (void)window;
+    (void)lParam;
+    if (message != C01_GetMsgIdent() || !C01_GetMsgSpec_AppMsg(wParam))
+        return 0;
+    ++*(int *)context;
+    *result = 0;
+    return 1;
+}
+
+/* Runs after zone(): the zone is open and this program created it. */
+static void databaseMessages(void)
+{
+    int received = 0;
+    TavroWindow window = Tavro_WindowCreate("TOutside", "outside", countMessages, &received);
+    CHECK(window != 0 && Tavro_MessageFd() >= 0);
+    C01_SetOpeningAppHWnd(window);
+    CHECK(C05_RegisterToDatabase(window, 1));
+    CHECK(C05_MsgToDBase_DataActionX(6));
+    CHECK(received == 4); /* NewAppReady and the data action, each to slot 0 and the opener */
+    CHECK(C05_GetMsgs_PatientChange(0) == 73 && C05_GetMsgs_DbDataActionX(106, 1, NULL) == 101);
+    for (int i = 0; i < kLimitCount; ++i)
+        C05_GetMsgs_DbDataActionX(kLimits[i], kLimits[i], NULL);
+    CHECK(!C05_DataBaseIsRunning(0));
+    Tavro_DispatchMessages();
+    /* The window stays registered: the library's stop unregisters it. */
+}
+
 static void errorsAndPanels(void)
 {
     C16_ErrOpen(0);
@@ -240,6 +272,7 @@ int main(int argc, char **argv)
     workplace();
     language();
     zone();
+    databaseMessages();
     errorsAndPanels();
     sizesAtTheirLimits();
     return failures == 0 ? 0 : 1;
