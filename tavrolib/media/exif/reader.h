@@ -38,6 +38,10 @@ public:
     // up to the end of the buffer.
     size_t textLength(const char *text) const;
 
+    // The bytes the last scan loaded.
+    const uint8_t *loaded() const { return buffer_.data(); }
+    int32_t loadedLength() const { return loaded_; }
+
 private:
     struct Directory {
         uint32_t offset = 0;  // from the TIFF header
