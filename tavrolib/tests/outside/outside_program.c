@@ -21,6 +21,7 @@
 #include "tavrolib/c16_errors.h"
 #include "tavrolib/c17_registry.h"
 #include "tavrolib/c19_filescan.h"
+#include "tavrolib/c22_exif.h"
 #include "tavrolib/tavro_windows.h"
 
 #include <limits.h>
@@ -214,6 +215,50 @@ static void errorsAndPanels(void)
     /* The channel stays open: the library's stop closes it. */
 }
 
+/* The EXIF reader on a small little-endian TIFF file: one SHORT and one
+ * date-time text; tags and the reserved value at the limits find nothing. */
+static void exifReader(const char *folder)
+{
+    static const unsigned char tiff[] = {
+        'I', 'I', 42, 0, 8, 0, 0, 0,                 /* header, first directory at 8 */
+        2, 0,                                        /* two entries */
+        0x00, 0x01, 3, 0, 1, 0, 0, 0, 0x80, 0x02, 0, 0, /* 256 SHORT 640 */
+        0x03, 0x90, 2, 0, 20, 0, 0, 0, 38, 0, 0, 0,  /* 36867 ASCII 20 at 38 */
+        0, 0, 0, 0,                                  /* no next directory */
+        '2', '0', '0', '8', ':', '0', '5', ':', '1', '7', ' ',
+        '1', '4', ':', '0', '3', ':', '5', '9', 0};
+    char file[300];
+    snprintf(file, sizeof file, "%s/picture.tif", folder);
+    FILE *out = fopen(file, "wb");
+    CHECK(out != NULL);
+    if (!out)
+        return;
+    fwrite(tiff, 1, sizeof tiff, out);
+    fclose(out);
+
+    TavroExif reader = C22_Open();
+    CHECK(reader != NULL);
+    CHECK(C22_ScanFile(reader, file, 0) == 1);
+    CHECK(C22_GetTagUInt32(reader, 256) == 640 && C22_GetTagInt32(reader, 256) == 640);
+    CHECK(C22_GetTagStr(reader, C22_TAG_DATE) && strcmp(C22_GetTagStr(reader, C22_TAG_DATE), "20080517") == 0);
+    CHECK(C22_GetTagInt32(reader, C22_TAG_TIME) == 140359);
+    int32_t time = 0;
+    CHECK(C22_GetTagDateTime(reader, 36867, &time) == 20080517 && time == 140359);
+    ExifEntry entry;
+    CHECK(C22_GetTagStruct(&entry, reader, 256) == &entry && entry.tag == 256 && entry.type == C22_SHORT);
+    CHECK(C22_GetTagPtr(reader, 256) == entry.data && entry.data != NULL);
+    CHECK(C22_UpdateFile(reader, file) == (int32_t)sizeof tiff);
+    for (int i = 0; i < kLimitCount; ++i) {
+        CHECK(C22_GetTagStruct(&entry, reader, kLimits[i]) == &entry && entry.tag == -1);
+        CHECK(C22_GetTagUInt32(reader, kLimits[i]) == 0 && C22_GetTagPtr(reader, kLimits[i]) == NULL);
+        CHECK(C22_GetTagStr(reader, kLimits[i]) == NULL && C22_GetTagDateTime(reader, kLimits[i], &time) == 0);
+        CHECK(C22_ScanFile(reader, file, kLimits[i]) == 1);
+    }
+    C22_Close(reader);
+    CHECK(C22_ScanFile(NULL, file, 0) == 0 && C22_GetTagStr(NULL, C22_TAG_DATE) == NULL);
+    C22_Close(NULL);
+}
+
 /* Sizes at the limits of their types. A maximum that describes the caller's
  * buffer is the buffer's promise (some functions terminate at index max), so
  * there the largest one tried is the buffer's own size; a maximum that only
@@ -274,6 +319,7 @@ int main(int argc, char **argv)
     zone();
     databaseMessages();
     errorsAndPanels();
+    exifReader(argv[1]);
     sizesAtTheirLimits();
     return failures == 0 ? 0 : 1;
 }
