@@ -59,7 +59,8 @@ void copyHeaderIdentifier()
 {
     std::string_view text = tool::headerIdentification(C00_ApplicationMode(-1));
     std::size_t n = std::min(text.size(), sizeof state.id - 1);
-    std::memcpy(state.id, text.data(), n);
+    if (n > 0)
+        std::memcpy(state.id, text.data(), n);
     state.id[n] = '\0';
 }
 
