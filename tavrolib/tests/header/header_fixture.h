@@ -17,6 +17,7 @@ class HeaderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        C00_SetDateFormat(2);  // dates typed as d.m.yyyy
         ASSERT_EQ(C03_HlavickaOpen(5, 0, 0), 1);
         h = static_cast<unsigned char *>(C03_HlavickaBasePointer());
         ASSERT_NE(h, nullptr);

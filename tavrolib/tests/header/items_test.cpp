@@ -213,6 +213,7 @@ TEST_F(HeaderTest, BirthNumberItemsFollowTheApplicationMode)
     C03_WPutHlav(u"800101/0001", 232, 1);
     EXPECT_EQ(wideAt(232, 21), u"800101/0001");
     C00_ApplicationMode(2);
+    EXPECT_STREQ(C03_GetHlavIdStr(), "<TAVRO DBv2000/03>");
     C03_WPutHlav(u"DOG-42", 232, 1);
     EXPECT_EQ(wideAt(1135, 41), u"DOG-42");
     EXPECT_EQ(wide(C03_WGetHlav(232)), u"DOG-42");
