@@ -95,8 +95,10 @@ TAVRO_API int32_t C03_HlavickaOpen2(uint8_t appId, TavroBool shared, TavroBool p
         result = tavro::zone::kNotOpen;
     }
     state.status = result;
-    state.shared = result != 0 && shared;
-    state.privateCopy = result != 0 && privateCopy;
+    // The zone's own choices: an open that found the zone open already
+    // hands none back.
+    state.shared = result != 0 && tavro::zone::state.mapped;
+    state.privateCopy = result != 0 && tavro::zone::state.privateCopy;
     if (result == tavro::zone::kCreated) {
         C03_HlavickaClear(1);
         std::memset(backup, 0, sizeof backup);

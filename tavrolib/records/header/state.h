@@ -115,6 +115,9 @@ void readWide(const unsigned char *h, int offset, int capacity, char16_t *out);
 // Writes a wide text field as the item writer does.
 void writeWide(unsigned char *h, int offset, int capacity, std::u16string_view text);
 
+// Replaces the name of packed number 0..4 (item 2139), at most 20 characters.
+void setPackedNumberName(int number, std::u16string_view name);
+
 // What the record database is told (nothing while it is not built).
 void patientIdentityChanged();
 void recordTimeChanged();

@@ -79,7 +79,8 @@ TEST_F(SatelliteTest, WithoutAPrivateCopyTheCopiesDoNothing)
     EXPECT_TRUE(C03_HlavCopyPrivateToShared(1));
     EXPECT_STREQ(C03_StrGetHlav(2048), "EKG_");
     // Opening again is the zone's "already open".
-    EXPECT_EQ(C03_HlavickaOpen(5, 1, 0), 3);
+    EXPECT_EQ(C03_HlavickaOpen(5, 0, 1), 3);
+    EXPECT_EQ(C03_GetHlavickaDexMode(), 1);
     EXPECT_STREQ(C03_StrGetHlav(2048), "EKG_");
 }
 
