@@ -4,9 +4,6 @@
 
 namespace tavro::hooks {
 
-void copyHeaderIdentifier() {}
-void resetHeaderState() {}
-void resetBirthNumberMode() {}
 void closeWideSortTable() {}
 void resetDrawingColours() {}
 void closeWaveOutput() {}

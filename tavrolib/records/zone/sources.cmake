@@ -1,6 +1,6 @@
 # The shared memory zone of a workplace (module C01).
-# national_link_pending.cpp keeps the ch-sorting setting and the birth-number
-# mode until the record database and the header record keep them.
+# national_link_pending.cpp keeps the ch-sorting setting until the record
+# database keeps it.
 tavrolib_sources(
   zone.cpp
   values.cpp

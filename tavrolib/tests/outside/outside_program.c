@@ -12,6 +12,7 @@
 #include "tavrolib/c00_time.h"
 #include "tavrolib/c01_zone.h"
 #include "tavrolib/c02_appcontrol.h"
+#include "tavrolib/c03_header.h"
 #include "tavrolib/c04_paths.h"
 #include "tavrolib/c05_database.h"
 #include "tavrolib/c07_language.h"
@@ -203,6 +204,49 @@ static void databaseMessages(void)
     /* The window stays registered: the library's stop unregisters it. */
 }
 
+/* The header record works on the zone that zone() left open. */
+static void header(const char *folder)
+{
+    int32_t status = C03_HlavickaOpen(18, 1, 1);
+    CHECK(status == 1 || status == 3);
+    CHECK(C03_HlavickaBasePointer() != NULL);
+    CHECK(C03_StrPutHlav("EKG", 2048) && strcmp(C03_StrGetHlav(2048), "EKG_") == 0);
+    C03_PutPacientJmenoRC("Novak", "Jan", "850101/0001", 0);
+    CHECK(C03_WPutHlav(u"Nov\u00e1kov\u00e1", 128, 1) && C03_IGetHlav(128) == 30);
+    CHECK(C03_WPutHlavRdpr(NULL, NULL));
+    char16_t surname[31], first[21];
+    CHECK(C03_WGetHlavRdpr(0, surname, first) == 1 && first[0] == u'J');
+    C03_RcIdMode(1);
+    int32_t gender = 0;
+    CHECK(C03_DecodeRCID(NULL, 0, 0, &gender) == 19850101 && gender == 1);
+    C03_RcIdMode(0);
+    C03_SetCurrentRecordTimeEx(1, 0, 1);
+    CHECK(C03_GetRecordTimeEx(NULL, NULL, 0) == 0);
+    char path[400];
+    snprintf(path, sizeof path, "%s/header.hdr", folder);
+    CHECK(C03_HlavickaSave2(path, 0, 1, 4711) == 2048);
+    CHECK(C03_HlavickaLoad2(path, 4711) == 2048 && C03_HlavickaLoad(path) == 0);
+    CHECK(C03_GiGen() != NULL && C03_ShowHlav("Header", 0, NULL, 0) != NULL);
+    char text[64];
+    for (int i = 0; i < kLimitCount; ++i) {
+        int32_t limit = kLimits[i];
+        CHECK(C03_CPutHlav(1, limit) == 0 && !C03_IPutHlav(1, limit) && !C03_I32PutHlav(1, limit));
+        CHECK(C03_CGetHlav(limit == 0 ? 8192 : limit) == 0 && C03_WGetHlav(limit) == NULL);
+        C03_IGetHlav(limit);
+        C03_I32GetHlav(limit);
+        CHECK(limit == 0 || C03_StrGetHlav(limit) == NULL);
+        CHECK(C03_WGetHlavRdpr(limit, surname, first) == (limit == 0));
+        C03_GetAge(limit, limit);
+        C03_StrGetHlavDateTime(limit, limit);
+        C03_GetFlags(limit, limit);
+        C03_TestRcIdGender(NULL, 0, NULL, 0, limit);
+        C03_SetCurrentRecordTimeEx(0, 0, limit);
+        C03_ShowHlav("Header", limit, limit > 0 ? text : NULL, limit > 0 ? (int32_t)sizeof text : limit);
+        C03_HlavickaLoad2(path, limit);
+    }
+    /* The header stays open: the library's stop closes the zone. */
+}
+
 static void errorsAndPanels(void)
 {
     C16_ErrOpen(0);
@@ -317,6 +361,7 @@ int main(int argc, char **argv)
     workplace();
     language();
     zone();
+    header(argv[1]);
     databaseMessages();
     errorsAndPanels();
     exifReader(argv[1]);

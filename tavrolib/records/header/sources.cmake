@@ -1,0 +1,14 @@
+# The header record (module C03): the 8192-byte patient and record header in
+# the zone, its items, birth numbers, times and header files.
+# database_link_pending.cpp stands in for the record database's notices.
+tavrolib_sources(
+  open.cpp
+  items.cpp
+  texts.cpp
+  birth_number.cpp
+  times.cpp
+  summary.cpp
+  files.cpp
+  file_key.cpp
+  database_link_pending.cpp
+)
