@@ -96,6 +96,9 @@ TEST(StandIn, SatelliteAndDatabaseProgram)
     EXPECT_EQ(kartex.readLine(), "shown");
 
     // The database program changes the patient; the private copy follows.
+    // (A satellite that registers while the first patient is announced may
+    // get that notice too.)
+    satellite.surnameAtChange.clear();
     kartex.sendLine("patient 2");
     ASSERT_TRUE(pumpUntil([&] { return !satellite.surnameAtChange.empty(); }));
     EXPECT_EQ(satellite.surnameAtChange, "Dvorak");
