@@ -19,3 +19,15 @@ echo "demo record" > "$TAVRO_ROOT/practice/records/visit.txt"
 build/grantor/grantor "/object:$TAVRO_ROOT/practice" /action:rw /user:nobody >/dev/null ||
   echo "grantor: the grant failed (exit code $?)"
 build/grantor/grantor "/object:$TAVRO_ROOT/practice" /action:info
+
+# The workplace: the stand-in database program holds the zone with the current
+# patient; tavrozone shows what a satellite would see; then it chooses the
+# second demo patient and ends.
+coproc KARTEX { build/tools/kartex/kartex --workplace Reception; }
+read -r line <&"${KARTEX[0]}" && echo "kartex: $line"
+read -r line <&"${KARTEX[0]}" && echo "kartex: $line"
+build/tools/tavrozone/tavrozone
+echo "patient 2" >&"${KARTEX[1]}"
+read -r line <&"${KARTEX[0]}" && echo "kartex: $line"
+echo quit >&"${KARTEX[1]}"
+wait "$KARTEX_PID"
