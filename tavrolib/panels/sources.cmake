@@ -15,4 +15,6 @@ tavrolib_sources(
   panel_outputs.cpp
   info_panels.cpp
   exported_windows.cpp
+  folder_dialog.cpp
+  drawing_styles.cpp
 )

@@ -1,6 +1,7 @@
 # The Linux services the modules stand on.
 tavrolib_sources(
   lasting.cpp
+  thread_priority.cpp
   files.cpp
   file_lock.cpp
   named_mutex.cpp

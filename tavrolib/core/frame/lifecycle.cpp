@@ -80,6 +80,7 @@ void stop()
     hooks::stopIniPathModifier();
     C00_ApplicationIsRunning(nullptr, 1);
     hooks::closeWaveOutput();
+    hooks::stopThreadSlots();
     hooks::unregisterFromDatabase();
     hooks::closeWideSortTable();
     hooks::freeBitmapIcons();

@@ -61,6 +61,8 @@ void resetRegistrationValues();
 void resetDrawingColours();
 void closeWaveOutput();
 void endComponentObjectUse();
+// Lets the threads of the thread slots end and joins them.
+void stopThreadSlots();
 
 // Message boxes of the library for faults a program must see: the message
 // panel (error icon, one button "OK") when a Qt application runs on the

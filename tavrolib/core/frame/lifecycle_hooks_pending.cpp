@@ -5,8 +5,6 @@
 namespace tavro::hooks {
 
 void closeWideSortTable() {}
-void resetDrawingColours() {}
 void closeWaveOutput() {}
-void endComponentObjectUse() {}
 
 }  // namespace tavro::hooks

@@ -1,0 +1,4 @@
+# Eight numbered worker threads and the process priority (module C09).
+tavrolib_sources(
+  thread_slots.cpp
+)

@@ -1,0 +1,7 @@
+# Shortcuts as desktop entries, Windows .lnk files read from disk, the
+# component-system state (module C11). It uses no Qt.
+tavrolib_sources(
+  desktop_entry.cpp
+  windows_link.cpp
+  shortcuts.cpp
+)
