@@ -42,6 +42,9 @@ namespace {
 // The button colour of the default palette, when there is no application.
 constexpr int32_t kDefaultElementColour = 0xEFEFEF;
 
+// The largest coordinate a rectangle is drawn at.
+constexpr int32_t kFar = 1 << 24;
+
 std::atomic<int32_t> elementColour{kDefaultElementColour};
 
 // Painters keep no current position; the library keeps one per painter.
@@ -264,9 +267,14 @@ TAVRO_API int32_t C20_DrawRectangle(uintptr_t dc, C20PenBrushStyle *style, int32
         return 0;
     if (width <= 0 || height <= 0)
         return 1;
-    // The far edges are cut at the largest coordinate, so no sum overflows.
-    const int32_t right = int32_t(std::min<int64_t>(int64_t(x) + width - 1, INT32_MAX));
-    const int32_t bottom = int32_t(std::min<int64_t>(int64_t(y) + height - 1, INT32_MAX));
+    // Coordinates are cut to a range the painter handles; what lies beyond
+    // it is never on a device.
+    auto cut = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, -kFar, kFar)); };
+    const int32_t right = cut(int64_t(x) + width - 1), bottom = cut(int64_t(y) + height - 1);
+    x = cut(x);
+    y = cut(y);
+    if (x == kFar || y == kFar || right == -kFar || bottom == -kFar)
+        return 1;
     if (fill && style->brush.style() != Qt::NoBrush)
         painter->fillRect(QRect(QPoint(x, y), QPoint(right, bottom)), style->brush);
     if (frame && style->pen.style() != Qt::NoPen) {

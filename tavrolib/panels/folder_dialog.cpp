@@ -61,10 +61,12 @@ TAVRO_API const char *C11_SelectFolderDialog(TavroWindow owner, const char *titl
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, !(flags & C11_FOLDER_INCLUDE_FILES));
     dialog.setOption(QFileDialog::ReadOnly, !(flags & C11_FOLDER_NEW_FOLDER));
+    dialog.setWindowTitle(titleText);  // no title of Qt's own for a null one
 
+    QString rootPath;
     if (root) {
         std::string top = *root ? root : C11_GetSpecialFolders(rootSpecialFolder);
-        const QString rootPath = panels::fromLibrary(platform::localFilePath(top));
+        rootPath = panels::fromLibrary(platform::localFilePath(top));
         if (!rootPath.isEmpty()) {
             dialog.setDirectory(rootPath);
             dialog.setSidebarUrls({QUrl::fromLocalFile(rootPath)});
@@ -93,6 +95,9 @@ TAVRO_API const char *C11_SelectFolderDialog(TavroWindow owner, const char *titl
 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return nullptr;
-    return result.set(
-        panels::finishChosenFolder(panels::toLibrary(dialog.selectedFiles().front()), trailingSeparator));
+    const QString chosen = dialog.selectedFiles().front();
+    // A path typed in past the root is not taken.
+    if (!rootPath.isEmpty() && !isWithin(chosen, rootPath))
+        return nullptr;
+    return result.set(panels::finishChosenFolder(panels::toLibrary(chosen), trailingSeparator));
 }
