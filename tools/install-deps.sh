@@ -8,6 +8,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   qt6-base-dev
   acl
+  libasound2-dev
   python3
 )
 

@@ -5,6 +5,5 @@
 namespace tavro::hooks {
 
 void closeWideSortTable() {}
-void closeWaveOutput() {}
 
 }  // namespace tavro::hooks

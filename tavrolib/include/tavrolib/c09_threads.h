@@ -6,7 +6,8 @@
 
 #include "tavrolib/export.h"
 
-/* The function a slot's thread runs; `parameter` is always null. */
+/* The function a slot's thread runs; `parameter` is always null. The
+ * thread of a null function ends as soon as it is resumed. */
 typedef uint32_t (*C09ThreadFunction)(void *parameter);
 
 /* Commands of C09_ThreadManager. */

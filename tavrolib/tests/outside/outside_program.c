@@ -16,12 +16,15 @@
 #include "tavrolib/c04_paths.h"
 #include "tavrolib/c05_database.h"
 #include "tavrolib/c07_language.h"
+#include "tavrolib/c08_sound.h"
+#include "tavrolib/c09_threads.h"
 #include "tavrolib/c10_panels.h"
 #include "tavrolib/c11_shell.h"
 #include "tavrolib/c15_ini.h"
 #include "tavrolib/c16_errors.h"
 #include "tavrolib/c17_registry.h"
 #include "tavrolib/c19_filescan.h"
+#include "tavrolib/c20_drawing.h"
 #include "tavrolib/c22_exif.h"
 #include "tavrolib/tavro_windows.h"
 
@@ -303,6 +306,49 @@ static void exifReader(const char *folder)
     C22_Close(NULL);
 }
 
+/* Shortcuts, the folder dialog, sound, thread slots and drawing styles,
+ * without a Qt application: what needs one answers with its failure result.
+ * Nothing is played: a machine with a sound card would sound. */
+static void shellSoundThreadsAndDrawing(const char *folder)
+{
+    char file[600];
+    CHECK(C11_CoInitialize() == 1);
+    CHECK(C11_CreateShortcut2("/opt/TAVRO/app", folder, "Outside", "/opt/TAVRO", "From C", "-x 1",
+                              NULL, 0) == 0);
+    CHECK(C11_CreateShortcut("/opt/TAVRO/app", folder, "", NULL, NULL) == 0);
+    snprintf(file, sizeof file, "%s/Outside.lnk", folder);
+    CHECK(strcmp(C11_GetShortcutStrings(file, C11_SHORTCUT_ARGUMENTS), "-x 1") == 0);
+    CHECK(strcmp(C11_GetShortcutStrings(file, C11_SHORTCUT_DESCRIPTION), "From C") == 0);
+    CHECK(strcmp(C11_GetShortcutStrings(file, 9), "") == 0);
+    CHECK(C11_SelectFolderDialog(0, "Folder", NULL, NULL, 0, 0) == NULL);
+
+    CHECK(C08_GetSetMixVolume(1, C08_VOLUME_BOTH, 0, 0) == C08_VOLUME_FAILED);
+    CHECK(C08_StopWavOut() == 0 && C08_PlayWavOut() == 0);
+    C08_CloseWavOut();
+    CHECK(C08_MidiNoteOnOff(0, 0x13, 60, 100, 1) == 0);
+    CHECK(C08_MidiSendSysEx(0, "\xF0\xF7", 2) == 0 && C08_MidiClose(0) == 0);
+
+    /* Threads without a function: they end at once when resumed. */
+    CHECK(C09_ThreadManager(8, NULL, C09_CREATE) == 0);
+    CHECK(C09_ThreadManager(0, NULL, C09_CREATE) == 1);
+    CHECK(C09_ThreadManager(0, NULL, C09_RESUME) == 1);
+    CHECK(C09_ThreadManager(0, NULL, C09_IS_RUNNING) == 1);
+    /* Left suspended before it runs: the library's stop lets it end. */
+    CHECK(C09_ThreadManager(1, NULL, C09_CREATE) == 1);
+    CHECK(C09_ThreadCheckPoint() == 1);
+
+    CHECK(C20_OpenTextStyle("Sans", 1, 0, 12, 0, -1, -1, -1, 0) == NULL);
+    C20PenBrushStyle *style = C20_OpenPenBrushStyle(C20_PEN_DASH, 1, 0xFF, 3, 0, 0xFF00, 0);
+    CHECK(style != NULL);
+    CHECK(C20_DrawRectangle(0, style, 1, 2, 3, 4, 1, 1) == 0);
+    CHECK(C20_DrawLine(0, style, 0, 0, 5, 5) == 0);
+    CHECK(C20_SetPixel(0, 1, 1, 0) == -1);
+    CHECK(C20_ClosePenBrushStyle(style) == 1);
+    CHECK(C20_TextOutW(0, 0, 0, "x", 0) == -1);
+    CHECK(C20_ElementColor(0x123456, 0) == 0x123456);
+    CHECK(C20_ElementColor(-1, 0) == 0x123456);
+}
+
 /* Sizes at the limits of their types. A maximum that describes the caller's
  * buffer is the buffer's promise (some functions terminate at index max), so
  * there the largest one tried is the buffer's own size; a maximum that only
@@ -365,6 +411,7 @@ int main(int argc, char **argv)
     databaseMessages();
     errorsAndPanels();
     exifReader(argv[1]);
+    shellSoundThreadsAndDrawing(argv[1]);
     sizesAtTheirLimits();
     return failures == 0 ? 0 : 1;
 }
