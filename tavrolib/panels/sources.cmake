@@ -16,5 +16,4 @@ tavrolib_sources(
   info_panels.cpp
   exported_windows.cpp
   folder_dialog.cpp
-  drawing_styles.cpp
 )

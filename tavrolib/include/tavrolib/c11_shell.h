@@ -110,9 +110,11 @@ enum {
  * `root` means the special folder `rootSpecialFolder`); a null root shows
  * the whole tree. `flags` 0 means C11_FOLDER_TRAILING_SEPARATOR |
  * C11_FOLDER_STATUS_LINE. The chosen path, at most 260 characters, with a
- * '/' appended under C11_FOLDER_TRAILING_SEPARATOR when it has 2 or more
- * characters, does not end with one and names no file; null when the user
- * cancels or there is no Qt application on the calling thread. */
+ * '/' appended under C11_FOLDER_TRAILING_SEPARATOR when it has 2 to 259
+ * characters, does not end with a separator and names no file (a chosen
+ * file clears the flag for the rest of the dialog); null when the user
+ * cancels, for a path typed in past the root, or when there is no Qt
+ * application on the calling thread. */
 TAVRO_API const char *C11_SelectFolderDialog(TavroWindow owner, const char *title,
                                              const char *initialSelection, const char *root,
                                              int32_t rootSpecialFolder, int32_t flags);
