@@ -167,9 +167,12 @@ TAVRO_API TavroBool C08_OpenWavOut(const void *buffer, int32_t bytes, TavroBool 
     if (!format || deviceCount(w) <= 0)
         return 0;
     snd_pcm_t *pcm = nullptr;
-    if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0)
+    // Opened without waiting (a busy device would hold the caller), then
+    // switched to waiting writes for the player.
+    if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
         return 0;
-    if (snd_pcm_set_params(pcm, format->bitsPerSample == 16 ? SND_PCM_FORMAT_S16_LE : SND_PCM_FORMAT_U8,
+    if (snd_pcm_nonblock(pcm, 0) < 0 ||
+        snd_pcm_set_params(pcm, format->bitsPerSample == 16 ? SND_PCM_FORMAT_S16_LE : SND_PCM_FORMAT_U8,
                            SND_PCM_ACCESS_RW_INTERLEAVED, unsigned(format->channels),
                            unsigned(format->rate), 1, kLatencyMicroseconds) < 0) {
         snd_pcm_close(pcm);
