@@ -1,6 +1,8 @@
 # The Linux services the modules stand on.
 tavrolib_sources(
   lasting.cpp
+  collation.cpp
+  loadable_module.cpp
   files.cpp
   file_lock.cpp
   named_mutex.cpp
