@@ -175,7 +175,7 @@ void C12_SetClassHyperNames(const char *create, const char *remove)
 {
     auto store = [](char *prefix, const char *text) {
         std::string_view value = text::cut(text::view(text), C12_MAX_PREFIX);
-        std::memcpy(prefix, value.data(), value.size());
+        value.copy(prefix, value.size());
         prefix[value.size()] = '\0';
     };
     store(createPrefix, create);

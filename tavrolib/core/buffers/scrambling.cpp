@@ -58,11 +58,13 @@ void scrambleText(uint8_t *data, std::size_t n, const uint8_t *key, std::size_t 
     }
 }
 
-// Five bytes for every character of the key, from four running values.
+// Five bytes for every character of the key, from four running values,
+// laid out in five planes of L bytes (plane k holds byte k of every
+// character), so the first L bytes that the keystream runs over depend on
+// every character of the key.
 std::vector<uint8_t> expand(const uint8_t *key, std::size_t length)
 {
-    std::vector<uint8_t> out;
-    out.reserve(length * 5);
+    std::vector<uint8_t> out(length * 5);
     uint8_t sum = kExpandStart1;
     uint8_t exclusive = kExpandStart2;
     uint32_t mix = kExpandStart3;
@@ -73,11 +75,11 @@ std::vector<uint8_t> expand(const uint8_t *key, std::size_t length)
         exclusive = static_cast<uint8_t>(exclusive ^ (c + j));
         mix = mix * 31u + c * static_cast<uint32_t>(j + 1);
         turn = static_cast<uint8_t>((turn << 1 | turn >> 7) ^ c);
-        out.push_back(static_cast<uint8_t>(c ^ sum));
-        out.push_back(static_cast<uint8_t>(c + exclusive));
-        out.push_back(static_cast<uint8_t>(c ^ (mix >> 3)));
-        out.push_back(static_cast<uint8_t>(c * 7u ^ turn));
-        out.push_back(static_cast<uint8_t>(c ^ sum ^ exclusive ^ mix ^ turn));
+        out[j] = static_cast<uint8_t>(c ^ sum ^ (mix >> 11));
+        out[length + j] = static_cast<uint8_t>(c + exclusive);
+        out[2 * length + j] = static_cast<uint8_t>(c ^ (mix >> 3));
+        out[3 * length + j] = static_cast<uint8_t>(c * 7u ^ turn);
+        out[4 * length + j] = static_cast<uint8_t>(c ^ sum ^ exclusive ^ mix ^ turn);
     }
     return out;
 }

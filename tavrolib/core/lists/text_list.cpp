@@ -113,6 +113,8 @@ TavroTextList C13_TextListCreate(const char *file, int32_t recordLength, TavroBo
             return nullptr;
         status = {};
     }
+    if (!file || *file == '$')
+        platform::makeFolders(platform::folderOf(path));
     auto list = std::make_unique<TavroTextListFile>();
     list->file = path;
     if (status.exists() && status.size > 0) {
@@ -143,7 +145,7 @@ TavroBool C13_TextListAddItem(TavroTextList list, const char *text)
             record[2 * i + 1] = static_cast<char>(wide[i] >> 8);
         }
     } else {
-        std::memcpy(record.data(), plain.data(), std::min(plain.size(), record.size()));
+        plain.copy(record.data(), std::min(plain.size(), record.size()));
     }
     // Records of a file that ends in a torn record would no longer line up.
     uint64_t size = fileSize(list->file);
