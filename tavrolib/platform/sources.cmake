@@ -2,6 +2,8 @@
 tavrolib_sources(
   lasting.cpp
   thread_priority.cpp
+  collation.cpp
+  loadable_module.cpp
   files.cpp
   file_lock.cpp
   named_mutex.cpp

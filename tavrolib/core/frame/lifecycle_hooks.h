@@ -22,7 +22,7 @@ void readComputerAndUserNames();
 void resetApplicationTitle();
 void initPathSystemFromVersionFile();
 
-// Application control.
+// Numbered buffer slots, shared by the buffers and application control.
 void emptyProgramStartSlots();
 void freeProgramStartSlots();
 

@@ -20,11 +20,16 @@
 #include "tavrolib/c09_threads.h"
 #include "tavrolib/c10_panels.h"
 #include "tavrolib/c11_shell.h"
+#include "tavrolib/c12_libraries.h"
+#include "tavrolib/c13_lists.h"
+#include "tavrolib/c14_drivers.h"
 #include "tavrolib/c15_ini.h"
 #include "tavrolib/c16_errors.h"
 #include "tavrolib/c17_registry.h"
+#include "tavrolib/c18_buffers.h"
 #include "tavrolib/c19_filescan.h"
 #include "tavrolib/c20_drawing.h"
+#include "tavrolib/c21_plugins.h"
 #include "tavrolib/c22_exif.h"
 #include "tavrolib/tavro_windows.h"
 
@@ -349,6 +354,83 @@ static void shellSoundThreadsAndDrawing(const char *folder)
     CHECK(C20_ElementColor(-1, 0) == 0x123456);
 }
 
+/* Buffers, string lists, driver lists, optional libraries and plug-ins
+ * (modules C18, C13, C14, C12, C21), with sizes and counts at their limits. */
+static void buffersListsAndLibraries(const char *folder)
+{
+    char file[300], copy[300], text[16];
+    snprintf(file, sizeof file, "%s/buffer.txt", folder);
+    snprintf(copy, sizeof copy, "%s/buffer.sqs", folder);
+    FILE *out = fopen(file, "wb");
+    CHECK(out != NULL);
+    if (!out)
+        return;
+    fputs("install script", out);
+    fclose(out);
+
+    int32_t slot = C18_OpenLoadBuffer(file, 0, C18_SCRAMBLE_NONE, NULL);
+    CHECK(slot != 0 && C18_GetBufferSize(slot) == 14);
+    CHECK(C18_SaveBuffer(slot, copy, 0, C18_SCRAMBLE_WIDE, "key") == 1);
+    int32_t back = C18_OpenLoadBuffer(copy, 0, C18_SCRAMBLE_WIDE, "key");
+    CHECK(back != 0 && memcmp(C18_GetBufferPtr(back), "install script", 15) == 0);
+    for (int i = 0; i < kLimitCount; ++i) {
+        CHECK(C18_GetBufferData(slot, kLimits[i]) == (kLimits[i] == 0 ? 'i' : 0));
+        CHECK(C18_SetBufferData(slot, kLimits[i], 'I') == (kLimits[i] == 0));
+        CHECK(C18_LoadBuffer(slot, file, kLimits[i], 0, NULL) == (kLimits[i] == INT32_MAX ? 2 : 0));
+        CHECK(C18_SaveBuffer(slot, copy, kLimits[i], 0, NULL) == (kLimits[i] < 0 ? 0 : kLimits[i] == 0 ? 1 : 2));
+        CHECK(C18_GetBufferPtr(kLimits[i]) == NULL && !C18_CloseBuffer(kLimits[i]));
+        int32_t limited = C18_OpenLoadBuffer(file, kLimits[i], kLimits[i], "k");
+        CHECK(limited != 0);
+        C18_CloseBuffer(limited);
+    }
+    CHECK(C18_CloseBuffer(slot) && C18_CloseBuffer(back));
+
+    TavroSeznam list = NULL;
+    C13_SeznamCreate(&list, 4, 2, 100);
+    CHECK(list != NULL);
+    CHECK(C13_AddRowTexts(&list, "b", "x", NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL));
+    CHECK(C13_AddRowTexts(&list, "a", "y", NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL));
+    CHECK(strcmp(C13_GetTextFrom(&list, 0, 1, 0), "y") == 0);
+    CHECK(C13_SearchTextIndex(&list, "B", 0, 0, 1, 1, 0) == 1);
+    for (int i = 0; i < kLimitCount; ++i) {
+        CHECK(strcmp(C13_GetTextFrom(&list, kLimits[i], kLimits[i], kLimits[i]), kLimits[i] == 0 ? "a" : "") == 0);
+        CHECK(C13_SearchTextIndex(&list, "a", kLimits[i], kLimits[i], 1, 0, 0) == (kLimits[i] == 0 ? 0 : -1));
+        TavroSeznam limited = NULL;
+        C13_SeznamCreate(&limited, kLimits[i], kLimits[i], 64);
+        C13_AddRowTexts(&limited, "t", NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);
+        CHECK(C13_SeznamDelete(&limited) == NULL && limited == NULL);
+    }
+    C13_ClearAllTexts(&list);
+    C13_SeznamDelete(&list);
+
+    snprintf(copy, sizeof copy, "%s/list.tl", folder);
+    TavroTextList records = C13_TextListCreate(copy, 10, 1, 1, 0);
+    CHECK(records != NULL && C13_TextListAddItem(records, "first"));
+    CHECK(C13_TextListCount(records) == 1 && C13_TextListLen(records) == 20);
+    CHECK(strcmp(C13_TextListGetTextItem(records, 0, text, (int32_t)sizeof text), "first") == 0);
+    for (int i = 0; i < kLimitCount; ++i) {
+        CHECK(C13_TextListGetTextItem(records, kLimits[i], NULL, kLimits[i]) == (kLimits[i] == 0 ? C13_TextListGetTextItem(records, 0, NULL, 0) : NULL));
+        CHECK(C13_TextListCreate(NULL, kLimits[i], 0, 0, kLimits[i]) == NULL);
+    }
+    CHECK(C13_TextListClose(records, 1));
+
+    /* No libraries here: a text file and the program itself are no loadable libraries. */
+    CHECK(strcmp(C12_GetDllInfoStr(file, 10, 0, NULL), "") == 0);
+    CHECK(C12_GetProcAddress(NULL, "Foo", 1) == NULL);
+    TavroModule module = NULL;
+    CHECK(C12_DllClassCreate(file, "Thing", 1, &module) == 0 && module == NULL);
+    C12_DllClassDelete("Thing", 1, &module);
+    CHECK(C12_ClassCreate("Thing", 1, NULL) == 0);
+    C12_SetClassHyperNames("XCreate", "XDelete");
+    CHECK(C21_PlugInOpen(file) == NULL);
+    CHECK(C21_FnInt(NULL, 1, 1, NULL, 0, 0, 0, 0) == 0 && C21_FnIntStr(NULL, 1, 1, NULL, 0, 0, 0, 0) == NULL);
+    C21_PlugInClose(NULL);
+    CHECK(C14_DrvListCreate(&list, file, "*", "(none)") == 0 && list == NULL);
+    CHECK(C14_GetDrvIndex(&list, file) == -1 && strcmp(C14_GetDrvTextFrom(&list, 0, 1), "") == 0);
+    CHECK(C14_FindCmdLineDrv(file, "*") == NULL);
+    C14_DrvListDelete(&list);
+}
+
 /* Sizes at the limits of their types. A maximum that describes the caller's
  * buffer is the buffer's promise (some functions terminate at index max), so
  * there the largest one tried is the buffer's own size; a maximum that only
@@ -412,6 +494,7 @@ int main(int argc, char **argv)
     errorsAndPanels();
     exifReader(argv[1]);
     shellSoundThreadsAndDrawing(argv[1]);
+    buffersListsAndLibraries(argv[1]);
     sizesAtTheirLimits();
     return failures == 0 ? 0 : 1;
 }

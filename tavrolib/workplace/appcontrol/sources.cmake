@@ -4,7 +4,6 @@ tavrolib_sources(
   command_words.cpp
   find.cpp
   run.cpp
-  start_slots.cpp
   state.cpp
   window_mask.cpp
 )

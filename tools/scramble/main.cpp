@@ -1,0 +1,58 @@
+// tavroscramble: scrambles a file with one of the buffer scrambling kinds,
+// or turns a scrambled one back; each kind is its own inverse, so the same
+// command does both. Install scripts are stored with kind 3.
+//
+//   tavroscramble KIND SOURCE OUTPUT [KEY]
+//
+// KIND is 1, 2 or 3. Without KEY the key is taken from the environment
+// variable TAVRO_SCRAMBLE_KEY, which keeps it out of the process list; kind 1
+// also works without any key (the key byte comes from the file's first byte).
+// OUTPUT is replaced whole, only when everything was written.
+#include "tavrolib/c18_buffers.h"
+#include "tavrolib/library.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr, "usage: tavroscramble KIND SOURCE OUTPUT [KEY]   (KIND 1, 2 or 3; key also from "
+                         "TAVRO_SCRAMBLE_KEY)\n");
+    return 2;
+}
+
+int fail(const char *message, const char *detail)
+{
+    std::fprintf(stderr, "tavroscramble: %s%s\n", message, detail);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 4 || argc > 5)
+        return usage();
+    std::string kindText = argv[1];
+    if (kindText != "1" && kindText != "2" && kindText != "3")
+        return usage();
+    int32_t kind = kindText[0] - '0';
+    const char *key = argc == 5 ? argv[4] : std::getenv("TAVRO_SCRAMBLE_KEY");
+    if (kind != C18_SCRAMBLE_BYTE && (!key || !*key))
+        return fail("kinds 2 and 3 need a key", "");
+    if (!LibraryStartStop(1))
+        return fail("out of memory", "");
+    int result = 0;
+    int32_t slot = C18_OpenLoadBuffer(argv[2], 0, C18_SCRAMBLE_NONE, nullptr);
+    if (slot == 0)
+        result = fail("cannot read (missing, empty or too large): ", argv[2]);
+    else if (C18_SaveBuffer(slot, argv[3], 0, kind, key) == 0)
+        result = fail("cannot write ", argv[3]);
+    C18_CloseBuffer(slot);
+    LibraryStartStop(0);
+    return result;
+}
