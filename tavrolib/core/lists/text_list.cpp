@@ -188,25 +188,33 @@ const char *C13_TextListGetTextItem(TavroTextList list, int32_t index, char *buf
     return buffer;
 }
 
-int32_t C13_TextListLen(TavroTextList list)
+namespace {
+
+// The bytes of the records behind the header; 0 without a list.
+uint64_t recordArea(TavroTextList list)
 {
     if (!list)
         return 0;
     uint64_t size = fileSize(list->file);
-    if (size <= kHeader)
-        return 0;
-    return static_cast<int32_t>(std::min<uint64_t>(size - kHeader, std::numeric_limits<int32_t>::max()));
+    return size > kHeader ? size - kHeader : 0;
+}
+
+int32_t cutToInt32(uint64_t value)
+{
+    return static_cast<int32_t>(std::min<uint64_t>(value, std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
+int32_t C13_TextListLen(TavroTextList list)
+{
+    return cutToInt32(recordArea(list));
 }
 
 int32_t C13_TextListCount(TavroTextList list)
 {
-    if (!list)
-        return 0;
-    uint64_t size = fileSize(list->file);
-    if (size <= kHeader)
-        return 0;
-    return static_cast<int32_t>(
-        std::min<uint64_t>((size - kHeader) / list->recordBytes(), std::numeric_limits<int32_t>::max()));
+    uint64_t area = recordArea(list);
+    return area == 0 ? 0 : cutToInt32(area / list->recordBytes());
 }
 
 const char *C13_TextListFilenameParams(TavroTextList list, int32_t *recordLength, TavroBool *wide)
