@@ -228,7 +228,8 @@ TAVRO_API int32_t C03_GetZpracTimeEx(int32_t *time);
 TAVRO_API const char16_t *C03_GiGen(void);
 /* A summary of the header under `title`, written into `buffer` of
  * `bufferSize` bytes (null: a library buffer of 1500 characters) and
- * returned. */
+ * returned. Mode 152584 also shows it in the message panel (with one OK
+ * button; a program without a window system only logs it). */
 TAVRO_API const char *C03_ShowHlav(const char *title, int32_t mode, char *buffer,
                                    int32_t bufferSize);
 

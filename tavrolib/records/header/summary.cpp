@@ -1,4 +1,5 @@
 // The generated identifier of a patient and the header's summary text.
+#include "core/errors/outputs.h"
 #include "records/header/state.h"
 #include "tavrolib/c03_header.h"
 
@@ -8,6 +9,9 @@
 using namespace tavro::header;
 
 namespace {
+
+// The mode of C03_ShowHlav that also shows the summary in the message panel.
+constexpr int32_t kShowInPanel = 152584;
 
 char16_t identifier[16];
 char summary[1501];
@@ -64,7 +68,7 @@ TAVRO_API const char16_t *C03_GiGen(void)
     return identifier;
 }
 
-TAVRO_API const char *C03_ShowHlav(const char *title, int32_t, char *buffer, int32_t bufferSize)
+TAVRO_API const char *C03_ShowHlav(const char *title, int32_t mode, char *buffer, int32_t bufferSize)
 {
     std::string text;
     if (unsigned char *h = data()) {
@@ -103,5 +107,7 @@ TAVRO_API const char *C03_ShowHlav(const char *title, int32_t, char *buffer, int
     std::size_t n = std::min(text.size(), room - 1);
     std::memcpy(out, text.data(), n);
     out[n] = '\0';
+    if (mode == kShowInPanel)
+        tavro::errors::showInMessagePanel({title ? title : "", out, "OK", 0, 0, 0});
     return out;
 }

@@ -4,7 +4,9 @@
 #include "errors/channel_fixture.h"
 #include "panels/panel_fixture.h"
 #include "tavrolib/c00_system.h"
+#include "tavrolib/c03_header.h"
 #include "tavrolib/c10_panels.h"
+#include "tavrolib/library.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -134,6 +136,27 @@ TEST(InfoPanels, ErrorBox)
     ::testing::internal::CaptureStderr();
     tavro::hooks::showErrorBox("Err: GetAppIdStr\n/opt/");
     EXPECT_EQ(::testing::internal::GetCapturedStderr().find("GetAppIdStr"), std::string::npos);
+}
+
+// The header's summary in the panel (mode 152584), on a header of this
+// program alone.
+TEST(HeaderSummaryPanel, ShowsTheSummaryUnderItsTitle)
+{
+    ASSERT_EQ(LibraryStartStop(1), 1);
+    ASSERT_EQ(C03_HlavickaOpen(1, 0, 0), 1);
+    C03_PutPacientJmenoRC("Novak", "Jan", "850101/0001", 0);
+    bool seen = false;
+    onPanel([&](Panel p) {
+        seen = true;
+        EXPECT_TRUE(p.text(1)->text().contains("Novak, Jan"));
+        EXPECT_EQ(p.button(1)->text(), "OK");
+        QTest::mouseClick(p.button(1), Qt::LeftButton);
+    });
+    std::string summary = C03_ShowHlav("Patient", 152584, nullptr, 0);
+    EXPECT_TRUE(seen);
+    EXPECT_NE(summary.find("Novak, Jan"), std::string::npos);
+    C03_HlavickaClose();
+    LibraryStartStop(0);
 }
 
 }  // namespace
