@@ -65,4 +65,14 @@ std::string processCommandLine()
     }
 }
 
+uint32_t processId()
+{
+    return static_cast<uint32_t>(::getpid());
+}
+
+uint32_t threadId()
+{
+    return static_cast<uint32_t>(::gettid());
+}
+
 }  // namespace tavro::platform

@@ -1,6 +1,7 @@
 // The running process as the system sees it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace tavro::platform {
@@ -13,5 +14,9 @@ std::string executablePath();
 // a switch such as /path:C:\a b becomes /path:"C:\a b", as it is written on
 // the command lines the suite's switches come from.
 std::string processCommandLine();
+
+// The process number and the calling thread's number (the kernel's thread id).
+uint32_t processId();
+uint32_t threadId();
 
 }  // namespace tavro::platform

@@ -7,6 +7,7 @@
 #include "core/frame/lifecycle_hooks.h"
 #include "platform/lasting.h"
 #include "platform/shared_memory.h"
+#include "platform/self.h"
 #include "tavrolib/c01_zone.h"
 #include "tavrolib/c02_appcontrol.h"
 #include "workplace/appcontrol/zone_link.h"
@@ -15,8 +16,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace tavro::zone {
 
@@ -96,8 +95,7 @@ void markChanged()
 
 uint32_t ownMainWindow()
 {
-    auto thread = static_cast<uint32_t>(::syscall(SYS_gettid));
-    return static_cast<uint32_t>(C02_ProcessHWnd(static_cast<uint32_t>(::getpid()), thread));
+    return static_cast<uint32_t>(C02_ProcessHWnd(platform::processId(), platform::threadId()));
 }
 
 void clearAppWMString()
