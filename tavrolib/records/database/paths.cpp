@@ -174,8 +174,14 @@ TAVRO_API int32_t C06_SetDbPath(int32_t db, const char *path)
     if (!validDb(db))
         return 0;
     char folder[300] = {};
-    if (path && *path)
+    if (path && *path) {
+        if (std::strlen(path) > static_cast<std::size_t>(kPathCopy))
+            return 0;
         C00_ZjistiCestuJmeno(path, 20 | C00_PATH_SLASH, folder, sizeof folder - 1);
+        // A path that names no folder is refused, not stored as empty.
+        if (!folder[0])
+            return 0;
+    }
     const std::size_t length = std::strlen(folder);
     if (length > static_cast<std::size_t>(kPathCopy))
         return 0;
