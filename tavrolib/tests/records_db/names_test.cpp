@@ -1,7 +1,9 @@
 // Database paths, configurable names, folder and record file names, PatientHash.
 #include "records_db/records_fixture.h"
+#include "tavrolib/c04_paths.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace tavro::test {
@@ -141,6 +143,27 @@ TEST_F(RecordsTest, PatientHash)
     C00_ApplicationMode(1);
     setPatient("A", "B", "C");
     EXPECT_STREQ(C06_GetHlavickaHashString(), C06_GetPacHashString(u"A", u"B", u"C", nullptr));
+}
+
+}  // namespace
+}  // namespace tavro::test
+
+namespace tavro::test {
+namespace {
+
+TEST_F(RecordsTest, TemporaryIndexFolder)
+{
+    ASSERT_EQ(C04_PS_InitPathSystem("TAVRO", "recordstest", 0, nullptr), 0);
+    EXPECT_STREQ(C06_DbIdxTempMode(2, 0), "");  // off, unchanged
+    const std::string folder = C06_DbIdxTempMode(1, 0);
+    ASSERT_FALSE(folder.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    char buffer[300];
+    ASSERT_NE(C06_GetDbIndexFileName(0, 'p', buffer, sizeof buffer), nullptr);
+    EXPECT_EQ(std::string(buffer), folder + "_f01p.fbd");
+    EXPECT_STREQ(C06_DbIdxTempMode(0, 1), "");
+    ASSERT_NE(C06_GetDbIndexFileName(0, 'p', buffer, sizeof buffer), nullptr);
+    EXPECT_EQ(std::string(buffer), db + "_f01p.fbd");
 }
 
 }  // namespace
