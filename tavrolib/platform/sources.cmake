@@ -33,6 +33,7 @@ tavrolib_sources(
   file_flags.cpp
   folder_entries.cpp
   replacement_file.cpp
+  record_lock.cpp
   file_transfer.cpp
   volumes.cpp
   system_facts.cpp

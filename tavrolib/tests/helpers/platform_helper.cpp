@@ -4,7 +4,10 @@
 //                        "failed"), holds it until a line arrives on stdin
 //   mutex-exists NAME    prints 1 when the named mutex exists, else 0
 //   message NAMES...     registers each name and prints its number, one a line
+//   record-lock PATH     takes the record lock of PATH, prints "held", holds it
+//                        until a line arrives on stdin
 #include "platform/named_mutex.h"
+#include "platform/record_lock.h"
 #include "platform/self.h"
 #include "platform/window_messages.h"
 
@@ -38,6 +41,14 @@ int main(int argc, char **argv)
     }
     if (command == "mutex-exists" && argc == 3) {
         std::printf("%d\n", NamedMutex::exists(argv[2]) ? 1 : 0);
+        return 0;
+    }
+    if (command == "record-lock" && argc == 3) {
+        RecordLock lock(argv[2]);
+        std::printf("%s\n", lock.held() ? "held" : "failed");
+        std::fflush(stdout);
+        std::string line;
+        std::getline(std::cin, line);
         return 0;
     }
     if (command == "message") {

@@ -15,6 +15,7 @@
 #include "tavrolib/c03_header.h"
 #include "tavrolib/c04_paths.h"
 #include "tavrolib/c05_database.h"
+#include "tavrolib/c06_records.h"
 #include "tavrolib/c07_language.h"
 #include "tavrolib/c08_sound.h"
 #include "tavrolib/c09_threads.h"
@@ -269,6 +270,22 @@ static void errorsAndPanels(void)
 
 /* The EXIF reader on a small little-endian TIFF file: one SHORT and one
  * date-time text; tags and the reserved value at the limits find nothing. */
+static void recordDatabase(const char *folder)
+{
+    char db[300];
+    char index[300];
+    snprintf(db, sizeof db, "%s/records/", folder);
+    CHECK(C06_TestDbPathRoot(db) == 3);
+    CHECK(C06_SetDbPath(0, db) > 0);
+    CHECK(C06_GetDbIndexFileName(0, 'p', index, (int32_t)sizeof index) != NULL);
+    CHECK(C06_GetDbSeznamHeadLen() == C06_INDEX_HEAD_SIZE);
+    CHECK(C06_PoradiPolozkyPlus1(index, u"A", 1, 0, 1) == C06_NOT_IN_EMPTY);
+    CHECK(C06_StringWideSort(u"AB", u"AD", 2, 0, 1) == -1);
+    CHECK(strcmp(C06_GetSetDbFullDataFileExtension(1, NULL), "qdb") == 0);
+    CHECK(C06_GetPacHashString(u"A", u"B", u"C", NULL) != NULL);
+    CHECK(C06_SetDbPath(0, "") == 0);
+}
+
 static void exifReader(const char *folder)
 {
     static const unsigned char tiff[] = {
@@ -495,6 +512,7 @@ int main(int argc, char **argv)
     exifReader(argv[1]);
     shellSoundThreadsAndDrawing(argv[1]);
     buffersListsAndLibraries(argv[1]);
+    recordDatabase(argv[1]);
     sizesAtTheirLimits();
     return failures == 0 ? 0 : 1;
 }

@@ -1,0 +1,30 @@
+// An exclusive lock on a lock file, held as an open-file-description record
+// lock (fcntl F_OFD_SETLKW). Unlike flock, such locks are carried to the
+// server by network file systems, so programs on different computers that
+// share a folder keep each other out. The kernel releases the lock when the
+// holder closes its descriptor or dies. Two holders in the same process
+// exclude each other too (each lock belongs to its own open file).
+#pragma once
+
+#include "platform/unique_fd.h"
+
+#include <string>
+
+namespace tavro::platform {
+
+class RecordLock {
+public:
+    // Opens (creating with 0666 less the umask) `path` and waits for the
+    // exclusive lock on the whole file. held() is false on failure.
+    explicit RecordLock(const std::string &path);
+    ~RecordLock() = default;
+    RecordLock(const RecordLock &) = delete;
+    RecordLock &operator=(const RecordLock &) = delete;
+
+    bool held() const { return fd_.valid(); }
+
+private:
+    UniqueFd fd_;
+};
+
+}  // namespace tavro::platform
