@@ -23,7 +23,8 @@ build/grantor/grantor "/object:$TAVRO_ROOT/practice" /action:info
 # The workplace: the stand-in database program holds the zone with the current
 # patient; tavrozone shows what a satellite would see; then it chooses the
 # second demo patient and ends.
-coproc KARTEX { build/tools/kartex/kartex --workplace Reception; }
+mkdir -p "$TAVRO_ROOT/practice-db"
+coproc KARTEX { build/tools/kartex/kartex --workplace Reception --database "$TAVRO_ROOT/practice-db"; }
 read -r line <&"${KARTEX[0]}" && echo "kartex: $line"
 read -r line <&"${KARTEX[0]}" && echo "kartex: $line"
 build/tools/tavrozone/tavrozone

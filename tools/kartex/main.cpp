@@ -1,11 +1,12 @@
 // kartex, the stand-in database program.
 //
 //   kartex [--patients FILE] [--patient N] [--workplace NAME] [--user NAME]
+//          [--database FOLDER]
 //
 // Holds the database program's running mark, creates the workplace's zone
 // first, keeps the current patient in the header's patient part, publishes
-// the national settings, workplace and user, and answers the satellites'
-// messages. One line on standard output for everything it does and every
+// the national settings, workplace, user and database path, and answers the
+// satellites' messages. One line on standard output for everything it does and every
 // message it receives:
 //
 //   ready WINDOW                   the zone is held, the window registered
@@ -32,6 +33,7 @@
 #include "tavrolib/c03_header.h"
 #include "tavrolib/c04_paths.h"
 #include "tavrolib/c05_database.h"
+#include "tavrolib/c06_records.h"
 #include "tavrolib/c16_errors.h"
 #include "tavrolib/tavro_windows.h"
 
@@ -205,6 +207,11 @@ int main(int argc, char **argv)
         C04_SetWorkplaceName(workplace);
     if (const char *user = option(argc, argv, "--user"))
         C04_UserChange(user);
+    if (const char *database = option(argc, argv, "--database")) {
+        const std::string folder = std::string(database) + "/";
+        if (!C06_SetDbPath(0, folder.c_str()))
+            std::fprintf(stderr, "kartex: %s is not a database folder\n", database);
+    }
     C01_SetSharedVetAnimFilter(0);
 
     std::signal(SIGTERM, onSignal);

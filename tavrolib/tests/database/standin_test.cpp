@@ -6,11 +6,14 @@
 #include "tavrolib/c01_zone.h"
 #include "tavrolib/c03_header.h"
 #include "tavrolib/c05_database.h"
+#include "tavrolib/c06_records.h"
 #include "tavrolib/tavro_windows.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <poll.h>
 #include <string>
 #include <vector>
@@ -69,7 +72,9 @@ bool pumpUntil(Done done)
 TEST(StandIn, SatelliteAndDatabaseProgram)
 {
     ASSERT_EQ(C05_DataBaseIsRunning(0), 0);
-    ChildProcess kartex(TAVRO_KARTEX, {TAVRO_KARTEX, "--workplace", "Reception"});
+    const std::string database = std::string(std::getenv("TAVRO_ROOT")) + "/practice-db";
+    std::filesystem::create_directories(database);
+    ChildProcess kartex(TAVRO_KARTEX, {TAVRO_KARTEX, "--workplace", "Reception", "--database", database});
     ASSERT_EQ(kartex.readLine().rfind("ready ", 0), 0u);
     ASSERT_EQ(kartex.readLine(), "patient 1 Novakova");
     EXPECT_EQ(C05_DataBaseIsRunning(0), 1);
@@ -77,6 +82,7 @@ TEST(StandIn, SatelliteAndDatabaseProgram)
     // The satellite attaches with a private copy and takes the patient part.
     ASSERT_EQ(C03_HlavickaOpen(kViewerAppId, 1, 1), 2);
     EXPECT_EQ(surname(), "Novakova");
+    EXPECT_EQ(std::string(C06_GetDbPath(0)), database + "/");
 
     Satellite satellite;
     TavroWindow window = Tavro_WindowCreate("TViewer", "viewer", satelliteProc, &satellite);
