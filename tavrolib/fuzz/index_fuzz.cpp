@@ -3,41 +3,17 @@
 // searches answer without a crash, and an insert into a readable file adds
 // exactly one entry while one into a damaged file leaves it as it was.
 #include "tavrolib/c06_records.h"
-#include "tavrolib/library.h"
+#include "scratch_file.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
-
-namespace {
-
-std::string filePath;
-
-void start()
-{
-    if (!filePath.empty())
-        return;
-    char folder[] = "/tmp/tavro-index-fuzz-XXXXXX";
-    if (LibraryStartStop(1) != 1 || !mkdtemp(folder))
-        std::abort();
-    filePath = std::string(folder) + "/_f01p.fbd";
-}
-
-std::string contents()
-{
-    std::ifstream in(filePath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    start();
+    const std::string &filePath = tavro::fuzz::scratchFile("_f01p.fbd");
     std::string file(reinterpret_cast<const char *>(data), size);
-    std::ofstream(filePath, std::ios::binary | std::ios::trunc) << file;
+    tavro::fuzz::writeScratch(filePath, file);
 
     constexpr int32_t kUnits = 70;
     const int32_t count = C06_GetPocetPolozek(filePath.c_str(), kUnits, 1);
@@ -54,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     C06_HledejPolozkuLin(filePath.c_str(), key, kUnits, 0, 1);
     const int32_t position = C06_PoradiPolozkyPlus1(filePath.c_str(), key, kUnits, 0, 1);
     if (count < 0) {
-        if (position != 0 || C06_VlozPolozku(filePath.c_str(), 0, key, kUnits, 1) != 0 || contents() != file)
+        if (position != 0 || C06_VlozPolozku(filePath.c_str(), 0, key, kUnits, 1) != 0 || tavro::fuzz::readScratch(filePath) != file)
             std::abort();
         return 0;
     }

@@ -3,46 +3,22 @@
 // of 1 to C13_MAX_RECORD_LENGTH whose records all read back bounded, and
 // which takes one more record.
 #include "tavrolib/c13_lists.h"
-#include "tavrolib/library.h"
+#include "scratch_file.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
-
-namespace {
-
-std::string filePath;
-
-void start()
-{
-    if (!filePath.empty())
-        return;
-    char folder[] = "/tmp/tavro-text-list-fuzz-XXXXXX";
-    if (LibraryStartStop(1) != 1 || !mkdtemp(folder))
-        std::abort();
-    filePath = std::string(folder) + "/list.tl";
-}
-
-std::string contents()
-{
-    std::ifstream in(filePath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    start();
+    const std::string &filePath = tavro::fuzz::scratchFile("list.tl");
     std::string file(reinterpret_cast<const char *>(data), size);
-    std::ofstream(filePath, std::ios::binary | std::ios::trunc) << file;
+    tavro::fuzz::writeScratch(filePath, file);
 
     TavroTextList list = C13_TextListCreate(filePath.c_str(), 16, 0, 0, 0);
     if (!list) {
-        if (contents() != file)
+        if (tavro::fuzz::readScratch(filePath) != file)
             std::abort();
         return 0;
     }
