@@ -2,6 +2,7 @@
 
 #include "core/files/folder_tree.h"
 #include "core/files/path_text.h"
+#include "core/text/percent.h"
 #include "platform/file_status.h"
 #include "platform/file_transfer.h"
 #include "platform/files.h"
@@ -26,20 +27,7 @@ constexpr int kMaxAttempts = 1000;
 // The path as a URI path: every byte but the unreserved ones and '/' as %XX.
 std::string encoded(const std::string &path)
 {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : path) {
-        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                     c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += digits[c >> 4];
-            out += digits[c & 15];
-        }
-    }
-    return out;
+    return text::percentEncoded(path, [](unsigned char c) { return c == '/' || text::isUnreservedInUri(c); });
 }
 
 std::string absolute(const std::string &path)

@@ -5,6 +5,7 @@
 #include "core/text/ansi.h"
 #include "core/files/path_text.h"
 #include "core/system/tool.h"
+#include "core/text/percent.h"
 #include "platform/file_status.h"
 
 #include <chrono>
@@ -38,14 +39,13 @@ bool open(const std::string &target)
     return run == tools::ToolRun::Done || run == tools::ToolRun::Running;
 }
 
-// Whether a byte may stand for itself in a mailto: address: letters, digits,
-// "-._~" and the delimiters "!$'()*+,;:@", which the address syntax does
+// Whether a byte may stand for itself in a mailto: address: the unreserved
+// characters and the delimiters "!$'()*+,;:@", which the address syntax does
 // not use to part its fields (RFC 6068 qchar).
 bool plainInMailto(unsigned char c)
 {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
-        return true;
-    return c != '\0' && std::string_view("-._~!$'()*+,;:@").find(static_cast<char>(c)) != std::string_view::npos;
+    return text::isUnreservedInUri(c) ||
+           (c != '\0' && std::string_view("!$'()*+,;:@").find(static_cast<char>(c)) != std::string_view::npos);
 }
 
 // Every other byte as "%XX": control characters, blanks and bytes of 128 and
@@ -53,19 +53,7 @@ bool plainInMailto(unsigned char c)
 // fields ("?"), read as an escape ("%") or otherwise not be taken literally.
 std::string mailtoEscaped(std::string_view value)
 {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(value.size());
-    for (unsigned char c : value) {
-        if (plainInMailto(c)) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-        }
-    }
-    return out;
+    return text::percentEncoded(value, plainInMailto);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ tavrolib_sources(
   find.cpp
   layout.cpp
   lists.cpp
+  percent.cpp
   replace.cpp
   search.cpp
   tags.cpp
