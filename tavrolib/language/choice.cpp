@@ -5,7 +5,7 @@
 #include "core/frame/result_buffer.h"
 #include "language/letters.h"
 #include "language/state.h"
-#include "language/records_link.h"
+#include "tavrolib/c06_records.h"
 
 #include <string_view>
 
@@ -18,7 +18,7 @@ TavroBool C07_SetJazyk(char letter, int32_t identifier)
     if (!isLanguageLetter(letter))
         return 0;
     setCurrentLanguage(letter, identifier);
-    return adaptRecordDatabaseToLanguage() != 0;
+    return C06_Init(0, 1, 1, 1) != 0;
 }
 
 char C07_GetJazyk(int32_t *identifier)

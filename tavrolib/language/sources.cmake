@@ -13,7 +13,6 @@ tavrolib_sources(
   lng_file.cpp
   mls_format.cpp
   plugin_import.cpp
-  records_link_pending.cpp
   source_reader.cpp
   state.cpp
   table_loading.cpp

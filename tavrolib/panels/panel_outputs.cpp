@@ -1,7 +1,9 @@
 // The library's own messages in the message panel: the error channel's
-// dialog output and the message boxes of faults a program must see.
+// dialog output, the message boxes of faults a program must see, and the
+// record database's locked-record panels.
 #include "core/errors/outputs.h"
 #include "core/frame/lifecycle_hooks.h"
+#include "records/database/record_files.h"
 #include "panels/panel_thread.h"
 #include "tavrolib/c04_paths.h"
 #include "tavrolib/c10_panels.h"
@@ -14,6 +16,7 @@ namespace {
 constexpr int32_t kCentred = -1000;
 constexpr int32_t kFirstButtonDefault = 1;
 constexpr int32_t kErrorIcon = 4;
+constexpr int32_t kWarningIcon = 3;
 
 }  // namespace
 
@@ -46,3 +49,21 @@ void showErrorBox(std::string_view text)
 }
 
 }  // namespace tavro::hooks
+
+namespace tavro::database {
+
+int32_t lockedRecordPanel(int size, const std::string &text, bool more)
+{
+    struct Look {
+        int32_t width, height;
+        const char *first, *second;
+    };
+    static constexpr Look kLooks[] = {
+        {350, 120, "OK", nullptr}, {370, 140, "Unlock", "Cancel"}, {390, 160, "OK", nullptr}};
+    const Look &look = kLooks[size < 0 || size > 2 ? 0 : size];
+    const char *title = C04_GetApplicationTitle();
+    return C10_UserPanel(0, kCentred, kCentred, look.width, look.height, title ? title : "", text.c_str(), look.first,
+                         look.second, nullptr, more ? "More..." : nullptr, -1, kFirstButtonDefault, kWarningIcon);
+}
+
+}  // namespace tavro::database

@@ -11,17 +11,12 @@
 
 namespace tavro::platform {
 
-namespace {
-
-// Makes a finished rename durable: the folder entry is flushed too.
 void syncFolderOf(const std::string &path)
 {
     UniqueFd fd(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.valid())
         ::fsync(fd.get());
 }
-
-}  // namespace
 
 bool fileExists(const std::string &path)
 {

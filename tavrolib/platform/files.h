@@ -19,6 +19,9 @@ bool removeFile(const std::string &path);
 // False on any failure.
 bool writeFile(const std::string &path, std::string_view content, int mode = 0644);
 
+// Flushes the folder that holds `path`, so that a rename into it is durable.
+void syncFolderOf(const std::string &path);
+
 // Creates the folder `path` and every missing folder above it (mode 0777
 // less the umask); true when it exists afterwards.
 bool makeFolders(const std::string &path);

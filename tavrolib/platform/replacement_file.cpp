@@ -70,7 +70,7 @@ bool renameNoReplace(const std::string &from, const std::string &to)
 
 ReplacementFile::ReplacementFile(std::string target) : target_(std::move(target))
 {
-    temp_ = folderOf(target_) + "/.~tavroXXXXXX";
+    temp_ = folderOf(target_) + "/" + kReplacementPrefix + "XXXXXX";
     int fd = ::mkostemp(temp_.data(), O_CLOEXEC);
     if (fd < 0) {
         temp_.clear();

@@ -11,6 +11,9 @@
 
 namespace tavro::platform {
 
+// The name prefix of the temporary files of replacements.
+inline constexpr const char *kReplacementPrefix = ".~tavro";
+
 class ReplacementFile {
 public:
     // Starts a new version of `target` in the target's folder. It gets the

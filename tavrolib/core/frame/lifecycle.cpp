@@ -40,6 +40,7 @@ void start()
     using namespace tavro;
     flags = readInitFlags();
     hooks::startIniPathModifier();
+    hooks::takeDatabaseCachePath();
     hooks::recordApplicationPath(platform::executablePath());
     // The own version is read now, from the file as it was started: an
     // installer may replace it while the program runs.

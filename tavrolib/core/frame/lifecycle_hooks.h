@@ -1,8 +1,7 @@
 // Steps of the library's start and stop that belong to other modules.
 //
 // LibraryStartStop runs them in its fixed order. Each module defines its own
-// steps; lifecycle_hooks_pending.cpp holds the steps of modules that are not
-// part of the library yet, which do nothing.
+// steps.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +30,8 @@ void copyHeaderIdentifier();
 void resetHeaderState();
 void resetBirthNumberMode();
 void closeWideSortTable();
+// Hands the database program's data-cache folder to the record database.
+void takeDatabaseCachePath();
 
 // Shared memory zone and messages with the database program.
 void createZoneObject();

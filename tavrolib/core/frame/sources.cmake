@@ -6,6 +6,5 @@ tavrolib_sources(
   command_line.cpp
   identity.cpp
   lifecycle.cpp
-  lifecycle_hooks_pending.cpp
   program_values.cpp
 )

@@ -229,4 +229,172 @@ TAVRO_API int32_t C06_GetDatabaseInfo(int32_t db, int32_t what);
  * `flags`. Returns the flags. */
 TAVRO_API int32_t C06_Mode(int32_t flags, TavroBool set);
 
+/* ---- Records -------------------------------------------------------------- */
+
+/* Saving (the current header names the patient and the record):
+ * a non-zero `letter` goes to item 2055, a non-empty `type` to item 2048;
+ * `link` > 0 makes a link record (code 'A', only the header), 0 a record
+ * with data (code '@'), a negative link keeps the code; a record without a
+ * date gets now, a type without a visible character "____", the processing
+ * time becomes now. The record is written whole into its temporary file,
+ * flushed, and renamed over the old file of the same record (any letter and
+ * code), whose other names are removed afterwards: a crash leaves the old or
+ * the new record. A new record starts locked, a replaced one keeps its lock.
+ * The saved record becomes the current record; the header goes to the zone
+ * and the database program hears data action 1 (6 with `variant`).
+ * Without data and link only the patient is entered. True when saved. */
+TAVRO_API TavroBool C06_SaveBufferToDataBase(int32_t db, const void *data, int32_t size, TavroBool variant,
+                                            char letter, const char *type, int32_t link);
+/* The same with the data from `file`. A file that already begins with a
+ * header is taken whole; `headerMode` 2 then reloads the header from it,
+ * and modes 2 and 3 write the prepared header over the copy's. The source
+ * is deleted when db carries a flag in its upper 16 bits (never when it is
+ * the record file itself). */
+TAVRO_API TavroBool C06_SaveFileToDataBase2(int32_t db, const char *file, TavroBool variant, char letter,
+                                           const char *type, int32_t link, int32_t headerMode);
+/* C06_SaveFileToDataBase2 with header mode 2 (3 for the program "dorvan"). */
+TAVRO_API TavroBool C06_SaveFileToDataBase(int32_t db, const char *file, TavroBool variant, char letter,
+                                          const char *type, int32_t link);
+/* Writes a link record of the current record (only its header): 0 saved,
+ * 1000 failed. Item 2053 keeps its value. */
+TAVRO_API int32_t C06_SaveDbLinkFile(int32_t db, TavroBool variant, char letter, const char *type);
+/* Puts back the header as the last save backed it up. */
+TAVRO_API TavroBool C06_RestoreHlavickaAfterSave(void);
+/* Imports a file that carries a header (a full record or a patient's
+ * short header) as the record or information file its header names, by
+ * copying or (`move`) moving it. `outName` (260 bytes, may be null)
+ * receives the target, empty on failure. */
+TAVRO_API TavroBool C06_ImportFileToDataBase2(int32_t db, const char *file, TavroBool variant, TavroBool move,
+                                             int32_t reserved, char *outName);
+TAVRO_API TavroBool C06_ImportFileToDataBase(int32_t db, const char *file, TavroBool variant, TavroBool move,
+                                            int32_t reserved);
+/* Packed multi-file records need the optional data-saving extension, which
+ * this library never has: they fail (0). */
+TAVRO_API TavroBool C06_SaveMultiFilesToDataBase(int32_t db, const char *files, TavroBool variant, char letter,
+                                                const char *type);
+TAVRO_API TavroBool C06_SaveMultiFilesToDataBase2(int32_t db, const char *files, TavroBool variant, char letter,
+                                                 const char *type, int32_t flags);
+TAVRO_API int32_t C06_SaveMultiFilesToDbMode(int32_t mode);
+TAVRO_API TavroBool C06_ExtractFromDatabaseToMultiFiles(int32_t db, const char *folder);
+/* Extracting the current record: every lock of the lock list is released,
+ * the header is refreshed from the zone, the record file is found, locked
+ * through the lock list and made the current record, its header loaded;
+ * then its data (from byte 8192, or the whole file `withHeader`) replaces
+ * `destination` / fills `buffer` (at most `size` bytes). */
+TAVRO_API TavroBool C06_ExtractFromDatabaseToFile(int32_t db, const char *destination, TavroBool withHeader);
+/* The number of bytes read, 0 on failure. */
+TAVRO_API int32_t C06_ExtractFromDatabaseToBuffer(int32_t db, void *buffer, int32_t size, TavroBool withHeader);
+/* The data size of the current record (the whole file with `whole`); -1
+ * when it has no file. */
+TAVRO_API int64_t C06_GetRecLenFromDataBase(int32_t db, TavroBool whole);
+
+/* ---- Deleting ------------------------------------------------------------- */
+
+/* Deletes the current record's file (asking through the locked-record
+ * panels when it is locked); data action 2 (7 with `variant`). */
+TAVRO_API TavroBool C06_DeleteRecFromDataBase(int32_t db, TavroBool variant);
+/* Deletes `file`: `force` unlocks it first, `ask` shows the locked-record
+ * panels for a locked file; otherwise a locked file stays. The record's
+ * cache files go with it. */
+TAVRO_API TavroBool C06_DeleteRecord(const char *file, TavroBool ask, TavroBool force);
+/* Removes the files of the current record date-time and type: those with
+ * code '@' (`data`) or 'A' (`link`), with `both` also their temporary
+ * names; `cache1` / `cache0` remove the cache header files and the cache
+ * data folder. The number of files removed. */
+TAVRO_API int32_t C06_DeleteOldRecord(int32_t db, TavroBool data, TavroBool link, TavroBool both,
+                                     TavroBool cache1, TavroBool cache0);
+/* Removes the current patient's folder: 3 when it holds files and
+ * `deleteContent` is off, 1 with `onlyTest` when they would be deleted;
+ * otherwise its files are deleted (locked ones stay), the folder and an
+ * empty letter folder removed: 1, or 2 when it held no files; 0 when there
+ * is no folder name or content remains. */
+TAVRO_API int32_t C06_DeleteDbFolder(int32_t db, TavroBool deleteContent, TavroBool onlyTest);
+
+/* ---- Locks ---------------------------------------------------------------- */
+
+/* A record is locked when its file is read-only (no write permission). */
+TAVRO_API TavroBool C06_IsLocked(const char *file);
+/* `lock` makes an existing file read-only and, with `useQueue`, adds it to
+ * the lock list ("$kartex_lock_qeue.tmp" in the temporary folder); unlock
+ * makes it writable and, with the queue, unlocks every file of the list and
+ * deletes the list (a null file: only that). True when done. */
+TAVRO_API TavroBool C06_LockFile(const char *file, TavroBool lock, TavroBool useQueue);
+/* Tells the user that `file` is locked: 4 when it is missing or not
+ * locked; otherwise the message panel, with the extra button (when enabled
+ * and `allowMore`) that leads to unlocking after a confirmation. 4 when it
+ * was unlocked, 1 when it stayed locked after the attempt; else 1 for kind
+ * 1, 2 for other kinds. */
+TAVRO_API int32_t C06_LockedRecordInfoAction(const char *file, TavroBool allowMore, int32_t kind);
+TAVRO_API TavroBool C06_LockedRecordInfoSetMoreButt(TavroBool on);
+
+/* ---- Record queue ----------------------------------------------------------- */
+
+/* In queue mode (C06_Mode bit 1) the current record goes into the seven
+ * queue indexes '1'..'7' where it is missing; true when an entry was
+ * added. */
+TAVRO_API TavroBool C06_VlozZaznamDoFronty(int32_t db);
+/* Decodes a queue entry (96 UTF-16 units): names and identifier (UTF-16,
+ * 31/21/21 units), date yyyymmdd, time hhmmss, type (5 bytes), letter,
+ * mask and number. Any output may be null. False for a null entry or an
+ * unknown kind. */
+TAVRO_API TavroBool C06_FrontaItemDecode(const char16_t *entry, int32_t reserved, char16_t *surname,
+                                        char16_t *firstName, char16_t *identifier, int32_t *date, int32_t *time,
+                                        char *type, char *letter, int32_t *mask, int32_t *number,
+                                        int32_t reserved1, int32_t reserved2, int32_t reserved3, int32_t reserved4,
+                                        int32_t reserved5);
+/* Makes entry `index` of queue `kind` (1..7) of database 0 the current
+ * header (cleared first) and returns the record file it names, or null. */
+TAVRO_API const char *C06_FrontaLineHlavicka(int32_t index, int32_t kind, int32_t reserved);
+
+/* ---- Tests of a database ---------------------------------------------------- */
+
+/* -1 no path, -2 no folder, -3 no letter folder, -4 an index file missing,
+ * -5 their entry counts differ, -7 no sort table, -6 fewer patients than
+ * letter folders; otherwise the number of patients (also into `count`,
+ * which is set unless one of the first five tests failed). */
+TAVRO_API int32_t C06_DbIntegrityFastCheck(int32_t db, int32_t *count);
+/* 0 DbRoot missing, 1 present but not writable, 3 writable; `error` (may be
+ * null) the system's error code when not 3. */
+TAVRO_API int32_t C06_TestDataBaseAccessibility(int32_t db, int32_t *error);
+/* The index that changed since the last call: '7'..'1' (queue mode), 3
+ * ("v"), 2 ("i"), 1 ("p"), 0 none. `reset` forgets the times. */
+TAVRO_API int32_t C06_TestDbIndexChange(int32_t db, TavroBool reset);
+
+/* ---- Record data cache ------------------------------------------------------ */
+
+/* Caching is on when mode is not 0 and both folders are set; with
+ * `readCommandLine` "/xbcfl:" (mode), "/xbccp:" (cache folder) and
+ * "/xbcdp:" (data folder) are taken from the command line. Mode bit 1
+ * selects cache header kind 0. Returns whether caching is on. */
+TAVRO_API TavroBool C06_DataCachingInit(int32_t mode, TavroBool readCommandLine);
+TAVRO_API TavroBool C06_SetDataCachingPaths(const char *cacheFolder, const char *dataFolder);
+TAVRO_API TavroBool C06_SetDataCachingPathForDeleting(const char *cacheFolder);
+/* Cache folder + type + "_" + PatientHash + "#%08d-%06d" (date, time; both
+ * 0: the record's) + ".cf0" (kind 0), ".cf1" (1), "/" (2, the cache data
+ * folder), ".cf#" (3), ".cf*" (4). Null arguments come from the header. */
+TAVRO_API const char *C06_GetCachePathFile(int32_t kind, const char16_t *surname, const char16_t *firstName,
+                                          const char16_t *identifier, const char16_t *secondIdentifier,
+                                          int32_t date, int32_t time, const char *type);
+/* Moves (or copies) the data folder into the cache and saves the header
+ * scrambled with `key` as the cache header: 1 done, 2 data folder empty, 3
+ * missing or copy failed, 4 header not saved. */
+TAVRO_API int32_t C06_MoveDataToCache2(int32_t db, TavroBool move, int32_t key);
+TAVRO_API int32_t C06_MoveDataToCache(int32_t db, TavroBool move);
+/* Empties the data folder and copies the cache back: 1 done; 2 nothing
+ * cached and the record has no file; 0 nothing cached. */
+TAVRO_API int32_t C06_MoveDataFromCache(int32_t db);
+TAVRO_API TavroBool C06_DeleteCacheFile(int32_t db);
+/* 1 the cache is newer (or the record is only a header), 0 equal, -1 older
+ * or unavailable. */
+TAVRO_API int32_t C06_CompareCachingTime(int32_t db, int32_t key);
+
+/* ---- Texts ------------------------------------------------------------------ */
+
+/* kind 1: the 12-bit mask of the header as text; kind 2: entry `n` (0..4) of
+ * the names of item 2139, replaced by `text` when it is not null. */
+TAVRO_API const char *C06_ProcessText(int32_t kind, int32_t n, const char *text);
+TAVRO_API const char16_t *C06_WProcessText(int32_t kind, int32_t n, const char16_t *text);
+/* Always true. */
+TAVRO_API TavroBool C06_Init(int32_t reserved1, int32_t reserved2, int32_t reserved3, int32_t reserved4);
+
 #endif

@@ -5,6 +5,8 @@
 // one, under the record lock of its folder.
 #include "platform/binary_file.h"
 #include "platform/file_status.h"
+#include "platform/files.h"
+#include "platform/folder_entries.h"
 #include "platform/read_file.h"
 #include "platform/record_lock.h"
 #include "platform/replacement_file.h"
@@ -150,6 +152,7 @@ bool rewrite(const std::string &file, uint32_t entryBytes, bool wide, int64_t in
             return false;
         content.erase(offset, entryBytes);
     }
+    removeLeftovers(platform::folderOf(file), platform::kReplacementPrefix, {});
     platform::ReplacementFile replacement(file);
     return replacement.valid() && replacement.write(content.data(), content.size()) && replacement.commit();
 }
@@ -194,6 +197,20 @@ int32_t binarySearch(const std::string &path, const void *key, int32_t length, i
 }
 
 }  // namespace
+
+void removeLeftovers(const std::string &folder, std::string_view prefix, std::string_view suffix)
+{
+    auto entries = platform::folderEntries(folder);
+    if (!entries)
+        return;
+    for (const auto &entry : *entries) {
+        const std::string_view name = entry.name;
+        const bool leftover = (!prefix.empty() && name.starts_with(prefix)) ||
+                              (!suffix.empty() && name.size() > suffix.size() && name.ends_with(suffix));
+        if (!entry.folder && leftover)
+            platform::removeFile(folder + "/" + entry.name);
+    }
+}
 
 int insertSortedIfMissing(const std::string &file, const void *entry, int32_t length, int32_t start, bool wide)
 {

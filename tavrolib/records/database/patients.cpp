@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/folder_entries.h"
 #include "platform/read_file.h"
+#include "records/database/record_files.h"
 #include "records/database/state.h"
 #include "tavrolib/c03_header.h"
 #include "tavrolib/c04_paths.h"
@@ -70,11 +71,7 @@ int enterFolder(int32_t db)
     const bool existed = platform::fileStatus(folder).isFolder();
     if (!existed && !platform::makeFolders(folder))
         return 0;
-    const char *info = C06_GetInfoPathFileName(db);
-    if (!info)
-        return 0;
-    const std::string infoFile = info;
-    if (!platform::fileExists(infoFile) && C03_HlavickaSave(infoFile.c_str(), 0, 1) <= 0)
+    if (!writeInformationFile(db, false))
         return 0;
     return existed ? 2 : 1;
 }

@@ -44,6 +44,24 @@ struct State {
     bool tableLoaded = false;
     bool tableLoading = false;
     uint16_t table[65536] = {};
+
+    // The current record: its file and the record date-time it was taken for.
+    char currentRecord[kPathCopy + 1] = {};
+    int32_t currentDate = 0;
+    int32_t currentTime = 0;
+    // The header as the last save left it.
+    unsigned char savedHeader[8192] = {};
+    bool headerSaved = false;
+    bool moreButton = false;
+
+    // The record data cache.
+    int32_t cacheMode = 0;
+    char cacheFolder[kPathCopy + 1] = {};
+    char dataFolder[kPathCopy + 1] = {};
+    char cacheFolderForDeleting[kPathCopy + 1] = {};
+
+    // Signatures (time, file, size) of the index files of db ('p', 'i', 'v', '1'..'7').
+    int64_t indexTimes[2][10] = {};
 };
 
 extern constinit State state;
@@ -69,6 +87,11 @@ std::string currentPatientHash();
 // `entry` from `start` and insert it at its place when missing. 1 inserted,
 // 2 already there, 0 failed.
 int insertSortedIfMissing(const std::string &file, const void *entry, int32_t length, int32_t start, bool wide);
+
+// Removes what a killed rewrite left in `folder`: files whose names begin
+// with `prefix` or end in `suffix` (empty: not used). Only under the lock
+// that every writer of such files holds.
+void removeLeftovers(const std::string &folder, std::string_view prefix, std::string_view suffix);
 
 // Weight of one unit with the current table (bit 0 cleared, space 1).
 inline int32_t weightOf(char16_t unit)

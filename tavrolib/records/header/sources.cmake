@@ -1,6 +1,5 @@
 # The header record (module C03): the 8192-byte patient and record header in
 # the zone, its items, birth numbers, times and header files.
-# database_link_pending.cpp stands in for the record database's notices.
 tavrolib_sources(
   open.cpp
   items.cpp
@@ -10,5 +9,4 @@ tavrolib_sources(
   summary.cpp
   files.cpp
   file_key.cpp
-  database_link_pending.cpp
 )

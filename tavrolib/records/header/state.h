@@ -115,10 +115,12 @@ void readWide(const unsigned char *h, int offset, int capacity, char16_t *out);
 // Writes a wide text field as the item writer does.
 void writeWide(unsigned char *h, int offset, int capacity, std::u16string_view text);
 
-// Replaces the name of packed number 0..4 (item 2139), at most 20 characters.
+// The name of packed number 0..4 (item 2139), null for another number; and
+// its replacement, at most 20 characters.
+const char16_t *packedNumberName(int number);
 void setPackedNumberName(int number, std::u16string_view name);
 
-// What the record database is told (nothing while it is not built).
+// What the record database is told.
 void patientIdentityChanged();
 void recordTimeChanged();
 

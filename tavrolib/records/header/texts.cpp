@@ -115,6 +115,11 @@ std::string historyText(std::u16string_view surname, std::u16string_view firstNa
 
 }  // namespace
 
+const char16_t *packedNumberName(int number)
+{
+    return number >= 0 && number <= 4 ? packedNames[number] : nullptr;
+}
+
 void setPackedNumberName(int number, std::u16string_view name)
 {
     if (number < 0 || number > 4)

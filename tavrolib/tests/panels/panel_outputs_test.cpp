@@ -1,10 +1,14 @@
 // The library's messages in the panel: the error channel's dialog output,
-// the program information, the last system error and the error box.
+// the program information, the last system error, the error box and the
+// locked-record panels.
 #include "core/frame/lifecycle_hooks.h"
 #include "errors/channel_fixture.h"
 #include "panels/panel_fixture.h"
+#include "support/temp_root.h"
+#include "support/test_files.h"
 #include "tavrolib/c00_system.h"
 #include "tavrolib/c03_header.h"
+#include "tavrolib/c06_records.h"
 #include "tavrolib/c10_panels.h"
 #include "tavrolib/library.h"
 
@@ -157,6 +161,61 @@ TEST(HeaderSummaryPanel, ShowsTheSummaryUnderItsTitle)
     EXPECT_NE(summary.find("Novak, Jan"), std::string::npos);
     C03_HlavickaClose();
     LibraryStartStop(0);
+}
+
+}  // namespace
+
+namespace {
+
+// A locked record: the panel, and with the extra button the confirmation
+// that unlocks it.
+TEST(LockedRecordPanels, AskBeforeUnlocking)
+{
+    tavro::test::TempRoot root;
+    const std::string file = root.path() + "/record.qdb";
+    tavro::test::writeFile(file, "data");
+    EXPECT_EQ(C06_LockedRecordInfoAction(file.c_str(), 1, 1), 4);  // not locked
+    ASSERT_EQ(C06_LockFile(file.c_str(), 1, 0), 1);
+
+    // Without the extra button: the message alone; 1 for kind 1, 2 else.
+    C06_LockedRecordInfoSetMoreButt(0);
+    for (int32_t kind : {1, 2}) {
+        onPanel([](Panel p) {
+            EXPECT_EQ(p.form->size(), QSize(350, 120));
+            EXPECT_FALSE(p.button(4)->isVisible());
+            QTest::mouseClick(p.button(1), Qt::LeftButton);
+        });
+        EXPECT_EQ(C06_LockedRecordInfoAction(file.c_str(), 1, kind), kind);
+    }
+
+    // The extra button, then "Cancel": still locked.
+    C06_LockedRecordInfoSetMoreButt(1);
+    onPanel([](Panel p) {
+        ASSERT_TRUE(p.button(4)->isVisible());
+        onPanel([](Panel confirm) {
+            EXPECT_EQ(confirm.form->size(), QSize(370, 140));
+            QTest::mouseClick(confirm.button(2), Qt::LeftButton);
+        });
+        QTest::mouseClick(p.button(4), Qt::LeftButton);
+    });
+    EXPECT_EQ(C06_LockedRecordInfoAction(file.c_str(), 1, 2), 2);
+    EXPECT_EQ(C06_IsLocked(file.c_str()), 1);
+
+    // Not allowed by the caller: no extra button.
+    onPanel([](Panel p) {
+        EXPECT_FALSE(p.button(4)->isVisible());
+        p.form->reject();
+    });
+    EXPECT_EQ(C06_LockedRecordInfoAction(file.c_str(), 0, 1), 1);
+
+    // The extra button and the confirmation unlock it.
+    onPanel([](Panel p) {
+        onPanel([](Panel confirm) { QTest::mouseClick(confirm.button(1), Qt::LeftButton); });
+        QTest::mouseClick(p.button(4), Qt::LeftButton);
+    });
+    EXPECT_EQ(C06_LockedRecordInfoAction(file.c_str(), 1, 1), 4);
+    EXPECT_EQ(C06_IsLocked(file.c_str()), 0);
+    C06_LockedRecordInfoSetMoreButt(0);
 }
 
 }  // namespace

@@ -5,9 +5,6 @@
 #include <string>
 #include <string_view>
 
-// The record database asks pathsys::databaseCachePath() for its cache
-// folder itself when it starts.
-
 namespace tavro::recordslink {
 
 // `name` in the root folder of database `database` (C06_GetDbFolderFile

@@ -10,7 +10,6 @@ tavrolib_sources(
   install_marks.cpp
   path_rules.cpp
   path_system.cpp
-  records_link_pending.cpp
   special_folders.cpp
   user_path_file.cpp
   user_paths.cpp
