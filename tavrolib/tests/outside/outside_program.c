@@ -198,7 +198,8 @@ static TavroBool countMessages(void *context, TavroWindow window, uint32_t messa
 /* Runs after zone(): the zone is open and this program created it. */
 static void databaseMessages(void)
 {
-    int received = 0;
+    /* The window outlives this function: later saves send it data actions. */
+    static int received;
     TavroWindow window = Tavro_WindowCreate("TOutside", "outside", countMessages, &received);
     CHECK(window != 0 && Tavro_MessageFd() >= 0);
     C01_SetOpeningAppHWnd(window);
@@ -268,13 +269,16 @@ static void errorsAndPanels(void)
     /* The channel stays open: the library's stop closes it. */
 }
 
-/* The EXIF reader on a small little-endian TIFF file: one SHORT and one
- * date-time text; tags and the reserved value at the limits find nothing. */
+/* The record database: a record saved, extracted and deleted for the
+ * header's patient (the header is open), with sizes and indexes at the
+ * limits. */
 static void recordDatabase(const char *folder)
 {
     char db[300];
     char index[300];
+    char buffer[64];
     snprintf(db, sizeof db, "%s/records/", folder);
+    C00_DeleteTree2(db, "*", 1, NULL, C00_DELETE_READONLY_CLEAR);
     CHECK(C06_TestDbPathRoot(db) == 3);
     CHECK(C06_SetDbPath(0, db) > 0);
     CHECK(C06_GetDbIndexFileName(0, 'p', index, (int32_t)sizeof index) != NULL);
@@ -283,9 +287,32 @@ static void recordDatabase(const char *folder)
     CHECK(C06_StringWideSort(u"AB", u"AD", 2, 0, 1) == -1);
     CHECK(strcmp(C06_GetSetDbFullDataFileExtension(1, NULL), "qdb") == 0);
     CHECK(C06_GetPacHashString(u"A", u"B", u"C", NULL) != NULL);
+
+    C03_HlavickaClear(3); /* the header tests above left bytes at the limits */
+    C03_PutPacientJmenoRC("Outside", "Program", "1", 0);
+    C03_SetRecordTime(2026, 12, 13, 12, 0, 0, 0);
+    C06_Mode(2, 1);
+    CHECK(C06_SaveBufferToDataBase(0, "outside", 7, 0, 'A', "OUT", 0) == 1);
+    CHECK(C06_ExtractFromDatabaseToBuffer(0, buffer, (int32_t)sizeof buffer, 0) == 7);
+    CHECK(C06_GetRecLenFromDataBase(0, 0) == 7);
+    CHECK(C06_FrontaLineHlavicka(0, 1, 0) != NULL);
+    CHECK(C06_DbIntegrityFastCheck(0, NULL) == -7);
+    CHECK(C06_TestDataBaseAccessibility(0, NULL) == 3);
+    for (int i = 0; i < kLimitCount; ++i) {
+        C06_ExtractFromDatabaseToBuffer(0, buffer, kLimits[i] > 0 ? (int32_t)sizeof buffer : kLimits[i], kLimits[i] & 1);
+        C06_FrontaLineHlavicka(kLimits[i], kLimits[i], 0);
+        C06_ProcessText(2, kLimits[i], NULL);
+        C06_GetCachePathFile(kLimits[i], NULL, NULL, NULL, NULL, kLimits[i], kLimits[i], NULL);
+        C06_SaveBufferToDataBase(kLimits[i], buffer, kLimits[i] > 0 ? 0 : kLimits[i], 0, 0, NULL, kLimits[i]);
+    }
+    C06_LockFile(NULL, 0, 1);
+    CHECK(C06_DeleteRecFromDataBase(0, 0) == 1);
+    C06_Mode(0, 1);
     CHECK(C06_SetDbPath(0, "") == 0);
 }
 
+/* The EXIF reader on a small little-endian TIFF file: one SHORT and one
+ * date-time text; tags and the reserved value at the limits find nothing. */
 static void exifReader(const char *folder)
 {
     static const unsigned char tiff[] = {
