@@ -67,7 +67,7 @@ void addOtherPrograms(std::vector<std::string> &list)
             const std::string pattern = base + mask;
             char found[261] = {};
             for (int32_t index = 0;
-                 C00_GetFileFolderFromMask(pattern.c_str(), found, 260, index, C00_ENTRY_FOLDER, nullptr) > index;
+                 C00_GetFileFolderFromWildCardMask(pattern.c_str(), found, 260, index, C00_ENTRY_FOLDER, nullptr) > index;
                  ++index)
                 addOnce(list, std::string(found) + "/");
         }

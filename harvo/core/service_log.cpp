@@ -81,7 +81,7 @@ void maskPulgor(std::string &log)
     // "Rodné číslo:" in the Central European Windows code page.
     static const std::string kBirthNumber = "Rodn\xE9 \xE8\xEDslo:";
     for (std::size_t start = 0; start < log.size();) {
-        std::size_t end = log.find('\n', start);
+        std::size_t end = log.find_first_of("\r\n", start);
         end = end == std::string::npos ? log.size() : end;
         const std::string_view line(log.data() + start, end - start);
         if (std::size_t at = line.find("[0150] "); at != std::string_view::npos)
