@@ -6,6 +6,8 @@
 
 #include "tavrolib/c00_files.h"
 
+#include <algorithm>
+
 namespace harvo {
 
 namespace {
@@ -40,6 +42,8 @@ bool appendFileToReport(ReportWriter &writer, const std::string &file, const std
         if (rules.removePersonalData)
             content = withoutPersonalData(std::move(content), C00_ZjistiCestuJmeno(file.c_str(), 1, nullptr, -1));
     }
+    // A zero byte would end the report's text for many readers.
+    std::replace(content.begin(), content.end(), '\0', '?');
     return writer.writeDirect(frame(writer, file, heading) + writer.escaped(content) + kCrLf);
 }
 

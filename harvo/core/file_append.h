@@ -1,6 +1,6 @@
 // Copying a file into the report (after the writer's buffer is flushed,
 // straight to the work file): the dash line, the heading, the file's path,
-// the dot line, then the content and CR LF. Service logs (LogMode) are made
+// the dot line, then the content (zero bytes shown as '?') and CR LF. Service logs (LogMode) are made
 // readable and, when asked, lose their personal data. In HTML output the
 // content is escaped like every other text.
 //
