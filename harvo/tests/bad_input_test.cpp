@@ -6,21 +6,18 @@
 
 #include "core/database_summary.h"
 #include "core/machine_files.h"
-#include "core/window_list.h"
 
 #include "support/byte_writer.h"
 #include "support/test_files.h"
 
 #include "tavrolib/c04_paths.h"
-#include "tavrolib/c11_shell.h"
-#include "tavrolib/tavro_windows.h"
 
 #include <filesystem>
 
 namespace harvo::test {
 namespace {
 
-class BadInputTest : public InstallationTest {};
+class HarvoBadInputTest : public InstallationTest {};
 
 // An index file: the "QDBif01" header with the given header size and
 // entry length, followed by `body` bytes.
@@ -36,7 +33,7 @@ std::string indexBytes(uint32_t headSize, uint32_t entryLength, std::size_t body
     return std::string(data.begin(), data.end());
 }
 
-TEST_F(BadInputTest, PatientCountsOfBrokenIndexes)
+TEST_F(HarvoBadInputTest, PatientCountsOfBrokenIndexes)
 {
     struct Case {
         const char *what;
@@ -67,7 +64,7 @@ TEST_F(BadInputTest, PatientCountsOfBrokenIndexes)
                                         " - db volume currently unaccessible"}));
 }
 
-TEST_F(BadInputTest, GarbageSettingsAndLogsStillGiveAWholeReport)
+TEST_F(HarvoBadInputTest, GarbageSettingsAndLogsStillGiveAWholeReport)
 {
     installDemo();
     C04_PS_InitPathSystem("TAVRO", "demo", 0, nullptr);
@@ -89,7 +86,7 @@ TEST_F(BadInputTest, GarbageSettingsAndLogsStillGiveAWholeReport)
     EXPECT_EQ(linesOf(text).back(), std::string(97, '='));
 }
 
-TEST_F(BadInputTest, NamesWithEveryByteStayOnTheirLine)
+TEST_F(HarvoBadInputTest, NamesWithEveryByteStayOnTheirLine)
 {
     installDemo();
     std::string name;
@@ -112,7 +109,7 @@ TEST_F(BadInputTest, NamesWithEveryByteStayOnTheirLine)
     EXPECT_NE(html.find("&lt;script&gt;x.mls"), std::string::npos);
 }
 
-TEST_F(BadInputTest, OddSysfsAndProcTrees)
+TEST_F(HarvoBadInputTest, OddSysfsAndProcTrees)
 {
     const SystemRoots roots{rootPath("sys"), rootPath("proc")};
     EXPECT_TRUE(firmwareTexts(roots).empty());
@@ -139,17 +136,6 @@ TEST_F(BadInputTest, OddSysfsAndProcTrees)
     EXPECT_FALSE(power.percent);
     EXPECT_FALSE(power.minutesLeft);
     EXPECT_EQ(power.level, "critical");
-}
-
-TEST_F(BadInputTest, TheWindowListShowsTheSessionsWindows)
-{
-    const TavroWindow window = Tavro_WindowCreate("TForm1", "TAVRO Service Data Collector", nullptr, nullptr);
-    ASSERT_NE(window, 0u);
-    const std::vector<std::string> entries = windowEntries();
-    Tavro_WindowDestroy(window);
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].substr(entries[0].size() - 29), " TAVRO Service Data Collector");
-    EXPECT_EQ(entries[0].substr(24, 6), "TForm1");
 }
 
 }  // namespace

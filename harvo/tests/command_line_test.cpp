@@ -8,7 +8,7 @@
 namespace harvo::test {
 namespace {
 
-class CommandLineTest : public HarvoTest {
+class HarvoCommandLineTest : public HarvoTest {
 protected:
     int runHarvo(const std::vector<std::string> &args, std::string &output)
     {
@@ -21,7 +21,7 @@ protected:
     }
 };
 
-TEST_F(CommandLineTest, CollectsAReportIntoAFile)
+TEST_F(HarvoCommandLineTest, CollectsAReportIntoAFile)
 {
     std::string output;
     const std::string html = rootPath("out/report.html");
@@ -37,7 +37,7 @@ TEST_F(CommandLineTest, CollectsAReportIntoAFile)
     EXPECT_EQ(readReport(plain).substr(0, 28), "TAVRO Service Data Collector");
 }
 
-TEST_F(CommandLineTest, MissingOrUnusableOutputPaths)
+TEST_F(HarvoCommandLineTest, MissingOrUnusableOutputPaths)
 {
     std::string output;
     EXPECT_EQ(runHarvo({}, output), 1);

@@ -8,7 +8,7 @@
 namespace harvo::test {
 namespace {
 
-class ReportTest : public InstallationTest {};
+class HarvoReportTest : public InstallationTest {};
 
 const std::string kRule(97, '=');
 const std::string kDashes(77, '-');
@@ -22,7 +22,7 @@ std::string listed(const std::string &name, const std::string &rest)
     return "re:    " + name + " +" + rest;
 }
 
-TEST_F(ReportTest, PlainTextReportOfADemoInstallation)
+TEST_F(HarvoReportTest, PlainTextReportOfADemoInstallation)
 {
     installDemo();
     ReportSettings settings;
@@ -179,7 +179,7 @@ TEST_F(ReportTest, PlainTextReportOfADemoInstallation)
     EXPECT_EQ(lines.back(), kRule) << "the report ends with its last line";
 }
 
-TEST_F(ReportTest, HtmlReportLinksEveryProgramToItsSection)
+TEST_F(HarvoReportTest, HtmlReportLinksEveryProgramToItsSection)
 {
     installDemo();
     const std::string html = report({});
@@ -216,7 +216,7 @@ TEST_F(ReportTest, HtmlReportLinksEveryProgramToItsSection)
     EXPECT_EQ(matchLines(linesOf(html), expected), "");
 }
 
-TEST_F(ReportTest, CzechTextsReachTheUtf16FileAsCzechLetters)
+TEST_F(HarvoReportTest, CzechTextsReachTheUtf16FileAsCzechLetters)
 {
     ReportSettings settings;
     settings.html = false;

@@ -1,6 +1,6 @@
 // The report's sections on given facts: the computer block, drive lines,
 // ports and printers with their "none" forms, window entries, the
-// installation period and the report's names.
+// installation period, the report's names and the session's windows.
 #include "report_fixture.h"
 
 #include "core/computer.h"
@@ -12,13 +12,14 @@
 
 #include "tavrolib/c00_files.h"
 #include "tavrolib/c11_shell.h"
+#include "tavrolib/tavro_windows.h"
 
 namespace harvo::test {
 namespace {
 
-class SectionsTest : public HarvoTest {};
+class HarvoSectionsTest : public HarvoTest {};
 
-TEST_F(SectionsTest, ProcessorLinesFollowTheNumberOfProcessors)
+TEST_F(HarvoSectionsTest, ProcessorLinesFollowTheNumberOfProcessors)
 {
     ComputerFacts one;
     one.processors = 1;
@@ -40,7 +41,7 @@ TEST_F(SectionsTest, ProcessorLinesFollowTheNumberOfProcessors)
     EXPECT_NE(dual.find(" Graphics:       1920x1080 / 24 bits\r\n"), std::string::npos);
 }
 
-TEST_F(SectionsTest, PowerTexts)
+TEST_F(HarvoSectionsTest, PowerTexts)
 {
     PowerFacts onBattery;
     onBattery.hasBattery = true;
@@ -55,7 +56,7 @@ TEST_F(SectionsTest, PowerTexts)
     EXPECT_EQ(powerText(PowerFacts{}), "");
 }
 
-TEST_F(SectionsTest, DriveLines)
+TEST_F(HarvoSectionsTest, DriveLines)
 {
     const uint64_t mb = 1048576;
     struct Case {
@@ -75,7 +76,7 @@ TEST_F(SectionsTest, DriveLines)
         EXPECT_EQ(driveLine(c.drive), c.line);
 }
 
-TEST_F(SectionsTest, PortsAndPrintersWithAndWithoutEntries)
+TEST_F(HarvoSectionsTest, PortsAndPrintersWithAndWithoutEntries)
 {
     const std::string none = written(false, [](ReportWriter &w) {
         writeSerialPorts(w, {});
@@ -96,7 +97,7 @@ TEST_F(SectionsTest, PortsAndPrintersWithAndWithoutEntries)
                     " Printers: \r\n   Lab\r\n > Office\r\n");
 }
 
-TEST_F(SectionsTest, WindowEntriesAreBroughtTo49Characters)
+TEST_F(HarvoSectionsTest, WindowEntriesAreBroughtTo49Characters)
 {
     EXPECT_EQ(windowEntry(0x1F, 0x10002, "TForm1", "Title"),
               "   0000001F / 00010002  TForm1" + std::string(19, ' ') + " Title");
@@ -104,7 +105,7 @@ TEST_F(SectionsTest, WindowEntriesAreBroughtTo49Characters)
               "   00000001 / 00000002  " + std::string(22, 'C') + "... T?x");
 }
 
-TEST_F(SectionsTest, InstallationPeriodFromBackupFolders)
+TEST_F(HarvoSectionsTest, InstallationPeriodFromBackupFolders)
 {
     struct Case {
         std::vector<std::string> folders;
@@ -128,7 +129,7 @@ TEST_F(SectionsTest, InstallationPeriodFromBackupFolders)
     EXPECT_EQ(installationPeriod(rootPath("missing/")), std::nullopt);
 }
 
-TEST_F(SectionsTest, ReportNamesAreCleanedForFiles)
+TEST_F(HarvoSectionsTest, ReportNamesAreCleanedForFiles)
 {
     const ReportNames names = makeReportNames(true, "Dr. Novak  Clinic / A:B", 20240305, "jan");
     EXPECT_EQ(names.report, "Harvo-2024-03-05_Dr_Novak_Clinic_AB_(jan)");
@@ -138,6 +139,17 @@ TEST_F(SectionsTest, ReportNamesAreCleanedForFiles)
     EXPECT_EQ(names.second, temporary + names.report + "_$$2.html");
     EXPECT_EQ(makeReportNames(false, "  ", 20240305, "").work, temporary + "Harvo-2024-03-05_$$$.log");
     EXPECT_EQ(makeReportNames(false, std::string(300, 'x') + "\n", 20240305, "").report.size(), 100u);
+}
+
+TEST_F(HarvoSectionsTest, TheWindowListShowsTheSessionsWindows)
+{
+    const TavroWindow window = Tavro_WindowCreate("TForm1", "TAVRO Service Data Collector", nullptr, nullptr);
+    ASSERT_NE(window, 0u);
+    const std::vector<std::string> entries = windowEntries();
+    Tavro_WindowDestroy(window);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].substr(entries[0].size() - 29), " TAVRO Service Data Collector");
+    EXPECT_EQ(entries[0].substr(24, 6), "TForm1");
 }
 
 }  // namespace

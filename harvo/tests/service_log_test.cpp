@@ -19,14 +19,14 @@ std::string scrambled(const std::string &plain, uint8_t mask, uint8_t key)
     return log;
 }
 
-TEST(ServiceLogTest, PlainLogsStayScrambledOnesAreReadable)
+TEST(HarvoServiceLogTest, PlainLogsStayScrambledOnesAreReadable)
 {
     EXPECT_EQ(unscrambledLog("-\r\n12:00:00 [0001] Start\r\n", 0x5A), "-\r\n12:00:00 [0001] Start\r\n");
     EXPECT_EQ(unscrambledLog(scrambled("\r\n12:00:00 [0001] Start", 0x5A, 0x33), 0x5A), ":\r\n12:00:00 [0001] Start");
     EXPECT_EQ(unscrambledLog("", 0x5A), "");
 }
 
-TEST(ServiceLogTest, PersonalDataOfTheDatabaseProgramsLog)
+TEST(HarvoServiceLogTest, PersonalDataOfTheDatabaseProgramsLog)
 {
     struct Case {
         const char *name, *log, *expected;
@@ -47,7 +47,7 @@ TEST(ServiceLogTest, PersonalDataOfTheDatabaseProgramsLog)
         EXPECT_EQ(withoutPersonalData(c.log, c.name), c.expected) << c.name << ": " << c.log;
 }
 
-class AppendTest : public HarvoTest {
+class HarvoAppendTest : public HarvoTest {
 protected:
     std::string appended(bool html, const std::string &file, AppendMode mode, LogRules rules, bool *result = nullptr)
     {
@@ -59,7 +59,7 @@ protected:
     }
 };
 
-TEST_F(AppendTest, AFileIsFramedAndItsContentEscapedInHtml)
+TEST_F(HarvoAppendTest, AFileIsFramedAndItsContentEscapedInHtml)
 {
     const std::string file = makeFile("app/kartex.fa1", "-\r\nkartex.exe /hname:Novak <b>\r\n");
     const std::string frame = std::string(77, '-') + "\r\n";
@@ -72,7 +72,7 @@ TEST_F(AppendTest, AFileIsFramedAndItsContentEscapedInHtml)
     EXPECT_EQ(appended(false, file, AppendMode::Plain, {0x5A, true}).find("xxxxx"), std::string::npos);
 }
 
-TEST_F(AppendTest, UnreadableAndHugeFilesAreLeftOut)
+TEST_F(HarvoAppendTest, UnreadableAndHugeFilesAreLeftOut)
 {
     bool result = true;
     EXPECT_EQ(appended(false, rootPath("missing.ini"), AppendMode::Plain, {}, &result), "");

@@ -7,9 +7,9 @@
 namespace harvo::test {
 namespace {
 
-class WriterTest : public HarvoTest {};
+class HarvoWriterTest : public HarvoTest {};
 
-TEST_F(WriterTest, CodesInBothOutputs)
+TEST_F(HarvoWriterTest, CodesInBothOutputs)
 {
     struct Case {
         std::function<void(ReportWriter &)> write;
@@ -35,7 +35,7 @@ TEST_F(WriterTest, CodesInBothOutputs)
     }
 }
 
-TEST_F(WriterTest, PageHeadCarriesTheTitle)
+TEST_F(HarvoWriterTest, PageHeadCarriesTheTitle)
 {
     const std::string head = written(true, [](ReportWriter &w) { w.code(kPageHead); });
     EXPECT_EQ(head.substr(0, 14), "<HTML>\r\n<HEAD>");
@@ -46,14 +46,14 @@ TEST_F(WriterTest, PageHeadCarriesTheTitle)
     EXPECT_EQ(head.substr(head.size() - last.size()), last);
 }
 
-TEST_F(WriterTest, TextsBreakOutsidePreformattedTextAndAreEscaped)
+TEST_F(HarvoWriterTest, TextsBreakOutsidePreformattedTextAndAreEscaped)
 {
     EXPECT_EQ(written(true, [](ReportWriter &w) { w.text("a<b>&c\r\nd"); }), "a&lt;b&gt;&amp;c<br>\r\nd");
     EXPECT_EQ(written(true, [](ReportWriter &w) { w.code(kPreOn); w.text("a\r\nb"); }), "<pre>a\r\nb");
     EXPECT_EQ(written(false, [](ReportWriter &w) { w.text("a<b>\r\nc"); }), "a<b>\r\nc");
 }
 
-TEST_F(WriterTest, LongTextsAreKeptWhole)
+TEST_F(HarvoWriterTest, LongTextsAreKeptWhole)
 {
     const std::string line = std::string(70, 'x') + "\r\n";
     std::string expected;
@@ -67,7 +67,7 @@ TEST_F(WriterTest, LongTextsAreKeptWhole)
     EXPECT_EQ(text, expected + std::string(25000, 'y'));
 }
 
-TEST_F(WriterTest, FirstFlushReplacesTheWorkFileLaterOnesAppend)
+TEST_F(HarvoWriterTest, FirstFlushReplacesTheWorkFileLaterOnesAppend)
 {
     const std::string file = makeFile("work.txt", "an earlier report");
     ReportWriter writer(false, file, "");
@@ -78,7 +78,7 @@ TEST_F(WriterTest, FirstFlushReplacesTheWorkFileLaterOnesAppend)
     EXPECT_EQ(tavro::test::readFile(file), "one two three");
 }
 
-TEST_F(WriterTest, AWorkFileThatCannotBeWrittenFailsTheFlush)
+TEST_F(HarvoWriterTest, AWorkFileThatCannotBeWrittenFailsTheFlush)
 {
     ReportWriter writer(false, rootPath("missing/folder/work.txt"), "");
     writer.text("text");
