@@ -1,5 +1,6 @@
 #include "core/program.h"
 
+#include "core/form.h"
 #include "core/names.h"
 #include "core/printers.h"
 #include "core/service_log.h"
@@ -10,7 +11,7 @@
 #include "tavrolib/c00_time.h"
 #include "tavrolib/c17_registry.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <cstdio>
 #include <optional>
 
@@ -70,13 +71,18 @@ int collectToFile(const std::string &outFile)
 
 int run(int argc, char **argv)
 {
-    const std::optional<std::string> outFile = switchValue("/out:");
-    if (!outFile || outFile->empty()) {
-        std::fprintf(stderr, "usage: harvo /out:FILE [/u:CUSTOMER] [/w:WORKPLACE] [/keeppd]\n");
-        return kExitUsage;
+    if (const std::optional<std::string> outFile = switchValue("/out:")) {
+        if (outFile->empty()) {
+            std::fprintf(stderr, "usage: harvo /out:FILE [/u:CUSTOMER] [/w:WORKPLACE] [/keeppd]\n");
+            return kExitUsage;
+        }
+        QCoreApplication application(argc, argv);
+        return collectToFile(*outFile);
     }
-    QCoreApplication application(argc, argv);
-    return collectToFile(*outFile);
+    QApplication application(argc, argv);
+    TForm1 form(formOptionsFromCommandLine());
+    form.exec();
+    return kExitDone;
 }
 
 }  // namespace harvo

@@ -1,5 +1,8 @@
-// harvo's start after the library. Without a window it collects a report
-// straight into a file, for scripts and remote service work:
+// harvo's start after the library: the window, with the switches "/u:",
+// "/w:" (the customer field), "/lng:" (the language letter), "/ce" (contact
+// fields not required) and "/pd" (ask about personal data before each
+// report). Without a window it collects a report straight into a file, for
+// scripts and remote service work:
 //
 //   harvo /out:FILE [/u:CUSTOMER] [/w:WORKPLACE] [/keeppd]
 //
@@ -17,7 +20,7 @@ namespace harvo {
 
 enum ExitCode : int {
     kExitDone = 0,
-    kExitUsage = 1,
+    kExitUsage = 1,        // "/out:" without a file
     kExitNotWritten = 2,
 };
 

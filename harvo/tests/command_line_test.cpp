@@ -40,7 +40,7 @@ TEST_F(HarvoCommandLineTest, CollectsAReportIntoAFile)
 TEST_F(HarvoCommandLineTest, MissingOrUnusableOutputPaths)
 {
     std::string output;
-    EXPECT_EQ(runHarvo({}, output), 1);
+    EXPECT_EQ(runHarvo({"/out:"}, output), 1);
     EXPECT_EQ(runHarvo({"/out:" + rootPath("no/such/folder/report.html")}, output), 2);
     EXPECT_EQ(output, "");
 }
