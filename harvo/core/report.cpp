@@ -12,11 +12,14 @@
 #include "tavrolib/c00_files.h"
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c00_time.h"
+#include "tavrolib/c04_paths.h"
 #include "tavrolib/c11_shell.h"
 
 namespace harvo {
 
 namespace {
+
+constexpr const char *kOwnProgram = "harvo";
 
 void writeHeader(ReportWriter &writer)
 {
@@ -86,6 +89,9 @@ void writeApplications(ReportWriter &writer, const FolderLists &lists, const Rep
     writer.separator();
     writer.flush();
     settings.progress(progress);
+    // The sections set the path system to each program in turn; the
+    // collector's own files are its own again.
+    C04_PS_InitPathSystem("TAVRO", kOwnProgram, 0, nullptr);
 }
 
 void writeControlFiles(ReportWriter &writer)

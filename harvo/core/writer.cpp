@@ -54,6 +54,8 @@ void ReportWriter::code(int code)
         pre_ = false;
         break;
     case kFontTag:
+        if (fontTag_.empty())
+            break;
         append((fontOpen_ ? "</font>" : "") + fontTag_);
         fontOpen_ = true;
         break;
