@@ -12,6 +12,8 @@ namespace harvo {
 
 namespace {
 
+constexpr std::size_t kMaxFirmwareText = 260;
+
 // A processor name with trailing blanks removed and inner runs squeezed.
 std::string squeezed(const std::string &name)
 {
@@ -100,10 +102,11 @@ void writeComputerBlock(ReportWriter &writer, const ComputerFacts &facts)
     writer.text(" " + std::string(76, '.') + kCrLf);
 
     if (!facts.firmware.empty()) {
-        std::string bios = std::string(10, ' ') + oneLine(facts.firmware.front());
+        // Every text starts at character 17; at most 260 characters in all.
+        std::string bios = oneLine(facts.firmware.front());
         for (std::size_t i = 1; i < facts.firmware.size(); ++i)
             bios += kCrLf + std::string(17, ' ') + oneLine(facts.firmware[i]);
-        labelled(writer, " BIOS: ", bios);
+        labelled(writer, " BIOS: ", std::string(10, ' ') + bios.substr(0, kMaxFirmwareText));
     }
     for (int i = 0; i < facts.processors && i < static_cast<int>(facts.processorNames.size()); ++i) {
         const std::string name = oneLine(squeezed(facts.processorNames[static_cast<std::size_t>(i)]));

@@ -35,10 +35,12 @@ TEST_F(HarvoSectionsTest, ProcessorLinesFollowTheNumberOfProcessors)
     two.processors = 2;
     two.processorNames = {"First", "Second"};
     two.screen = ScreenFacts{1920, 1080, 24};
+    two.firmware = {"Vendor", "1.2.3"};
     const std::string dual = written(false, [&](ReportWriter &w) { writeComputerBlock(w, two); });
     EXPECT_NE(dual.find(" Processor 00:   First\r\n Processor 01:   Second\r\n"), std::string::npos) << dual;
     EXPECT_EQ(dual.find(" Processor info:"), std::string::npos);
     EXPECT_NE(dual.find(" Graphics:       1920x1080 / 24 bits\r\n"), std::string::npos);
+    EXPECT_NE(dual.find(" BIOS:           Vendor\r\n                 1.2.3\r\n"), std::string::npos);
 }
 
 TEST_F(HarvoSectionsTest, PowerTexts)
