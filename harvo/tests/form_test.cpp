@@ -11,6 +11,7 @@
 #include "tavrolib/c10_panels.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -121,7 +122,8 @@ TEST_F(HarvoFormTest, AWholeCollectOffscreen)
         EXPECT_NE(text.find("    - patients in database: 3\r\n"), std::string::npos);
         const QImage shot = form.grab().toImage();
         EXPECT_FALSE(shot.isNull());
-        shot.save(QStringLiteral("harvo-form-collected.png"));
+        // Kept beside the test program for a look at the finished window.
+        shot.save(QCoreApplication::applicationDirPath() + QStringLiteral("/harvo-form-collected.png"));
 
         const std::string saved = rootPath("saved/report.log");
         std::filesystem::create_directories(rootPath("saved"));
