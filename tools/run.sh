@@ -32,3 +32,10 @@ echo "patient 2" >&"${KARTEX[1]}"
 read -r line <&"${KARTEX[0]}" && echo "kartex: $line"
 echo quit >&"${KARTEX[1]}"
 wait "$KARTEX_PID"
+
+# harvo without a window: a service report of the demo root, then where it
+# is and its first lines (the file is UTF-16).
+report="$TAVRO_ROOT/service-report.log"
+build/harvo/harvo "/out:$report" "/u:Demo practice" >/dev/null
+echo "harvo: service report collected into $report"
+iconv -f UTF-16 -t UTF-8 "$report" | head -n 12

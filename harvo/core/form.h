@@ -1,0 +1,92 @@
+// The collector's window TForm1: the contact fields, the comment, the
+// output choice, the progress bar and message line, and the buttons that
+// collect, view and save the report. Everything runs on the window thread;
+// the report lets the window process its messages at every progress step.
+#pragma once
+
+#include "core/names.h"
+#include "core/texts.h"
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+
+namespace harvo {
+
+// What the command line gives the window.
+struct FormOptions {
+    Language language = Language::English;
+    QString customer;             // "/u:" and "/w:"
+    bool contactsRequired = true; // without "/ce"
+    bool askPersonalData = false; // "/pd"
+};
+
+// The options of the process's command line.
+FormOptions formOptionsFromCommandLine();
+
+class TForm1 : public QDialog {
+public:
+    explicit TForm1(const FormOptions &options, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // The buttons' routines.
+    void collect();
+    void view();
+    void save();
+    // Copies the report to `path` and shows where it went; false when the
+    // copy failed.
+    bool saveTo(const QString &path);
+
+    // Sets the bar to `percent` (0..100) and the message line: the percent,
+    // above 100 the completion text, or `text` when given.
+    void setProgress(int percent, const QString &text = {});
+
+    // The finished report, empty before the first collect.
+    QString workFile() const;
+
+    QLineEdit *EditCustomer;
+    QLineEdit *EditCustomerContact;
+    QLineEdit *EditWorker;
+    QLineEdit *EditWorkerContact;
+    QToolButton *SButtZavin1;
+    QToolButton *SButtZavin2;
+    QPlainTextEdit *MemoComment;
+    QCheckBox *ChBoxHtml;
+    QCheckBox *ChBoxSysInfo;
+    QLabel *LabelInfo;
+    QLabel *LabelMsgs;
+    QProgressBar *ProgressBar1;
+    QPushButton *xcButtStart;
+    QPushButton *xcButtShow;
+    QPushButton *xcButtSave;
+    QPushButton *xcButtUtility;
+    QMenu *PopupUtilities;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool requiredMissing() const;
+    // The personal-data question; false when it was closed without answer.
+    bool askPersonalData();
+    void buildUtilities();
+    void setReportButtons(bool enabled);
+
+    FormOptions options_;
+    const Texts &texts_;
+    ReportNames names_;
+    bool reported_ = false;
+    bool removePersonalData_ = true;
+    bool abortRequested_ = false;
+};
+
+}  // namespace harvo

@@ -1,0 +1,21 @@
+// The finished report is UTF-16 little-endian with a byte-order mark, in
+// HTML and in plain text alike. Its 8-bit text is converted through the
+// library's code page (Windows-1250 by default), so Czech letters stay
+// Czech letters.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace harvo {
+
+// `text` (8-bit, the library's code page) as UTF-16 little-endian bytes
+// behind the byte-order mark.
+std::string utf16Report(std::string_view text);
+
+// Replaces the 8-bit file `file` by its UTF-16 form (written beside it and
+// renamed over it); false when it cannot be read or written, the file then
+// stays as it was.
+bool convertReportToUtf16(const std::string &file);
+
+}  // namespace harvo

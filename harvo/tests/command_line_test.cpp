@@ -1,0 +1,49 @@
+// The program without a window: a report collected into a file, and the
+// answers to a missing or unusable output path.
+#include "report_fixture.h"
+
+#include "support/child_process.h"
+#include "support/test_files.h"
+
+namespace harvo::test {
+namespace {
+
+class HarvoCommandLineTest : public HarvoTest {
+protected:
+    int runHarvo(const std::vector<std::string> &args, std::string &output)
+    {
+        tavro::test::ChildProcess harvo(HARVO_PROGRAM, args);
+        EXPECT_TRUE(harvo.started());
+        output.clear();
+        for (std::string line; !(line = harvo.readLine()).empty();)
+            output += line + "\n";
+        return harvo.wait();
+    }
+};
+
+TEST_F(HarvoCommandLineTest, CollectsAReportIntoAFile)
+{
+    std::string output;
+    const std::string html = rootPath("out/report.html");
+    makeFolder("out");
+    EXPECT_EQ(runHarvo({"/out:" + html, "/u:Clinic", "/w:Reception"}, output), 0);
+    EXPECT_EQ(output, html + "\n");
+    const std::string text = readReport(html);
+    EXPECT_EQ(text.substr(0, 6), "<HTML>");
+    EXPECT_NE(text.find("<strong>Customer:               </strong>Clinic / Reception"), std::string::npos);
+
+    const std::string plain = rootPath("out/report.log");
+    EXPECT_EQ(runHarvo({"/out:" + plain}, output), 0);
+    EXPECT_EQ(readReport(plain).substr(0, 28), "TAVRO Service Data Collector");
+}
+
+TEST_F(HarvoCommandLineTest, MissingOrUnusableOutputPaths)
+{
+    std::string output;
+    EXPECT_EQ(runHarvo({"/out:"}, output), 1);
+    EXPECT_EQ(runHarvo({"/out:" + rootPath("no/such/folder/report.html")}, output), 2);
+    EXPECT_EQ(output, "");
+}
+
+}  // namespace
+}  // namespace harvo::test
