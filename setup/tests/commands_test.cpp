@@ -312,5 +312,36 @@ TEST_F(ScriptTest, InstallScriptFiles)
     EXPECT_EQ(name.substr(name.size() - 4), ".ih$");
 }
 
+// The worked example of the script writers' guide runs as it says.
+TEST_F(ScriptTest, TheGuidesWorkedExample)
+{
+    std::string guide = readFile(SETUP_SCRIPTS_GUIDE);
+    size_t start = guide.find("    #function(Init)");
+    ASSERT_NE(start, std::string::npos);
+    std::string text;
+    for (size_t at = start; at < guide.size();) {
+        size_t end = guide.find('\n', at);
+        std::string line = guide.substr(at, end - at);
+        text += (line.rfind("    ", 0) == 0 ? line.substr(4) : line) + "\r\n";
+        at = end == std::string::npos ? guide.size() : end + 1;
+    }
+    const std::string source = root.path() + "/source/";
+    writeFile(source + "files/demo", "program");
+    writeFile(source + "files/demo.txt", "notes");
+    ASSERT_TRUE(open(text));
+    ASSERT_GE(script.defineStr("Str_InstallFromPath", nullptr, 260, source.c_str()), 0);
+    runOpen("Init");
+    runOpen("InstallControls");
+    const std::string program = std::string(C11_GetSpecialFolders(2)) + "TAVRO/demo/";
+    EXPECT_EQ(readFile(program + "demo"), "program");
+    EXPECT_EQ(readFile(program + "demo.txt"), "notes");
+    EXPECT_EQ(i("Int_00"), 2);
+    EXPECT_EQ(i("Int_01"), 3);
+    EXPECT_EQ(C17_GetRegistryItemDWord(TAVRO_HKEY_LOCAL_MACHINE, "SOFTWARE\\TAVRO\\demo", "installed", nullptr), 2u);
+    EXPECT_NE(readFile(program + "demo.ini").find("Runs=1"), std::string::npos);
+    EXPECT_TRUE(host.messages.empty());
+    ASSERT_EQ(host.panelTexts, (std::vector<std::string>{"Demo|Installed. Start it now?"}));
+}
+
 }  // namespace
 }  // namespace tavro::setup::test

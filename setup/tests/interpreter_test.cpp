@@ -6,6 +6,7 @@
 
 #include "tavrolib/c00_frame.h"
 
+#include <cctype>
 #include <climits>
 #include <string>
 #include <vector>
@@ -93,7 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"a name that is not a variable is not written", "SetInt(Nobody,1)\r\nSetString(Nothing,\"x\")", {}},
         EdgeCase{"strings are cut to the capacity",
                  "SetString(Str_00,\"0123456789\")\r\nStrAdd(Int_00,Str_00,Str_00)\r\nStrAdd(Int_01,Str_01,\"abcdef\",3)",
-                 {{"Int_00", 20}, {"Int_01", 3}}, {{"Str_00", "01234567890123456789"}, {"Str_01", "abc"}}}));
+                 {{"Int_00", 20}, {"Int_01", 3}}, {{"Str_00", "01234567890123456789"}, {"Str_01", "abc"}}}),
+    [](const ::testing::TestParamInfo<EdgeCase> &info) {
+        std::string name;
+        for (const char *p = info.param.title; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
 
 TEST_F(ScriptTest, FunctionsRunOnIntoTheNextOne)
 {

@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"X((a))\r\nY(1)", "Y", {"1"}, {}},        // nested parentheses
         ReaderCase{"X\r\nlabel:\r\n{\r\n}\r\nY(1)", "Y", {"1"}, {}},
         ReaderCase{"X(a)Y(b)", "X", {"a"}, {}},
-        ReaderCase{"X(a\r\n,b)\r\nY(c)", "Y", {"c"}, {}}));  // CR LF inside the list ends it
+        ReaderCase{"X(a\r\n,b)\r\nY(c)", "Y", {"c"}, {}}),  // CR LF inside the list ends it
+    [](const ::testing::TestParamInfo<ReaderCase> &info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(ReaderTest, NextStatementOnTheSameLine)
 {
