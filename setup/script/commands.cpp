@@ -89,6 +89,14 @@ int32_t copyMax(char *dst, const char *src, int32_t max)
     return static_cast<int32_t>(length);
 }
 
+int32_t limitArg(const Script &script, int32_t n, int32_t capacity)
+{
+    if (!script.hasArg(n))
+        return capacity;
+    int32_t given = script.argInt(n);
+    return given >= 0 && given < capacity ? given : capacity;
+}
+
 bool registryKey(const char *text, uintptr_t *root, const char **path)
 {
     static const struct {

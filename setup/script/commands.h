@@ -38,6 +38,10 @@ int32_t addString(char *dst, const char *src, int32_t max, bool clear);
 // `src` may overlap `dst`. Returns the number copied.
 int32_t copyMax(char *dst, const char *src, int32_t max);
 
+// The capacity of a text variable, or the integer argument n when that is
+// given, not negative and smaller.
+int32_t limitArg(const Script &script, int32_t n, int32_t capacity);
+
 // The root of a registry key text ("HKEY_LOCAL_MACHINE\...") and the key
 // path after it; false when the text begins with no known root.
 bool registryKey(const char *text, uintptr_t *root, const char **path);

@@ -167,12 +167,7 @@ void loadString(Script &s)
     int32_t read = 0;
     if (v) {
         std::memset(v->buffer, 0, static_cast<size_t>(v->capacity) + 1);
-        int32_t max = v->capacity;
-        if (s.hasArg(3)) {
-            int32_t given = s.argInt(3);
-            if (given >= 0 && given < max)
-                max = given;
-        }
+        int32_t max = limitArg(s, 3, v->capacity);
         if (max > 0)
             read = C00_LoadFile2(s.argText(1), v->buffer, max, 0, 0);
         if (read < 0)

@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
-#include <unistd.h>
 
 namespace tavro::setup::commands {
 

@@ -15,55 +15,40 @@ namespace {
 
 constexpr int32_t kValueMax = 780;
 
-// "IniReadStr"(S, file, section, key, default)
-void iniReadStr(Script &s)
+// Reads or writes one INI value: the file is argument 1, the section 2, the
+// key 3. A read leaves `value` (the default) when the file or key is missing.
+void iniValue(Script &s, void *value, int32_t kind, bool write)
+{
+    TavroIni ini = nullptr;
+    if (!C15_IniOpen(&ini, s.argText(1)))
+        return;
+    C15_IniReadWrite(&ini, s.argText(2), s.argText(3), value, kind, write, nullptr);
+    C15_IniClose(&ini);
+}
+
+// "IniReadStr"(S, file, section, key, default) and "IniWriteStr"(S, file,
+// section, key, value): S receives the value read or written.
+void iniText(Script &s, bool write)
 {
     char value[kValueMax + 1];
     copyMax(value, s.argText(4), kValueMax);
-    TavroIni ini = nullptr;
-    if (C15_IniOpen(&ini, s.argText(1))) {
-        C15_IniReadWrite(&ini, s.argText(2), s.argText(3), value, TAVRO_INI_TEXT + kValueMax, 0, nullptr);
-        C15_IniClose(&ini);
-    }
+    iniValue(s, value, TAVRO_INI_TEXT + kValueMax, write);
     s.setStrArg(0, value);
 }
 
-// "IniReadInt"(res, file, section, key, default)
-void iniReadInt(Script &s)
+// "IniReadInt"(res, file, section, key, default) and "IniWriteInt"(res, file,
+// section, key, value).
+void iniNumber(Script &s, bool write)
 {
     int32_t value = s.argInt(4);
-    TavroIni ini = nullptr;
-    if (C15_IniOpen(&ini, s.argText(1))) {
-        C15_IniReadWrite(&ini, s.argText(2), s.argText(3), &value, TAVRO_INI_INT, 0, nullptr);
-        C15_IniClose(&ini);
-    }
+    iniValue(s, &value, TAVRO_INI_INT, write);
     s.setIntArg(0, value);
 }
 
-// "IniWriteStr"(S, file, section, key, value): S receives the value written.
-void iniWriteStr(Script &s)
-{
-    char value[kValueMax + 1];
-    copyMax(value, s.argText(4), kValueMax);
-    TavroIni ini = nullptr;
-    if (C15_IniOpen(&ini, s.argText(1))) {
-        C15_IniReadWrite(&ini, s.argText(2), s.argText(3), value, TAVRO_INI_TEXT + kValueMax, 1, nullptr);
-        C15_IniClose(&ini);
-    }
-    s.setStrArg(0, value);
-}
-
-// "IniWriteInt"(res, file, section, key, value)
-void iniWriteInt(Script &s)
-{
-    int32_t value = s.argInt(4);
-    TavroIni ini = nullptr;
-    if (C15_IniOpen(&ini, s.argText(1))) {
-        C15_IniReadWrite(&ini, s.argText(2), s.argText(3), &value, TAVRO_INI_INT, 1, nullptr);
-        C15_IniClose(&ini);
-    }
-    s.setIntArg(0, value);
-}
+void iniReadStr(Script &s) { iniText(s, false); }
+void iniWriteStr(Script &s) { iniText(s, true); }
+void iniReadInt(Script &s) { iniNumber(s, false); }
+void iniWriteInt(Script &s) { iniNumber(s, true); }
 
 // "IniMerge"(res, source, target[, flag])
 void iniMerge(Script &s)

@@ -39,15 +39,8 @@ void strCopy(Script &s)
 {
     const char *text = s.argText(2);
     int32_t copied = 0;
-    if (Script::StrVar *v = s.strVarArg(1)) {
-        int32_t max = v->capacity;
-        if (s.hasArg(3)) {
-            int32_t given = s.argInt(3);
-            if (given >= 0 && given < max)
-                max = given;
-        }
-        copied = copyMax(v->buffer, text, max);
-    }
+    if (Script::StrVar *v = s.strVarArg(1))
+        copied = copyMax(v->buffer, text, limitArg(s, 3, v->capacity));
     s.setIntArg(0, copied);
 }
 
@@ -56,15 +49,8 @@ void strCopy(Script &s)
 void addToString(Script &s, const char *text, int32_t maxArg)
 {
     int32_t length = 0;
-    if (Script::StrVar *v = s.strVarArg(1)) {
-        int32_t max = v->capacity;
-        if (s.hasArg(maxArg)) {
-            int32_t given = s.argInt(maxArg);
-            if (given >= 0 && given < max)
-                max = given;
-        }
-        length = addString(v->buffer, text, max, s.argInt(maxArg + 1) != 0);
-    }
+    if (Script::StrVar *v = s.strVarArg(1))
+        length = addString(v->buffer, text, limitArg(s, maxArg, v->capacity), s.argInt(maxArg + 1) != 0);
     s.setIntArg(0, length);
 }
 

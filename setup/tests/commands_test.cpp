@@ -182,6 +182,35 @@ TEST_F(ScriptTest, LoadStringReadsAtMostTheCapacity)
     EXPECT_EQ(small[261], '#');
 }
 
+// Every command that writes a text result stays within the capacity of a
+// variable bound to a host buffer, followed here by guard bytes.
+TEST_F(ScriptTest, TextResultsStayWithinTheCapacity)
+{
+    const std::string r = root.path();
+    writeFile(r + "/long.txt", std::string(100, 'x'));
+    const char *statements[] = {
+        "SetString(Small,\"0123456789\")", "StrCopy(Int_00,Small,\"0123456789\",8)",
+        "StrAdd(Int_00,Small,\"0123456789\")", "StrAddNum(Int_00,Small,-2147483648)",
+        "StrAddDate(Int_00,Small)", "StrAddTime(Int_00,Small)", "StrAddCrLf(Int_00,Small)",
+        "GetUpPath(Small,\"/opt/TAVRO/program/\")", "GetLastFolder(Small,\"/opt/TAVRO/program/\")",
+        "GetFileVersion(Small,\"~/long.txt\")", "IniReadStr(Small,\"~/none.ini\",\"a\",\"b\",\"0123456789\")",
+        "GetRegistryItemStr(Small,\"HKEY_CURRENT_USER\\x\",\"y\",\"0123456789\")", "GetSpecialFold(Small,2)",
+        "TestDiskSpace(Small,\"~\")", "LoadString(Int_00,\"~/long.txt\",Small)", "SetString(Small,\"a b c d e\")",
+        "StrPathAutoSemicolons(Small)", "StrFolderCorrection(Small)", "SelectFileDialog(Small,\"/\",\"\",\"\")",
+        "GetFileNameFromMask(Small,\"~/*.txt\",0)", "RegisterReadStr(Small,2129920,\"x\",\"0123456789\")"};
+    host.chosen = "/a/long/chosen/file/name.txt";
+    for (const char *statement : statements) {
+        char small[5 + 1 + 8];
+        std::memset(small, '#', sizeof small);
+        ASSERT_TRUE(open(in(r, statement)));
+        ASSERT_GE(script.defineStr("Small", small, 5, "ab"), 0);
+        runOpen();
+        EXPECT_LE(std::strlen(small), 5u) << statement;
+        for (size_t at = 6; at < sizeof small; ++at)
+            EXPECT_EQ(small[at], '#') << statement;
+    }
+}
+
 TEST_F(ScriptTest, DeleteCommands)
 {
     const std::string r = root.path();
