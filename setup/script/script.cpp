@@ -243,6 +243,10 @@ bool Script::hasFunctions() const
 // `content` whether anything but blanks and comments stood in it.
 bool Script::readStatement(int32_t *braceDepth, bool *content)
 {
+    if (!running()) {
+        resetStatement();
+        return false;
+    }
     int32_t nameLen = 0, rawLen = 0, areaUsed = 0, argStart = 0, opens = 0, closes = 0;
     bool inQuote = false, inArgs = false, anyArg = false, argQuoted = false, dropping = false;
     bool lineComment = false, seen = false;
@@ -288,7 +292,7 @@ bool Script::readStatement(int32_t *braceDepth, bool *content)
         }
     };
 
-    // 1. Leading terminators.
+    // Leading terminators.
     while (pos_ < len_) {
         char c = text_[pos_];
         if (c == ';')

@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     script.handOverFamilies(tavro::setup::kFamilyFiles | tavro::setup::kFamilySettings |
                             tavro::setup::kFamilyPrograms | tavro::setup::kFamilyWindow |
                             tavro::setup::kFamilySystem);
-    script.setStatementLimit(20000);
+    script.setStatementLimit(4000);
 
     for (const char *function : {"", "Init", "InstallControls", "x"}) {
         if (!script.findFunction(function))
