@@ -95,22 +95,43 @@ public:
     ScriptHost &host() { return *host_; }
 
     // ---- Operations for the host ----------------------------------------
+    // Opens the host's script buffer (not copied; the last 5 bytes of
+    // `length` are no script text, fewer than 6 bytes open nothing) with two
+    // empty variable tables of the given capacities. An open script is
+    // closed first.
     bool open(const char *buffer, int64_t length, int32_t intCapacity, int32_t strCapacity);
+    // Frees the variable tables (owned cells and buffers) and forgets the buffer.
     void close();
     bool isOpen() const { return text_ != nullptr; }
+    // Defines a variable: bound to the host's `cell` / `buffer` (which holds
+    // capacity + 1 bytes), or with null owned by the table. The initial value
+    // is stored when asked (for integers) or given (for texts), and always in
+    // an owned cell. The index, or -1 for a name that exists or a full table.
     int32_t defineInt(const char *name, int32_t *cell, bool setInitial, int32_t initial);
     int32_t defineStr(const char *name, char *buffer, int32_t capacity, const char *initial);
+    // Whether the text contains "#function(" anywhere.
     bool hasFunctions() const;
+    // Positions the reader just after the first "#function" header whose
+    // name begins with `name`; an empty name is found where the reader is.
     bool findFunction(const char *name);
-    // The command name for the host, the next function's name, null after
-    // "return" (and in state 2), the empty text at the end.
+    // Executes statements from the read position. Returns the command name of
+    // a statement for the host (which reads its arguments and calls run()
+    // again), the name of the next "#function" header, null after "return",
+    // "#return", "Return" and in state 2, and the empty text at the end or
+    // after a jump to no label.
     const char *run();
     bool commandIs(const char *name) const;
     const char *commandName() const { return name_; }
     int32_t argCount() const { return argc_; }
+    // Argument n as written (n < 0: the whole argument text; out of range: empty).
     const char *argRaw(int32_t n, bool *quoted) const;
+    // Argument n as text ("@n" a language text, quoted its text, else the
+    // text variable of that name, empty when there is none) and as integer
+    // (a leading number, else the integer variable of that name, else 0).
     const char *argText(int32_t n);
     int32_t argInt(int32_t n) const;
+    // Variables by name: undefined names read 0 / null / 0, writes to them
+    // do nothing; texts are cut to the capacity.
     int32_t getInt(const char *name) const;
     void setInt(const char *name, int32_t value);
     char *getStr(const char *name) const;
@@ -118,8 +139,13 @@ public:
     int32_t strCapacity(const char *name) const;
 
     // ---- Interpreter state, restart latch, limits ------------------------
+    // 0 running, -1 waiting inside "RunAndWait", positive: a waiting
+    // "RunAndWait" gives up. run() resets 1 to 0 and returns at once in
+    // state 2 (set when the window closes during a wait).
     int32_t state() const { return state_; }
     void setState(int32_t state) { state_ = state; }
+    // True from the start; the clearing form of "ExitWindows" clears it, and
+    // only then do its restarting forms act. Survives open and close.
     bool restartLatch() const { return restartLatch_; }
     void setRestartLatch(bool on) { restartLatch_ = on; }
     // Ends a run (as at the end of the script) after this many statements;
@@ -129,6 +155,8 @@ public:
     bool running() const { return text_ && pos_ >= 0 && pos_ <= len_; }
 
     // ---- Take-overs: general commands that run() hands to the host -------
+    // The host executes these itself instead of the interpreter: one name
+    // (at most 32 names of up to 63 characters), or whole families.
     bool handOver(const char *name);
     void handOverFamilies(uint32_t families) { handOverFamilies_ = families; }
 
