@@ -6,10 +6,15 @@
 //
 // KIND is 1, 2 or 3. Without KEY the key is taken from the environment
 // variable TAVRO_SCRAMBLE_KEY, which keeps it out of the process list; kind 1
-// also works without any key (the key byte comes from the file's first byte).
+// also works without any key (the key byte comes from the file's first byte),
+// and kind 3 then uses the installer's script key (TAVRO_SCRIPT_KEY or its
+// built-in value), so that `tavroscramble 3 plain.txt sp.sqs` writes a script
+// the installer reads.
 // OUTPUT is replaced whole, only when everything was written.
 #include "tavrolib/c18_buffers.h"
 #include "tavrolib/library.h"
+
+#include "script/script_key.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +26,7 @@ namespace {
 int usage()
 {
     std::fprintf(stderr, "usage: tavroscramble KIND SOURCE OUTPUT [KEY]   (KIND 1, 2 or 3; key also from "
-                         "TAVRO_SCRAMBLE_KEY)\n");
+                         "TAVRO_SCRAMBLE_KEY; kind 3 defaults to the install script key)\n");
     return 2;
 }
 
@@ -42,8 +47,10 @@ int main(int argc, char **argv)
         return usage();
     int32_t kind = kindText[0] - '0';
     const char *key = argc == 5 ? argv[4] : std::getenv("TAVRO_SCRAMBLE_KEY");
+    if (kind == C18_SCRAMBLE_WIDE && (!key || !*key))
+        key = tavro::setup::ScriptKey();
     if (kind != C18_SCRAMBLE_BYTE && (!key || !*key))
-        return fail("kinds 2 and 3 need a key", "");
+        return fail("kind 2 needs a key", "");
     if (!LibraryStartStop(1))
         return fail("out of memory", "");
     int result = 0;

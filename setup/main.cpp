@@ -1,0 +1,100 @@
+// setup: the installer. Until it has its window, the program runs an
+// install script without one:
+//
+//   setup [--script FILE [--plain]] [--function NAME]... [--dump]
+//
+// Without --script the script is found as the window finds it ("sp.sqs" in
+// the program's folder, or "/sfile:", with the "/>" development
+// conversion). FILE is scrambled with the script key unless --plain is
+// given. Each --function runs that function (none: the script from its
+// start); host commands and message boxes are written to standard output,
+// and --dump writes the variables at the end. Exit code 0, 1 when no script
+// could be opened or a function is missing, 2 for a usage error.
+#include "script/console_runner.h"
+#include "script/loading.h"
+#include "script/script.h"
+#include "script/script_key.h"
+
+#include "tavrolib/c00_frame.h"
+#include "tavrolib/c04_paths.h"
+#include "tavrolib/c16_errors.h"
+#include "tavrolib/c18_buffers.h"
+#include "tavrolib/library.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr, "usage: setup [--script FILE [--plain]] [--function NAME]... [--dump]\n");
+    return 2;
+}
+
+int run(int argc, char **argv)
+{
+    const char *file = nullptr;
+    bool plain = false, dump = false;
+    std::vector<const char *> functions;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc)
+            file = argv[++i];
+        else if (std::strcmp(argv[i], "--plain") == 0)
+            plain = true;
+        else if (std::strcmp(argv[i], "--function") == 0 && i + 1 < argc)
+            functions.push_back(argv[++i]);
+        else if (std::strcmp(argv[i], "--dump") == 0)
+            dump = true;
+        else if (argv[i][0] == '-' && argv[i][1] == '-')
+            return usage();
+    }
+    int32_t slot = file ? C18_OpenLoadBuffer(file, 0, plain ? C18_SCRAMBLE_NONE : C18_SCRAMBLE_WIDE,
+                                             plain ? nullptr : tavro::setup::ScriptKey())
+                        : tavro::setup::LoadInstallScript(C04_GetApplicationPath());
+    tavro::setup::Script script;
+    tavro::setup::ConsoleHost host(stdout);
+    script.setHost(&host);
+    if (slot == 0 || !script.open(static_cast<const char *>(C18_GetBufferPtr(slot)), C18_GetBufferSize(slot), 64, 64)) {
+        std::fprintf(stderr, "setup: no install script\n");
+        C18_CloseBuffer(slot);
+        return 1;
+    }
+    tavro::setup::DefineConsoleVariables(script);
+    int code = 0;
+    if (functions.empty())
+        functions.push_back(nullptr);
+    for (const char *name : functions) {
+        if (tavro::setup::RunConsole(script, name, stdout) < 0) {
+            std::fprintf(stderr, "setup: no function %s\n", name);
+            code = 1;
+        }
+        if (C00_ApplicationTerminateFlag(-1))
+            break;
+    }
+    if (dump)
+        tavro::setup::DumpVariables(script, stdout);
+    script.close();
+    C18_CloseBuffer(slot);
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (!LibraryStartStop(1)) {
+        std::fprintf(stderr, "setup: the library could not start\n");
+        return 1;
+    }
+    C00_CmdLineInit(nullptr, 0);
+    C04_PS_InitPathSystem("TAVRO", "setup", 0, nullptr);
+    C16_ErrOpen2(0);
+    int code = run(argc, argv);
+    C16_ErrWatch(0, "Exit", C16_LEVEL_ACTIVITY, 0, 1, 1);
+    C16_ErrClose();
+    LibraryStartStop(0);
+    return code;
+}

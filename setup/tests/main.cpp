@@ -1,0 +1,17 @@
+// The tests' start: the library started as the program starts it (not when
+// only listing tests), without a window.
+#include "tavrolib/library.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    const bool listing = GTEST_FLAG_GET(list_tests);
+    if (!listing && !LibraryStartStop(1))
+        return 1;
+    int result = RUN_ALL_TESTS();
+    if (!listing)
+        LibraryStartStop(0);
+    return result;
+}
