@@ -4,7 +4,9 @@
 // temporary file of this process beside it, flushed and renamed over the old
 // one, under the record lock of its folder.
 #include "platform/binary_file.h"
+#include "platform/file_snapshot.h"
 #include "platform/file_status.h"
+#include "platform/lasting.h"
 #include "platform/files.h"
 #include "platform/folder_entries.h"
 #include "platform/read_file.h"
@@ -13,6 +15,7 @@
 #include "records/database/state.h"
 #include "tavrolib/c06_records.h"
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -49,26 +52,24 @@ bool headValid(const unsigned char *head)
     return length >= 1 && length <= static_cast<uint32_t>(kMaxEntryBytes);
 }
 
-// The layout of an open file, checked against the entry size the caller
-// expects (0: take the file's own).
-Layout inspect(const platform::BinaryFile &file, uint32_t entryBytes, bool wide)
+// The layout of a file of `size` bytes that begins with `head` (32 bytes,
+// null when they could not be read), checked against the entry size the
+// caller expects (0: take the file's own).
+Layout inspectHead(uint64_t size, const unsigned char *head, uint32_t entryBytes, bool wide)
 {
     Layout layout;
-    if (!file.isOpen())
-        return layout;
-    if (file.size() < static_cast<uint64_t>(kHeadSize)) {
+    if (size < static_cast<uint64_t>(kHeadSize)) {
         layout.shape = Shape::Short;
         return layout;
     }
-    unsigned char head[32];
-    if (!file.read(0, head, sizeof head) || !headValid(head)) {
+    if (!head || !headValid(head)) {
         layout.shape = Shape::BrokenHead;
         return layout;
     }
     layout.entryBytes = load32(head + at::kEntryLength);
     layout.wide = head[at::kWide] == 1;
     layout.ch = head[at::kCh] == 1;
-    const uint64_t body = file.size() - kHeadSize;
+    const uint64_t body = size - kHeadSize;
     if ((entryBytes != 0 && (layout.entryBytes != entryBytes || layout.wide != wide)) ||
         body % layout.entryBytes != 0) {
         layout.shape = Shape::OtherEntries;
@@ -79,6 +80,39 @@ Layout inspect(const platform::BinaryFile &file, uint32_t entryBytes, bool wide)
     if (layout.count > INT32_MAX)
         layout.shape = Shape::OtherEntries;
     return layout;
+}
+
+Layout inspect(const platform::BinaryFile &file, uint32_t entryBytes, bool wide)
+{
+    if (!file.isOpen())
+        return {};
+    unsigned char head[32];
+    const bool read = file.size() >= sizeof head && file.read(0, head, sizeof head);
+    return inspectHead(file.size(), read ? head : nullptr, entryBytes, wide);
+}
+
+// The content of the index files searched last: a search reads a file once,
+// and again only when it was replaced or changed (its stamp differs).
+struct SearchedFiles {
+    static constexpr std::size_t kFiles = 3;  // "p", "i" and "v" of a patient entry
+    std::array<std::string, kFiles> paths;
+    std::array<platform::FileSnapshot, kFiles> snapshots;
+    std::size_t next = 0;
+};
+platform::Lasting<SearchedFiles> searchedFiles;
+
+const platform::FileSnapshot &snapshotOf(const std::string &path)
+{
+    SearchedFiles &files = *searchedFiles;
+    platform::FileStamp stamp;
+    const bool exists = platform::statFile(path, &stamp);
+    for (std::size_t i = 0; i < SearchedFiles::kFiles; ++i)
+        if (exists && files.paths[i] == path && files.snapshots[i].read && files.snapshots[i].stamp == stamp)
+            return files.snapshots[i];
+    const std::size_t slot = files.next++ % SearchedFiles::kFiles;
+    files.paths[slot] = path;
+    files.snapshots[slot] = platform::readSnapshot(path);
+    return files.snapshots[slot];
 }
 
 // Entry bytes for `length` characters; 0 when out of range.
@@ -157,14 +191,18 @@ bool rewrite(const std::string &file, uint32_t entryBytes, bool wide, int64_t in
     return replacement.valid() && replacement.write(content.data(), content.size()) && replacement.commit();
 }
 
-// The binary search of the Part's algorithm over an open file.
+// The binary search of an index file, on its content as last read.
 int32_t binarySearch(const std::string &path, const void *key, int32_t length, int32_t start, bool wide)
 {
     const uint32_t bytes = entryBytesOf(length, wide);
     if (bytes == 0)
         return 0;
-    platform::BinaryFile file(path);
-    const Layout layout = inspect(file, bytes, wide);
+    const platform::FileSnapshot &file = snapshotOf(path);
+    if (!file.read)
+        return kEmptyPosition;
+    const auto *content = reinterpret_cast<const unsigned char *>(file.content.data());
+    const Layout layout =
+        inspectHead(file.content.size(), file.content.size() >= 32 ? content : nullptr, bytes, wide);
     if (layout.shape == Shape::Missing || layout.shape == Shape::Short ||
         (layout.shape == Shape::Valid && layout.count == 0))
         return kEmptyPosition;
@@ -179,7 +217,12 @@ int32_t binarySearch(const std::string &path, const void *key, int32_t length, i
     int64_t step = p / 2;
     unsigned char entry[kMaxEntryBytes + 1];
     for (;;) {
-        const int32_t r = readEntry(file, layout, h, entry) ? C06_StringWideSort(key, entry, length, start, wide) : -2;
+        int32_t r = -2;  // an entry that cannot be read counts as larger than the key
+        if (h >= 0 && h < layout.count) {
+            std::memcpy(entry, content + kHeadSize + static_cast<uint64_t>(h) * layout.entryBytes, layout.entryBytes);
+            scramble(entry, layout.entryBytes);
+            r = C06_StringWideSort(key, entry, length, start, wide);
+        }
         if (step > 0 || r < 0) {
             if (r > 0)
                 h += step;
