@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev
   acl
   libasound2-dev
+  libsqlite3-dev
   python3
 )
 
