@@ -28,7 +28,8 @@ QByteArray encodingName(int number)
 
 class Converter {
 public:
-    explicit Converter(int number) : cd_(iconv_open("UTF-16LE", encodingName(number).constData())) {}
+    explicit Converter(int number) : Converter("UTF-16LE", encodingName(number)) {}
+    Converter(const QByteArray &to, const QByteArray &from) : cd_(iconv_open(to.constData(), from.constData())) {}
     ~Converter()
     {
         if (valid())
@@ -38,8 +39,8 @@ public:
     Converter &operator=(const Converter &) = delete;
     bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
 
-    // Converts `bytes`; an undefined or cut sequence gives one replacement
-    // character and the conversion goes on after its first byte.
+    // Converts `bytes` into UTF-16; an undefined or cut sequence gives one
+    // replacement character and the conversion goes on after its first byte.
     QString convert(const QByteArray &bytes) const
     {
         QString out;
@@ -57,6 +58,30 @@ public:
                 out.append(QChar(kReplacement));
                 ++in;
                 --inLeft;
+                iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+            }
+        }
+        return out;
+    }
+
+    // Converts UTF-16 `text` into the page; a character the page cannot
+    // hold gives '?'.
+    QByteArray narrow(const QString &text) const
+    {
+        QByteArray out;
+        char *in = reinterpret_cast<char *>(const_cast<QChar *>(text.constData()));
+        size_t inLeft = static_cast<size_t>(text.size()) * sizeof(char16_t);
+        char buffer[512];
+        while (inLeft > 0) {
+            char *outPtr = buffer;
+            size_t outLeft = sizeof buffer;
+            size_t done = iconv(cd_, &in, &inLeft, &outPtr, &outLeft);
+            out.append(buffer, static_cast<qsizetype>(sizeof buffer - outLeft));
+            if (done == static_cast<size_t>(-1) && errno != E2BIG) {
+                out.append('?');
+                size_t skip = std::min<size_t>(inLeft, 2);
+                in += skip;
+                inLeft -= skip;
                 iconv(cd_, nullptr, nullptr, nullptr, nullptr);
             }
         }
@@ -122,6 +147,19 @@ int CodePage::encode(char16_t c) const
     if (found == reverse_.end() || found->first != c)
         return -1;
     return found->second;
+}
+
+QByteArray CodePage::encodeText(const QString &text) const
+{
+    if (!singleByte_)
+        return Converter(encodingName(number_), "UTF-16LE").narrow(text);
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        int byte = encode(c.unicode());
+        out.append(byte < 0 ? '?' : static_cast<char>(byte));
+    }
+    return out;
 }
 
 namespace {

@@ -27,6 +27,8 @@ public:
     QString decode(const QByteArray &bytes) const;
     // The byte of `c` in this page, or -1 when the page has no single byte for it.
     int encode(char16_t c) const;
+    // `text` in this page; characters it cannot hold become '?'.
+    QByteArray encodeText(const QString &text) const;
 
 private:
     bool load(int number);

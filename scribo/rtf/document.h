@@ -41,6 +41,8 @@ bool isRtf(const QByteArray &bytes);
 // else as plain text in `codePage`. One edit block; the undo history is
 // cleared.
 void read(const QByteArray &bytes, QTextDocument &document, int codePage);
+// The same for bytes that are plain text whatever they begin with.
+void readPlain(const QByteArray &bytes, QTextDocument &document, int codePage);
 
 // The RTF of `document`, with `codePage` as the document's ANSI page.
 QByteArray write(const QTextDocument &document, int codePage);

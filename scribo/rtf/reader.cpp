@@ -707,7 +707,11 @@ bool isRtf(const QByteArray &bytes)
     return bytes.mid(start, 5) == "{\\rtf";
 }
 
-void read(const QByteArray &bytes, QTextDocument &document, int codePage)
+namespace {
+
+// Replaces the document's content through `fill` in one edit block, without undo history.
+template <class Fill>
+void replaceContent(QTextDocument &document, Fill fill)
 {
     bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
@@ -715,16 +719,30 @@ void read(const QByteArray &bytes, QTextDocument &document, int codePage)
     {
         QTextCursor cursor(&document);
         cursor.beginEditBlock();
-        if (isRtf(bytes)) {
-            Reader(bytes, document).run();
-        } else {
-            QString text = CodePage(codePage).decode(bytes);
-            text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-            cursor.insertText(text);
-        }
+        fill(cursor);
         cursor.endEditBlock();
     }
     document.setUndoRedoEnabled(undo);
+}
+
+}  // namespace
+
+void readPlain(const QByteArray &bytes, QTextDocument &document, int codePage)
+{
+    replaceContent(document, [&](QTextCursor &cursor) {
+        QString text = CodePage(codePage).decode(bytes);
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        cursor.insertText(text);
+    });
+}
+
+void read(const QByteArray &bytes, QTextDocument &document, int codePage)
+{
+    if (!isRtf(bytes)) {
+        readPlain(bytes, document, codePage);
+        return;
+    }
+    replaceContent(document, [&](QTextCursor &) { Reader(bytes, document).run(); });
 }
 
 }  // namespace scribo::rtf
