@@ -24,6 +24,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <vector>
 
 namespace scribo {
 
@@ -195,6 +196,7 @@ void EditForm::buildControls()
     connect(colorBox_, &QComboBox::activated, this, [this] { applyFormat(4); });
     connect(richEditor_->document(), &QTextDocument::contentsChanged, this, &EditForm::textChanged);
     connect(richEditor_, &QTextEdit::cursorPositionChanged, this, &EditForm::selectionChanged);
+    connect(richEditor_, &QTextEdit::selectionChanged, this, &EditForm::selectionChanged);
 
     richEditor_->lineLimit = [this](const QString &line) { return limits_.lineLimit(line); };
     richEditor_->maxLength = [this] { return limits_.maxLength(); };
@@ -548,6 +550,7 @@ void EditForm::applyParagraphFormat()
     QTextDocument *document = richEditor_->document();
     bool wasModified = document->isModified();
     QStringList family{fontName_};
+    std::vector<std::pair<int, int>> otherFonts;  // position, length
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         QTextBlockFormat format = block.blockFormat();
         if (format.leftMargin() != marginLeft_ || format.textIndent() != 0 || format.rightMargin() != marginRight_) {
@@ -556,17 +559,17 @@ void EditForm::applyParagraphFormat()
             format.setRightMargin(marginRight_);
             QTextCursor(block).setBlockFormat(format);
         }
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            QTextFragment fragment = it.fragment();
-            if (fragment.charFormat().fontFamilies().toStringList() == family)
-                continue;
-            QTextCursor range(document);
-            range.setPosition(fragment.position());
-            range.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-            QTextCharFormat format;
-            format.setFontFamilies(family);
-            range.mergeCharFormat(format);
-        }
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().fontFamilies().toStringList() != family)
+                otherFonts.emplace_back(it.fragment().position(), it.fragment().length());
+    }
+    QTextCharFormat font;
+    font.setFontFamilies(family);
+    for (auto [position, length] : otherFonts) {
+        QTextCursor range(document);
+        range.setPosition(position);
+        range.setPosition(position + length, QTextCursor::KeepAnchor);
+        range.mergeCharFormat(font);
     }
     richEditor_->setFont(QFont(fontName_, fontSize_));
     QTextCursor current = richEditor_->textCursor();
@@ -609,6 +612,7 @@ void EditForm::load(const QByteArray &bytes, bool isRtf)
     notifier_.post(WP_LOAD, static_cast<int32_t>(std::min<int64_t>(bytes.size(), INT32_MAX)));
     statusPanels_[1]->clear();
     richEditor_->moveCursor(QTextCursor::End);
+    selectionChanged();
 }
 
 QByteArray EditForm::text(bool asRtf)
@@ -753,8 +757,10 @@ void EditForm::selectionChanged()
         return;
     updateCaret();
     QTextCursor cursor = richEditor_->textCursor();
-    notifier_.post(WP_SELECTION,
-                   packHalves(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()));
+    int32_t selection = packHalves(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart());
+    if (selection != lastSelection_)
+        notifier_.post(WP_SELECTION, selection);
+    lastSelection_ = selection;
     updatingRtf_ = true;
     QTextCharFormat format = cursor.charFormat();
     boldButton_->setChecked(format.fontWeight() >= QFont::DemiBold);

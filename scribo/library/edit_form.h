@@ -96,6 +96,7 @@ private:
     QRect maxWidthFrame_;
     int32_t curLine_ = 0;
     int32_t curCol_ = 0;
+    int32_t lastSelection_ = -1;  // the last WP_SELECTION posted
     bool updatingRtf_ = false;
     bool loading_ = false;
     bool msgPosted_ = false;

@@ -86,6 +86,14 @@ int printPage(const QTextDocument &document, QPainter &painter, const QRect &are
         }
     }
 
+    // What does not fit is taken out: a clip alone would leave its text in
+    // the printer's output.
+    if (next > 0) {
+        cursor.setPosition(next);
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+
     painter.save();
     painter.translate(area.topLeft());
     QRectF clip(0, 0, area.width(), pageBottom);

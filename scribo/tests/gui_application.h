@@ -1,30 +1,27 @@
-// One QGuiApplication (offscreen) for a test program that works on
-// documents without windows. Including this header registers it.
+// One QApplication (offscreen) for a test program. Including this header
+// registers it; a program may register more set-up after it.
 #pragma once
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <gtest/gtest.h>
 
 namespace scribo::test {
 
-class GuiApplicationEnvironment : public ::testing::Environment {
+class ApplicationEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
-        static char name[] = "scribo_rtf_test";
+        static char name[] = "scribo_test";
         static char *argv[] = {name, nullptr};
-        app_ = new QGuiApplication(argc, argv);
+        new QApplication(argc, argv);
     }
-    void TearDown() override { delete app_; }
-
-private:
-    QGuiApplication *app_ = nullptr;
+    // Another environment may have ended the application already.
+    void TearDown() override { delete QCoreApplication::instance(); }
 };
 
-inline ::testing::Environment *const guiApplication =
-    ::testing::AddGlobalTestEnvironment(new GuiApplicationEnvironment);
+inline ::testing::Environment *const application = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
 }  // namespace scribo::test

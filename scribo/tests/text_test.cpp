@@ -1,0 +1,105 @@
+// Text in and out of an editor: RTF as other programs write it, plain text
+// in the library's code page, lines, hidden text and item markers.
+#include "document_text.h"
+#include "host/host.h"
+
+#include <QBuffer>
+#include <QTextDocument>
+
+namespace scribo::test {
+namespace {
+
+using TextTest = HostTest;
+
+class EditorRoundTrip : public HostTest, public ::testing::WithParamInterface<const char *> {};
+
+// What the editor writes reads back to the same text and formats, and its
+// own output is stable from the second round on.
+TEST_P(EditorRoundTrip, WritesWhatItRead)
+{
+    EditorHandle editor = open();
+    load(editor, fixture(GetParam()));
+    QByteArray first = rtf(editor);
+    EXPECT_EQ(api.RtfLength(editor, 1), first.size());
+    load(editor, first);
+    QByteArray second = rtf(editor);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(describe(*readDocument(second)), describe(*readDocument(first)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, EditorRoundTrip, ::testing::Values("control.rtf", "writer.rtf", "items.rtf"));
+
+TEST_F(TextTest, LoadAppliesTheParagraphFormatAndTextFont)
+{
+    EditorHandle editor = open();
+    api.SetEditor(editor, 4, 4, 0, 0);
+    load(editor, fixture("control.rtf"));
+    QString described = describe(*readDocument(rtf(editor)));
+    EXPECT_TRUE(described.startsWith("<li=60 ri=60>{11pt f=Courier New:N\u00e1lez: }{b 11pt f=Courier New:bez"))
+        << described.toStdString();
+    EXPECT_FALSE(described.contains("Arial"));
+}
+
+TEST_F(TextTest, PlainTextInTheLibrarysCodePage)
+{
+    EditorHandle editor = open();
+    QByteArray czech("P\xf8\xedli\x9a \xbelu\x9dou\xe8k\xfd k\xf9\xf2\r\ndruh\xfd \x80", 29);
+    EXPECT_EQ(load(editor, czech, false), czech.size());
+    EXPECT_EQ(rtf(editor, false), czech);
+    EXPECT_EQ(api.RtfLength(editor, 0), czech.size());
+    QByteArray rich = rtf(editor);
+    EXPECT_TRUE(rich.contains("P\\'f8\\'edli\\'9a")) << rich.constData();
+
+    // Characters outside the code page come out as '?' in plain text.
+    load(editor, "{\\rtf1 \\u937?x}");
+    EXPECT_EQ(rtf(editor, false), "?x");
+}
+
+TEST_F(TextTest, TextWithAndWithoutHiddenParts)
+{
+    EditorHandle editor = open();
+    load(editor, fixture("items.rtf"));
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadWrite);
+    int64_t size = api.GetTxtFromEditor(editor, &buffer, 0);
+    EXPECT_EQ(size, data.size());
+    EXPECT_EQ(data, "Plain line one\r\nright aligned \x9a\xe8\r\nName: value\r\n\r\n");
+    buffer.buffer().clear();
+    buffer.seek(0);
+    api.GetTxtFromEditor(editor, &buffer, 1);
+    EXPECT_EQ(data, "Plain line one\r\nright aligned \x9a\xe8\r\n<[8000]Name[8000]>: value\r\n\r\n");
+
+    // The words \viewkind or \v in the RTF source are no hidden text.
+    load(editor, "{\\rtf1\\viewkind4 keep \\\\v this}");
+    buffer.buffer().clear();
+    buffer.seek(0);
+    api.GetTxtFromEditor(editor, &buffer, 0);
+    EXPECT_EQ(data, "keep \\v this\r\n");
+}
+
+TEST_F(TextTest, LinesWithAndWithoutItemMarkers)
+{
+    EditorHandle editor = open();
+    load(editor, "first\r\n <[8000]Name[8000]>: value\r\n", false);
+    QStringList lines{"stale"};
+    EXPECT_EQ(api.GetStringsFromEditor(editor, &lines, 1), 7 + 28 + 2);
+    EXPECT_EQ(lines, (QStringList{"first", " <[8000]Name[8000]>: value", ""}));
+    EXPECT_EQ(api.GetStringsFromEditor(editor, &lines, 0), 7 + 14 + 2);
+    EXPECT_EQ(lines, (QStringList{"first", " Name: value", ""}));
+}
+
+TEST_F(TextTest, WritesAtTheStreamsPosition)
+{
+    EditorHandle editor = open();
+    load(editor, "abc", false);
+    QByteArray data("0123456789");
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadWrite);
+    buffer.seek(4);
+    EXPECT_EQ(api.GetRtfFromEditor(editor, &buffer, 0), 3);
+    EXPECT_EQ(data, "0123abc789");
+}
+
+}  // namespace
+}  // namespace scribo::test
