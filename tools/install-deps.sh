@@ -10,6 +10,7 @@ packages=(
   acl
   libasound2-dev
   python3
+  poppler-utils fonts-liberation2
 )
 
 missing=()
