@@ -225,6 +225,11 @@ private:
             state_.destination = Destination::Skip;
             return;
         }
+        // In the tables too, \u has a fallback to skip.
+        if (word == "u" || word == "uc") {
+            documentWord(word, value);
+            return;
+        }
         switch (state_.destination) {
         case Destination::Skip: return;
         case Destination::FontTable: fontTableWord(word, value); return;
@@ -390,7 +395,9 @@ private:
         if (!tableFont_)
             return;
         int page = fontEntry_.codePage ? fontEntry_.codePage : codePageOfCharset(fontEntry_.charset, ansiCodePage_);
-        fontEntry_.name = codePage(page).decode(fontEntry_.nameBytes).trimmed();
+        fontEntry_.name = codePage(page).decode(fontEntry_.nameBytes);
+        fontEntry_.name.removeIf([](QChar c) { return c.unicode() < 0x20; });
+        fontEntry_.name = fontEntry_.name.trimmed();
         fonts_[*tableFont_] = fontEntry_;
         tableFont_.reset();
     }

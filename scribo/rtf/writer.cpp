@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextImageFormat>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -51,10 +52,18 @@ public:
     }
 
 private:
+    // The font name as the table holds it: bytes of the code page ('?' for
+    // what the page lacks), no ';' or control characters, no outer blanks.
     QString familyOf(const QTextCharFormat &format) const
     {
         QString family = format.fontFamilies().toStringList().value(0);
-        return family.isEmpty() ? document_.defaultFont().family() : family;
+        if (family.isEmpty())
+            family = document_.defaultFont().family();
+        family.removeIf([](QChar c) { return c == QLatin1Char(';') || c.unicode() < 0x20; });
+        for (QChar &c : family)
+            if (c.unicode() >= 0x80 && page_.encode(c.unicode()) < 0)
+                c = QLatin1Char('?');
+        return family.trimmed();
     }
 
     static int indexOf(std::vector<QString> &list, const QString &value)
@@ -66,11 +75,29 @@ private:
         return static_cast<int>(list.size() - 1);
     }
 
+    // Fragments that give no output (only characters RTF cannot carry, or
+    // a picture that is missing) take no part in the tables and runs.
+    bool writes(const QTextFragment &fragment) const
+    {
+        if (fragment.charFormat().isImageFormat())
+            return !imageOf(fragment.charFormat().toImageFormat()).isNull();
+        const QString text = fragment.text();
+        return std::any_of(text.begin(), text.end(), [](QChar c) {
+            return (c.unicode() >= 0x20 || c == QLatin1Char('\t')) && c != QChar::ObjectReplacementCharacter;
+        });
+    }
+
+    QImage imageOf(const QTextImageFormat &format) const
+    {
+        return document_.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+    }
+
     void collectTables()
     {
         for (QTextBlock block = document_.begin(); block.isValid(); block = block.next())
             for (auto it = block.begin(); !it.atEnd(); ++it)
-                runOf(it.fragment().charFormat());
+                if (writes(it.fragment()))
+                    runOf(it.fragment().charFormat());
     }
 
     Run runOf(const QTextCharFormat &format)
@@ -97,10 +124,8 @@ private:
         for (size_t i = 0; i < fonts_.size(); ++i) {
             out_ += "{\\f" + QByteArray::number(static_cast<int>(i)) + "\\fnil\\fcharset" +
                     QByteArray::number(charset) + " ";
-            QString name = fonts_[i];
-            name.remove(QLatin1Char(';'));
             needSpace_ = false;
-            text(name);
+            text(fonts_[i]);
             out_ += ";}";
         }
         out_ += "}\r\n";
@@ -134,6 +159,8 @@ private:
         twips("fi", format.textIndent());
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             QTextFragment fragment = it.fragment();
+            if (!writes(fragment))
+                continue;
             QTextCharFormat charFormat = fragment.charFormat();
             changeTo(runOf(charFormat));
             if (charFormat.isImageFormat())
@@ -173,9 +200,7 @@ private:
 
     void picture(const QTextImageFormat &format, int count)
     {
-        QImage image = document_.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
-        if (image.isNull())
-            return;
+        QImage image = imageOf(format);
         QSizeF size(format.width() > 0 ? format.width() : image.width(),
                     format.height() > 0 ? format.height() : image.height());
         for (int i = 0; i < count; ++i)
