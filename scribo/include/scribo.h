@@ -246,8 +246,13 @@ SCRIBO_API int32_t RtfChanged(EditorHandle editor, int32_t flag);
 /* The size that GetRtfFromEditor would write with the same flag. */
 SCRIBO_API int64_t RtfLength(EditorHandle editor, int32_t asRtf);
 
-/* GDT items: these come with the window's item list; for now no item is
- * inserted (0) and the export is empty. */
+/* GDT items of the host's item file ("<host>EdGdt@u.ini": [ITEMS] Count,
+ * [ITEMn] GDT, Name, Check). LoadProtectedItems appends the line
+ * " <[code]name[code]>" of every checked item to the text, the codes hidden
+ * and the line head protected, followed by ":"; the number of lines added.
+ * ExportGDT gives, for each item in order, the first text line that holds
+ * its item line, each preceded by CR LF ("" when none); the text stays
+ * valid until the next ExportGDT. Both work on the editor they are given. */
 SCRIBO_API int32_t LoadProtectedItems(EditorHandle editor);
 SCRIBO_API const char *ExportGDT(EditorHandle editor);
 

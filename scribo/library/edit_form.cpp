@@ -1,10 +1,12 @@
 #include "library/edit_form.h"
 
 #include "library/binding.h"
+#include "library/gdt_items.h"
 #include "library/printing.h"
 #include "library/registry.h"
 #include "library/rich_editor.h"
 #include "library/text_lines.h"
+#include "rtf/codepage.h"
 #include "rtf/document.h"
 #include "scribo.h"
 
@@ -395,8 +397,6 @@ QWidget *EditForm::control(int index) const
 void EditForm::setControls(int32_t layout, int32_t size, const int32_t *flags, const ScriboControlRect *rects)
 {
     int32_t extent = std::clamp(size, 0, 10000);
-    controlLayout_ = layout;
-    toolSize_ = size;
     switch (layout) {
     case 0:
         layout_->setDirection(QBoxLayout::LeftToRight);
@@ -417,13 +417,11 @@ void EditForm::setControls(int32_t layout, int32_t size, const int32_t *flags, c
         return;
     for (int index = 1; index <= SCRIBO_CONTROLS; ++index) {
         QWidget *widget = control(index);
-        controlFlags_[index - 1] = flags[index - 1];
         bool shown = (flags[index - 1] & 0xFF) != 0;
         widget->setVisible(shown);
         if (!shown || !rects || index == SCRIBO_MARGINS)
             continue;
         const ScriboControlRect &rect = rects[index - 1];
-        controlRects_[index - 1] = {rect.left, rect.top, rect.width, rect.height};
         QRect place = widget->geometry();
         if (rect.left >= 0)
             place.moveLeft(std::min(rect.left, 100000));
@@ -541,6 +539,11 @@ void EditForm::setTextCharSet(int32_t charset)
     charSet_ = charset;
 }
 
+int EditForm::rtfCodePage() const
+{
+    return rtf::codePageOfCharset(charSet_, libraryCodePage());
+}
+
 // ---- the paragraph format -------------------------------------------------
 
 // Sets indents and the text font wherever they differ, so that a document
@@ -621,7 +624,7 @@ QByteArray EditForm::text(bool asRtf)
     applyParagraphFormat();
     loading_ = false;
     if (asRtf)
-        return rtf::write(*richEditor_->document(), libraryCodePage());
+        return rtf::write(*richEditor_->document(), rtfCodePage());
     return toLibrary(documentLines(*richEditor_->document(), false).join(QLatin1String("\r\n")));
 }
 
@@ -660,6 +663,20 @@ bool EditForm::modified(bool markUnmodified)
         statusPanels_[1]->clear();
     }
     return was;
+}
+
+int32_t EditForm::loadProtectedItems()
+{
+    int32_t protectedLines = 0;
+    for (const GdtItem &item : readGdtItems())
+        if (!item.code.isEmpty() && item.checked)
+            protectedLines += appendProtectedItem(*richEditor_->document(), item);
+    return protectedLines;
+}
+
+QString EditForm::exportGdt()
+{
+    return exportItems(readGdtItems(), lines(false));
 }
 
 // ---- change detection, caret, typing --------------------------------------

@@ -61,6 +61,10 @@ public:
     void drawText(QPainter &painter) const;
     int printPage(QPainter &painter, const QRect &area, bool formatted, int first);
     bool modified(bool markUnmodified);
+    // The checked GDT items appended as protected item lines; how many.
+    int32_t loadProtectedItems();
+    // The text lines of the GDT items, each preceded by CR LF.
+    QString exportGdt();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -84,6 +88,7 @@ private:
     void keyTyped(char16_t character, uint32_t flags);
     QStringList visualLines() const;
     QWidget *control(int index) const;
+    int rtfCodePage() const;
     int32_t packedSize() const;
 
     Notifier notifier_;
@@ -105,14 +110,8 @@ private:
 
     QString fontName_ = QStringLiteral("Courier New");
     int32_t fontSize_ = 11;
-    int32_t charSet_ = 1;
+    int32_t charSet_ = 1;  // 1: the library's code page; others choose the RTF code page
     std::array<QString, 15> language_;
-
-    // The last SetControls arguments (the phrase editor takes them over).
-    int32_t controlLayout_ = 1;
-    int32_t toolSize_ = 36;
-    std::array<int32_t, 11> controlFlags_{};
-    std::array<std::array<int32_t, 4>, 11> controlRects_{};
 
     QBoxLayout *layout_ = nullptr;
     QWidget *toolPanel_ = nullptr;

@@ -17,6 +17,8 @@
 #include <QThread>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <optional>
 
@@ -287,14 +289,34 @@ SCRIBO_API int64_t RtfLength(EditorHandle editor, int32_t asRtf)
 
 SCRIBO_API int32_t LoadProtectedItems(EditorHandle editor)
 {
-    (void)editor;
-    return 0;
+    return onEditor(editor, 0, [](EditForm &form) { return form.loadProtectedItems(); });
 }
+
+namespace {
+
+// ExportGDT's text, valid until its next call; a plain pointer, freed when
+// the library is unloaded.
+char *exportedText = nullptr;
+
+__attribute__((destructor)) void releaseExportedText()
+{
+    std::free(exportedText);
+}
+
+}  // namespace
 
 SCRIBO_API const char *ExportGDT(EditorHandle editor)
 {
-    (void)editor;
-    return "";
+    return guarded<const char *>("", [&]() -> const char * {
+        QByteArray text = onEditor(editor, QByteArray(), [](EditForm &form) { return scribo::toLibrary(form.exportGdt()); });
+        char *copy = static_cast<char *>(std::malloc(static_cast<size_t>(text.size()) + 1));
+        if (!copy)
+            return "";
+        std::memcpy(copy, text.constData(), static_cast<size_t>(text.size()) + 1);
+        std::free(exportedText);
+        exportedText = copy;
+        return exportedText;
+    });
 }
 
 SCRIBO_API int64_t PchToEnDe(QIODevice *stream, int32_t base, int32_t period)

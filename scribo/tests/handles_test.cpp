@@ -81,6 +81,16 @@ TEST_F(HandlesTest, NullClosedAndForeignHandlesDoNothing)
     EXPECT_EQ(QString(api.ExportGDT(nullptr)), "");
 }
 
+TEST_F(HandlesTest, DockedEditorGoesWithItsParent)
+{
+    auto *panel = new QWidget;
+    EditorHandle docked = open(0x590, panel);
+    ASSERT_TRUE(docked);
+    delete panel;
+    EXPECT_EQ(api.GetEditorOrder(docked), 0);
+    EXPECT_EQ(api.RtfLength(docked, 1), 0);
+}
+
 TEST_F(HandlesTest, NullAndClosedStreamsAndListsDoNothing)
 {
     EditorHandle editor = open();

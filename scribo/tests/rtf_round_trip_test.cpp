@@ -55,6 +55,31 @@ TEST(RtfWriter, CharactersOutsideTheCodePageBecomeUnicode)
     EXPECT_EQ(readDocument(rtf)->toPlainText(), document.toPlainText());
 }
 
+// Found by fuzzing: font names with characters the code page lacks or
+// control characters, and runs of nothing but control characters, once
+// made the second round differ from the first.
+TEST(RtfWriter, WhatRtfCannotCarryIsLeftOutTheSameEveryRound)
+{
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    QTextCharFormat odd;
+    odd.setFontFamilies({QString::fromUtf8("Font\t\u0393;x")});
+    cursor.insertText(QString::fromUtf8("\x01\x15"), odd);
+    QTextCharFormat greek;
+    greek.setFontFamilies({QString::fromUtf8("\u0393amma")});
+    cursor.insertText("text", greek);
+    cursor.insertText(QString::fromUtf8("\x02"), odd);
+
+    QByteArray first = rtf::write(document, 1250);
+    EXPECT_TRUE(first.contains("{\\f0\\fnil\\fcharset238 ?amma;}}")) << first.constData();
+    EXPECT_FALSE(first.contains("Font"));
+    auto back = readDocument(first);
+    EXPECT_EQ(back->toPlainText(), "text");
+    EXPECT_EQ(rtf::write(*back, 1250), first);
+    EXPECT_EQ(describe(*readDocument("{\\rtf1{\\fonttbl{\\f0 A\\u915?\\'e8\\tab B;}}\\f0 x}")),
+              QString::fromUtf8("{f=A\u00e8B:x}"));
+}
+
 TEST(RtfWriter, EverySupportedFormatSurvivesARound)
 {
     QTextDocument document;

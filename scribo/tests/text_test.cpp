@@ -4,6 +4,9 @@
 #include "host/host.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTextDocument>
 
 namespace scribo::test {
@@ -99,6 +102,32 @@ TEST_F(TextTest, WritesAtTheStreamsPosition)
     buffer.seek(4);
     EXPECT_EQ(api.GetRtfFromEditor(editor, &buffer, 0), 3);
     EXPECT_EQ(data, "0123abc789");
+}
+
+TEST_F(TextTest, CheckedGdtItemsBecomeProtectedLinesAndExport)
+{
+    EditorHandle editor = open();
+    load(editor, "Report", false);
+    EXPECT_EQ(QByteArray(api.ExportGDT(editor)), "");
+
+    QString items = settingsFile("EdGdt");
+    QDir().mkpath(QFileInfo(items).absolutePath());
+    QFile file(items);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[ITEMS]\r\nCount=4\r\n[ITEM1]\r\nGDT=8000\r\nName=Satz\r\nCheck=1\r\n"
+               "[ITEM2]\r\nGDT=\r\nName=no code\r\nCheck=1\r\n[ITEM3]\r\nGDT=3000\r\nName=unchecked\r\n"
+               "[ITEM4]\r\nGDT=3101\r\nName=Jm\xe9no\r\nCheck=1\r\n");
+    file.close();
+
+    EXPECT_EQ(api.LoadProtectedItems(editor), 2);
+    QString described = describe(*readDocument(rtf(editor)));
+    EXPECT_TRUE(described.contains("{v p 11pt f=Courier New:<[8000]}{p 11pt f=Courier New:Satz}"
+                                   "{v p 11pt f=Courier New:[8000]>}{p 11pt f=Courier New::}"))
+        << described.toStdString();
+    QStringList lines;
+    api.GetStringsFromEditor(editor, &lines, 0);
+    EXPECT_EQ(lines, (QStringList{"Report", " Satz:", QString::fromUtf8(" Jm\u00e9no:")}));
+    EXPECT_EQ(QByteArray(api.ExportGDT(editor)), "\r\n <[8000]Satz[8000]>:\r\n <[3101]Jm\xe9no[3101]>:");
 }
 
 }  // namespace

@@ -155,9 +155,9 @@ QByteArray HostTest::rtf(EditorHandle editor, bool asRtf)
     return data;
 }
 
-QString HostTest::settingsFile() const
+QString HostTest::settingsFile(const char *suffix) const
 {
-    QByteArray name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toLocal8Bit() + "EdDll";
+    QByteArray name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toLocal8Bit() + suffix;
     const char *file = libraries->getFolderFile(9, 1, 0, name.constData(), nullptr, "ini");
     return file ? QString::fromLocal8Bit(file) : QString();
 }

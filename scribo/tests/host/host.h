@@ -77,8 +77,8 @@ protected:
     // SendRtfToEditor / GetRtfFromEditor through a QBuffer.
     int64_t load(EditorHandle editor, const QByteArray &bytes, bool isRtf = true);
     QByteArray rtf(EditorHandle editor, bool asRtf = true);
-    // The settings file of this test program.
-    QString settingsFile() const;
+    // The settings file of this test program ("EdGdt": its GDT item file).
+    QString settingsFile(const char *suffix = "EdDll") const;
 
     const Scribo &api = scribo();
     tavro::test::TempRoot root;
