@@ -32,3 +32,9 @@ echo "patient 2" >&"${KARTEX[1]}"
 read -r line <&"${KARTEX[0]}" && echo "kartex: $line"
 echo quit >&"${KARTEX[1]}"
 wait "$KARTEX_PID"
+
+# The editor library: the demo host, offscreen, loads both libraries, fills a
+# floating and a docked editor with a report, and writes it as RTF and PDF with
+# screenshots of both windows.
+QT_QPA_PLATFORM=offscreen build/tools/scribo-demo/scribo-demo --out "$TAVRO_ROOT/scribo-demo" >/dev/null &&
+  echo "scribo-demo: report.rtf, report.pdf, report.png, host.png in $TAVRO_ROOT/scribo-demo"
