@@ -200,7 +200,9 @@ SCRIBO_API void SetStatusBar(EditorHandle editor, int32_t visible);
 SCRIBO_API void SetSortPhrases(EditorHandle editor, int32_t mode);
 
 /* The text font, applied at once to the whole text and kept for every later
- * re-application of the paragraph format. */
+ * re-application of the paragraph format. The character set chooses the
+ * code page of the RTF the editor writes (238: 1250; 1, the default: the
+ * library's code page). */
 SCRIBO_API void SetEditorFontName(EditorHandle editor, const char *name);
 SCRIBO_API void SetEditorFontSize(EditorHandle editor, int32_t points);
 SCRIBO_API void SetEditorCharSet(EditorHandle editor, int32_t charset);
