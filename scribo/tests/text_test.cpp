@@ -58,6 +58,18 @@ TEST_F(TextTest, PlainTextInTheLibrarysCodePage)
     EXPECT_EQ(rtf(editor, false), "?x");
 }
 
+TEST_F(TextTest, CharacterSetChoosesTheRtfCodePage)
+{
+    EditorHandle editor = open();
+    load(editor, "{\\rtf1 \\u1044?\\u269?}");
+    EXPECT_TRUE(rtf(editor).contains("\\ansicpg1250\\deff0\\uc1{\\fonttbl{\\f0\\fnil\\fcharset238 "));
+    api.SetEditorCharSet(editor, 204);
+    QByteArray cyrillic = rtf(editor);
+    EXPECT_TRUE(cyrillic.contains("\\ansicpg1251") && cyrillic.contains("\\fcharset204")) << cyrillic.constData();
+    EXPECT_TRUE(cyrillic.contains("\\'c4\\u269?")) << cyrillic.constData();
+    EXPECT_EQ(rtf(editor, false), "?\xe8");  // plain text stays in the library's code page 1250
+}
+
 TEST_F(TextTest, TextWithAndWithoutHiddenParts)
 {
     EditorHandle editor = open();
