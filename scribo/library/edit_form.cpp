@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -320,8 +321,23 @@ int32_t EditForm::focusText()
 {
     if (isVisible())
         richEditor_->setFocus();
-    richEditor_->ensureCursorVisible();
+    scrollToCaret();
     return packHalves(curLine_, curCol_);
+}
+
+// Scrolls the caret's line into view, with one line of context beyond it
+// when more than two lines show (and above it, unless it is the first).
+void EditForm::scrollToCaret()
+{
+    QScrollBar *bar = richEditor_->verticalScrollBar();
+    QRect caret = richEditor_->cursorRect();
+    int height = richEditor_->viewport()->height();
+    int line = QFontMetrics(QFont(fontName_, fontSize_)).height();
+    bool context = line > 0 && (height + line / 2) / line > 2;
+    if (caret.bottom() > height)
+        bar->setValue(bar->value() + caret.bottom() - height + (context ? line : 0));
+    else if (caret.top() < 0)
+        bar->setValue(bar->value() + caret.top() - (context && curLine_ > 0 ? line : 0));
 }
 
 int32_t EditForm::order() const

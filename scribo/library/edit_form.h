@@ -83,6 +83,7 @@ private:
     bool overLimits() const;
     void showLimitWarning();
     void updateCaret();
+    void scrollToCaret();
     void selectionChanged();
     void applyFormat(int button);
     void keyTyped(char16_t character, uint32_t flags);

@@ -10,8 +10,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -282,6 +284,31 @@ TEST_F(EditorTest, FocusReportsTheCaretAndHalvesSaturate)
     EXPECT_EQ(recorder.params(WP_LOAD), std::vector<int32_t>{70000});
     EXPECT_EQ(recorder.params(WP_LENGTH), std::vector<int32_t>{17 << 16 | 0xFFFF});
     EXPECT_EQ(recorder.params(WP_SELECTION).back(), static_cast<int32_t>(0xFFFF0000));
+}
+
+TEST_F(EditorTest, FocusScrollsTheCaretIntoViewWithALineOfContext)
+{
+    EditorHandle editor = open();
+    api.ShowEditor(editor, -1, -1, 500, 250, nullptr);
+    QByteArray text;
+    for (int i = 0; i < 80; ++i)
+        text += "line " + QByteArray::number(i) + "\r\n";
+    load(editor, text, false);
+    auto *area = part<QTextEdit>(editor, "RichEditor");
+    QScrollBar *bar = area->verticalScrollBar();
+    int line = QFontMetrics(area->font()).height();
+
+    QTextCursor caret(area->document()->findBlockByNumber(40));
+    area->setTextCursor(caret);
+    bar->setValue(0);
+    EXPECT_EQ(api.FocusEditor(editor), 40 << 16);
+    EXPECT_LE(area->cursorRect().bottom() + line, area->viewport()->height());
+    EXPECT_GT(area->cursorRect().bottom() + 2 * line, area->viewport()->height());
+
+    bar->setValue(bar->maximum());
+    api.FocusEditor(editor);
+    EXPECT_GE(area->cursorRect().top() - line, 0);
+    EXPECT_LT(area->cursorRect().top() - 2 * line, 0);
 }
 
 TEST_F(EditorTest, GlyphsOnlyOnButtonsAndOnlyFromPictures)
