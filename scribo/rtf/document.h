@@ -38,8 +38,9 @@ constexpr double kTwipsPerPixel = 15.0;
 bool isRtf(const QByteArray &bytes);
 
 // Replaces the content of `document` with `bytes` read as RTF when isRtf(),
-// else as plain text in `codePage`. One edit block; the undo history is
-// cleared.
+// else as plain text in `codePage`; `codePage` is also the ANSI page of RTF
+// that names none (\ansicpg), as the system's page is for a rich-text
+// control. One edit block; the undo history is cleared.
 void read(const QByteArray &bytes, QTextDocument &document, int codePage);
 // The same for bytes that are plain text whatever they begin with.
 void readPlain(const QByteArray &bytes, QTextDocument &document, int codePage);

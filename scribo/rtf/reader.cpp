@@ -72,8 +72,9 @@ int saturate(long long value)
 
 class Reader {
 public:
-    Reader(const QByteArray &bytes, QTextDocument &document)
-        : in_(bytes.constData()), end_(in_ + bytes.size()), document_(document), cursor_(&document)
+    Reader(const QByteArray &bytes, QTextDocument &document, int ansiCodePage)
+        : in_(bytes.constData()), end_(in_ + bytes.size()), document_(document), cursor_(&document),
+          ansiCodePage_(ansiCodePage)
     {
     }
 
@@ -681,7 +682,7 @@ private:
     bool starred_ = false;
     int skip_ = 0;
 
-    int ansiCodePage_ = 1252;
+    int ansiCodePage_;
     int defaultFont_ = 0;
     std::map<int, Font> fonts_;
     std::optional<int> tableFont_;
@@ -749,7 +750,7 @@ void read(const QByteArray &bytes, QTextDocument &document, int codePage)
         readPlain(bytes, document, codePage);
         return;
     }
-    replaceContent(document, [&](QTextCursor &) { Reader(bytes, document).run(); });
+    replaceContent(document, [&](QTextCursor &) { Reader(bytes, document, codePage).run(); });
 }
 
 }  // namespace scribo::rtf

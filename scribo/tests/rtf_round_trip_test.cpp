@@ -77,7 +77,7 @@ TEST(RtfWriter, WhatRtfCannotCarryIsLeftOutTheSameEveryRound)
     EXPECT_EQ(back->toPlainText(), "text");
     EXPECT_EQ(rtf::write(*back, 1250), first);
     EXPECT_EQ(describe(*readDocument("{\\rtf1{\\fonttbl{\\f0 A\\u915?\\'e8\\tab B;}}\\f0 x}")),
-              QString::fromUtf8("{f=A\u00e8B:x}"));
+              QString::fromUtf8("{f=A\u010dB:x}"));
 }
 
 TEST(RtfWriter, EverySupportedFormatSurvivesARound)
