@@ -10,6 +10,9 @@
 #include <QScreen>
 #include <QSettings>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace scribo::test {
 namespace {
 
@@ -68,6 +71,20 @@ TEST_F(SettingsTest, UnwritableSettingsFileReportsErrorOne)
     EXPECT_EQ(codes[codes.size() - 2], uint32_t(WP_ERROR));
     EXPECT_EQ(recorder.params(WP_ERROR), std::vector<int32_t>{1});
     EXPECT_EQ(codes.back(), uint32_t(WP_CLOSE));
+}
+
+TEST_F(SettingsTest, ReadOnlySettingsFolderReportsErrorOne)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes into read-only folders";
+    QString folder = QFileInfo(settingsFile()).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(chmod(folder.toLocal8Bit().constData(), 0555), 0);
+    EditorHandle editor = open(0x52C);
+    close(editor);
+    chmod(folder.toLocal8Bit().constData(), 0755);
+    EXPECT_EQ(recorder.params(WP_ERROR), std::vector<int32_t>{1});
+    EXPECT_EQ(recorder.codes().back(), uint32_t(WP_CLOSE));
 }
 
 TEST_F(SettingsTest, FolderThatCannotBeMadeStillOpens)
