@@ -7,6 +7,7 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextEdit>
 
 namespace scribo::test {
@@ -58,10 +59,15 @@ TEST_F(PrintTest, ThreePagesEveryLineOnceInOrder)
     QByteArray text = numberedLines(120);
     load(editor, text, false);
     auto *area = part<QTextEdit>(editor, "RichEditor");
+    QTest::keyClicks(area, "x");
+    QTest::keyClick(area, Qt::Key_Backspace);
+    ASSERT_TRUE(area->document()->isUndoAvailable());
+    int undoSteps = area->document()->availableUndoSteps();
     QTextCursor selection = area->textCursor();
     selection.setPosition(10);
     selection.setPosition(20, QTextCursor::KeepAnchor);
     area->setTextCursor(selection);
+    api.RtfChanged(editor, 1);
     recorder.clear();
 
     QTemporaryDir folder;
@@ -80,10 +86,11 @@ TEST_F(PrintTest, ThreePagesEveryLineOnceInOrder)
     for (qsizetype i = 0; i < std::min(printed.size(), expected.size()); ++i)
         ASSERT_EQ(printed[i], expected[i]) << "line " << i;
 
-    // The editor is as it was: text, selection, no modification reported.
+    // The editor is as it was: text, selection, undo steps, no modification reported.
     EXPECT_EQ(rtf(editor, false), text);
     EXPECT_EQ(area->textCursor().selectionStart(), 10);
     EXPECT_EQ(area->textCursor().selectionEnd(), 20);
+    EXPECT_EQ(area->document()->availableUndoSteps(), undoSteps);
     EXPECT_EQ(recorder.params(WP_MODIFY), std::vector<int32_t>{});
     EXPECT_EQ(api.RtfChanged(editor, 0), 0);
 }
