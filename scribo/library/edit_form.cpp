@@ -3,6 +3,7 @@
 #include "library/edit_form.h"
 
 #include "library/binding.h"
+#include "library/hidden_text.h"
 #include "library/registry.h"
 #include "library/rich_editor.h"
 #include "rtf/codepage.h"
@@ -171,6 +172,7 @@ void EditForm::buildControls()
     editorLayout->addWidget(panelMargins_);
     richEditor_ = new RichEditor(panelEditor_);
     richEditor_->setObjectName(QStringLiteral("RichEditor"));
+    new HiddenText(richEditor_->document());
     editorLayout->addWidget(richEditor_, 1);
     layout_->addWidget(panelEditor_, 1);
 

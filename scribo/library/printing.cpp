@@ -1,5 +1,7 @@
 #include "library/printing.h"
 
+#include "rtf/document.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTextBlock>
@@ -7,7 +9,10 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace scribo {
 
@@ -33,6 +38,51 @@ int printedEnd(const QTextDocument &document)
     return end;
 }
 
+// The hidden text (\v) of a document as (position, length), in order.
+std::vector<std::pair<int, int>> hiddenRanges(const QTextDocument &document)
+{
+    std::vector<std::pair<int, int>> ranges;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().boolProperty(rtf::kHiddenProperty))
+                ranges.emplace_back(it.fragment().position(), it.fragment().length());
+    return ranges;
+}
+
+// Position `position` of the document counted in visible characters only.
+int visiblePosition(const std::vector<std::pair<int, int>> &hidden, int position)
+{
+    int visible = position;
+    for (auto [start, length] : hidden) {
+        if (start >= position)
+            break;
+        visible -= std::min(length, position - start);
+    }
+    return visible;
+}
+
+// The document position of the visible character `visible`.
+int documentPosition(const std::vector<std::pair<int, int>> &hidden, int visible)
+{
+    int position = visible;
+    for (auto [start, length] : hidden) {
+        if (start > position)
+            break;
+        position += length;
+    }
+    return position;
+}
+
+void removeRanges(QTextDocument &document, const std::vector<std::pair<int, int>> &ranges)
+{
+    QTextCursor cursor(&document);
+    for (auto range = ranges.rbegin(); range != ranges.rend(); ++range) {
+        cursor.setPosition(range->first);
+        cursor.setPosition(range->first + range->second, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+}
+
 void clearIndents(QTextDocument &document)
 {
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
@@ -51,16 +101,20 @@ int printPage(const QTextDocument &document, QPainter &painter, const QRect &are
 {
     if (!painter.isActive() || area.width() <= 0 || area.height() <= 0 || first < 0)
         return 0;
+    // Hidden text is not printed; positions in and out count it all the same.
     std::unique_ptr<QTextDocument> copy = printCopy(document, formatted, plainFont);
+    std::vector<std::pair<int, int>> hidden = hiddenRanges(document);
+    removeRanges(*copy, hidden);
     int end = printedEnd(*copy);
-    if (first >= end)
+    int firstVisible = visiblePosition(hidden, first);
+    if (firstVisible >= end)
         return 0;
     QTextCursor cursor(copy.get());
     cursor.setPosition(end);
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     cursor.setPosition(0);
-    cursor.setPosition(first, QTextCursor::KeepAnchor);
+    cursor.setPosition(firstVisible, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     clearIndents(*copy);
 
@@ -103,7 +157,7 @@ int printPage(const QTextDocument &document, QPainter &painter, const QRect &are
     context.palette.setColor(QPalette::Text, Qt::black);
     copy->documentLayout()->draw(&painter, context);
     painter.restore();
-    return next > 0 ? first + next : 0;
+    return next > 0 ? documentPosition(hidden, firstVisible + next) : 0;
 }
 
 }  // namespace scribo

@@ -117,6 +117,39 @@ TEST_F(PrintTest, PlainPrintAndEmptyText)
     EXPECT_EQ(api.PrintEditor(editor, nullptr, 0, 0, 100, 100, 1, 0), 0);
 }
 
+TEST_F(PrintTest, HiddenTextIsNotPrinted)
+{
+    EditorHandle editor = open();
+    load(editor, fixture("items.rtf"));
+    QTemporaryDir folder;
+    QString file = folder.filePath("items.pdf");
+    {
+        QPdfWriter writer(file);
+        EXPECT_EQ(printAll(api, editor, writer, 1), 1);
+    }
+    EXPECT_EQ(pdfLines(file), (QStringList{"Plain line one", QString::fromUtf8("right aligned \u0161\u010d"),
+                                           "Name: value"}));
+}
+
+TEST_F(PrintTest, PagesOfTextWithHiddenPartsStartWhereTheLastEnded)
+{
+    EditorHandle editor = open();
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 1; i <= 90; ++i)
+        rtf += "{\\v <[" + QByteArray::number(i) + "]}Line " + QByteArray::number(i) + "\\par ";
+    load(editor, rtf + "}");
+    QTemporaryDir folder;
+    QString file = folder.filePath("hidden.pdf");
+    {
+        QPdfWriter writer(file);
+        EXPECT_EQ(printAll(api, editor, writer, 1), 2);
+    }
+    QStringList expected;
+    for (int i = 1; i <= 90; ++i)
+        expected << "Line " + QString::number(i);
+    EXPECT_EQ(pdfLines(file), expected);
+}
+
 TEST_F(PrintTest, BitmapOfTheTextAreaIsTransparentBehindTheText)
 {
     EditorHandle editor = open();
