@@ -11,6 +11,7 @@ packages=(
   libasound2-dev
   libsqlite3-dev
   python3
+  poppler-utils fonts-liberation2
 )
 
 missing=()

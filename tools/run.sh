@@ -39,3 +39,8 @@ report="$TAVRO_ROOT/service-report.log"
 build/harvo/harvo "/out:$report" "/u:Demo practice" >/dev/null
 echo "harvo: service report collected into $report"
 iconv -f UTF-16 -t UTF-8 "$report" | head -n 12
+# The editor library: the demo host, offscreen, loads both libraries, fills a
+# floating and a docked editor with a report, and writes it as RTF and PDF with
+# screenshots of both windows.
+QT_QPA_PLATFORM=offscreen build/tools/scribo-demo/scribo-demo --out "$TAVRO_ROOT/scribo-demo" >/dev/null &&
+  echo "scribo-demo: report.rtf, report.pdf, report.png, host.png in $TAVRO_ROOT/scribo-demo"

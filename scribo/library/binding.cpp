@@ -1,0 +1,87 @@
+#include "library/binding.h"
+
+#include "rtf/codepage.h"
+
+#include <cstdio>
+#include <dlfcn.h>
+
+namespace scribo {
+
+namespace {
+
+constexpr const char *kLibraryFile = "lib_tavrolib.so";
+
+// Plain values only: nothing here has a destructor to run at unload.
+void *handle = nullptr;
+Library bound{};
+bool complete = false;
+
+template <class F>
+bool bind(F &function, const char *name)
+{
+    function = reinterpret_cast<F>(dlsym(handle, name));
+    if (!function)
+        std::fprintf(stderr, "scribo: %s has no function %s\n", kLibraryFile, name);
+    return function != nullptr;
+}
+
+__attribute__((destructor)) void releaseLibrary()
+{
+    if (handle)
+        dlclose(handle);
+}
+
+}  // namespace
+
+const Library *library()
+{
+    if (complete)
+        return &bound;
+    if (!handle)
+        handle = dlopen(kLibraryFile, RTLD_NOW | RTLD_NOLOAD);
+    if (!handle)
+        handle = dlopen(kLibraryFile, RTLD_NOW);
+    if (!handle) {
+        std::fprintf(stderr, "scribo: cannot load %s: %s\n", kLibraryFile, dlerror());
+        return nullptr;
+    }
+    bool ok = bind(bound.errWatch, "C16_ErrWatch");
+    ok = bind(bound.txInit, "C07_TxInit") && ok;
+    ok = bind(bound.getFolderFile, "C04_PS_GetFolderFile") && ok;
+    ok = bind(bound.getUnicodeConvert, "C00_GetUnicodeConvert") && ok;
+    ok = bind(bound.iniOpen, "C15_IniOpen") && ok;
+    ok = bind(bound.iniReadWrite, "C15_IniReadWrite") && ok;
+    ok = bind(bound.iniClose, "C15_IniClose") && ok;
+    complete = ok;
+    return ok ? &bound : nullptr;
+}
+
+int libraryCodePage()
+{
+    const Library *functions = library();
+    int32_t codePage = 0;
+    uint32_t toWide = 0, toNarrow = 0;
+    if (functions)
+        functions->getUnicodeConvert(&codePage, &toWide, &toNarrow);
+    switch (codePage) {
+    case 0:
+    case 3: return 1250;
+    case 1: return 852;
+    case 2: return 10029;
+    default: return codePage;
+    }
+}
+
+QString fromLibrary(const char *text)
+{
+    if (!text)
+        return {};
+    return rtf::CodePage(libraryCodePage()).decode(QByteArray(text));
+}
+
+QByteArray toLibrary(const QString &text)
+{
+    return rtf::CodePage(libraryCodePage()).encodeText(text);
+}
+
+}  // namespace scribo

@@ -1,0 +1,559 @@
+// The editor window: its controls, showing, hiding and closing, and the
+// set-up calls of the C interface.
+#include "library/edit_form.h"
+
+#include "library/binding.h"
+#include "library/hidden_text.h"
+#include "library/registry.h"
+#include "library/rich_editor.h"
+#include "rtf/codepage.h"
+#include "scribo.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace scribo {
+
+namespace {
+
+constexpr Qt::WindowFlags kFloatingFlags = Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+
+// Language items 2 to 14 and their defaults (index = item number).
+const char *const kLanguageDefaults[15] = {
+    "", "", "Insert", "Modified", "Overwrite", "Only text", "Search string", "not found",
+    "Maximum number of lines is #!", "Copy", "Paste", "Select all", "Phrases editing",
+    "Fr\u00e1ze + nov\u00fd \u0159\u00e1dek", "Editovat fr\u00e1ze",
+};
+
+struct NamedColour {
+    const char *name;
+    QRgb rgb;
+};
+constexpr NamedColour kColours[] = {
+    {"Black", 0x000000}, {"Maroon", 0x800000}, {"Green", 0x008000},  {"Olive", 0x808000},
+    {"Navy", 0x000080},  {"Purple", 0x800080}, {"Teal", 0x008080},   {"Gray", 0x808080},
+    {"Silver", 0xC0C0C0}, {"Red", 0xFF0000},   {"Lime", 0x00FF00},   {"Yellow", 0xFFFF00},
+    {"Blue", 0x0000FF},  {"Fuchsia", 0xFF00FF}, {"Aqua", 0x00FFFF},  {"White", 0xFFFFFF},
+};
+
+QToolButton *toolButton(QWidget *parent, const char *name, const QString &text, QRect place, bool checkable)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setText(text);
+    button->setCheckable(checkable);
+    button->setAutoRaise(true);
+    button->setGeometry(place);
+    return button;
+}
+
+// A place from the settings kept on the screens: sizes within the screens'
+// area, at least a corner of the window on them.
+QRect placeOnScreens(QRect wanted)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    QRect area = screen ? screen->availableVirtualGeometry() : QRect(0, 0, 1024, 768);
+    wanted.setWidth(std::clamp(wanted.width(), 1, area.width()));
+    wanted.setHeight(std::clamp(wanted.height(), 1, area.height()));
+    int right = area.right() - 50;
+    wanted.moveLeft(std::clamp(wanted.left(), std::min(area.left() - wanted.width() + 50, right), right));
+    wanted.moveTop(std::clamp(wanted.top(), area.top(), std::max(area.top(), area.bottom() - 50)));
+    return wanted;
+}
+
+}  // namespace
+
+EditForm::EditForm(QWidget *parent, QObject *notify, uint32_t message, const QString &caption)
+    : QWidget(parent, parent ? Qt::Widget : kFloatingFlags),
+      notifier_(notify, message),
+      settingsFile_(message),
+      floating_(parent == nullptr)
+{
+    setObjectName(QStringLiteral("EditForm"));
+    for (int item = 2; item < 15; ++item)
+        language_[item] = QString::fromUtf8(kLanguageDefaults[item]);
+    buildControls();
+    buildContextMenu();
+    setWindowTitle(caption);
+    resize(681, 183);
+    richEditor_->setFont(QFont(fontName_, fontSize_));
+    richEditor_->setProperty("tag", message);
+    registerEditor(this);
+
+    notifier_.post(WP_OPEN, packedSize());
+    richEditor_->clear();
+    statusPanels_[1]->clear();
+    applySettings(settingsFile_.read());
+    applyLanguage();
+    updateCaret();
+}
+
+EditForm::~EditForm()
+{
+    unregisterEditor(this);
+}
+
+// ---- construction ---------------------------------------------------------
+
+void EditForm::buildControls()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    layout_ = new QBoxLayout(QBoxLayout::TopToBottom);
+    layout_->setSpacing(0);
+    outer->addLayout(layout_, 1);
+
+    toolPanel_ = new QWidget(this);
+    toolPanel_->setObjectName(QStringLiteral("ToolPanel"));
+    toolPanel_->setFixedHeight(36);
+    layout_->addWidget(toolPanel_);
+
+    boldButton_ = toolButton(toolPanel_, "BoldButton", QStringLiteral("B"), {8, 8, 25, 22}, true);
+    italicButton_ = toolButton(toolPanel_, "ItalicButton", QStringLiteral("I"), {36, 8, 25, 22}, true);
+    underlineButton_ = toolButton(toolPanel_, "UnderlineButton", QStringLiteral("U"), {64, 8, 25, 22}, true);
+    QFont font = boldButton_->font();
+    font.setBold(true);
+    boldButton_->setFont(font);
+    font.setBold(false);
+    font.setItalic(true);
+    italicButton_->setFont(font);
+    font.setItalic(false);
+    font.setUnderline(true);
+    underlineButton_->setFont(font);
+
+    colorBox_ = new QComboBox(toolPanel_);
+    colorBox_->setObjectName(QStringLiteral("ColorBox"));
+    colorBox_->setGeometry(102, 4, 39, 22);
+    for (const NamedColour &colour : kColours) {
+        QPixmap swatch(12, 12);
+        swatch.fill(QColor(colour.rgb));
+        colorBox_->addItem(QIcon(swatch), QString(), QColor(colour.rgb));
+        colorBox_->setItemData(colorBox_->count() - 1, QString::fromLatin1(colour.name), Qt::ToolTipRole);
+    }
+    colorBox_->setCurrentIndex(0);
+
+    sortButton_ = toolButton(toolPanel_, "SortButton", QStringLiteral("\u2195"), {572, 8, 25, 22}, true);
+    phraseComboBox_ = new QComboBox(toolPanel_);
+    phraseComboBox_->setObjectName(QStringLiteral("PhraseComboBox"));
+    phraseComboBox_->setEditable(true);
+    phraseComboBox_->setGeometry(147, 4, 299, 22);
+    gdtButton_ = toolButton(toolPanel_, "GDTButton", QStringLiteral("G"), {512, 8, 25, 22}, false);
+    notepadButton_ = toolButton(toolPanel_, "SpeedButtonNotepad", QStringLiteral("\u270e"), {468, 8, 25, 22}, false);
+    notepadButton_->setToolTip(QStringLiteral("Editace fr\u00e1z\u00ed"));
+    phraseAddButton_ = toolButton(toolPanel_, "PhraseAddButton", QStringLiteral("+"), {600, 0, 25, 22}, false);
+    phraseDeleteButton_ = toolButton(toolPanel_, "PhraseDeleteButton", QStringLiteral("-"), {632, 0, 25, 22}, false);
+    labelEditor_ = new QLabel(toolPanel_);
+    labelEditor_->setObjectName(QStringLiteral("LabelEditor"));
+    labelEditor_->hide();
+
+    panelEditor_ = new QWidget(this);
+    panelEditor_->setObjectName(QStringLiteral("PanelEditor"));
+    auto *editorLayout = new QVBoxLayout(panelEditor_);
+    editorLayout->setContentsMargins(0, 0, 0, 0);
+    editorLayout->setSpacing(0);
+    panelMargins_ = new QWidget(panelEditor_);
+    panelMargins_->setObjectName(QStringLiteral("PanelMargins"));
+    panelMargins_->setFixedHeight(16);
+    panelMargins_->hide();
+    editorLayout->addWidget(panelMargins_);
+    richEditor_ = new RichEditor(panelEditor_);
+    richEditor_->setObjectName(QStringLiteral("RichEditor"));
+    new HiddenText(richEditor_->document());
+    editorLayout->addWidget(richEditor_, 1);
+    layout_->addWidget(panelEditor_, 1);
+
+    statusBar_ = new QStatusBar(this);
+    statusBar_->setObjectName(QStringLiteral("StatusBar"));
+    statusBar_->setSizeGripEnabled(false);
+    statusBar_->setToolTip(QStringLiteral("\u0159\u00e1dek : znak   (max. \u0159\u00e1dk\u016f : max. znak\u016f)"));
+    const int widths[4] = {100, 100, 100, 50};
+    for (int i = 0; i < 4; ++i) {
+        statusPanels_[i] = new QLabel(statusBar_);
+        statusPanels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        statusPanels_[i]->setMinimumWidth(widths[i]);
+        statusBar_->addWidget(statusPanels_[i]);
+    }
+    outer->addWidget(statusBar_);
+
+    connect(boldButton_, &QToolButton::clicked, this, [this] { applyFormat(1); });
+    connect(italicButton_, &QToolButton::clicked, this, [this] { applyFormat(2); });
+    connect(underlineButton_, &QToolButton::clicked, this, [this] { applyFormat(3); });
+    connect(colorBox_, &QComboBox::activated, this, [this] { applyFormat(4); });
+    connect(richEditor_->document(), &QTextDocument::contentsChanged, this, &EditForm::textChanged);
+    connect(richEditor_, &QTextEdit::cursorPositionChanged, this, &EditForm::selectionChanged);
+    connect(richEditor_, &QTextEdit::selectionChanged, this, &EditForm::selectionChanged);
+
+    richEditor_->lineLimit = [this](const QString &line) { return limits_.lineLimit(line); };
+    richEditor_->maxLength = [this] { return limits_.maxLength(); };
+    richEditor_->keyTyped = [this](char16_t character, uint32_t flags) { keyTyped(character, flags); };
+    richEditor_->mouseReleased = [this](QPoint at) {
+        updateCaret();
+        notifier_.post(WP_EDITORCLICK, packHalves(at.x(), at.y()));
+    };
+    richEditor_->helpRequested = [this] { notifier_.post(WP_HELP, 0); };
+    richEditor_->insertToggled = [this] { applyLanguage(); };
+}
+
+void EditForm::buildContextMenu()
+{
+    contextMenu_ = new QMenu(this);
+    contextMenu_->setObjectName(QStringLiteral("ContextMenu"));
+    menuItems_[0] = contextMenu_->addAction(QString(), richEditor_, &QTextEdit::copy);
+    menuItems_[1] = contextMenu_->addAction(QString(), richEditor_, &QTextEdit::paste);
+    menuItems_[2] = contextMenu_->addAction(QString(), richEditor_, &QTextEdit::selectAll);
+    menuItems_[3] = contextMenu_->addSeparator();
+    menuItems_[4] = contextMenu_->addAction(QString());
+    menuItems_[4]->setCheckable(true);
+    connect(menuItems_[4], &QAction::toggled, this, [this](bool on) { withCrLf_ = on; });
+    menuItems_[5] = contextMenu_->addAction(QString());
+    richEditor_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(richEditor_, &QWidget::customContextMenuRequested, this,
+            [this](QPoint at) { contextMenu_->popup(richEditor_->viewport()->mapToGlobal(at)); });
+}
+
+void EditForm::applySettings(const EditorSettings &settings)
+{
+    withCrLf_ = settings.withCrLf;
+    menuItems_[4]->setChecked(withCrLf_);
+    if (!floating_)
+        return;
+    QRect place = geometry();
+    if (settings.left >= 0)
+        place.moveLeft(settings.left);
+    if (settings.top >= 0)
+        place.moveTop(settings.top);
+    if (settings.width >= 0)
+        place.setWidth(settings.width);
+    if (settings.height >= 0)
+        place.setHeight(settings.height);
+    place = placeOnScreens(place);
+    move(place.topLeft());
+    resize(place.size());
+}
+
+void EditForm::applyLanguage()
+{
+    statusPanels_[2]->setText(language_[richEditor_->overwriteMode() ? 4 : 2]);
+    if (!statusPanels_[1]->text().isEmpty())
+        statusPanels_[1]->setText(language_[3]);
+    for (int item = 0; item < 3; ++item)
+        menuItems_[item]->setText(language_[9 + item]);
+    for (int item = 4; item < 6; ++item) {
+        const QString &text = language_[9 + item];
+        menuItems_[item]->setText(text);
+        menuItems_[item]->setVisible(text != QLatin1String("-"));
+    }
+}
+
+// ---- showing, hiding, closing ---------------------------------------------
+
+int32_t EditForm::packedSize() const
+{
+    return packHalves(width(), height());
+}
+
+void EditForm::showAt(int32_t left, int32_t top, int32_t width, int32_t height, const QString *caption)
+{
+    QRect place = geometry();
+    if (left >= 0)
+        place.moveLeft(left);
+    if (top >= 0)
+        place.moveTop(top);
+    if (width >= 0)
+        place.setWidth(std::min(width, QWIDGETSIZE_MAX));
+    if (height >= 0)
+        place.setHeight(std::min(height, QWIDGETSIZE_MAX));
+    if (place != geometry())
+        setGeometry(floating_ ? placeOnScreens(place) : place);
+    if (caption)
+        setWindowTitle(*caption);
+    show();
+    raise();
+}
+
+void EditForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    notifier_.post(WP_SHOW, packedSize());
+}
+
+void EditForm::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    notifier_.post(WP_HIDE, 0);
+}
+
+void EditForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    notifier_.post(WP_RESIZE, packedSize());
+}
+
+// The user's close only hides the window; the host shows it again.
+void EditForm::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    notifier_.post(WP_CLOSE, 0);
+    hide();
+}
+
+void EditForm::closeFromHost()
+{
+    if (!settingsFile_.write(geometry(), withCrLf_))
+        notifier_.post(WP_ERROR, 1);
+    notifier_.post(WP_CLOSE, 1);
+    notifier_.stop();
+}
+
+int32_t EditForm::focusText()
+{
+    if (isVisible())
+        richEditor_->setFocus();
+    scrollToCaret();
+    return packHalves(curLine_, curCol_);
+}
+
+// Scrolls the caret's line into view, with one line of context beyond it
+// when more than two lines show (and above it, unless it is the first).
+void EditForm::scrollToCaret()
+{
+    QScrollBar *bar = richEditor_->verticalScrollBar();
+    QRect caret = richEditor_->cursorRect();
+    int height = richEditor_->viewport()->height();
+    int line = QFontMetrics(QFont(fontName_, fontSize_)).height();
+    bool context = line > 0 && (height + line / 2) / line > 2;
+    if (caret.bottom() > height)
+        bar->setValue(bar->value() + caret.bottom() - height + (context ? line : 0));
+    else if (caret.top() < 0)
+        bar->setValue(bar->value() + caret.top() - (context && curLine_ > 0 ? line : 0));
+}
+
+int32_t EditForm::order() const
+{
+    if (!isVisible())
+        return -1;
+    return windowFlags().testFlag(Qt::WindowStaysOnTopHint) ? 1 : 0;
+}
+
+// ---- set-up ---------------------------------------------------------------
+
+void EditForm::setLimits(int32_t leftMargin, int32_t rightMargin, int32_t lines, int32_t chars)
+{
+    loading_ = true;
+    marginLeft_ = std::clamp(leftMargin, 0, 10000);
+    marginRight_ = std::clamp(rightMargin, 0, 10000);
+    limits_.maxChars = chars;
+    limits_.maxLines = lines == INT32_MIN ? INT32_MAX : std::abs(lines);
+    QFontMetrics metrics(QFont(fontName_, fontSize_));
+    int64_t right = int64_t(metrics.horizontalAdvance(QLatin1Char('x'))) * (int64_t(limits_.charsMagnitude()) + 2);
+    int64_t bottom = int64_t(limits_.maxLines) * metrics.height();
+    maxWidthFrame_.setCoords(marginLeft_, 0, static_cast<int>(std::min<int64_t>(right, 100000)),
+                             static_cast<int>(std::min<int64_t>(bottom, 100000)));
+    applyParagraphFormat();
+    notifier_.post(WP_SETEDITOR, limits_.setEditorParam());
+    updateCaret();
+    loading_ = false;
+}
+
+void EditForm::setDimensions(int32_t minHeight, int32_t maxHeight, int32_t minWidth, int32_t maxWidth)
+{
+    auto size = [](int32_t value) { return std::clamp(value, 0, QWIDGETSIZE_MAX); };
+    auto apply = [&](int32_t min, int32_t max, int &low, int &high) {
+        low = size(min);
+        if (high && low > high)
+            high = low;
+        high = size(max);
+        if (high && high < low)
+            low = high;
+    };
+    int lowHeight = minimumHeight(), highHeight = maximumHeight() == QWIDGETSIZE_MAX ? 0 : maximumHeight();
+    int lowWidth = minimumWidth(), highWidth = maximumWidth() == QWIDGETSIZE_MAX ? 0 : maximumWidth();
+    apply(minHeight, maxHeight, lowHeight, highHeight);
+    apply(minWidth, maxWidth, lowWidth, highWidth);
+    setMinimumSize(lowWidth, lowHeight);
+    setMaximumSize(highWidth ? highWidth : QWIDGETSIZE_MAX, highHeight ? highHeight : QWIDGETSIZE_MAX);
+}
+
+QWidget *EditForm::control(int index) const
+{
+    switch (index) {
+    case 1: return boldButton_;
+    case 2: return italicButton_;
+    case 3: return underlineButton_;
+    case 4: return colorBox_;
+    case 5: return sortButton_;
+    case 6: return phraseComboBox_;
+    case 7: return gdtButton_;
+    case 8: return notepadButton_;
+    case 9: return panelMargins_;
+    case 10: return phraseAddButton_;
+    case 11: return phraseDeleteButton_;
+    default: return nullptr;
+    }
+}
+
+void EditForm::setControls(int32_t layout, int32_t size, const int32_t *flags, const ScriboControlRect *rects)
+{
+    int32_t extent = std::clamp(size, 0, 10000);
+    switch (layout) {
+    case 0:
+        layout_->setDirection(QBoxLayout::LeftToRight);
+        toolPanel_->setMinimumSize(extent, 0);
+        toolPanel_->setMaximumSize(extent, QWIDGETSIZE_MAX);
+        toolPanel_->show();
+        break;
+    case 1:
+        layout_->setDirection(QBoxLayout::TopToBottom);
+        toolPanel_->setMinimumSize(0, extent);
+        toolPanel_->setMaximumSize(QWIDGETSIZE_MAX, extent);
+        toolPanel_->show();
+        break;
+    case 2: toolPanel_->hide(); break;
+    default: break;
+    }
+    if (!flags)
+        return;
+    for (int index = 1; index <= SCRIBO_CONTROLS; ++index) {
+        QWidget *widget = control(index);
+        bool shown = (flags[index - 1] & 0xFF) != 0;
+        widget->setVisible(shown);
+        if (!shown || !rects || index == SCRIBO_MARGINS)
+            continue;
+        const ScriboControlRect &rect = rects[index - 1];
+        QRect place = widget->geometry();
+        if (rect.left >= 0)
+            place.moveLeft(std::min(rect.left, 100000));
+        if (rect.top >= 0)
+            place.moveTop(std::min(rect.top, 100000));
+        if (index == SCRIBO_COLOUR || index == SCRIBO_PHRASES) {
+            if (rect.width >= 0)
+                place.setWidth(std::min(rect.width, 10000));
+            if (rect.height >= 0)
+                place.setHeight(std::min(rect.height, 10000));
+        }
+        widget->setGeometry(place);
+        if (index == SCRIBO_PHRASES)
+            widget->raise();
+    }
+}
+
+void EditForm::setGlyph(int32_t index, const QImage &image)
+{
+    if (image.isNull())
+        return;
+    auto *button = qobject_cast<QToolButton *>(control(index));
+    if (!button)
+        return;
+    button->setIcon(QIcon(QPixmap::fromImage(image)));
+    button->setIconSize(image.size().boundedTo(QSize(256, 256)));
+}
+
+void EditForm::setLabel(const QString &caption, const QString &fontName, int32_t fontSize, uint32_t colour,
+                        int32_t style, const QRect &place, bool visible)
+{
+    labelEditor_->setText(caption);
+    QFont font = labelEditor_->font();
+    if (!fontName.isEmpty())
+        font.setFamily(fontName);
+    if (fontSize > 0)
+        font.setPointSize(std::min(fontSize, 1638));
+    font.setBold(style & 1);
+    font.setItalic(style & 2);
+    font.setUnderline(style & 4);
+    font.setStrikeOut(style & 8);
+    labelEditor_->setFont(font);
+    QPalette palette = labelEditor_->palette();
+    palette.setColor(QPalette::WindowText, QColor(colour & 0xFF, colour >> 8 & 0xFF, colour >> 16 & 0xFF));
+    labelEditor_->setPalette(palette);
+    QRect geometry = labelEditor_->geometry();
+    if (place.left() >= 0)
+        geometry.moveLeft(std::min(place.left(), 100000));
+    if (place.top() >= 0)
+        geometry.moveTop(std::min(place.top(), 100000));
+    if (place.width() >= 0)
+        geometry.setWidth(std::min(place.width(), 10000));
+    if (place.height() >= 0)
+        geometry.setHeight(std::min(place.height(), 10000));
+    labelEditor_->setGeometry(geometry);
+    labelEditor_->setVisible(visible);
+}
+
+void EditForm::setLanguageItem(int32_t item, const QString &text)
+{
+    if (item < 2 || item > 14)
+        return;
+    language_[item] = text;
+    if (item == 12)
+        notepadButton_->setToolTip(text);
+    applyLanguage();
+}
+
+void EditForm::setControlFocus(int32_t which)
+{
+    switch (which) {
+    case 1: colorBox_->setFocus(); break;
+    case 2: phraseComboBox_->setFocus(); break;
+    case 3: focusText(); break;
+    default: break;
+    }
+}
+
+void EditForm::setStatusBarVisible(bool visible)
+{
+    statusBar_->setVisible(visible);
+}
+
+void EditForm::setSortPhrases(int32_t mode)
+{
+    if (mode == 0 || mode == 1)
+        sortButton_->setChecked(mode == 1);
+}
+
+void EditForm::setTextFontName(const QString &name)
+{
+    if (name.isEmpty())
+        return;
+    fontName_ = name;
+    applyParagraphFormat();
+}
+
+void EditForm::setTextFontSize(int32_t points)
+{
+    if (points <= 0)
+        return;
+    fontSize_ = std::min(points, 1638);
+    bool wasModified = richEditor_->document()->isModified();
+    QTextCursor all(richEditor_->document());
+    all.select(QTextCursor::Document);
+    QTextCharFormat format;
+    format.setFontPointSize(fontSize_);
+    all.mergeCharFormat(format);
+    richEditor_->document()->setModified(wasModified);
+    applyParagraphFormat();
+}
+
+void EditForm::setTextCharSet(int32_t charset)
+{
+    charSet_ = charset;
+}
+
+int EditForm::rtfCodePage() const
+{
+    return rtf::codePageOfCharset(charSet_, libraryCodePage());
+}
+
+}  // namespace scribo

@@ -1,0 +1,299 @@
+// The text side of the editor window: the paragraph format, text in and
+// out, printing, GDT items, change detection, the caret and the formatting
+// commands.
+#include "library/edit_form.h"
+
+#include "library/binding.h"
+#include "library/gdt_items.h"
+#include "library/printing.h"
+#include "library/rich_editor.h"
+#include "library/text_lines.h"
+#include "rtf/codepage.h"
+#include "rtf/document.h"
+#include "scribo.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QTextBlock>
+#include <QToolButton>
+
+#include <algorithm>
+#include <vector>
+
+namespace scribo {
+
+// ---- the paragraph format -------------------------------------------------
+
+// Sets indents and the text font wherever they differ, so that a document
+// already in form is not touched (no modification, no undo step).
+void EditForm::applyParagraphFormat()
+{
+    QTextDocument *document = richEditor_->document();
+    bool wasModified = document->isModified();
+    QStringList family{fontName_};
+    std::vector<std::pair<int, int>> otherFonts;  // position, length
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        if (format.leftMargin() != marginLeft_ || format.textIndent() != 0 || format.rightMargin() != marginRight_) {
+            format.setLeftMargin(marginLeft_);
+            format.setTextIndent(0);
+            format.setRightMargin(marginRight_);
+            QTextCursor(block).setBlockFormat(format);
+        }
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().fontFamilies().toStringList() != family)
+                otherFonts.emplace_back(it.fragment().position(), it.fragment().length());
+    }
+    QTextCharFormat font;
+    font.setFontFamilies(family);
+    for (auto [position, length] : otherFonts) {
+        QTextCursor range(document);
+        range.setPosition(position);
+        range.setPosition(position + length, QTextCursor::KeepAnchor);
+        range.mergeCharFormat(font);
+    }
+    richEditor_->setFont(QFont(fontName_, fontSize_));
+    QTextCursor current = richEditor_->textCursor();
+    if ((current.blockFormat().alignment() & Qt::AlignHorizontal_Mask) != Qt::AlignLeft) {
+        QTextBlockFormat left;
+        left.setAlignment(Qt::AlignLeft);
+        current.mergeBlockFormat(left);
+    }
+    applyWrap();
+    document->setModified(wasModified);
+}
+
+void EditForm::applyWrap()
+{
+    if (limits_.maxChars == 0) {
+        richEditor_->setLineWrapMode(QTextEdit::WidgetWidth);
+        return;
+    }
+    richEditor_->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    richEditor_->setLineWrapColumnOrWidth(std::max(maxWidthFrame_.right(), 1));
+}
+
+// ---- text in and out ------------------------------------------------------
+
+void EditForm::load(const QByteArray &bytes, bool isRtf)
+{
+    msgPosted_ = false;
+    loading_ = true;
+    richEditor_->setUpdatesEnabled(false);
+    QTextDocument *document = richEditor_->document();
+    if (isRtf)
+        rtf::read(bytes, *document, libraryCodePage());
+    else
+        rtf::readPlain(bytes, *document, libraryCodePage());
+    applyParagraphFormat();
+    document->setModified(false);
+    richEditor_->setUpdatesEnabled(true);
+    loading_ = false;
+    textChanged();
+    notifier_.post(WP_LOAD, static_cast<int32_t>(std::min<int64_t>(bytes.size(), INT32_MAX)));
+    statusPanels_[1]->clear();
+    richEditor_->moveCursor(QTextCursor::End);
+    selectionChanged();
+}
+
+QByteArray EditForm::text(bool asRtf)
+{
+    loading_ = true;
+    applyParagraphFormat();
+    loading_ = false;
+    if (asRtf)
+        return rtf::write(*richEditor_->document(), rtfCodePage());
+    return toLibrary(documentLines(*richEditor_->document(), false).join(QLatin1String("\r\n")));
+}
+
+QStringList EditForm::lines(bool withoutHidden)
+{
+    return documentLines(*richEditor_->document(), withoutHidden);
+}
+
+QSize EditForm::textAreaSize() const
+{
+    return richEditor_->viewport()->size();
+}
+
+void EditForm::drawText(QPainter &painter) const
+{
+    QRect area(QPoint(0, 0), textAreaSize());
+    painter.save();
+    painter.setClipRect(area);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = area;
+    context.palette.setColor(QPalette::Text, richEditor_->palette().color(QPalette::Text));
+    richEditor_->document()->documentLayout()->draw(&painter, context);
+    painter.restore();
+}
+
+int EditForm::printPage(QPainter &painter, const QRect &area, bool formatted, int first)
+{
+    return scribo::printPage(*richEditor_->document(), painter, area, formatted, first, QFont(fontName_, fontSize_));
+}
+
+bool EditForm::modified(bool markUnmodified)
+{
+    bool was = richEditor_->document()->isModified();
+    if (markUnmodified) {
+        richEditor_->document()->setModified(false);
+        statusPanels_[1]->clear();
+    }
+    return was;
+}
+
+int32_t EditForm::loadProtectedItems()
+{
+    int32_t protectedLines = 0;
+    for (const GdtItem &item : readGdtItems())
+        if (!item.code.isEmpty() && item.checked)
+            protectedLines += appendProtectedItem(*richEditor_->document(), item);
+    return protectedLines;
+}
+
+QString EditForm::exportGdt()
+{
+    return exportItems(readGdtItems(), lines(false));
+}
+
+// ---- change detection, caret, typing --------------------------------------
+
+// The visual lines of the text (wrapped lines count one each).
+QStringList EditForm::visualLines() const
+{
+    QTextDocument *document = richEditor_->document();
+    document->documentLayout()->documentSize();
+    QStringList lines;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        QTextLayout *layout = block.layout();
+        if (!layout || layout->lineCount() == 0) {
+            lines << block.text();
+            continue;
+        }
+        for (int i = 0; i < layout->lineCount(); ++i)
+            lines << block.text().mid(layout->lineAt(i).textStart(), layout->lineAt(i).textLength());
+    }
+    return lines;
+}
+
+bool EditForm::overLimits() const
+{
+    if (limits_.maxLength() == 0)
+        return false;
+    QTextDocument *document = richEditor_->document();
+    int64_t length = document->characterCount() - 1 + (document->blockCount() - 1);
+    return limits_.exceeded(length, visualLines());
+}
+
+void EditForm::showLimitWarning()
+{
+    msgPosted_ = true;
+    // Not exec(): the box is modal for the user but does not block the caller.
+    auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), limitWarning(language_[8], limits_.maxLines),
+                                QMessageBox::Ok, nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
+    box->setObjectName(QStringLiteral("LimitWarning"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->show();
+}
+
+void EditForm::textChanged()
+{
+    if (loading_)
+        return;
+    if (!msgPosted_ && overLimits())
+        showLimitWarning();
+    QString now = richEditor_->toPlainText();
+    if (now.size() == oldRtfText_.size() && now == oldRtfText_)
+        return;
+    updateCaret();
+    notifier_.post(WP_MODIFY, packHalves(curLine_, curCol_));
+    statusPanels_[1]->setText(language_[3]);
+    if (now.size() != oldRtfText_.size())
+        notifier_.post(WP_LENGTH, packHalves(oldRtfText_.size(), now.size()));
+    oldRtfText_ = now;
+}
+
+void EditForm::updateCaret()
+{
+    QTextCursor cursor = richEditor_->textCursor();
+    int start = cursor.selectionStart();
+    QTextDocument *document = richEditor_->document();
+    document->documentLayout()->documentSize();
+    QTextBlock current = document->findBlock(start);
+    int line = 0;
+    for (QTextBlock block = document->begin(); block.isValid() && block != current; block = block.next())
+        line += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
+    int lineStart = current.position();
+    if (QTextLayout *layout = current.layout(); layout && layout->lineCount() > 0) {
+        QTextLine textLine = layout->lineForTextPosition(start - current.position());
+        if (textLine.isValid()) {
+            line += textLine.lineNumber();
+            lineStart += textLine.textStart();
+        }
+    }
+    curLine_ = line;
+    curCol_ = start - lineStart;
+
+    QFontMetrics metrics(statusPanels_[0]->font());
+    QString lineText = QString::number(curLine_ + 1);
+    while (metrics.horizontalAdvance(lineText) <= 34)
+        lineText.prepend(QLatin1Char(' '));
+    QString columnText = QString::number(curCol_);
+    while (metrics.horizontalAdvance(columnText) <= 24)
+        columnText.prepend(QLatin1Char(' '));
+    statusPanels_[0]->setText(lineText + QLatin1String(": ") + columnText);
+}
+
+void EditForm::selectionChanged()
+{
+    if (loading_)
+        return;
+    updateCaret();
+    QTextCursor cursor = richEditor_->textCursor();
+    int32_t selection = packHalves(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart());
+    if (selection != lastSelection_)
+        notifier_.post(WP_SELECTION, selection);
+    lastSelection_ = selection;
+    updatingRtf_ = true;
+    QTextCharFormat format = cursor.charFormat();
+    boldButton_->setChecked(format.fontWeight() >= QFont::DemiBold);
+    italicButton_->setChecked(format.fontItalic());
+    underlineButton_->setChecked(format.fontUnderline());
+    int colour = format.foreground().style() == Qt::NoBrush ? 0 : colorBox_->findData(format.foreground().color());
+    colorBox_->setCurrentIndex(std::max(colour, 0));
+    updatingRtf_ = false;
+}
+
+void EditForm::applyFormat(int button)
+{
+    if (updatingRtf_)
+        return;
+    QTextCursor cursor = richEditor_->textCursor();
+    if (!cursor.hasSelection()) {
+        selectionChanged();
+        return;
+    }
+    QTextCharFormat format;
+    switch (button) {
+    case 1: format.setFontWeight(boldButton_->isChecked() ? QFont::Bold : QFont::Normal); break;
+    case 2: format.setFontItalic(italicButton_->isChecked()); break;
+    case 3: format.setFontUnderline(underlineButton_->isChecked()); break;
+    default: format.setForeground(colorBox_->currentData().value<QColor>()); break;
+    }
+    cursor.mergeCharFormat(format);
+    notifier_.post(WP_BUTTONCLICK, button);
+    notifier_.post(WP_MODIFY, packHalves(curLine_, curCol_));
+    statusPanels_[1]->setText(language_[3]);
+}
+
+void EditForm::keyTyped(char16_t character, uint32_t flags)
+{
+    notifier_.post(WP_KEYPRESSED, static_cast<int32_t>(flags << 16 | character));
+}
+
+}  // namespace scribo

@@ -1,0 +1,26 @@
+#include "library/hidden_text.h"
+
+#include "rtf/document.h"
+
+#include <QTextBlock>
+
+namespace scribo {
+
+HiddenText::HiddenText(QTextDocument *document) : QSyntaxHighlighter(document) {}
+
+void HiddenText::highlightBlock(const QString &)
+{
+    QTextCharFormat collapsed;
+    collapsed.setForeground(Qt::transparent);
+    collapsed.setFontPointSize(1);
+    collapsed.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+    collapsed.setFontLetterSpacing(-1);
+    QTextBlock block = currentBlock();
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        QTextFragment fragment = it.fragment();
+        if (fragment.charFormat().boolProperty(rtf::kHiddenProperty))
+            setFormat(fragment.position() - block.position(), fragment.length(), collapsed);
+    }
+}
+
+}  // namespace scribo

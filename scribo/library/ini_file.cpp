@@ -1,0 +1,78 @@
+#include "library/ini_file.h"
+
+#include "library/binding.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace scribo {
+
+namespace {
+
+constexpr int32_t kIniBool = 1;
+constexpr int32_t kIniInt = 2;
+constexpr int32_t kIniText = 1000;
+constexpr int32_t kTextLength = 255;
+
+}  // namespace
+
+QByteArray editorFileName(const char *suffix)
+{
+    const Library *functions = library();
+    if (!functions)
+        return {};
+    // The host program's file name without folder and extension.
+    QByteArray host = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toLocal8Bit();
+    const char *name = functions->getFolderFile(9, 1, 0, (host + suffix).constData(), nullptr, "ini");
+    return name ? QByteArray(name) : QByteArray();
+}
+
+IniFile::IniFile(const QByteArray &file) : functions_(library())
+{
+    if (functions_ && !file.isEmpty())
+        functions_->iniOpen(&handle_, file.constData());
+}
+
+IniFile::~IniFile()
+{
+    if (handle_)
+        functions_->iniClose(&handle_);
+}
+
+bool IniFile::access(const char *section, const char *key, void *value, int32_t kind, bool write)
+{
+    return handle_ && functions_->iniReadWrite(&handle_, section, key, value, kind, write, nullptr);
+}
+
+void IniFile::readInt(const char *section, const char *key, int32_t &value)
+{
+    access(section, key, &value, kIniInt, false);
+}
+
+void IniFile::readBool(const char *section, const char *key, bool &value)
+{
+    uint8_t byte = value;
+    access(section, key, &byte, kIniBool, false);
+    value = byte != 0;
+}
+
+void IniFile::readText(const char *section, const char *key, QByteArray &value)
+{
+    QByteArray buffer = value.left(kTextLength);
+    buffer.resize(kTextLength + 1, '\0');
+    if (access(section, key, buffer.data(), kIniText + kTextLength, false))
+        value = QByteArray(buffer.constData());
+}
+
+bool IniFile::writeInt(const char *section, const char *key, int32_t value)
+{
+    return access(section, key, &value, kIniInt, true);
+}
+
+bool IniFile::writeBool(const char *section, const char *key, bool value)
+{
+    uint8_t byte = value;
+    return access(section, key, &byte, kIniBool, true);
+}
+
+}  // namespace scribo

@@ -1,0 +1,20 @@
+// The text of a document as lines: what GetTxtFromEditor, GetStringsFromEditor
+// and the plain form of GetRtfFromEditor give.
+#pragma once
+
+#include <QStringList>
+
+class QTextDocument;
+
+namespace scribo {
+
+// One line per paragraph, and one more at each line break inside a
+// paragraph; pictures are left out, and with `withoutHidden` hidden text too.
+QStringList documentLines(const QTextDocument &document, bool withoutHidden);
+
+// A line without its item markers: from the first "<[" to the first "]"
+// after it, then from the first "[" to the first "]>" after it (each
+// inclusive), which turns an item line into its visible form.
+QString withoutMarkers(QString line);
+
+}  // namespace scribo

@@ -1,0 +1,756 @@
+// The RTF reader: one pass over the bytes with an explicit stack of group
+// states, text collected into runs and inserted through one QTextCursor.
+#include "rtf/codepage.h"
+#include "rtf/document.h"
+#include "rtf/picture.h"
+
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
+
+#include <algorithm>
+#include <climits>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace scribo::rtf {
+
+namespace {
+
+// Deeper groups are counted, not stacked: they share the state of the
+// deepest stacked one.
+constexpr size_t kMaxDepth = 1024;
+
+enum class Destination { Text, Skip, FontTable, ColourTable, Picture };
+
+struct State {
+    Destination destination = Destination::Text;
+    int font = -1;
+    bool bold = false, italic = false, underline = false, strike = false, hidden = false, protect = false;
+    int colour = 0;
+    int halfPoints = 24;
+    int unicodeSkip = 1;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    int leftIndent = 0, rightIndent = 0, firstIndent = 0;
+};
+
+struct Font {
+    QByteArray nameBytes;
+    QString name;
+    int charset = 1;
+    int codePage = 0;  // \cpg, 0 when not given
+};
+
+// Groups whose content is never text of the document.
+constexpr std::string_view kSkippedDestinations[] = {
+    "fldinst", "stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl",
+    "footerr", "footerf", "footnote", "annotation", "listtable", "listoverridetable", "revtbl", "rsidtbl",
+    "xmlnstbl", "pntext", "pntxta", "pntxtb", "objdata", "nonshppict", "shpinst", "themedata",
+    "colorschememapping", "latentstyles", "datastore", "generator", "filetbl", "mmathPr", "fchars", "lchars",
+    "pgdsctbl", "bkmkstart", "bkmkend", "template", "docvar", "comment", "title", "author", "operator",
+};
+
+// Symbols written as control words.
+struct Symbol {
+    std::string_view word;
+    char16_t character;
+};
+constexpr Symbol kSymbols[] = {
+    {"lquote", 0x2018}, {"rquote", 0x2019},  {"ldblquote", 0x201C}, {"rdblquote", 0x201D},
+    {"bullet", 0x2022}, {"endash", 0x2013},  {"emdash", 0x2014},    {"emspace", 0x2003},
+    {"enspace", 0x2002}, {"qmspace", 0x2005}, {"tab", u'\t'},         {"line", 0x2028},
+    {"cell", u'\t'},    {"nestcell", u'\t'},
+};
+
+int saturate(long long value)
+{
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+class Reader {
+public:
+    Reader(const QByteArray &bytes, QTextDocument &document, int ansiCodePage)
+        : in_(bytes.constData()), end_(in_ + bytes.size()), document_(document), cursor_(&document),
+          ansiCodePage_(ansiCodePage)
+    {
+    }
+
+    void run()
+    {
+        while (in_ < end_ && !finished_) {
+            char c = *in_;
+            if (c == '{') {
+                ++in_;
+                openGroup();
+            } else if (c == '}') {
+                ++in_;
+                closeGroup();
+            } else if (c == '\\') {
+                ++in_;
+                controlSequence();
+            } else if (c == '\r' || c == '\n') {
+                ++in_;
+            } else {
+                plainBytes();
+            }
+        }
+        flush();
+        finishPicture();
+        cursor_.setBlockFormat(blockFormat());
+    }
+
+private:
+    // ---- groups ----
+
+    void openGroup()
+    {
+        flushBytes();
+        skip_ = 0;
+        starred_ = false;
+        if (stack_.size() >= kMaxDepth) {
+            ++overflow_;
+            return;
+        }
+        stack_.push_back(state_);
+    }
+
+    void closeGroup()
+    {
+        flushBytes();
+        skip_ = 0;
+        starred_ = false;
+        if (overflow_ > 0) {
+            --overflow_;
+            return;
+        }
+        // The outermost group ends the document; its state stays for the last paragraph.
+        if (stack_.size() <= 1) {
+            finished_ = true;
+            return;
+        }
+        const State &outer = stack_.back();
+        if (state_.destination == Destination::FontTable)
+            commitFont();
+        if (state_.destination == Destination::Picture && outer.destination != Destination::Picture)
+            finishPicture();
+        state_ = outer;
+        stack_.pop_back();
+        formatChanged_ = true;
+    }
+
+    // ---- control words and symbols ----
+
+    void controlSequence()
+    {
+        if (in_ >= end_)
+            return;
+        char c = *in_;
+        if (!isLetter(c)) {
+            ++in_;
+            controlSymbol(c);
+            return;
+        }
+        const char *wordStart = in_;
+        while (in_ < end_ && isLetter(*in_))
+            ++in_;
+        std::string_view word(wordStart, static_cast<size_t>(std::min<ptrdiff_t>(in_ - wordStart, 32)));
+        std::optional<int> parameter = number();
+        if (in_ < end_ && *in_ == ' ')
+            ++in_;
+        controlWord(word, parameter);
+    }
+
+    std::optional<int> number()
+    {
+        bool negative = in_ < end_ && *in_ == '-' && in_ + 1 < end_ && isDigit(in_[1]);
+        if (negative)
+            ++in_;
+        if (in_ >= end_ || !isDigit(*in_))
+            return std::nullopt;
+        long long value = 0;
+        while (in_ < end_ && isDigit(*in_)) {
+            value = std::min(value * 10 + (*in_ - '0'), 1LL << 40);
+            ++in_;
+        }
+        return saturate(negative ? -value : value);
+    }
+
+    void controlSymbol(char c)
+    {
+        switch (c) {
+        case '\'': hexByte(); return;
+        case '*': starred_ = true; return;
+        case '\\':
+        case '{':
+        case '}': byteText(QByteArray(1, c)); return;
+        case '~': symbol(0x00A0); return;
+        case '-': symbol(0x00AD); return;
+        case '_': symbol(0x2011); return;
+        case '\r':
+        case '\n': word("par"); return;
+        default: return;
+        }
+    }
+
+    void hexByte()
+    {
+        int high = in_ < end_ ? hexValue(*in_) : -1;
+        int low = in_ + 1 < end_ ? hexValue(in_[1]) : -1;
+        if (high < 0 || low < 0) {
+            in_ += high < 0 ? 0 : 1;
+            return;
+        }
+        in_ += 2;
+        byteText(QByteArray(1, static_cast<char>(high * 16 + low)));
+    }
+
+    void word(std::string_view name) { controlWord(name, std::nullopt); }
+
+    void controlWord(std::string_view word, std::optional<int> parameter)
+    {
+        bool starred = starred_;
+        starred_ = false;
+        if (word != "u" && word != "bin")
+            skip_ = 0;
+        int value = parameter.value_or(1);
+        if (word == "bin") {
+            binary(std::max(0, parameter.value_or(0)));
+            return;
+        }
+        if (state_.destination == Destination::Skip || destinationWord(word))
+            return;
+        if (starred) {
+            state_.destination = Destination::Skip;
+            return;
+        }
+        // In the tables too, \u has a fallback to skip.
+        if (word == "u" || word == "uc") {
+            documentWord(word, value);
+            return;
+        }
+        switch (state_.destination) {
+        case Destination::Skip: return;
+        case Destination::FontTable: fontTableWord(word, value); return;
+        case Destination::ColourTable: colourTableWord(word, value); return;
+        case Destination::Picture: pictureWord(word, value, parameter.has_value()); return;
+        case Destination::Text: break;
+        }
+        if (documentWord(word, value) || characterWord(word, value, parameter.has_value()) ||
+            paragraphWord(word, value))
+            return;
+        for (const Symbol &entry : kSymbols)
+            if (entry.word == word) {
+                symbol(entry.character);
+                return;
+            }
+    }
+
+    // Words that open a destination; the tables and pictures only from text.
+    bool destinationWord(std::string_view word)
+    {
+        bool inText = state_.destination == Destination::Text;
+        if (word == "shppict")
+            return inText;
+        if (word == "fonttbl" && inText)
+            state_.destination = Destination::FontTable;
+        else if (word == "colortbl" && inText)
+            state_.destination = Destination::ColourTable;
+        else if (word == "pict" && inText)
+            startPicture();
+        else if (std::find(std::begin(kSkippedDestinations), std::end(kSkippedDestinations), word) !=
+                 std::end(kSkippedDestinations))
+            state_.destination = Destination::Skip;
+        else
+            return false;
+        return true;
+    }
+
+    bool documentWord(std::string_view word, int value)
+    {
+        if (word == "ansicpg")
+            ansiCodePage_ = value;
+        else if (word == "mac")
+            ansiCodePage_ = 10000;
+        else if (word == "pc")
+            ansiCodePage_ = 437;
+        else if (word == "pca")
+            ansiCodePage_ = 850;
+        else if (word == "deff")
+            defaultFont_ = value;
+        else if (word == "uc")
+            state_.unicodeSkip = std::clamp(value, 0, 1 << 20);
+        else if (word == "u")
+            unicode(value);
+        else
+            return false;
+        return true;
+    }
+
+    bool characterWord(std::string_view word, int value, bool hasValue)
+    {
+        bool on = !hasValue || value != 0;
+        if (word == "b")
+            state_.bold = on;
+        else if (word == "i")
+            state_.italic = on;
+        else if (word == "ul" || word == "uld" || word == "uldb" || word == "uldash" || word == "ulw" ||
+                 word == "ulth" || word == "ulwave")
+            state_.underline = on;
+        else if (word == "ulnone")
+            state_.underline = false;
+        else if (word == "strike")
+            state_.strike = on;
+        else if (word == "v")
+            state_.hidden = on;
+        else if (word == "protect")
+            state_.protect = on;
+        else if (word == "cf") {
+            if (value >= 0 && static_cast<size_t>(value) < colours_.size())
+                state_.colour = value;
+        } else if (word == "fs") {
+            if (value > 0)
+                state_.halfPoints = std::min(value, 3276);
+        } else if (word == "f") {
+            if (fonts_.count(value))
+                state_.font = value;
+        } else if (word == "plain")
+            resetCharacter();
+        else
+            return false;
+        formatChanged_ = true;
+        return true;
+    }
+
+    void resetCharacter()
+    {
+        State fresh;
+        fresh.destination = state_.destination;
+        fresh.unicodeSkip = state_.unicodeSkip;
+        fresh.alignment = state_.alignment;
+        fresh.leftIndent = state_.leftIndent;
+        fresh.rightIndent = state_.rightIndent;
+        fresh.firstIndent = state_.firstIndent;
+        fresh.font = fonts_.count(defaultFont_) ? defaultFont_ : -1;
+        state_ = fresh;
+    }
+
+    bool paragraphWord(std::string_view word, int value)
+    {
+        if (word == "par" || word == "row" || word == "nestrow" || word == "sect")
+            paragraph();
+        else if (word == "pard") {
+            state_.alignment = Qt::AlignLeft;
+            state_.leftIndent = state_.rightIndent = state_.firstIndent = 0;
+        } else if (word == "ql")
+            state_.alignment = Qt::AlignLeft;
+        else if (word == "qc")
+            state_.alignment = Qt::AlignHCenter;
+        else if (word == "qr")
+            state_.alignment = Qt::AlignRight;
+        else if (word == "qj")
+            state_.alignment = Qt::AlignJustify;
+        else if (word == "li")
+            state_.leftIndent = value;
+        else if (word == "ri")
+            state_.rightIndent = value;
+        else if (word == "fi")
+            state_.firstIndent = value;
+        else
+            return false;
+        return true;
+    }
+
+    // ---- tables of the header ----
+
+    void fontTableWord(std::string_view word, int value)
+    {
+        if (word == "f") {
+            commitFont();
+            tableFont_ = value;
+            fontEntry_ = Font{};
+        } else if (word == "fcharset")
+            fontEntry_.charset = value;
+        else if (word == "cpg")
+            fontEntry_.codePage = value;
+    }
+
+    void fontTableBytes(const QByteArray &bytes)
+    {
+        if (!tableFont_)
+            return;
+        for (char c : bytes) {
+            if (c == ';') {
+                commitFont();
+                continue;
+            }
+            if (fontEntry_.nameBytes.size() < 256)
+                fontEntry_.nameBytes.append(c);
+        }
+    }
+
+    void commitFont()
+    {
+        if (!tableFont_)
+            return;
+        int page = fontEntry_.codePage ? fontEntry_.codePage : codePageOfCharset(fontEntry_.charset, ansiCodePage_);
+        fontEntry_.name = codePage(page).decode(fontEntry_.nameBytes);
+        fontEntry_.name.removeIf([](QChar c) { return c.unicode() < 0x20; });
+        fontEntry_.name = fontEntry_.name.trimmed();
+        fonts_[*tableFont_] = fontEntry_;
+        tableFont_.reset();
+    }
+
+    void colourTableWord(std::string_view word, int value)
+    {
+        int component = std::clamp(value, 0, 255);
+        if (word == "red")
+            colourEntry_.setRed(component);
+        else if (word == "green")
+            colourEntry_.setGreen(component);
+        else if (word == "blue")
+            colourEntry_.setBlue(component);
+        else
+            return;
+        colourGiven_ = true;
+    }
+
+    void colourTableBytes(const QByteArray &bytes)
+    {
+        for (char c : bytes) {
+            if (c != ';')
+                continue;
+            if (colours_.size() < 65536)
+                colours_.push_back(colourGiven_ ? std::optional<QColor>(colourEntry_) : std::nullopt);
+            colourEntry_ = QColor(0, 0, 0);
+            colourGiven_ = false;
+        }
+    }
+
+    // ---- pictures ----
+
+    void startPicture()
+    {
+        finishPicture();
+        state_.destination = Destination::Picture;
+        picture_ = Picture{};
+        pictureOpen_ = true;
+    }
+
+    void pictureWord(std::string_view word, int value, bool hasValue)
+    {
+        if (word == "pngblip")
+            picture_.kind = Picture::Kind::Png;
+        else if (word == "jpegblip")
+            picture_.kind = Picture::Kind::Jpeg;
+        else if (word == "dibitmap")
+            picture_.kind = Picture::Kind::Dib;
+        else if (word == "wmetafile" || word == "emfblip" || word == "macpict" || word == "wbitmap")
+            picture_.kind = Picture::Kind::Unknown;
+        else if (word == "picwgoal" && hasValue)
+            picture_.widthTwips = value;
+        else if (word == "pichgoal" && hasValue)
+            picture_.heightTwips = value;
+    }
+
+    void pictureBytes(const QByteArray &bytes)
+    {
+        for (char c : bytes) {
+            int nibble = hexValue(c);
+            if (nibble < 0)
+                continue;
+            if (highNibble_ < 0) {
+                highNibble_ = nibble;
+            } else {
+                picture_.data.append(static_cast<char>(highNibble_ * 16 + nibble));
+                highNibble_ = -1;
+            }
+        }
+    }
+
+    void finishPicture()
+    {
+        if (!pictureOpen_)
+            return;
+        pictureOpen_ = false;
+        highNibble_ = -1;
+        QImage image = decodePicture(picture_);
+        if (image.isNull())
+            return;
+        flush();
+        QString name = QStringLiteral("scribo-picture:%1").arg(++pictureCount_);
+        document_.addResource(QTextDocument::ImageResource, QUrl(name), image);
+        QTextImageFormat format;
+        format.setName(name);
+        QSizeF size = pictureSize(picture_, image.size());
+        format.setWidth(size.width());
+        format.setHeight(size.height());
+        cursor_.insertImage(format);
+    }
+
+    // ---- text ----
+
+    void plainBytes()
+    {
+        const char *start = in_;
+        while (in_ < end_ && *in_ != '{' && *in_ != '}' && *in_ != '\\' && *in_ != '\r' && *in_ != '\n')
+            ++in_;
+        byteText(QByteArray::fromRawData(start, in_ - start));
+    }
+
+    // Bytes of text in the current font's code page.
+    void byteText(const QByteArray &bytes)
+    {
+        QByteArray rest = bytes;
+        if (skip_ > 0) {
+            qsizetype dropped = std::min<qsizetype>(skip_, rest.size());
+            skip_ -= static_cast<int>(dropped);
+            rest = rest.mid(dropped);
+        }
+        if (rest.isEmpty())
+            return;
+        switch (state_.destination) {
+        case Destination::Skip: return;
+        case Destination::FontTable: fontTableBytes(rest); return;
+        case Destination::ColourTable: colourTableBytes(rest); return;
+        case Destination::Picture: pictureBytes(rest); return;
+        case Destination::Text: break;
+        }
+        int page = textCodePage();
+        if (page != bytesPage_)
+            flushBytes();
+        bytesPage_ = page;
+        if (formatChanged_)
+            flushBytes();
+        prepareFormat();
+        pendingBytes_.append(rest);
+        if (codePage(page).singleByte())
+            flushBytes();
+    }
+
+    void symbol(char16_t character)
+    {
+        if (state_.destination != Destination::Text)
+            return;
+        flushBytes();
+        prepareFormat();
+        pendingText_.append(QChar(character));
+    }
+
+    void unicode(int value)
+    {
+        skip_ = state_.unicodeSkip;
+        if (value < -32768 || value > 65535)
+            return;
+        symbol(static_cast<char16_t>(value < 0 ? value + 65536 : value));
+    }
+
+    void binary(int count)
+    {
+        int length = static_cast<int>(std::min<ptrdiff_t>(count, end_ - in_));
+        QByteArray data(in_, length);
+        in_ += length;
+        if (state_.destination == Destination::Picture)
+            picture_.data.append(data);
+    }
+
+    void paragraph()
+    {
+        flush();
+        cursor_.setBlockFormat(blockFormat());
+        cursor_.insertBlock(blockFormat(), format_);
+    }
+
+    // The format of the next run: a changed state ends the pending run first.
+    void prepareFormat()
+    {
+        if (!formatChanged_)
+            return;
+        flushText();
+        format_ = characterFormat();
+        formatChanged_ = false;
+    }
+
+    void flushBytes()
+    {
+        if (pendingBytes_.isEmpty())
+            return;
+        pendingText_.append(codePage(bytesPage_).decode(pendingBytes_));
+        pendingBytes_.clear();
+    }
+
+    void flushText()
+    {
+        if (pendingText_.isEmpty())
+            return;
+        cursor_.insertText(validSurrogates(pendingText_), format_);
+        pendingText_.clear();
+    }
+
+    void flush()
+    {
+        flushBytes();
+        prepareFormat();
+        flushText();
+    }
+
+    static QString validSurrogates(QString text)
+    {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            QChar c = text.at(i);
+            if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+                ++i;
+            else if (c.isSurrogate())
+                text[i] = QChar(0xFFFD);
+        }
+        return text;
+    }
+
+    QTextCharFormat characterFormat() const
+    {
+        QTextCharFormat format;
+        format.setFontWeight(state_.bold ? QFont::Bold : QFont::Normal);
+        format.setFontItalic(state_.italic);
+        format.setFontUnderline(state_.underline);
+        format.setFontStrikeOut(state_.strike);
+        format.setFontPointSize(state_.halfPoints / 2.0);
+        if (auto font = fonts_.find(currentFont()); font != fonts_.end() && !font->second.name.isEmpty())
+            format.setFontFamilies(QStringList{font->second.name});
+        if (state_.colour > 0 && colours_[static_cast<size_t>(state_.colour)])
+            format.setForeground(*colours_[static_cast<size_t>(state_.colour)]);
+        if (state_.hidden)
+            format.setProperty(kHiddenProperty, true);
+        if (state_.protect)
+            format.setProperty(kProtectedProperty, true);
+        return format;
+    }
+
+    QTextBlockFormat blockFormat() const
+    {
+        QTextBlockFormat format;
+        format.setAlignment(state_.alignment);
+        format.setLeftMargin(state_.leftIndent / kTwipsPerPixel);
+        format.setRightMargin(state_.rightIndent / kTwipsPerPixel);
+        format.setTextIndent(state_.firstIndent / kTwipsPerPixel);
+        return format;
+    }
+
+    int textCodePage() const
+    {
+        if (auto font = fonts_.find(currentFont()); font != fonts_.end()) {
+            if (font->second.codePage)
+                return font->second.codePage;
+            return codePageOfCharset(font->second.charset, ansiCodePage_);
+        }
+        return ansiCodePage_;
+    }
+
+    int currentFont() const { return state_.font >= 0 ? state_.font : defaultFont_; }
+
+    const CodePage &codePage(int number)
+    {
+        auto found = codePages_.find(number);
+        if (found == codePages_.end())
+            found = codePages_.emplace(number, CodePage(number)).first;
+        return found->second;
+    }
+
+    static bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+    static int hexValue(char c)
+    {
+        if (isDigit(c))
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
+    const char *in_;
+    const char *end_;
+    QTextDocument &document_;
+    QTextCursor cursor_;
+    bool finished_ = false;
+
+    std::vector<State> stack_;
+    size_t overflow_ = 0;
+    State state_;
+    bool starred_ = false;
+    int skip_ = 0;
+
+    int ansiCodePage_;
+    int defaultFont_ = 0;
+    std::map<int, Font> fonts_;
+    std::optional<int> tableFont_;
+    Font fontEntry_;
+    std::vector<std::optional<QColor>> colours_;
+    QColor colourEntry_{0, 0, 0};
+    bool colourGiven_ = false;
+    std::map<int, CodePage> codePages_;
+
+    Picture picture_;
+    bool pictureOpen_ = false;
+    int highNibble_ = -1;
+    int pictureCount_ = 0;
+
+    bool formatChanged_ = true;
+    QTextCharFormat format_;
+    QByteArray pendingBytes_;
+    int bytesPage_ = 0;
+    QString pendingText_;
+};
+
+}  // namespace
+
+bool isRtf(const QByteArray &bytes)
+{
+    qsizetype start = 0;
+    while (start < bytes.size() && (bytes[start] == ' ' || bytes[start] == '\t' || bytes[start] == '\r' ||
+                                    bytes[start] == '\n'))
+        ++start;
+    return bytes.mid(start, 5) == "{\\rtf";
+}
+
+namespace {
+
+// Replaces the document's content through `fill` in one edit block, without undo history.
+template <class Fill>
+void replaceContent(QTextDocument &document, Fill fill)
+{
+    bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    document.clear();
+    {
+        QTextCursor cursor(&document);
+        cursor.beginEditBlock();
+        fill(cursor);
+        cursor.endEditBlock();
+    }
+    document.setUndoRedoEnabled(undo);
+}
+
+}  // namespace
+
+void readPlain(const QByteArray &bytes, QTextDocument &document, int codePage)
+{
+    replaceContent(document, [&](QTextCursor &cursor) {
+        QString text = CodePage(codePage).decode(bytes);
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        cursor.insertText(text);
+    });
+}
+
+void read(const QByteArray &bytes, QTextDocument &document, int codePage)
+{
+    if (!isRtf(bytes)) {
+        readPlain(bytes, document, codePage);
+        return;
+    }
+    replaceContent(document, [&](QTextCursor &) { Reader(bytes, document, codePage).run(); });
+}
+
+}  // namespace scribo::rtf

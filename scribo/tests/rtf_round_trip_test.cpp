@@ -1,0 +1,123 @@
+// Writing and reading again: read(write(read(x))) reads as read(x) for the
+// forms a rich-text control and word processors write, and the writer's
+// own output is byte-stable after one round.
+#include "document_text.h"
+#include "gui_application.h"
+
+#include "rtf/document.h"
+
+#include <QImage>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <gtest/gtest.h>
+
+namespace scribo::test {
+namespace {
+
+class RtfRoundTrip : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(RtfRoundTrip, ReadsBackAsReadAndIsStable)
+{
+    QByteArray source = fixture(GetParam());
+    ASSERT_FALSE(source.isEmpty());
+    auto first = readDocument(source);
+    QByteArray written = rtf::write(*first, 1250);
+    auto second = readDocument(written);
+    EXPECT_EQ(describe(*second), describe(*first));
+    EXPECT_EQ(rtf::write(*second, 1250), written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, RtfRoundTrip, ::testing::Values("control.rtf", "writer.rtf", "items.rtf"));
+
+TEST(RtfFixtures, ReadAsTheirWritersMeant)
+{
+    EXPECT_EQ(describe(*readDocument(fixture("control.rtf"))),
+              QString::fromUtf8("<li=1 ri=4>{11pt f=Courier New:Nález: }{b 11pt f=Courier New:bez patologického}"
+                                "{11pt f=Courier New: nálezu.}|<li=1 ri=4>{i 11pt #ff0000 f=Courier New:Závěr:}"
+                                "{11pt f=Courier New: }{u 11pt f=Courier New:kontrola}{11pt f=Courier New: za 3 "
+                                "měsíce.}|<li=1 ri=4>{10pt #008000 f=Arial:€ 120,- Ω}|<li=1 ri=4>"));
+    QString writer = describe(*readDocument(fixture("writer.rtf")));
+    EXPECT_TRUE(writer.startsWith("<c>{b 16pt f=Times New Roman:Title}|<j li=567 fi=-283>")) << writer.toStdString();
+    EXPECT_TRUE(writer.contains("{u #0000ff f=Times New Roman:a link}")) << writer.toStdString();
+    EXPECT_TRUE(writer.contains(QString::fromUtf8("{f=Arial CE:číř}"))) << writer.toStdString();
+    EXPECT_TRUE(writer.contains("A1\\tB1\\t}|") && writer.contains("A2\\tB2\\t}|")) << writer.toStdString();
+    EXPECT_FALSE(writer.contains("Header") || writer.contains("Someone") || writer.contains("Normal"));
+}
+
+TEST(RtfWriter, CharactersOutsideTheCodePageBecomeUnicode)
+{
+    QTextDocument document;
+    QTextCursor(&document).insertText(QString::fromUtf8("ž€Ωx{\\}\t😀"));
+    QByteArray rtf = rtf::write(document, 1250);
+    EXPECT_TRUE(rtf.contains("\\'9e\\'80\\u937?x\\{\\\\\\}\\tab\\u-10179?\\u-8704?")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("\\ansicpg1250") && rtf.contains("\\fcharset238"));
+    EXPECT_EQ(readDocument(rtf)->toPlainText(), document.toPlainText());
+}
+
+// Found by fuzzing: font names with characters the code page lacks or
+// control characters, and runs of nothing but control characters, once
+// made the second round differ from the first.
+TEST(RtfWriter, WhatRtfCannotCarryIsLeftOutTheSameEveryRound)
+{
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    QTextCharFormat odd;
+    odd.setFontFamilies({QString::fromUtf8("Font\t\u0393;x")});
+    cursor.insertText(QString::fromUtf8("\x01\x15"), odd);
+    QTextCharFormat greek;
+    greek.setFontFamilies({QString::fromUtf8("\u0393amma")});
+    cursor.insertText("text", greek);
+    cursor.insertText(QString::fromUtf8("\x02"), odd);
+
+    QByteArray first = rtf::write(document, 1250);
+    EXPECT_TRUE(first.contains("{\\f0\\fnil\\fcharset238 ?amma;}}")) << first.constData();
+    EXPECT_FALSE(first.contains("Font"));
+    auto back = readDocument(first);
+    EXPECT_EQ(back->toPlainText(), "text");
+    EXPECT_EQ(rtf::write(*back, 1250), first);
+    EXPECT_EQ(describe(*readDocument("{\\rtf1{\\fonttbl{\\f0 A\\u915?\\'e8\\tab B;}}\\f0 x}")),
+              QString::fromUtf8("{f=A\u010dB:x}"));
+}
+
+TEST(RtfWriter, EverySupportedFormatSurvivesARound)
+{
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    QTextCharFormat format;
+    format.setFontFamilies({"Arial"});
+    format.setFontPointSize(9.5);
+    format.setFontWeight(QFont::Bold);
+    format.setFontItalic(true);
+    format.setFontUnderline(true);
+    format.setFontStrikeOut(true);
+    format.setForeground(QColor(10, 20, 30));
+    format.setProperty(rtf::kHiddenProperty, true);
+    format.setProperty(rtf::kProtectedProperty, true);
+    cursor.insertText("all", format);
+    QTextBlockFormat block;
+    block.setAlignment(Qt::AlignRight);
+    block.setLeftMargin(20);
+    block.setRightMargin(8);
+    block.setTextIndent(-4);
+    cursor.insertBlock(block);
+    QImage image(3, 5, QImage::Format_ARGB32);
+    image.fill(Qt::green);
+    document.addResource(QTextDocument::ImageResource, QUrl("picture"), image);
+    QTextImageFormat picture;
+    picture.setName("picture");
+    picture.setWidth(6);
+    picture.setHeight(10);
+    cursor.insertImage(picture);
+    cursor.insertText("end", QTextCharFormat());
+
+    auto back = readDocument(rtf::write(document, 1250));
+    QString described = describe(*back);
+    EXPECT_EQ(describe(*readDocument(rtf::write(*back, 1250))), described);
+    EXPECT_TRUE(described.startsWith("{b i u s v p 9.5pt #0a141e f=Arial:all}|<r li=300 ri=120 fi=-60>"))
+        << described.toStdString();
+    EXPECT_TRUE(described.contains("{image 6x10:[]}") && described.endsWith("end}")) << described.toStdString();
+}
+
+}  // namespace
+}  // namespace scribo::test

@@ -1,0 +1,146 @@
+// Text in and out of an editor: RTF as other programs write it, plain text
+// in the library's code page, lines, hidden text and item markers.
+#include "document_text.h"
+#include "host/host.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextDocument>
+
+namespace scribo::test {
+namespace {
+
+using TextTest = HostTest;
+
+class EditorRoundTrip : public HostTest, public ::testing::WithParamInterface<const char *> {};
+
+// What the editor writes reads back to the same text and formats, and its
+// own output is stable from the second round on.
+TEST_P(EditorRoundTrip, WritesWhatItRead)
+{
+    EditorHandle editor = open();
+    load(editor, fixture(GetParam()));
+    QByteArray first = rtf(editor);
+    EXPECT_EQ(api.RtfLength(editor, 1), first.size());
+    load(editor, first);
+    QByteArray second = rtf(editor);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(describe(*readDocument(second)), describe(*readDocument(first)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, EditorRoundTrip, ::testing::Values("control.rtf", "writer.rtf", "items.rtf"));
+
+TEST_F(TextTest, LoadAppliesTheParagraphFormatAndTextFont)
+{
+    EditorHandle editor = open();
+    api.SetEditor(editor, 4, 4, 0, 0);
+    load(editor, fixture("control.rtf"));
+    QString described = describe(*readDocument(rtf(editor)));
+    EXPECT_TRUE(described.startsWith("<li=60 ri=60>{11pt f=Courier New:N\u00e1lez: }{b 11pt f=Courier New:bez"))
+        << described.toStdString();
+    EXPECT_FALSE(described.contains("Arial"));
+}
+
+TEST_F(TextTest, PlainTextInTheLibrarysCodePage)
+{
+    EditorHandle editor = open();
+    QByteArray czech("P\xf8\xedli\x9a \xbelu\x9dou\xe8k\xfd k\xf9\xf2\r\ndruh\xfd \x80", 29);
+    EXPECT_EQ(load(editor, czech, false), czech.size());
+    EXPECT_EQ(rtf(editor, false), czech);
+    EXPECT_EQ(api.RtfLength(editor, 0), czech.size());
+    QByteArray rich = rtf(editor);
+    EXPECT_TRUE(rich.contains("P\\'f8\\'edli\\'9a")) << rich.constData();
+
+    // Characters outside the code page come out as '?' in plain text.
+    load(editor, "{\\rtf1 \\u937?x}");
+    EXPECT_EQ(rtf(editor, false), "?x");
+}
+
+TEST_F(TextTest, CharacterSetChoosesTheRtfCodePage)
+{
+    EditorHandle editor = open();
+    load(editor, "{\\rtf1 \\u1044?\\u269?}");
+    EXPECT_TRUE(rtf(editor).contains("\\ansicpg1250\\deff0\\uc1{\\fonttbl{\\f0\\fnil\\fcharset238 "));
+    api.SetEditorCharSet(editor, 204);
+    QByteArray cyrillic = rtf(editor);
+    EXPECT_TRUE(cyrillic.contains("\\ansicpg1251") && cyrillic.contains("\\fcharset204")) << cyrillic.constData();
+    EXPECT_TRUE(cyrillic.contains("\\'c4\\u269?")) << cyrillic.constData();
+    EXPECT_EQ(rtf(editor, false), "?\xe8");  // plain text stays in the library's code page 1250
+}
+
+TEST_F(TextTest, TextWithAndWithoutHiddenParts)
+{
+    EditorHandle editor = open();
+    load(editor, fixture("items.rtf"));
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadWrite);
+    int64_t size = api.GetTxtFromEditor(editor, &buffer, 0);
+    EXPECT_EQ(size, data.size());
+    EXPECT_EQ(data, "Plain line one\r\nright aligned \x9a\xe8\r\nName: value\r\n\r\n");
+    buffer.buffer().clear();
+    buffer.seek(0);
+    api.GetTxtFromEditor(editor, &buffer, 1);
+    EXPECT_EQ(data, "Plain line one\r\nright aligned \x9a\xe8\r\n<[8000]Name[8000]>: value\r\n\r\n");
+
+    // The words \viewkind or \v in the RTF source are no hidden text.
+    load(editor, "{\\rtf1\\viewkind4 keep \\\\v this}");
+    buffer.buffer().clear();
+    buffer.seek(0);
+    api.GetTxtFromEditor(editor, &buffer, 0);
+    EXPECT_EQ(data, "keep \\v this\r\n");
+}
+
+TEST_F(TextTest, LinesWithAndWithoutItemMarkers)
+{
+    EditorHandle editor = open();
+    load(editor, "first\r\n <[8000]Name[8000]>: value\r\n", false);
+    QStringList lines{"stale"};
+    EXPECT_EQ(api.GetStringsFromEditor(editor, &lines, 1), 7 + 28 + 2);
+    EXPECT_EQ(lines, (QStringList{"first", " <[8000]Name[8000]>: value", ""}));
+    EXPECT_EQ(api.GetStringsFromEditor(editor, &lines, 0), 7 + 14 + 2);
+    EXPECT_EQ(lines, (QStringList{"first", " Name: value", ""}));
+}
+
+TEST_F(TextTest, WritesAtTheStreamsPosition)
+{
+    EditorHandle editor = open();
+    load(editor, "abc", false);
+    QByteArray data("0123456789");
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadWrite);
+    buffer.seek(4);
+    EXPECT_EQ(api.GetRtfFromEditor(editor, &buffer, 0), 3);
+    EXPECT_EQ(data, "0123abc789");
+}
+
+TEST_F(TextTest, CheckedGdtItemsBecomeProtectedLinesAndExport)
+{
+    EditorHandle editor = open();
+    load(editor, "Report", false);
+    EXPECT_EQ(QByteArray(api.ExportGDT(editor)), "");
+
+    QString items = settingsFile("EdGdt");
+    QDir().mkpath(QFileInfo(items).absolutePath());
+    QFile file(items);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[ITEMS]\r\nCount=4\r\n[ITEM1]\r\nGDT=8000\r\nName=Satz\r\nCheck=1\r\n"
+               "[ITEM2]\r\nGDT=\r\nName=no code\r\nCheck=1\r\n[ITEM3]\r\nGDT=3000\r\nName=unchecked\r\n"
+               "[ITEM4]\r\nGDT=3101\r\nName=Jm\xe9no\r\nCheck=1\r\n");
+    file.close();
+
+    EXPECT_EQ(api.LoadProtectedItems(editor), 2);
+    QString described = describe(*readDocument(rtf(editor)));
+    EXPECT_TRUE(described.contains("{v p 11pt f=Courier New:<[8000]}{p 11pt f=Courier New:Satz}"
+                                   "{v p 11pt f=Courier New:[8000]>}{p 11pt f=Courier New::}"))
+        << described.toStdString();
+    QStringList lines;
+    api.GetStringsFromEditor(editor, &lines, 0);
+    EXPECT_EQ(lines, (QStringList{"Report", " Satz:", QString::fromUtf8(" Jm\u00e9no:")}));
+    EXPECT_EQ(QByteArray(api.ExportGDT(editor)), "\r\n <[8000]Satz[8000]>:\r\n <[3101]Jm\xe9no[3101]>:");
+}
+
+}  // namespace
+}  // namespace scribo::test

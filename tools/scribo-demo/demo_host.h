@@ -1,0 +1,51 @@
+// The demo's host window: binds the two libraries by name, opens the
+// editors as the viewer does, and writes one line per notification.
+#pragma once
+
+#include "scribo.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace demo {
+
+#define DEMO_EXPORTS(X)                                                                                        \
+    X(OpenEditor) X(ShowEditor) X(CloseEditor) X(SetEditor) X(SetDimensions) X(SetControls) X(PropRect)         \
+    X(SetLanguageItem) X(SetStatusBar) X(SetEditorFontName) X(SetEditorFontSize) X(SetEditorCharSet)           \
+    X(SendRtfToEditor) X(GetRtfFromEditor) X(PrintEditor) X(RtfChanged)
+
+struct Exports {
+#define DEMO_POINTER(name) decltype(&::name) name = nullptr;
+    DEMO_EXPORTS(DEMO_POINTER)
+#undef DEMO_POINTER
+};
+
+// Loads lib_tavrolib.so and libscribo.so by name and binds the exports;
+// false (with a line on stderr) when something is missing.
+bool bind(Exports &exports);
+
+class HostWindow : public QWidget {
+public:
+    explicit HostWindow(const Exports &exports);
+    ~HostWindow() override;
+
+    // Opens and sets up both editors and fills them with the sample report.
+    bool openEditors();
+    // Saves the report as RTF, prints it to PDF and takes screenshots into `folder`.
+    bool writeOutputs(const QString &folder);
+    int notifications() const { return count_; }
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    const Exports &api_;
+    QWidget *panel_ = nullptr;
+    EditorHandle report_ = nullptr;
+    EditorHandle document_ = nullptr;
+    int count_ = 0;
+};
+
+}  // namespace demo
