@@ -8,13 +8,20 @@
 
 #include <cstring>
 #include <string>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace tavro::setup::install {
 
 namespace {
 
 constexpr int32_t kNotCopied = 0, kRefused = -1, kTargetNewer = -3;
+
+// Read-only as the copy routine sees it: no write permission bits at all.
+bool readOnly(const std::string &path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+}
 
 void noteKept(const char *what, const std::string &target)
 {
@@ -33,7 +40,7 @@ void reportRefused(InstallRunner &r, const std::string &source, const std::strin
         r.reportFailure("%s was not installed as %s: %s", source.c_str(), target.c_str(),
                         C00_FindFileFolder(source.c_str(), 0) ? "the target folder has no room for it"
                                                               : "the source file is gone");
-    } else if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) {
+    } else if (readOnly(target)) {
         r.reportFailure("%s is read-only and was not replaced by %s", target.c_str(), source.c_str());
     } else {
         r.reportFailure("%s could not be written from %s (source unreadable, disk full or no access); "
