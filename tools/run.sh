@@ -39,3 +39,14 @@ report="$TAVRO_ROOT/service-report.log"
 build/harvo/harvo "/out:$report" "/u:Demo practice" >/dev/null
 echo "harvo: service report collected into $report"
 iconv -f UTF-16 -t UTF-8 "$report" | head -n 12
+
+# setup without a window: installs the demo product (grantor and tavroinfo
+# with their language files, settings, a desktop shortcut and the
+# registration) from its installation source into the demo root, then shows
+# what was installed.
+build/setup/setup --install build/setup/demo/sp.sqs
+echo "setup: installed files"
+find "$TAVRO_ROOT/opt/TAVRO" "$TAVRO_ROOT/home/.config/TAVRO/demotools" "$TAVRO_ROOT/home/Desktop" -type f \
+  ! -name '.*' | sort | sed "s|$TAVRO_ROOT|  demo-root|"
+echo "setup: install log"
+cat "$TAVRO_ROOT/opt/TAVRO/demotools/install.log"
