@@ -66,6 +66,13 @@ public:
     int32_t progress() const { return progress_; }
     // Sets the current progress value and shows it.
     void setProgress(int32_t percent);
+    // The window context kept at open, for the panels: the offset of the
+    // panel area in the window, the control panels are placed on, the
+    // window that owns them.
+    int32_t panelLeft() const { return panelLeft_; }
+    int32_t panelTop() const { return panelTop_; }
+    void *panelParent() const { return parent_; }
+    void *panelOwner() const { return owner_; }
     // The plug-in kept open by "s29PlugInOpen" (null when none).
     TavroPlugIn keptPlugIn() const { return keptPlugIn_; }
     void keepPlugIn(TavroPlugIn plugIn);

@@ -64,6 +64,20 @@ TEST_F(InstallTest, PhasesChainThroughTheNextPhase)
     EXPECT_EQ(InstallRunnerRun(runner, ""), 0);
 }
 
+TEST_F(InstallTest, ARestartContinuesAtItsPhase)
+{
+    // The start-up shortcut of "ExitWindows" starts the installer with the phase.
+    C00_CmdLineInit("/qqq /$i:2 /lang:E", 0);
+    ASSERT_TRUE(open("#function(InstallControls)\r\nif(Int_RestartMode==2)\r\n"
+                     "sSetNextPhaseFunction(\"AfterRestart\")\r\nreturn()\r\n"
+                     "#function(AfterRestart)\r\nSetInt(Int_00,1)\r\nreturn()"));
+    C00_CmdLineInit("", 0);
+    EXPECT_EQ(runner.integer(Int::RestartMode), 2);
+    EXPECT_EQ(InstallRunnerRun(runner, "InstallControls"), 1);
+    EXPECT_EQ(InstallRunnerRun(runner, nullptr), 1);
+    EXPECT_EQ(i("Int_00"), 1);
+}
+
 TEST_F(InstallTest, PropertiesFillThePathVariables)
 {
     run("sGetFolderFile[USER_CONFIG](Str_00,1,\"\",\"\",\"\")\r\nsCreateFolderFile[SHARED](Int_00,Str_01)");
