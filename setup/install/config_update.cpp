@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavro::setup::install {
 
@@ -118,17 +119,18 @@ constexpr Command kCommands[] = {
 
 bool mergeIntoFolder(InstallRunner &r, const char *mask, const char *targetFolder, const char *suffix)
 {
+    std::vector<files::MaskEntry> entries = files::entriesMatching(mask);
+    std::erase_if(entries, [](const files::MaskEntry &entry) { return entry.folder; });
+    if (entries.empty())
+        return false;
     char folder[261], name[261], target[261];
     folderPath(targetFolder, nullptr, folder);
     if (!*targetFolder || (!C00_FindFileFolder(folder, 1) && !C00_CreateFolders(folder, 0))) {
         r.reportFailure("The folder %s for merged settings cannot be created", folder);
         return false;
     }
-    bool all = true, any = false;
-    for (const files::MaskEntry &entry : files::entriesMatching(mask)) {
-        if (entry.folder)
-            continue;
-        any = true;
+    bool all = true;
+    for (const files::MaskEntry &entry : entries) {
         std::string base = C00_ZjistiCestuJmeno(entry.name.c_str(), 1, nullptr, -1);
         std::string extension = C00_ZjistiCestuJmeno(entry.name.c_str(), 2, nullptr, -1);
         std::snprintf(name, sizeof name, "%s%s%s%s", base.c_str(), suffix, extension.empty() ? "" : ".",
@@ -138,7 +140,7 @@ bool mergeIntoFolder(InstallRunner &r, const char *mask, const char *targetFolde
             C00_SetFileReadOnly(target, 0);
         all = merge(r, entry.path, target, false) && all;
     }
-    return any && all;
+    return all;
 }
 
 std::span<const Command> configCommands() { return kCommands; }

@@ -110,16 +110,18 @@ void superInstall(InstallRunner &r)
             flags |= 0x80;
     }
     copyTree(r, sourceFolder(r, s.argText(2), folder), r.text(Text::ExePath), s.argInt(8));
-    // An empty shared or service folder names none (not the whole source).
+    // An empty shared, service or template folder names none (not the whole source).
     if (*s.argText(5) && installFiles(r, s.argText(5), "*.*", r.text(Text::SharedPath), false, kDefaultMode) != 0)
         flags |= 0x10;
     if (*s.argText(6) && installFiles(r, s.argText(6), "*.*", r.text(Text::ServicePath), false, kDefaultMode) != 0)
         flags |= 0x20;
-    sourceFolder(r, s.argText(3), folder);
-    bool ini = mergeIntoFolder(r, folderPath(folder, "*.ini", mask), r.text(Text::GlobalIniTemplatePath), "");
-    bool dfx = mergeIntoFolder(r, folderPath(folder, "*.dfx", mask), r.text(Text::GlobalDfxTemplatePath), "");
-    if (ini || dfx)
-        flags |= 4;
+    if (*s.argText(3)) {
+        sourceFolder(r, s.argText(3), folder);
+        bool ini = mergeIntoFolder(r, folderPath(folder, "*.ini", mask), r.text(Text::GlobalIniTemplatePath), "");
+        bool dfx = mergeIntoFolder(r, folderPath(folder, "*.dfx", mask), r.text(Text::GlobalDfxTemplatePath), "");
+        if (ini || dfx)
+            flags |= 4;
+    }
     if (*s.argText(4) && C00_FindFileFolder(sourceFolder(r, s.argText(4), folder), 1) &&
         installFiles(r, s.argText(4), "*.*", r.text(Text::GlobalIniTemplatePath), false, kDefaultMode) != 0)
         flags |= 8;
