@@ -55,10 +55,10 @@ int32_t loadScript(const char *file, bool plain)
 
 int install(const char *file, bool plain, bool uninstall)
 {
-    if (!C00_GetCmdLineParam("/path:", 3)) {
-        std::filesystem::path source = std::filesystem::absolute(file).parent_path() / "setup";
-        C04_SetApplicationPathFile(source.c_str());
-    }
+    const char *path = C00_GetCmdLineParam("/path:", 3);
+    std::filesystem::path source =
+        path && *path ? std::filesystem::path(path) : std::filesystem::absolute(file).parent_path();
+    C04_SetApplicationPathFile((source / "setup").c_str());
     int32_t slot = loadScript(file, plain);
     tavro::setup::InstallRunner runner;
     tavro::setup::ConsoleInstallHost host(stdout);
