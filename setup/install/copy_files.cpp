@@ -1,14 +1,19 @@
 // Copying the files of a mask into a folder with a version rule, one file
-// at a time so that every refused file is named in the reports.
+// at a time so that every refused file is named in the reports. Each file
+// is written beside its target and renamed into place, so a killed
+// installation leaves old or new files and, at most, a hidden replacement
+// file, which the next run removes.
 #include "install/install_commands.h"
 
 #include "core/files/mask_entries.h"
+#include "platform/file_status.h"
+#include "platform/files.h"
+#include "platform/replacement_file.h"
 #include "tavrolib/c00_files.h"
 #include "tavrolib/c16_errors.h"
 
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 
 namespace tavro::setup::install {
 
@@ -16,11 +21,16 @@ namespace {
 
 constexpr int32_t kNotCopied = 0, kRefused = -1, kTargetNewer = -3;
 
-// Read-only as the copy routine sees it: no write permission bits at all.
-bool readOnly(const std::string &path)
+// Removes the replacement files that copies into `folder` left behind when
+// an earlier run was killed: those older than this run. One that another
+// program is writing now is newer and stays.
+void removeLeftovers(InstallRunner &r, const char *folder)
 {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+    char mask[261];
+    folderPath(folder, (std::string(platform::kReplacementPrefix) + "*").c_str(), mask);
+    for (const files::MaskEntry &entry : files::entriesMatching(mask))
+        if (!entry.folder && platform::fileStatus(entry.path).modified < r.openedAt())
+            platform::removeFile(entry.path);
 }
 
 void noteKept(const char *what, const std::string &target)
@@ -40,7 +50,7 @@ void reportRefused(InstallRunner &r, const std::string &source, const std::strin
         r.reportFailure("%s was not installed as %s: %s", source.c_str(), target.c_str(),
                         C00_FindFileFolder(source.c_str(), 0) ? "the target folder has no room for it"
                                                               : "the source file is gone");
-    } else if (readOnly(target)) {
+    } else if (platform::fileStatus(target).readOnly()) {
         r.reportFailure("%s is read-only and was not replaced by %s", target.c_str(), source.c_str());
     } else {
         r.reportFailure("%s could not be written from %s (source unreadable, disk full or no access); "
@@ -54,6 +64,7 @@ void reportRefused(InstallRunner &r, const std::string &source, const std::strin
 int32_t copyFiles(InstallRunner &r, const char *mask, const char *targetFolder, bool noOverwrite, int32_t mode,
                   int32_t *matched)
 {
+    removeLeftovers(r, targetFolder);
     int32_t handled = 0, lastFailure = 0;
     bool allDone = true;
     char target[261];

@@ -7,6 +7,7 @@
 #include "tavrolib/c00_time.h"
 #include "tavrolib/c16_errors.h"
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -91,6 +92,9 @@ bool InstallRunnerOpen(InstallRunner &runner, const char *buffer, int64_t size, 
     runner.parent_ = parent;
     runner.owner_ = owner;
     runner.progress_ = 0;
+    runner.openedAt_ = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
     runner.open_ = true;
     runner.values_.define(runner.script_);
     return true;

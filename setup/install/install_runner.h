@@ -60,6 +60,8 @@ public:
     char *text(Text which) { return values_.text(which); }
     int32_t &integer(Int which) { return values_.integer(which); }
     bool isOpen() const { return open_; }
+    // When the runner was opened, in nanoseconds since 1970 (UTC).
+    int64_t openedAt() const { return openedAt_; }
 
     // "%d_%d/" of the date (YYYYMMDD) and the time (HHMM) at open.
     const char *backupName() const { return backupName_; }
@@ -95,6 +97,7 @@ private:
     int32_t progress_ = 0;
     TavroPlugIn keptPlugIn_ = nullptr;
     bool open_ = false;
+    int64_t openedAt_ = 0;
     int32_t panelLeft_ = 0, panelTop_ = 0;
     void *parent_ = nullptr, *owner_ = nullptr;
 };

@@ -64,6 +64,8 @@ TEST(InstallProgram, AKilledInstallationLeavesOldOrNewFilesAndCompletes)
         }
     }
     ASSERT_EQ(runSetup(args), 0);
+    for (const auto &entry : fs::directory_iterator(target))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".~")) << entry.path() << " left behind";
     for (int n = 0; n < kFiles; ++n)
         EXPECT_TRUE(readFile(target + "f" + std::to_string(n)) == content("new", n)) << "file " << n;
 }
