@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <csignal>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -134,6 +135,7 @@ TEST_F(InstallTest, FailuresAreReportedAndLeaveNoHalfFile)
     writeFile(app("a.txt"), "old");
     setAge(app("a.txt"), 100);
     ::chmod(app("a.txt").c_str(), 0444);
+    fs::create_symlink(path("nowhere"), source("bin/gone"));  // a source that vanished
     writeFile(path("blocker"), "a file where a folder should be");
     run("sInstallFiles(Int_00,\"bin\",\"*\",Str_ExePath)\r\n"
         "sInstallFiles(Int_01,\"missing\",\"*\",Str_ExePath)\r\n"
@@ -147,6 +149,10 @@ TEST_F(InstallTest, FailuresAreReportedAndLeaveNoHalfFile)
     EXPECT_EQ(i("Int_03"), 7);  // the script went on
     std::string log = installLog();
     EXPECT_NE(log.find(" E: " + app("a.txt") + " is read-only"), std::string::npos) << log;
+    EXPECT_NE(log.find(source("bin/gone") + " was not installed as " + app("gone") + ": the source file is gone"),
+              std::string::npos)
+        << log;
+    EXPECT_FALSE(fs::exists(app("gone")));
     EXPECT_NE(log.find("source folder " + source("missing/") + " is missing"), std::string::npos) << log;
     EXPECT_NE(log.find("folder " + path("blocker/sub/") + " cannot be created"), std::string::npos) << log;
 }
@@ -274,6 +280,22 @@ TEST_F(InstallTest, UninstallLeavesOtherProgramsAlone)
     EXPECT_FALSE(fs::exists(path("opt/TAVRO/_shared/@_TAVRO_demo.dax")));
     EXPECT_EQ(readFile(path("opt/TAVRO/_shared/other.dat")), "theirs");
     EXPECT_EQ(readFile(path("opt/TAVRO/other/other.exe")), "theirs");
+}
+
+TEST_F(InstallTest, UninstallReportsAFileThatStays)
+{
+    writeFile(source("bin/demo"), "ours");
+    run("sInstallFiles(Int_RET,\"bin\",\"*\",Str_ExePath)");
+    // An immutable file cannot be deleted, not even by root.
+    std::string lock = "chattr +i '" + app("demo") + "' 2>/dev/null";
+    if (std::system(lock.c_str()) != 0)
+        GTEST_SKIP() << "no immutable files here";
+    run("sUninstall[APPLICATION](Int_00)");
+    std::system(("chattr -i '" + app("demo") + "'").c_str());
+    EXPECT_EQ(i("Int_00"), 999);
+    EXPECT_NE(installLog().find("The folder " + app() + " was not removed; still there: " + app("demo")),
+              std::string::npos)
+        << installLog();
 }
 
 TEST_F(InstallTest, InstallLogEntries)
