@@ -70,13 +70,13 @@ TEST(InstallProgram, AKilledInstallationLeavesOldOrNewFilesAndCompletes)
         EXPECT_TRUE(readFile(target + "f" + std::to_string(n)) == content("new", n)) << "file " << n;
 }
 
-// The registered application folder of the demo product, empty when none.
-std::string registeredFolder()
+// A registration value of the demo product (0x208002 the application
+// folder, 0x18001 the uninstall command), empty when there is none.
+std::string registered(int32_t which)
 {
-    char folder[300] = {};
-    C17_GetSetDelRegister(TAVRO_REG_READ, 0x208002, nullptr, folder, sizeof folder, nullptr, "TAVRO", 0, "demotools",
-                          0);
-    return folder;
+    char value[300] = {};
+    C17_GetSetDelRegister(TAVRO_REG_READ, which, nullptr, value, sizeof value, nullptr, "TAVRO", 0, "demotools", 0);
+    return value;
 }
 
 TEST(InstallProgram, TheDemoProductInstallsAndUninstalls)
@@ -92,7 +92,8 @@ TEST(InstallProgram, TheDemoProductInstallsAndUninstalls)
     EXPECT_EQ(readFile(app + "grantor"), readFile(std::string(SETUP_DEMO_SOURCE) + "/bin/grantor"));
     EXPECT_NE(readFile(user + "demotools@u.ini").find("User=nobody"), std::string::npos);
     EXPECT_NE(readFile(shortcut).find(app + "grantor"), std::string::npos);
-    EXPECT_EQ(registeredFolder(), app);
+    EXPECT_EQ(registered(0x208002), app);
+    EXPECT_NE(registered(0x18001).find("setup /uninstall"), std::string::npos);
     EXPECT_NE(readFile(app + "install.log").find("[2026/12/13] 1.0.0"), std::string::npos);
 
     // The user changes a setting; an update keeps it.
@@ -105,7 +106,9 @@ TEST(InstallProgram, TheDemoProductInstallsAndUninstalls)
     EXPECT_FALSE(fs::exists(app));
     EXPECT_FALSE(fs::exists(shortcut));
     EXPECT_FALSE(fs::exists(root.path() + "/opt/TAVRO/_shared"));
-    EXPECT_EQ(registeredFolder(), "");
+    EXPECT_FALSE(fs::exists(root.path() + "/var/lib/TAVRO/demotools"));
+    EXPECT_EQ(registered(0x208002), "");
+    EXPECT_EQ(registered(0x18001), "");
     EXPECT_NE(readFile(user + "demotools@u.ini").find("User=doctor"), std::string::npos);  // the user's data
     EXPECT_NE(readFile(user + "install.log").find(":: UNINSTALLED"), std::string::npos);
 }
