@@ -2,14 +2,24 @@
 // install script without one:
 //
 //   setup [--script FILE [--plain]] [--function NAME]... [--dump]
+//   setup --install FILE [--plain] [--uninstall]
 //
 // Without --script the script is found as the window finds it ("sp.sqs" in
 // the program's folder, or "/sfile:", with the "/>" development
 // conversion). FILE is scrambled with the script key unless --plain is
 // given. Each --function runs that function (none: the script from its
 // start); host commands and message boxes are written to standard output,
-// and --dump writes the variables at the end. Exit code 0, 1 when no script
-// could be opened or a function is missing, 2 for a usage error.
+// and --dump writes the variables at the end.
+//
+// --install runs an installation through the install runner: the phases the
+// window would run ("Init", "Create", "LangChange", then "InstallControls"
+// or with --uninstall "UninstallControls", then each phase the last one
+// named), writing what the window would show to standard output. The
+// installation source (Str_InstallFromPath) is the script's folder unless
+// "/path:" names another. Exit code 0, 1 when no script could be opened or a
+// function is missing, 2 for a usage error.
+#include "install/console_install.h"
+#include "install/install_runner.h"
 #include "script/console_runner.h"
 #include "script/loading.h"
 #include "script/script.h"
@@ -22,6 +32,7 @@
 #include "tavrolib/library.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -30,18 +41,55 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: setup [--script FILE [--plain]] [--function NAME]... [--dump]\n");
+    std::fprintf(stderr, "usage: setup [--script FILE [--plain]] [--function NAME]... [--dump]\n"
+                         "       setup --install FILE [--plain] [--uninstall]\n");
     return 2;
+}
+
+int32_t loadScript(const char *file, bool plain)
+{
+    return file ? C18_OpenLoadBuffer(file, 0, plain ? C18_SCRAMBLE_NONE : C18_SCRAMBLE_WIDE,
+                                     plain ? nullptr : tavro::setup::ScriptKey())
+                : tavro::setup::LoadInstallScript(C04_GetApplicationPath());
+}
+
+int install(const char *file, bool plain, bool uninstall)
+{
+    const char *path = C00_GetCmdLineParam("/path:", 3);
+    std::filesystem::path source =
+        path && *path ? std::filesystem::path(path) : std::filesystem::absolute(file).parent_path();
+    C04_SetApplicationPathFile((source / "setup").c_str());
+    int32_t slot = loadScript(file, plain);
+    tavro::setup::InstallRunner runner;
+    tavro::setup::ConsoleInstallHost host(stdout);
+    if (slot == 0 || !tavro::setup::InstallRunnerOpen(runner, static_cast<const char *>(C18_GetBufferPtr(slot)),
+                                                      C18_GetBufferSize(slot), 0, 0, nullptr, nullptr, &host)) {
+        std::fprintf(stderr, "setup: no install script\n");
+        C18_CloseBuffer(slot);
+        return 1;
+    }
+    int32_t phases = tavro::setup::RunInstallation(runner, uninstall);
+    tavro::setup::InstallRunnerClose(runner);
+    C18_CloseBuffer(slot);
+    if (phases < 0) {
+        std::fprintf(stderr, "setup: the script has no %s\n", uninstall ? "UninstallControls" : "InstallControls");
+        return 1;
+    }
+    return 0;
 }
 
 int run(int argc, char **argv)
 {
-    const char *file = nullptr;
-    bool plain = false, dump = false;
+    const char *file = nullptr, *installFile = nullptr;
+    bool plain = false, dump = false, uninstall = false;
     std::vector<const char *> functions;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc)
             file = argv[++i];
+        else if (std::strcmp(argv[i], "--install") == 0 && i + 1 < argc)
+            installFile = argv[++i];
+        else if (std::strcmp(argv[i], "--uninstall") == 0)
+            uninstall = true;
         else if (std::strcmp(argv[i], "--plain") == 0)
             plain = true;
         else if (std::strcmp(argv[i], "--function") == 0 && i + 1 < argc)
@@ -51,9 +99,9 @@ int run(int argc, char **argv)
         else if (argv[i][0] == '-' && argv[i][1] == '-')
             return usage();
     }
-    int32_t slot = file ? C18_OpenLoadBuffer(file, 0, plain ? C18_SCRAMBLE_NONE : C18_SCRAMBLE_WIDE,
-                                             plain ? nullptr : tavro::setup::ScriptKey())
-                        : tavro::setup::LoadInstallScript(C04_GetApplicationPath());
+    if (installFile)
+        return install(installFile, plain, uninstall);
+    int32_t slot = loadScript(file, plain);
     tavro::setup::Script script;
     tavro::setup::ConsoleHost host(stdout);
     script.setHost(&host);

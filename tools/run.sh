@@ -44,3 +44,14 @@ iconv -f UTF-16 -t UTF-8 "$report" | head -n 12
 # screenshots of both windows.
 QT_QPA_PLATFORM=offscreen build/tools/scribo-demo/scribo-demo --out "$TAVRO_ROOT/scribo-demo" >/dev/null &&
   echo "scribo-demo: report.rtf, report.pdf, report.png, host.png in $TAVRO_ROOT/scribo-demo"
+
+# setup without a window: installs the demo product (grantor and tavroinfo
+# with their language files, settings, a desktop shortcut and the
+# registration) from its installation source into the demo root, then shows
+# what was installed.
+build/setup/setup --install build/setup/demo/sp.sqs
+echo "setup: installed files"
+find "$TAVRO_ROOT/opt/TAVRO" "$TAVRO_ROOT/home/.config/TAVRO/demotools" "$TAVRO_ROOT/home/Desktop" -type f \
+  ! -name '.*' | sort | sed "s|$TAVRO_ROOT|  demo-root|"
+echo "setup: install log"
+cat "$TAVRO_ROOT/opt/TAVRO/demotools/install.log"

@@ -1,0 +1,90 @@
+// Copying the files of a mask into a folder with a version rule, one file
+// at a time so that every refused file is named in the reports. Each file
+// is written beside its target and renamed into place, so a killed
+// installation leaves old or new files and, at most, a hidden replacement
+// file, which the next run removes.
+#include "install/install_commands.h"
+
+#include "core/files/mask_entries.h"
+#include "platform/file_status.h"
+#include "platform/files.h"
+#include "platform/replacement_file.h"
+#include "tavrolib/c00_files.h"
+#include "tavrolib/c16_errors.h"
+
+#include <cstring>
+#include <string>
+
+namespace tavro::setup::install {
+
+namespace {
+
+constexpr int32_t kNotCopied = 0, kRefused = -1, kTargetNewer = -3;
+
+// Removes the replacement files that copies into `folder` left behind when
+// an earlier run was killed: those older than this run. One that another
+// program is writing now is newer and stays.
+void removeLeftovers(InstallRunner &r, const char *folder)
+{
+    char mask[261];
+    folderPath(folder, (std::string(platform::kReplacementPrefix) + "*").c_str(), mask);
+    for (const files::MaskEntry &entry : files::entriesMatching(mask))
+        if (!entry.folder && platform::fileStatus(entry.path).modified < r.openedAt())
+            platform::removeFile(entry.path);
+}
+
+void noteKept(const char *what, const std::string &target)
+{
+    std::string line = std::string(what) + target;
+    C16_ErrWatch(0, line.c_str(), C16_LEVEL_ACTIVITY, 0, 1, 1);
+}
+
+void reportRefused(InstallRunner &r, const std::string &source, const std::string &target, int32_t result,
+                   bool keepExisting)
+{
+    if (result == kTargetNewer) {
+        noteKept("Kept the newer ", target);
+    } else if (result == kRefused && keepExisting && C00_FindFileFolder(target.c_str(), 0)) {
+        noteKept("Kept the existing ", target);
+    } else if (result == kNotCopied) {
+        r.reportFailure("%s was not installed as %s: %s", source.c_str(), target.c_str(),
+                        C00_FindFileFolder(source.c_str(), 0) ? "the target folder has no room for it"
+                                                              : "the source file is gone");
+    } else if (platform::fileStatus(target).readOnly()) {
+        r.reportFailure("%s is read-only and was not replaced by %s", target.c_str(), source.c_str());
+    } else {
+        r.reportFailure("%s could not be written from %s (source unreadable, disk full or no access); "
+                        "the old file is unchanged",
+                        target.c_str(), source.c_str());
+    }
+}
+
+}  // namespace
+
+int32_t copyFiles(InstallRunner &r, const char *mask, const char *targetFolder, bool noOverwrite, int32_t mode,
+                  int32_t *matched)
+{
+    removeLeftovers(r, targetFolder);
+    int32_t handled = 0, lastFailure = 0;
+    bool allDone = true;
+    char target[261];
+    for (const files::MaskEntry &entry : files::entriesMatching(mask)) {
+        if (entry.folder)
+            continue;
+        if (std::strlen(folderPath(targetFolder, entry.name.c_str(), target)) >= 260)
+            continue;
+        ++handled;
+        int32_t result = C00_FileVersionCopyOrMove(entry.path.c_str(), target, noOverwrite, 0, 0, 1, 0, 0, mode);
+        if (result > 0)
+            continue;
+        allDone = false;
+        if (result == kRefused || result == kTargetNewer)
+            lastFailure = result;
+        reportRefused(r, entry.path, target, result, noOverwrite && (mode & 0xFFFFFF) == 0);
+    }
+    if (matched)
+        *matched = handled;
+    return allDone ? handled : lastFailure;
+}
+
+}  // namespace tavro::setup::install

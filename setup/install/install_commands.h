@@ -1,0 +1,59 @@
+// The install commands: one table per family, looked up by the runner.
+// Folder commands carry a kind in brackets and are matched by their prefix.
+#pragma once
+
+#include "install/install_runner.h"
+
+#include <cstdint>
+#include <span>
+
+namespace tavro::setup::install {
+
+using Handler = void (*)(InstallRunner &);
+
+struct Command {
+    const char *name;
+    Handler run;
+};
+
+std::span<const Command> propertyCommands();
+std::span<const Command> fileCommands();
+std::span<const Command> configCommands();
+std::span<const Command> pluginCommands();
+std::span<const Command> logCommands();
+
+// The folder commands ("sGetFolderFile[KIND]", "sCreateFolderFile[KIND]",
+// "sUninstall[KIND]", "sUninstall[AllFolders]"): true when `name` is one of
+// them and it ran.
+bool runFolderCommand(InstallRunner &runner, const char *name);
+
+// ---- Helpers shared by the command files --------------------------------
+
+// Copies `src` into the runner's text `which` (at most its capacity).
+void setText(InstallRunner &runner, Text which, const char *src);
+
+// `folder` with one trailing '/' added when it has none (an empty folder
+// stays empty), then `name` when given; into `out`, at most 260 characters.
+const char *folderPath(const char *folder, const char *name, char *out);
+
+// Str_InstallFromPath + `relative` as a folder (an absolute `relative` is
+// taken as it is).
+const char *sourceFolder(InstallRunner &runner, const char *relative, char *out);
+
+// Copies every file (not folder) that `mask` matches into `targetFolder`
+// through C00_FileVersionCopyOrMove with `noOverwrite` and `mode` (archive
+// set, nothing else), reporting each refused file. The result of
+// C00_MultiFileVersionCopyOrMove: the number of files when all went, else
+// the last of -1 and -3, or 0; `matched` receives the number of files.
+// Replacement files that a killed earlier run left in `targetFolder` are
+// removed first.
+int32_t copyFiles(InstallRunner &runner, const char *mask, const char *targetFolder, bool noOverwrite,
+                  int32_t mode, int32_t *matched);
+
+// Merges every file of `mask` into the file of the same name (with `suffix`
+// before its extension) in `targetFolder`, which is created when missing;
+// the target's read-only attribute is cleared first, its own values win.
+// True when there were files and every one merged.
+bool mergeIntoFolder(InstallRunner &runner, const char *mask, const char *targetFolder, const char *suffix);
+
+}  // namespace tavro::setup::install
