@@ -65,6 +65,8 @@ int32_t copyFiles(InstallRunner &r, const char *mask, const char *targetFolder, 
                   int32_t *matched)
 {
     removeLeftovers(r, targetFolder);
+    // One flush for all the files of the command, not one per file.
+    platform::FlushBatch batch;
     int32_t handled = 0, lastFailure = 0;
     bool allDone = true;
     char target[261];

@@ -93,11 +93,50 @@ bool ReplacementFile::write(const void *data, std::size_t size)
     return valid() && writeAll(fd_.get(), data, size);
 }
 
+namespace {
+// The batch that flushes, null while none lives.
+FlushBatch *activeBatch = nullptr;
+}  // namespace
+
+FlushBatch::FlushBatch() : outer_(activeBatch)
+{
+    if (!outer_)
+        activeBatch = this;
+}
+
+FlushBatch::~FlushBatch()
+{
+    if (outer_)
+        return;
+    activeBatch = nullptr;
+    for (const std::string &folder : folders_) {
+        UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (fd.valid())
+            ::syncfs(fd.get());
+    }
+}
+
+bool FlushBatch::note(const std::string &folder)
+{
+    if (!activeBatch)
+        return false;
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0)
+        return false;
+    for (const std::string &known : activeBatch->folders_) {
+        struct stat other {};
+        if (::stat(known.c_str(), &other) == 0 && other.st_dev == st.st_dev)
+            return true;
+    }
+    activeBatch->folders_.push_back(folder);
+    return true;
+}
+
 bool ReplacementFile::commit(bool replace)
 {
     if (!valid())
         return false;
-    bool ok = ::fsync(fd_.get()) == 0;
+    bool ok = FlushBatch::note(folderOf(target_)) || ::fsync(fd_.get()) == 0;
     ok = ::close(fd_.release()) == 0 && ok;
     if (!ok)
         return false;

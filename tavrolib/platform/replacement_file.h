@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 namespace tavro::platform {
@@ -37,6 +38,26 @@ private:
     std::string target_;
     std::string temp_;
     UniqueFd fd_;
+};
+
+// Many replacements at once (an installation): while a batch lives in this
+// process, each replacement is renamed into place without being flushed on
+// its own; the batch flushes the file systems they went to once, when it
+// ends. A killed process still leaves each file old or new. Batches nest;
+// the outermost one flushes.
+class FlushBatch {
+public:
+    FlushBatch();
+    ~FlushBatch();
+    FlushBatch(const FlushBatch &) = delete;
+    FlushBatch &operator=(const FlushBatch &) = delete;
+
+    // Notes the folder of a replacement that still has to reach the disk.
+    static bool note(const std::string &folder);
+
+private:
+    FlushBatch *outer_;
+    std::vector<std::string> folders_;  // one per file system
 };
 
 // Writes all of `data` to `fd`; false on any failure.
