@@ -9,6 +9,7 @@
 #include "tavrolib/c07_language.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -23,7 +24,9 @@ const std::string kIndent(32, ' ');
 // there is none.
 std::string productEntry(int32_t number)
 {
-    std::string key = "[" + std::to_string(number) + "]";
+    char keyText[16];
+    std::snprintf(keyText, sizeof keyText, "[%d]", number);
+    const std::string key = keyText;
     for (int32_t text = 320; text <= 419; ++text) {
         const char *entry = C07_Tx2(text, 0, 0);
         if (!entry || !*entry || entry[0] == '#')
