@@ -8,9 +8,9 @@
 // from the address, so neither the password nor the user appears in a URL
 // or a message.
 //
-// The transfer runs on the caller's thread: `poll` is called about every
-// 50 ms and at each stage, so a window keeps processing its messages; when
-// it returns false the transfer stops.
+// The transfer runs on the caller's thread: `stage` is called as it
+// advances and `poll` at least every 50 ms, so a window keeps processing
+// its messages; when `poll` returns false the transfer stops.
 #pragma once
 
 #include "core/ftp_settings.h"
