@@ -10,6 +10,7 @@ packages=(
   acl
   libasound2-dev
   libsqlite3-dev
+  libcurl4-openssl-dev
   python3
   poppler-utils fonts-liberation2
 )

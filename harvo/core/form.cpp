@@ -1,9 +1,11 @@
 #include "core/form.h"
 
+#include "core/ftp_upload.h"
 #include "core/printers.h"
 #include "core/program.h"
 #include "core/report.h"
 #include "core/service_log.h"
+#include "core/system_tools.h"
 #include "panels/library_text.h"
 #include "platform/account_names.h"
 
@@ -15,6 +17,7 @@
 #include "tavrolib/c07_language.h"
 #include "tavrolib/c10_panels.h"
 #include "tavrolib/c11_shell.h"
+#include "tavrolib/c16_errors.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -69,6 +72,41 @@ QLabel *boldLabel(const QString &text, QWidget *parent)
     return label;
 }
 
+// The system-information export needs a system of the code 2000 or later.
+bool systemInfoAllowed()
+{
+    return C00_GetWindowsInfo2(1, nullptr, nullptr, nullptr, nullptr, nullptr, 0) >= 2000;
+}
+
+QString stageText(FtpStage stage)
+{
+    switch (stage) {
+    case FtpStage::Connecting:
+        return QStringLiteral("Connecting...");
+    case FtpStage::Connected:
+        return QStringLiteral("OK - Connected...");
+    case FtpStage::Sending:
+        return QStringLiteral("Sending file...");
+    case FtpStage::Disconnecting:
+        return QStringLiteral("Disconnecting...");
+    }
+    return {};
+}
+
+// What the message line shows after an upload; what the log keeps of it.
+QString outcomeText(FtpOutcome outcome)
+{
+    switch (outcome) {
+    case FtpOutcome::Sent:
+        return QStringLiteral("1 files sended to FTP");
+    case FtpOutcome::NotSent:
+        return QStringLiteral("0 files sended to FTP");
+    case FtpOutcome::ConnectionFailed:
+        return QStringLiteral("FTP connection error...");
+    }
+    return {};
+}
+
 QToolButton *atButton(QLineEdit *field, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
@@ -95,7 +133,7 @@ FormOptions formOptionsFromCommandLine()
 }
 
 TForm1::TForm1(const FormOptions &options, QWidget *parent)
-    : QDialog(parent), options_(options), texts_(texts(options.language))
+    : QDialog(parent), options_(options), texts_(texts(options.language)), ftp_(ftpSettings())
 {
     setWindowTitle(applicationTitle());
     setFixedSize(491, 380);
@@ -114,10 +152,10 @@ TForm1::TForm1(const FormOptions &options, QWidget *parent)
     MemoComment->setFont(memoFont);
     ChBoxHtml = new QCheckBox(texts_.html, this);
     ChBoxHtml->setChecked(true);
-    // This system has no system-information program to export from.
+    // The export is built in, so only the system's version decides.
     ChBoxSysInfo = new QCheckBox(texts_.systemInfo, this);
-    ChBoxSysInfo->setEnabled(false);
-    ChBoxSysInfo->setChecked(false);
+    ChBoxSysInfo->setEnabled(systemInfoAllowed());
+    ChBoxSysInfo->setChecked(ChBoxSysInfo->isEnabled());
     LabelInfo = boldLabel(texts_.required, this);
     LabelInfo->setVisible(options.contactsRequired);
     ProgressBar1 = new QProgressBar(this);
@@ -135,6 +173,8 @@ TForm1::TForm1(const FormOptions &options, QWidget *parent)
     xcButtShow = new QPushButton(texts_.view, this);
     xcButtSave = new QPushButton(texts_.save, this);
     xcButtUtility = new QPushButton(texts_.utilities, this);
+    xcButtSend = new QPushButton(texts_.send, this);
+    xcButtSend->setVisible(ftp_.configured());
     PopupUtilities = new QMenu(this);
     buildUtilities();
 
@@ -160,6 +200,7 @@ TForm1::TForm1(const FormOptions &options, QWidget *parent)
     buttons->addWidget(xcButtStart);
     buttons->addWidget(xcButtShow);
     buttons->addWidget(xcButtSave);
+    buttons->addWidget(xcButtSend);
     buttons->addStretch();
     buttons->addWidget(xcButtUtility);
     grid->addLayout(buttons, 10, 0, 1, 3);
@@ -167,6 +208,7 @@ TForm1::TForm1(const FormOptions &options, QWidget *parent)
     connect(xcButtStart, &QPushButton::clicked, this, &TForm1::collect);
     connect(xcButtShow, &QPushButton::clicked, this, &TForm1::view);
     connect(xcButtSave, &QPushButton::clicked, this, &TForm1::save);
+    connect(xcButtSend, &QPushButton::clicked, this, &TForm1::send);
     connect(xcButtUtility, &QPushButton::clicked, this, [this] {
         PopupUtilities->popup(xcButtUtility->mapToGlobal(xcButtUtility->rect().topRight()));
     });
@@ -181,6 +223,18 @@ TForm1::~TForm1()
 
 void TForm1::buildUtilities()
 {
+    // There is no system-information program to start; its export is part
+    // of the report. The others are the desktop's tools, when installed.
+    ActionSysInfo = PopupUtilities->addAction(QStringLiteral("MS System Infomation"));
+    ActionSysInfo->setVisible(false);
+    const std::string viewer = logViewer();
+    ActionEventViewer =
+        PopupUtilities->addAction(QStringLiteral("MS Event Viewer"), this, [viewer] { startTool(viewer); });
+    ActionEventViewer->setVisible(!viewer.empty());
+    const std::string diagnosis = diagnosisTool();
+    ActionDxDiag =
+        PopupUtilities->addAction(QStringLiteral("MS DxDiag"), this, [diagnosis] { startTool(diagnosis); });
+    ActionDxDiag->setVisible(!diagnosis.empty());
     QMenu *folders = PopupUtilities->addMenu(texts_.exploreFolders);
     const std::string root = C11_GetSpecialFolders(C11_FOLDER_SYSTEM_ROOT);
     const std::string programs = C11_GetSpecialFolders(C11_FOLDER_PROGRAM_FILES);
@@ -203,8 +257,14 @@ void TForm1::buildUtilities()
 
 void TForm1::setReportButtons(bool enabled)
 {
-    xcButtShow->setEnabled(enabled);
-    xcButtSave->setEnabled(enabled);
+    for (QPushButton *button : {xcButtShow, xcButtSave, xcButtSend})
+        button->setEnabled(enabled);
+}
+
+void TForm1::setControls(bool enabled)
+{
+    for (QWidget *control : std::initializer_list<QWidget *>{xcButtStart, ChBoxHtml, ChBoxSysInfo, xcButtUtility})
+        control->setEnabled(enabled && (control != ChBoxSysInfo || systemInfoAllowed()));
 }
 
 QString TForm1::workFile() const
@@ -266,21 +326,19 @@ void TForm1::collect()
                         toLibrary(EditWorker->text()), toLibrary(EditWorkerContact->text()),
                         reportText(MemoComment->toPlainText())};
     settings.logRules = {logMask(), removePersonalData_};
+    settings.systemInformation = ChBoxSysInfo->isEnabled() && ChBoxSysInfo->isChecked();
     settings.printers = systemPrinters();
     if (const QScreen *screen = this->screen())
         settings.screen = ScreenFacts{screen->size().width(), screen->size().height(), screen->depth()};
     settings.progress = [this](int percent) { setProgress(percent); };
 
-    for (QWidget *control : {static_cast<QWidget *>(xcButtStart), static_cast<QWidget *>(ChBoxHtml)})
-        control->setEnabled(false);
+    setControls(false);
     setReportButtons(false);
     names_ = makeReportNames(settings.html, settings.contact.customer, C00_CurrentDate(),
                              tavro::platform::loginName());
     reported_ = buildReport(settings, names_.work, names_.report);
-    for (QWidget *control : {static_cast<QWidget *>(xcButtStart), static_cast<QWidget *>(ChBoxHtml)})
-        control->setEnabled(true);
+    setControls(true);
     setReportButtons(reported_ && !abortRequested_);
-    xcButtUtility->setEnabled(true);
 }
 
 void TForm1::view()
@@ -309,6 +367,32 @@ bool TForm1::saveTo(const QString &path)
     while (panel(550, 165, message, QStringLiteral("OK"), texts_.explore, 2) == kSecondButton)
         C00_ExploreFolder(C00_GetPath(target.c_str(), nullptr, -1), 0);
     return true;
+}
+
+void TForm1::send()
+{
+    if (!reported_ || !ftp_.configured() || !C00_IsFile(names_.work.c_str()))
+        return;
+    setControls(false);
+    setReportButtons(false);
+    FtpProgress progress;
+    progress.stage = [this](FtpStage stage) {
+        LabelMsgs->setText(stageText(stage));
+        QApplication::processEvents();
+    };
+    progress.poll = [this] {
+        QApplication::processEvents();
+        return !abortRequested_;
+    };
+    const FtpResult result = uploadFile(ftp_, names_.work, progress);
+    LabelMsgs->setText(outcomeText(result.outcome));
+    // The server and the outcome only: the account stays out of the log.
+    const std::string logText = "FTP " + ftp_.server + ": " + toLibrary(outcomeText(result.outcome)) +
+                                (result.error.empty() ? "" : " (" + result.error + ")");
+    const int level = result.outcome == FtpOutcome::Sent ? C16_LEVEL_INFO : C16_LEVEL_SERIOUS;
+    C16_ErrWatch(0, logText.c_str(), level, 0, 1, 1);
+    setControls(true);
+    setReportButtons(true);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

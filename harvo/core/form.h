@@ -1,15 +1,22 @@
 // The collector's window TForm1: the contact fields, the comment, the
 // output choice, the progress bar and message line, and the buttons that
-// collect, view and save the report. Everything runs on the window thread;
-// the report lets the window process its messages at every progress step.
+// collect, view, save and send the report. Everything runs on the window
+// thread; the report and the upload let the window process its messages
+// at every step, so it stays responsive.
+//
+// The send button is shown only when an FTP server is set
+// (core/ftp_settings.h). The utilities menu offers the desktop's log
+// viewer and hardware-information program where they are installed.
 #pragma once
 
+#include "core/ftp_settings.h"
 #include "core/names.h"
 #include "core/texts.h"
 
 #include <QDialog>
 #include <QString>
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -41,6 +48,7 @@ public:
     void collect();
     void view();
     void save();
+    void send();
     // Copies the report to `path` and shows where it went; false when the
     // copy failed.
     bool saveTo(const QString &path);
@@ -68,7 +76,11 @@ public:
     QPushButton *xcButtShow;
     QPushButton *xcButtSave;
     QPushButton *xcButtUtility;
+    QPushButton *xcButtSend;
     QMenu *PopupUtilities;
+    QAction *ActionSysInfo;
+    QAction *ActionEventViewer;
+    QAction *ActionDxDiag;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -80,10 +92,12 @@ private:
     bool askPersonalData();
     void buildUtilities();
     void setReportButtons(bool enabled);
+    void setControls(bool enabled);
 
     FormOptions options_;
     const Texts &texts_;
     ReportNames names_;
+    FtpSettings ftp_;
     bool reported_ = false;
     bool removePersonalData_ = true;
     bool abortRequested_ = false;

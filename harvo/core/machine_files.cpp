@@ -69,6 +69,24 @@ ProductInfo productInfo(const SystemRoots &roots)
             firstLineOf(roots.sys + "/class/dmi/id/product_name")};
 }
 
+std::string keyValueOf(const std::string &file, const std::string &key)
+{
+    const std::string text = leadingText(file, 1u << 16);
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end;
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.size() <= key.size() || line.compare(0, key.size(), key) != 0 || line[key.size()] != '=')
+            continue;
+        std::string value = line.substr(key.size() + 1);
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+        return value;
+    }
+    return {};
+}
+
 std::vector<std::string> processorNames(const SystemRoots &roots)
 {
     const std::string text = leadingText(roots.proc + "/cpuinfo", 1u << 20);

@@ -14,6 +14,8 @@ namespace harvo {
 struct SystemRoots {
     std::string sys = "/sys";
     std::string proc = "/proc";
+    std::string etc = "/etc";
+    std::string usr = "/usr";
 };
 
 // The first line of a small text file (at most 4096 bytes read), without
@@ -29,6 +31,10 @@ struct ProductInfo {
     std::string product;
 };
 ProductInfo productInfo(const SystemRoots &roots);
+
+// The value of `key` in a "KEY=value" file such as os-release, without
+// the quotes around it; empty when missing.
+std::string keyValueOf(const std::string &file, const std::string &key);
 
 // The "model name" of each processor of cpuinfo, in order.
 std::vector<std::string> processorNames(const SystemRoots &roots);

@@ -55,6 +55,7 @@ int collectToFile(const std::string &outFile)
     settings.html = !plainTextName(outFile);
     settings.contact.customer = customerFromCommandLine();
     settings.logRules = {logMask(), !switchValue("/keeppd")};
+    settings.systemInformation = true;
     settings.printers = systemPrinters();
     const ReportNames names = makeReportNames(settings.html, settings.contact.customer, C00_CurrentDate(),
                                               tavro::platform::loginName());

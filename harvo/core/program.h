@@ -9,7 +9,8 @@
 // FILE ending in ".log" or ".txt" gets plain text, any other name HTML.
 // "/u:" and "/w:" fill the customer field as the window does ("/w:" after
 // " / "). Personal data are removed from service logs unless "/keeppd" is
-// given. The path of the finished report goes to standard output.
+// given. The report ends with the system-information export. The path of
+// the finished report goes to standard output.
 #pragma once
 
 #include "core/report.h"

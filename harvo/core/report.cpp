@@ -4,6 +4,7 @@
 #include "core/app_section.h"
 #include "core/autorun.h"
 #include "core/drives.h"
+#include "core/system_info.h"
 #include "core/text.h"
 #include "core/utf16.h"
 #include "core/window_list.h"
@@ -120,6 +121,24 @@ void writeWindows(ReportWriter &writer)
     writeWindowList(writer, windowEntries());
 }
 
+// The export behind its heading, written as UTF-16 so that every character
+// of the system's sources survives; the work file is UTF-16 from here on.
+bool writeSystemInformation(ReportWriter &writer, const SystemRoots &roots)
+{
+    writer.separator();
+    writer.separator();
+    writer.font(0x7F7F7F);
+    writer.raw("<FONT SIZE=\"+2\">");
+    writer.bold("Microsoft System Information Report");
+    writer.text(kCrLf);
+    writer.raw("</FONT>");
+    writer.text(std::string(97, '=') + kCrLf);
+    if (!writer.toWide())
+        return false;
+    const std::string suiteFolder = std::string(C11_GetSpecialFolders(C11_FOLDER_PROGRAM_FILES)) + "TAVRO/";
+    return writer.writeDirect(utf16FromUtf8(writer.escaped(systemInformation(roots, suiteFolder))));
+}
+
 void writeEnd(ReportWriter &writer)
 {
     writer.font(0);
@@ -161,13 +180,19 @@ bool buildReport(const ReportSettings &givenSettings, const std::string &workFil
         writeWindows(writer);
         settings.progress(97);
         writer.separator();
+        if (settings.systemInformation) {
+            settings.progress(95);
+            if (!writeSystemInformation(writer, settings.roots))
+                return false;
+        }
+        if (!writer.toWide())
+            return false;
         writeEnd(writer);
         if (!writer.flush())
             return false;
     }
-    const bool converted = convertReportToUtf16(workFile);
     settings.progress(101);
-    return converted;
+    return true;
 }
 
 }  // namespace harvo

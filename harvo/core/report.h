@@ -1,7 +1,8 @@
 // The whole report of a computer and of the suite's programs on it, in one
 // pass: header, contact block, computer block, drives, ports, printers,
 // application list, invalid folders, full application sections, control
-// files, autorun files and registry entries, windows. The finished file is
+// files, autorun files and registry entries, windows, and on request the
+// system-information export (core/system_info.h). The finished file is
 // UTF-16 little-endian with a byte-order mark.
 //
 // What the report holds about patients is their number per database; no
@@ -36,6 +37,7 @@ struct ReportSettings {
     SystemRoots roots;
     std::optional<ScreenFacts> screen;
     PrinterList printers;
+    bool systemInformation = false;  // add the system-information export
     // Called with the progress in percent (0 to 100, 101 when finished).
     std::function<void(int)> progress;
 };

@@ -19,7 +19,7 @@ struct Texts {
     QString required;          // LabelInfo
     QString requiredSecond;    // the required message's second line
     QString collect1, collect2;
-    QString view, save, utilities;
+    QString view, save, utilities, send;
     QString savedStart;        // before the saved file's path
     QString savedEnd;          // after it
     QString html;

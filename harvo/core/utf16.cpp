@@ -5,6 +5,7 @@
 
 #include "tavrolib/c00_text.h"
 
+#include <QString>
 #include <array>
 
 namespace harvo {
@@ -22,18 +23,34 @@ std::array<char16_t, 256> codePageTable()
 
 }  // namespace
 
-std::string utf16Report(std::string_view text)
+std::string utf16Text(std::string_view text)
 {
     const std::array<char16_t, 256> table = codePageTable();
     std::string wide;
-    wide.reserve(2 * text.size() + 2);
-    wide += "\xFF\xFE";
+    wide.reserve(2 * text.size());
     for (char c : text) {
         const char16_t unit = table[static_cast<unsigned char>(c)];
         wide += static_cast<char>(unit & 0xFF);
         wide += static_cast<char>(unit >> 8);
     }
     return wide;
+}
+
+std::string utf16FromUtf8(std::string_view text)
+{
+    const QString wide = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    std::string bytes;
+    bytes.reserve(2 * static_cast<std::size_t>(wide.size()));
+    for (QChar unit : wide) {
+        bytes += static_cast<char>(unit.unicode() & 0xFF);
+        bytes += static_cast<char>(unit.unicode() >> 8);
+    }
+    return bytes;
+}
+
+std::string utf16Report(std::string_view text)
+{
+    return "\xFF\xFE" + utf16Text(text);
 }
 
 bool convertReportToUtf16(const std::string &file)

@@ -9,8 +9,14 @@
 
 namespace harvo {
 
-// `text` (8-bit, the library's code page) as UTF-16 little-endian bytes
-// behind the byte-order mark.
+// `text` (8-bit, the library's code page) as UTF-16 little-endian bytes.
+std::string utf16Text(std::string_view text);
+
+// UTF-8 `text` as UTF-16 little-endian bytes; invalid sequences become
+// replacement characters.
+std::string utf16FromUtf8(std::string_view text);
+
+// utf16Text() behind the byte-order mark.
 std::string utf16Report(std::string_view text);
 
 // Replaces the 8-bit file `file` by its UTF-16 form (written beside it and

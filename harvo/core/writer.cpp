@@ -1,6 +1,7 @@
 #include "core/writer.h"
 
 #include "core/text.h"
+#include "core/utf16.h"
 #include "platform/files.h"
 
 namespace harvo {
@@ -173,7 +174,7 @@ bool ReportWriter::flush()
         if (!tavro::platform::writeFile(workFile_, buffer_) || !file_.open(workFile_))
             return false;
         started_ = true;
-    } else if (!file_.append(buffer_)) {
+    } else if (!file_.append(wide_ ? utf16Text(buffer_) : buffer_)) {
         return false;
     }
     buffer_.clear();
@@ -189,6 +190,20 @@ bool ReportWriter::writeDirect(std::string_view bytes)
         return flush();
     }
     return file_.append(bytes);
+}
+
+bool ReportWriter::toWide()
+{
+    if (wide_)
+        return true;
+    if (!flush() || !started_)
+        return false;
+    file_.close();
+    const bool converted = convertReportToUtf16(workFile_);
+    if (!file_.open(workFile_))
+        return false;
+    wide_ = converted;
+    return converted;
 }
 
 }  // namespace harvo

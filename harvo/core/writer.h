@@ -16,7 +16,8 @@
 //
 // The text collects in a buffer of 10,000 characters; a text that would
 // overflow it flushes it first, so nothing is cut off. The first flush of a
-// report replaces the work file, every later one appends to it.
+// report replaces the work file, every later one appends to it. Once the
+// work file is converted to UTF-16 (toWide()), every flush writes UTF-16.
 #pragma once
 
 #include "platform/append_file.h"
@@ -67,6 +68,12 @@ public:
     // Flushes, then writes `bytes` to the work file as they are.
     bool writeDirect(std::string_view bytes);
 
+    // Flushes and converts the work file to UTF-16 with a byte-order mark;
+    // later flushes write UTF-16. False when the file could not be
+    // converted; it then stays 8-bit and so do later flushes.
+    bool toWide();
+    bool wide() const { return wide_; }
+
     // `text` as HTML text (escaped) in HTML output, as it is otherwise.
     std::string escaped(std::string_view text) const;
 
@@ -81,6 +88,7 @@ private:
     std::string fontTag_;
     bool pre_ = false, fontOpen_ = false, boldOpen_ = false, italicOpen_ = false;
     bool started_ = false;
+    bool wide_ = false;
     tavro::platform::AppendFile file_;
 };
 

@@ -5,11 +5,13 @@
 
 #include "core/form.h"
 #include "panels/library_text.h"
+#include "support/scoped_env.h"
 #include "support/test_files.h"
 
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c10_panels.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -18,7 +20,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace harvo::test {
 namespace {
@@ -81,6 +85,33 @@ TEST_F(HarvoFormTest, OptionsFromTheCommandLine)
     TForm1 czech({Language::Czech, {}, false, false});
     EXPECT_EQ(czech.xcButtStart->text(), QStringLiteral("Shromáždit\nservisní data"));
     EXPECT_FALSE(czech.LabelInfo->isVisibleTo(&czech));
+    EXPECT_EQ(czech.xcButtSend->text(), QStringLiteral("Odeslat"));
+    EXPECT_TRUE(czech.ChBoxSysInfo->isEnabled());
+    EXPECT_TRUE(czech.ChBoxSysInfo->isChecked());
+}
+
+TEST_F(HarvoFormTest, TheUtilitiesOfferTheDesktopsInstalledTools)
+{
+    // A log viewer on PATH that notes that it ran; no hardware-information program.
+    const std::string bin = makeFolder("bin");
+    const std::string viewer = makeFile("bin/ksystemlog", "#!/bin/sh\necho ran > \"$0.ran\"\n");
+    std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
+    tavro::test::ScopedEnv env;
+    env.set("PATH", bin);
+    {
+        TForm1 form({Language::English, {}, false, false});
+        EXPECT_FALSE(form.ActionSysInfo->isVisible());
+        EXPECT_TRUE(form.ActionEventViewer->isVisible());
+        EXPECT_FALSE(form.ActionDxDiag->isVisible());
+        form.ActionEventViewer->trigger();
+        for (int i = 0; i < 1000 && !std::filesystem::exists(viewer + ".ran"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(std::filesystem::exists(viewer + ".ran")) << "the log viewer was started";
+    }
+    env.set("PATH", rootPath("nothing"));
+    TForm1 bare({Language::English, {}, false, false});
+    EXPECT_FALSE(bare.ActionEventViewer->isVisible());
+    EXPECT_FALSE(bare.ActionDxDiag->isVisible());
 }
 
 TEST_F(HarvoFormTest, MissingContactFieldsStopTheCollect)
@@ -120,6 +151,7 @@ TEST_F(HarvoFormTest, AWholeCollectOffscreen)
         EXPECT_NE(text.find("Service worker contact: +420 123\r\n"), std::string::npos);
         EXPECT_NE(text.find("Printer jams\r\nafter update\r\n"), std::string::npos);
         EXPECT_NE(text.find("    - patients in database: 3\r\n"), std::string::npos);
+        EXPECT_NE(text.find("Microsoft System Information Report\r\n"), std::string::npos) << "checked by default";
         const QImage shot = form.grab().toImage();
         EXPECT_FALSE(shot.isNull());
         // Kept beside the test program for a look at the finished window.

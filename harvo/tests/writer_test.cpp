@@ -78,6 +78,19 @@ TEST_F(HarvoWriterTest, FirstFlushReplacesTheWorkFileLaterOnesAppend)
     EXPECT_EQ(tavro::test::readFile(file), "one two three");
 }
 
+TEST_F(HarvoWriterTest, AfterTheConversionEveryFlushWritesUtf16)
+{
+    const std::string file = rootPath("work.txt");
+    ReportWriter writer(false, file, "");
+    writer.text("P\xF8\xEDli\x9A ");  // "Příliš " in Windows-1250
+    ASSERT_TRUE(writer.toWide());
+    ASSERT_TRUE(writer.toWide()) << "a second conversion leaves the file as it is";
+    writer.text("\x9Elu\x9Dou\xE8k\xFD");  // "žluťoučký"
+    ASSERT_TRUE(writer.flush());
+    EXPECT_EQ(readReport(file), "P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD");
+    EXPECT_EQ(tavro::test::readFile(file).substr(2, 6), std::string("P\0\x59\x01\xED\0", 6));
+}
+
 TEST_F(HarvoWriterTest, AWorkFileThatCannotBeWrittenFailsTheFlush)
 {
     ReportWriter writer(false, rootPath("missing/folder/work.txt"), "");
