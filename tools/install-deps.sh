@@ -11,7 +11,7 @@ packages=(
   libasound2-dev
   libsqlite3-dev
   libcurl4-openssl-dev
-  python3
+  python3 python3-pyftpdlib
   poppler-utils fonts-liberation2
 )
 

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 
 namespace harvo::test {
@@ -102,6 +103,48 @@ TEST_F(HarvoDeliveryTest, OnlyAWholeConfirmedUploadCountsAsSent)
             EXPECT_GT(polls, 0) << "the caller is polled while the server says nothing";
         }
     }
+}
+
+// The report goes to a full FTP server of the system's own (the Debian
+// package python3-pyftpdlib), not only to the test's small one.
+TEST_F(HarvoDeliveryTest, AFullFtpServerReceivesTheReport)
+{
+    constexpr const char *kPython = "/usr/bin/python3";
+    ASSERT_EQ(std::system("/usr/bin/python3 -c 'import pyftpdlib' 2>/dev/null"), 0)
+        << "the package python3-pyftpdlib is needed (tools/install-deps.sh installs it)";
+    const char *script =
+        "import sys\n"
+        "from pyftpdlib.authorizers import DummyAuthorizer\n"
+        "from pyftpdlib.handlers import FTPHandler\n"
+        "from pyftpdlib.servers import FTPServer\n"
+        "authorizer = DummyAuthorizer()\n"
+        "authorizer.add_user(sys.argv[2], sys.argv[3], sys.argv[1], perm='elradfmw')\n"
+        "FTPHandler.authorizer = authorizer\n"
+        "server = FTPServer(('127.0.0.1', 0), FTPHandler)\n"
+        "print(server.socket.getsockname()[1], flush=True)\n"
+        "server.serve_forever()\n";
+    tavro::test::ChildProcess server(kPython, {"-c", script, received, kUser, kPassword});
+    ASSERT_TRUE(server.started());
+    const int port = std::atoi(server.readLine().c_str());
+    ASSERT_GT(port, 0);
+
+    FtpSettings settings;
+    settings.server = "127.0.0.1";
+    settings.port = static_cast<uint16_t>(port);
+    settings.folder = "incoming";
+    settings.user = kUser;
+    settings.password = kPassword;
+    settings.timeoutSeconds = 5;
+    const FtpResult sent = uploadFile(settings, report, {[](FtpStage) {}, [] { return true; }});
+    EXPECT_EQ(sent.outcome, FtpOutcome::Sent) << sent.error;
+    EXPECT_EQ(tavro::test::readFile(received + "incoming/Harvo-2026-12-13_Dr_Novak_(petr)_$$$.html"),
+              tavro::test::readFile(report));
+
+    settings.password = "wrong";
+    const FtpResult refused = uploadFile(settings, report, {[](FtpStage) {}, [] { return true; }});
+    EXPECT_EQ(refused.outcome, FtpOutcome::ConnectionFailed);
+    EXPECT_EQ(refused.error.find("wrong"), std::string::npos);
+    server.kill();
 }
 
 TEST_F(HarvoDeliveryTest, TheSendButtonOfTheWindow)
