@@ -1,0 +1,892 @@
+#include "ctrl_form.h"
+
+#include "ansi.h"
+#include "items.h"
+#include "work_folder.h"
+
+#include <QBuffer>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QListWidget>
+#include <QSaveFile>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace imagora {
+
+namespace {
+
+constexpr uint8_t kAppId = 18;
+constexpr int32_t kReportMessage = 0x52C;
+constexpr int32_t kDocumentMessage = 0x590;
+constexpr int kSurname = 128, kFirstName = 190, kBirthNumber = 232, kGender = 274, kRecordType = 2048,
+              kCode1 = 2053, kCode2 = 2054, kLetter = 2055, kYear = 2056, kExam = 2084, kLongText = 3548;
+constexpr int kExamInHeader = 24;
+constexpr int kLongTextChars = 1500;
+// Patient names go into the log scrambled with this base and period.
+constexpr int32_t kScrambleBase = 0x5A, kScramblePeriod = 7;
+
+QToolButton *button(QWidget *parent, const char *name, const QString &text, const QString &hint)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setMinimumSize(38, 38);
+    return b;
+}
+
+bool writeFile(const QString &path, const char *data, qint64 size)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    return file.write(data, size) == size && file.commit();
+}
+
+}  // namespace
+
+CtrlForm::CtrlForm(const Api &api, Startup startup) : api_(api), startup_(std::move(startup))
+{
+    setObjectName("TCtrlForm");
+    caption_ = QStringLiteral("Imagora");
+    buildWindow();
+    connect(&watch_, &FolderWatch::tick, this, &CtrlForm::onWatchTick);
+    askSave = [this] {
+        return QMessageBox::warning(this, windowTitle(), tx(42, "Save the changes of the record?"),
+                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    };
+}
+
+CtrlForm::~CtrlForm()
+{
+    finish();
+}
+
+void CtrlForm::buildWindow()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *tools = new QWidget(this);
+    tools->setObjectName("PanelBtns");
+    auto *toolRow = new QHBoxLayout(tools);
+    save_ = button(tools, "SpeedButtonSave", "F2\nSave", tx(3, "Save the record"));
+    load_ = button(tools, "SpeedButtonLoad", "F3\nLoad", tx(4, "Load a record"));
+    reportButton_ = button(tools, "SpeedButtonReport", "F11\nReport", tx(9, "Report"));
+    for (QToolButton *b : {save_, load_, reportButton_})
+        toolRow->addWidget(b);
+    toolRow->addStretch();
+    layout->addWidget(tools);
+
+    auto *infos = new QWidget(this);
+    infos->setObjectName("PanelInfos");
+    auto *infoRow = new QHBoxLayout(infos);
+    patient_ = new QLabel(infos);
+    patient_->setObjectName("LabelPacient");
+    QFont bold = patient_->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 2);
+    patient_->setFont(bold);
+    birth_ = new QLabel(infos);
+    birth_->setObjectName("LabelRodneC");
+    exams_ = new QComboBox(infos);
+    exams_->setObjectName("ComboBox1");
+    exams_->setEditable(true);
+    exams_->setMinimumWidth(220);
+    exams_->setToolTip(tx(16, "Examination"));
+    exams_->addItems(startup_.settings.exams);
+    exams_->setCurrentIndex(std::min(startup_.settings.examIndex, int(exams_->count()) - 1));
+    infoRow->addWidget(patient_);
+    infoRow->addSpacing(24);
+    infoRow->addWidget(birth_);
+    infoRow->addStretch();
+    infoRow->addWidget(exams_);
+    layout->addWidget(infos);
+
+    auto *client = new QWidget(this);
+    client->setObjectName("PanelClient");
+    auto *clientRow = new QHBoxLayout(client);
+    clientRow->setContentsMargins(0, 0, 0, 0);
+    list_ = new QListWidget(client);
+    list_->setObjectName("ItemList");
+    list_->setMaximumWidth(200);
+    screen_ = new QStackedWidget(client);
+    screen_->setObjectName("PanelScreen");
+    still_ = new QLabel(screen_);
+    still_->setObjectName("ImageStill");
+    still_->setAlignment(Qt::AlignCenter);
+    still_->setMinimumSize(320, 240);
+    still_->setStyleSheet("background: black; color: white;");
+    documentPanel_ = new QWidget(screen_);
+    screen_->addWidget(still_);
+    screen_->addWidget(documentPanel_);
+    clientRow->addWidget(list_);
+    clientRow->addWidget(screen_, 1);
+    layout->addWidget(client, 1);
+
+    auto *controls = new QWidget(this);
+    controls->setObjectName("PanelCtrls");
+    auto *controlRow = new QHBoxLayout(controls);
+    prev_ = button(controls, "SpeedButtonPrev", "<", tx(7, "Previous (Alt+Left)"));
+    counter_ = new QLabel(controls);
+    counter_->setObjectName("PanelNextPrev");
+    next_ = button(controls, "SpeedButtonNext", ">", tx(8, "Next (Alt+Right)"));
+    controlRow->addStretch();
+    controlRow->addWidget(prev_);
+    controlRow->addWidget(counter_);
+    controlRow->addWidget(next_);
+    controlRow->addStretch();
+    layout->addWidget(controls);
+
+    status_ = new QLabel(this);
+    status_->setObjectName("StatusBar");
+    status_->setFrameShape(QFrame::StyledPanel);
+    layout->addWidget(status_);
+
+    connect(save_, &QToolButton::clicked, this, [this] {
+        if (startup_.connected)
+            saveToDatabase();
+    });
+    connect(load_, &QToolButton::clicked, this, &CtrlForm::askDatabase);
+    connect(reportButton_, &QToolButton::clicked, this, &CtrlForm::toggleReport);
+    connect(prev_, &QToolButton::clicked, this, &CtrlForm::previous);
+    connect(next_, &QToolButton::clicked, this, &CtrlForm::next);
+    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && row != current_)
+            selectItem(row);
+    });
+    auto key = [this](QKeySequence sequence, QToolButton *target) {
+        connect(new QShortcut(sequence, this), &QShortcut::activated, target, &QToolButton::click);
+    };
+    key(Qt::Key_F2, save_);
+    key(Qt::Key_F3, load_);
+    key(Qt::Key_F11, reportButton_);
+    key(QKeySequence(Qt::ALT | Qt::Key_Left), prev_);
+    key(QKeySequence(Qt::ALT | Qt::Key_Right), next_);
+    resize(1000, 700);
+    setCaption({});
+    updateButtons();
+}
+
+QString CtrlForm::tx(int number, const char *fallback) const
+{
+    const char *text = api_.C07_Tx ? api_.C07_Tx(number) : nullptr;
+    return text && *text ? fromAnsi(text) : QString::fromUtf8(fallback);
+}
+
+void CtrlForm::log(const QString &text) const
+{
+    api_.C16_ErrWatch(100, toAnsi(text).constData(), 2, 0, 1, 0);
+}
+
+void CtrlForm::showMessage(int number, const char *fallback)
+{
+    lastMessage_ = tx(number, fallback);
+    log(lastMessage_);
+    auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), lastMessage_, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void CtrlForm::setCaption(const QString &extra)
+{
+    setWindowTitle(caption_ + extra);
+}
+
+void CtrlForm::start()
+{
+    if (startup_.connected && api_.C03_HlavickaOpen(kAppId, 1, 1) >= 1) {
+        headerOpen_ = true;
+        window_ = api_.Tavro_WindowAttachQt(this, "TCtrlForm", nullptr, nullptr);
+        api_.C05_RegisterToDatabase(window_, 1);
+        caption_ += " [ " + fromAnsi(api_.C04_GetWorkplaceName()) + " - " + fromAnsi(api_.C04_GetUserName()) + " ]";
+        setCaption({});
+        readPatient();
+    }
+    api_.C07_TxInit(0, 0, 0);
+
+    report_ = api_.OpenEditor(this, nullptr, this, kReportMessage, "");
+    document_ = api_.OpenEditor(this, documentPanel_, this, kDocumentMessage, "");
+    if (report_) {
+        api_.SetEditor(report_, 4, 4, 10, 0);
+        api_.SetDimensions(report_, 0, 0, 716, 716);
+        int32_t shown[SCRIBO_CONTROLS] = {1, 1, 1, 1, 0, 1, 0, 0, 0, 1, 1};
+        const int places[SCRIBO_CONTROLS][4] = {{8, 4, -1, -1},    {36, 4, -1, -1},   {64, 4, -1, -1},
+                                                {100, 4, 39, 22},  {-1, -1, -1, -1},  {151, 4, 489, 22},
+                                                {-1, -1, -1, -1},  {-1, -1, -1, -1},  {-1, -1, -1, -1},
+                                                {648, 4, -1, -1},  {676, 4, -1, -1}};
+        ScriboControlRect rects[SCRIBO_CONTROLS];
+        for (int i = 0; i < SCRIBO_CONTROLS; ++i)
+            api_.PropRect(&rects[i], places[i][0], places[i][1], places[i][2], places[i][3]);
+        api_.SetControls(report_, 1, 28, shown, rects);
+    }
+    if (document_) {
+        int32_t formatting[SCRIBO_CONTROLS] = {1, 1, 1, 1};
+        api_.SetEditor(document_, 4, 4, 0, 0);
+        api_.SetControls(document_, 1, 28, formatting, nullptr);
+        api_.SetStatusBar(document_, 0);
+    }
+    log("TempPath: " + startup_.workFolder);
+    if (startup_.connected && headerOpen_)
+        loadFromDatabase();
+    if (!startup_.connected && !startup_.settings.dataPath.isEmpty()) {
+        loadFolder(startup_.settings.dataPath, {}, true);
+        watch_.start(startup_.settings.dataPath, startup_.settings.checkInterval);
+    }
+    reportAsLoaded_ = reportRtf();
+    applyPlacement();
+}
+
+void CtrlForm::applyPlacement()
+{
+    const std::optional<Placement> placement = decodePlacement(startup_.settings.windowState);
+    if (!placement) {
+        if (!startup_.settings.windowState.isEmpty())
+            log("CtrlWindowState is not a window placement; not applied");
+        return;
+    }
+    setGeometry(placement->normal);
+    if (placement->maximised)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void CtrlForm::readPatient()
+{
+    surname_ = fromAnsi(api_.C03_StrGetHlav(kSurname)).left(30);
+    firstName_ = fromAnsi(api_.C03_StrGetHlav(kFirstName)).left(20);
+    birthNumber_ = fromAnsi(api_.C03_StrGetHlav(kBirthNumber)).left(20);
+    gender_ = api_.C03_CGetHlav(kGender);
+    patient_->setText(patientText());
+    birth_->setText(birthNumber_);
+    QByteArray line = toAnsi(surname_.leftJustified(31) + " " + firstName_ + " " + birthNumber_);
+    QBuffer scrambled(&line);
+    scrambled.open(QIODevice::ReadWrite);
+    api_.PchToEnDe(&scrambled, kScrambleBase, kScramblePeriod);
+    log("QDB: Patient = " + QString::fromLatin1(line.toHex()));
+}
+
+QString CtrlForm::patientText() const
+{
+    const QString name = surname_ + " " + firstName_;
+    return name == " " ? QString() : name;
+}
+
+QString CtrlForm::birthNumberText() const
+{
+    return birth_->text();
+}
+
+QString CtrlForm::statusText() const
+{
+    return status_->text();
+}
+
+QString CtrlForm::counterText() const
+{
+    return counter_->text();
+}
+
+QString CtrlForm::examination() const
+{
+    return exams_->currentText();
+}
+
+QStringList CtrlForm::itemNames() const
+{
+    QStringList names;
+    for (const Item &item : items_)
+        names << item.name;
+    return names;
+}
+
+QByteArray CtrlForm::reportRtf() const
+{
+    QByteArray rtf;
+    QBuffer stream(&rtf);
+    stream.open(QIODevice::WriteOnly);
+    api_.GetRtfFromEditor(report_, &stream, 1);
+    return rtf;
+}
+
+void CtrlForm::setReportRtf(const QByteArray &rtf)
+{
+    QByteArray copy = rtf;
+    QBuffer stream(&copy);
+    stream.open(QIODevice::ReadOnly);
+    api_.SendRtfToEditor(report_, &stream, 1);
+    api_.RtfChanged(report_, 1);
+}
+
+// ---- Loading --------------------------------------------------------------
+
+void CtrlForm::loadFromDatabase()
+{
+    recordTime_ = QDateTime::currentDateTime();
+    readPatient();
+    clearWorkItems();
+    std::vector<uint8_t> head(kBlockHeaderSize);
+    const int32_t got = api_.C06_ExtractFromDatabaseToBuffer(0, head.data(), kBlockHeaderSize, 0);
+    const BlockHead fields = got == kBlockHeaderSize ? readHead(head) : BlockHead{};
+    const int year = api_.C03_IGetHlav(kYear);
+    const QDateTime stored(QDate(year, api_.C03_CGetHlav(kYear + 2), api_.C03_CGetHlav(kYear + 3)),
+                           QTime(api_.C03_CGetHlav(kYear + 4), api_.C03_CGetHlav(kYear + 5), api_.C03_CGetHlav(kYear + 6)));
+    if (stored.isValid())
+        recordTime_ = stored;
+    log("QDB: date time = " + recordTime_.toString("dd.MM.yyyy hh:mm:ss"));
+    if (fields.signature) {
+        log("QDB: load data version = " + QString::fromStdString(fields.versionText));
+        ReadResult read;
+        read.status = ReadResult::UnknownVersion;
+        if (fields.version != 0) {
+            std::vector<uint8_t> block;
+            if (fields.total >= kBlockHeaderSize) {
+                try {
+                    block.resize(size_t(fields.total));
+                } catch (const std::bad_alloc &) {
+                    block.clear();
+                }
+            }
+            const int32_t size = block.empty() ? 0 : api_.C06_ExtractFromDatabaseToBuffer(0, block.data(), fields.total, 0);
+            read = readRecordData(std::span<const uint8_t>(block.data(), size_t(size)), BlockForm::Database);
+            if (read.status == ReadResult::Ok && size != fields.total)
+                read.status = ReadResult::Damaged;
+        }
+        takeRecord(read, true);
+    }
+    log("QDB: RecordCnt = " + QString::number(items_.size()));
+    if (items_.empty() && !unreadable_ && !startup_.settings.dataPath.isEmpty()) {
+        loadFolder(startup_.settings.dataPath, {}, true);
+        saveChanges_ = !items_.empty();
+        if (saveChanges_)
+            log("NacistZDatabaze,RecordCnt=0,NacistZeZdrojovehoAdresare: F2SaveChanges = TRUE");
+        return;
+    }
+    // The header's name; a record saved without one keeps its name in the data.
+    const QString exam = fromAnsi(api_.C03_StrGetHlav(kExam));
+    selectExamination(exam.isEmpty() ? storedTitle_ : exam);
+}
+
+bool CtrlForm::takeRecord(const ReadResult &read, bool fromDatabase)
+{
+    if (read.status == ReadResult::NoRecord)
+        return true;
+    if (read.status != ReadResult::Ok) {
+        unreadable_ = fromDatabase;
+        showMessage(47, "The stored data of the record cannot be read.");
+        log("QDB: " + QString::fromStdString(read.problem.empty() ? "version " + read.versionText : read.problem));
+        updateButtons();
+        return false;
+    }
+    for (const std::string &line : read.skipped)
+        log(QString::fromStdString(line));
+    for (const StoredItem &stored : read.record.items) {
+        Item item;
+        item.name = QString::fromLocal8Bit(stored.name.c_str());
+        item.type = stored.type;
+        item.created = stored.created;
+        item.written = stored.written;
+        item.marks = stored.marks;
+        item.curves = stored.curves;
+        item.loaded = stored.data;
+        const QString path = startup_.workFolder + "/" + item.name;
+        if (writeFile(path, reinterpret_cast<const char *>(stored.data.data()), qint64(stored.data.size()))) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadWrite))
+                file.setFileTime(fromDayCount(stored.written), QFileDevice::FileModificationTime);
+        } else {
+            log("cannot write " + path + "; the item keeps its stored bytes");
+        }
+        items_.push_back(std::move(item));
+    }
+    if (read.record.report) {
+        setReportRtf(QByteArray(reinterpret_cast<const char *>(read.record.report->data()),
+                                qsizetype(read.record.report->size())));
+        reportCreated_ = read.record.reportCreated;
+        reportWritten_ = read.record.reportWritten;
+    }
+    current_ = items_.empty() ? -1 : std::clamp(read.record.current, 0, int(items_.size()) - 1);
+    storedTitle_ = fromAnsi(read.record.title.c_str());
+    fromAcquisition_ = false;
+    updateButtons();
+    showCurrent();
+    return true;
+}
+
+void CtrlForm::loadFolder(const QString &folder, const QString &select, bool fromAcquisition)
+{
+    if (!startup_.connected)
+        setCaption(" [ " + folder + " ] ");
+    std::vector<Item> previous = std::move(items_);
+    items_.clear();
+    const QString currentName = current_ >= 0 && current_ < int(previous.size()) ? previous[size_t(current_)].name : QString();
+    QDateTime earliest;
+    for (const QString &name : scanFolder(folder)) {
+        const QString source = folder + "/" + name;
+        const QString target = startup_.workFolder + "/" + name;
+        if (!QFileInfo::exists(target) && QFile::copy(source, target)) {
+            QFile copy(target);
+            if (copy.open(QIODevice::ReadWrite))
+                copy.setFileTime(QFileInfo(source).lastModified(), QFileDevice::FileModificationTime);
+        }
+        const QFileInfo info(target);
+        if (!info.exists())
+            continue;
+        Item item;
+        item.name = name;
+        item.type = itemType(name.toLocal8Bit().toStdString());
+        item.created = toDayCount(info.birthTime().isValid() ? info.birthTime() : info.lastModified());
+        item.written = toDayCount(info.lastModified());
+        // Marks stay with their picture across reloads.
+        for (const Item &old : previous)
+            if (old.name == name) {
+                item.marks = old.marks;
+                item.curves = old.curves;
+                item.loaded = old.loaded;
+            }
+        if (!earliest.isValid() || info.lastModified() < earliest)
+            earliest = info.lastModified();
+        items_.push_back(std::move(item));
+    }
+    if (!startup_.connected && earliest.isValid())
+        recordTime_ = earliest;
+    fromAcquisition_ = fromAcquisition;
+    const QStringList names = itemNames();
+    current_ = names.indexOf(select.isEmpty() ? currentName : select);
+    if (current_ < 0 && !items_.empty())
+        current_ = 0;
+    updateButtons();
+    showCurrent();
+}
+
+void CtrlForm::onWatchTick(const QStringList &files)
+{
+    if (files.size() <= qsizetype(items_.size()))
+        return;
+    for (const QString &name : files)
+        if (!watch_.complete(name)) {
+            setCaption(" [ " + startup_.settings.dataPath + " ] ?");
+            return;
+        }
+    loadFolder(startup_.settings.dataPath, {}, true);
+    saveChanges_ = true;
+    log("Timer1(FileListBox1.Count <> FileList.Count): F2SaveChanges = TRUE");
+}
+
+// ---- Showing ----------------------------------------------------------------
+
+void CtrlForm::updateButtons()
+{
+    save_->setEnabled(!items_.empty() && startup_.connected && !unreadable_);
+    reportButton_->setEnabled(!items_.empty());
+    prev_->setEnabled(items_.size() >= 2);
+    next_->setEnabled(items_.size() >= 2);
+    const QSignalBlocker quiet(list_);
+    list_->clear();
+    list_->addItems(itemNames());
+}
+
+void CtrlForm::showCurrent()
+{
+    if (current_ < 0 || current_ >= int(items_.size())) {
+        picture_ = QImage();
+        still_->clear();
+        screen_->setCurrentWidget(still_);
+        status_->clear();
+        counter_->setText("0/0");
+        log("Sender = nil - Select record[" + QString::number(current_) + "]: no record");
+        return;
+    }
+    const Item &item = items_[size_t(current_)];
+    const QString path = startup_.workFolder + "/" + item.name;
+    QString dimensions;
+    if (item.type == '4' && document_) {
+        screen_->setCurrentWidget(documentPanel_);
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            api_.SendRtfToEditor(document_, &file, 1);
+        api_.ShowEditor(document_, 0, 0, documentPanel_->width(), documentPanel_->height(), nullptr);
+        documentShown_ = current_;
+        reportButton_->setEnabled(false);
+    } else {
+        screen_->setCurrentWidget(still_);
+        QImageReader reader(path);
+        picture_ = item.type == '1' ? reader.read() : QImage();
+        if (!picture_.isNull())
+            dimensions = "[" + QString::number(picture_.width()) + "x" + QString::number(picture_.height()) + "]";
+        fitPicture();
+        if (picture_.isNull())
+            still_->setText(item.name);
+    }
+    const QFileInfo info(path);
+    const QDateTime written = fromDayCount(item.written);
+    status_->setText("  " + QLocale().toString(written.date(), QLocale::ShortFormat) + " " +
+                     QLocale().toString(written.time(), QLocale::LongFormat) + "     " + item.name + "   " +
+                     dimensions + "    " + QString::number(info.size()) + " bytes");
+    counter_->setText(QString::number(current_ + 1) + "/" + QString::number(items_.size()));
+    const QSignalBlocker quiet(list_);
+    list_->setCurrentRow(current_);
+    log("Sender = nil - Select record[" + QString::number(current_) + "]: " + item.name);
+}
+
+void CtrlForm::fitPicture()
+{
+    if (picture_.isNull())
+        return;
+    still_->setPixmap(QPixmap::fromImage(picture_.scaled(still_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+void CtrlForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The layout gives the picture area its new size first.
+    QMetaObject::invokeMethod(this, &CtrlForm::fitPicture, Qt::QueuedConnection);
+}
+
+void CtrlForm::selectExamination(const QString &name)
+{
+    if (name.isEmpty()) {
+        exams_->setCurrentIndex(-1);
+        return;
+    }
+    if (exams_->findText(name) < 0)
+        exams_->addItem(name);
+    exams_->setCurrentIndex(exams_->findText(name));
+}
+
+void CtrlForm::storeDocument()
+{
+    if (documentShown_ < 0 || documentShown_ >= int(items_.size()))
+        return;
+    const int shown = std::exchange(documentShown_, -1);
+    if (!api_.RtfChanged(document_, 0))
+        return;
+    QByteArray rtf;
+    QBuffer stream(&rtf);
+    stream.open(QIODevice::WriteOnly);
+    api_.GetRtfFromEditor(document_, &stream, 1);
+    const QString path = startup_.workFolder + "/" + items_[size_t(shown)].name;
+    if (writeFile(path, rtf.constData(), rtf.size()))
+        api_.RtfChanged(document_, 1);
+    else
+        log("cannot write " + path);
+}
+
+void CtrlForm::selectItem(int index)
+{
+    if (index < 0 || index >= int(items_.size()))
+        return;
+    storeDocument();
+    current_ = index;
+    reportButton_->setEnabled(true);
+    showCurrent();
+}
+
+void CtrlForm::next()
+{
+    if (!items_.empty())
+        selectItem((current_ + 1) % int(items_.size()));
+}
+
+void CtrlForm::previous()
+{
+    if (!items_.empty())
+        selectItem((current_ + int(items_.size()) - 1) % int(items_.size()));
+}
+
+// ---- Commands -----------------------------------------------------------------
+
+void CtrlForm::askDatabase()
+{
+    if (!startup_.connected) {
+        showMessage(41, "Records are loaded from the database only when the database program started the viewer.");
+        return;
+    }
+    api_.C01_SendAppWM(api_.C01_GetOpeningAppHWnd(), uint8_t(api_.C05_GetMsgs_DbShow(0)));
+}
+
+void CtrlForm::toggleReport()
+{
+    if (api_.GetEditorOrder(report_) >= 0) {
+        api_.HideEditor(report_);
+        return;
+    }
+    api_.RtfChanged(report_, !reportModified_);
+    api_.ShowEditor(report_, -1, -1, -1, -1, toAnsi("Imagora - " + reportButton_->toolTip()).constData());
+}
+
+bool CtrlForm::event(QEvent *event)
+{
+    if (event->type() != ScriboNotification::Type)
+        return QWidget::event(event);
+    const auto *note = static_cast<ScriboNotification *>(event);
+    if (note->message != uint32_t(kReportMessage))
+        return true;
+    if (note->wParam == WP_LOAD)
+        reportModified_ = false;
+    else if (note->wParam == WP_MODIFY)
+        reportModified_ = note->lParam >= 1;
+    else if (note->wParam == WP_PHRASESOFF)
+        api_.ShowEditor(report_, -1, -1, -1, -1, nullptr);
+    return true;
+}
+
+// ---- Saving -----------------------------------------------------------------
+
+void CtrlForm::writeHeaderItems()
+{
+    api_.C03_StrPutHlav(startup_.program.kind.c_str(), kRecordType);
+    api_.C03_CPutHlav(0, kCode1);
+    api_.C03_CPutHlav('a', kCode2);
+    api_.C03_CPutHlav('a', kLetter);
+    api_.C03_CPutHlav(gender_, kGender);
+    api_.C03_PutPacientJmenoRC(toAnsi(surname_).constData(), toAnsi(firstName_).constData(),
+                               toAnsi(birthNumber_).constData(), 0);
+    const QDateTime time = recordTime_.isValid() ? recordTime_ : QDateTime::currentDateTime();
+    api_.C03_IPutHlav(time.date().year(), kYear);
+    const int parts[] = {time.date().month(), time.date().day(), time.time().hour(), time.time().minute(),
+                         time.time().second()};
+    for (int i = 0; i < 5; ++i)
+        api_.C03_CPutHlav(uint8_t(parts[i]), kYear + 2 + i);
+    api_.C03_StrPutHlav(toAnsi(examination().left(kExamInHeader)).constData(), kExam);
+}
+
+std::optional<std::vector<uint8_t>> CtrlForm::buildBlock(BlockForm form, int64_t leading)
+{
+    StoredRecord record;
+    record.title = toAnsi(examination()).toStdString();
+    record.current = std::max(current_, 0);
+    const QByteArray rtf = reportRtf();
+    if (reportCreated_ == 0)
+        reportCreated_ = reportWritten_ = toDayCount(QDateTime::currentDateTime());
+    record.reportCreated = reportCreated_;
+    record.reportWritten = reportWritten_;
+    // The size first, from the files: a record too large is refused before
+    // anything is read.
+    int64_t total = leading + kBlockHeaderSize + kItemHeaderSize * int64_t(items_.size() + 1) + rtf.size();
+    for (const Item &item : items_) {
+        const QFileInfo info(startup_.workFolder + "/" + item.name);
+        total += info.exists() ? info.size() : int64_t(item.loaded.size());
+    }
+    if (total > std::numeric_limits<int32_t>::max()) {
+        log("record of " + QString::number(total) + " bytes is larger than a record may be; not saved");
+        return std::nullopt;
+    }
+    for (const Item &item : items_) {
+        StoredItem stored;
+        stored.name = item.name.toLocal8Bit().toStdString();
+        stored.type = item.type;
+        stored.created = item.created;
+        stored.written = item.written;
+        stored.marks = item.marks;
+        stored.curves = item.curves;
+        QFile file(startup_.workFolder + "/" + item.name);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.readAll();
+            stored.data.assign(bytes.begin(), bytes.end());
+        } else {
+            log("cannot read " + file.fileName() + "; the item keeps its bytes as loaded");
+            stored.data = item.loaded;
+        }
+        record.items.push_back(std::move(stored));
+    }
+    record.report.emplace(rtf.begin(), rtf.end());
+    return writeRecordData(record, form, leading);
+}
+
+bool CtrlForm::saveToDatabase()
+{
+    if (!startup_.connected || !headerOpen_)
+        return false;
+    if (unreadable_) {
+        showMessage(44, "The record could not be saved.");
+        log("the stored record could not be read; it is not saved over");
+        return false;
+    }
+    storeDocument();
+    writeHeaderItems();
+    const std::optional<std::vector<uint8_t>> block = buildBlock(BlockForm::Database, 0);
+    if (!block) {
+        showMessage(44, "The record could not be saved.");
+        return false;
+    }
+    log("DB save data version: 2.0.0.0");
+    QByteArray plain;
+    QBuffer stream(&plain);
+    stream.open(QIODevice::WriteOnly);
+    api_.GetRtfFromEditor(report_, &stream, 0);
+    api_.C03_StrPutHlav(toAnsi(fromAnsi(plain.constData()).left(kLongTextChars)).constData(), kLongText);
+    if (!api_.C03_GetHlavDataPlati()) {
+        showMessage(44, "The record could not be saved.");
+        log(tx(45, "The header data of the record are not valid."));
+        return false;
+    }
+    if (!api_.C06_SaveBufferToDataBase(0, block->data(), int32_t(block->size()), 1, 'a',
+                                       startup_.program.kind.c_str(), 0)) {
+        showMessage(44, "The record could not be saved.");
+        return false;
+    }
+    saveChanges_ = false;
+    reportAsLoaded_ = reportRtf();
+    reportModified_ = false;
+    api_.RtfChanged(report_, 1);
+    log("UlozitDoDatabaze: F2SaveChanges = FALSE");
+    return true;
+}
+
+bool CtrlForm::saveToFile(const QString &path)
+{
+    const bool opened = api_.C03_GetHlavickaStatus() == 0 && api_.C03_HlavickaOpen(kAppId, 1, 1) >= 1;
+    storeDocument();
+    writeHeaderItems();
+    const int32_t headerSize = api_.C03_GetHlavickaLen(0);
+    std::vector<uint8_t> header(size_t(std::max(headerSize, 0)));
+    const bool valid = headerSize > 0 && api_.C03_HlavCopyToPole(header.data()) && api_.C03_GetHlavDataPlati();
+    std::optional<std::vector<uint8_t>> block = valid ? buildBlock(BlockForm::File, headerSize) : std::nullopt;
+    if (opened)
+        api_.C03_HlavickaClose();
+    log("File save data version: 2.0.0.0");
+    if (!block) {
+        showMessage(44, "The record could not be saved.");
+        return false;
+    }
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) &&
+                         file.write(reinterpret_cast<const char *>(header.data()), qint64(header.size())) == qint64(header.size()) &&
+                         file.write(reinterpret_cast<const char *>(block->data()), qint64(block->size())) == qint64(block->size()) &&
+                         file.commit();
+    if (!written) {
+        showMessage(44, "The record could not be saved.");
+        return false;
+    }
+    saveChanges_ = false;
+    reportAsLoaded_ = reportRtf();
+    return true;
+}
+
+bool CtrlForm::loadFromFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > std::numeric_limits<int32_t>::max()) {
+        showMessage(47, "The stored data of the record cannot be read.");
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    const bool opened = api_.C03_GetHlavickaStatus() == 0 && api_.C03_HlavickaOpen(kAppId, 1, 1) >= 1;
+    const int32_t headerSize = api_.C03_GetHlavickaLen(0);
+    // The whole file is checked before the open record is touched.
+    ReadResult read;
+    if (headerSize > 0 && bytes.size() >= headerSize + kBlockHeaderSize)
+        read = readRecordData(std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(bytes.constData()) + headerSize,
+                                                       size_t(bytes.size() - headerSize)),
+                              BlockForm::File);
+    log("File load data version = " + QString::fromStdString(read.versionText));
+    if (read.status != ReadResult::Ok) {
+        if (opened)
+            api_.C03_HlavickaClose();
+        if (read.status == ReadResult::NoRecord)
+            read.status = ReadResult::Damaged;
+        takeRecord(read, false);
+        return false;
+    }
+    clearWorkItems();
+    api_.C03_HlavCopyFromPole(bytes.constData());
+    readPatient();
+    const int year = api_.C03_IGetHlav(kYear);
+    recordTime_ = QDateTime(QDate(year, api_.C03_CGetHlav(kYear + 2), api_.C03_CGetHlav(kYear + 3)),
+                            QTime(api_.C03_CGetHlav(kYear + 4), api_.C03_CGetHlav(kYear + 5), api_.C03_CGetHlav(kYear + 6)));
+    const QString exam = fromAnsi(api_.C03_StrGetHlav(kExam));
+    if (opened)
+        api_.C03_HlavickaClose();
+    if (!exam.isEmpty())
+        selectExamination(exam);
+    takeRecord(read, false);
+    reportAsLoaded_ = reportRtf();
+    return true;
+}
+
+// ---- Closing ----------------------------------------------------------------
+
+void CtrlForm::closeEvent(QCloseEvent *event)
+{
+    if (!finished_) {
+        reportModified_ = reportRtf() != reportAsLoaded_;
+        if ((saveChanges_ || reportModified_) && !items_.empty()) {
+            const QMessageBox::StandardButton answer = askSave();
+            if (answer == QMessageBox::Cancel) {
+                event->ignore();
+                return;
+            }
+            if (answer == QMessageBox::Yes) {
+                bool saved;
+                if (startup_.connected) {
+                    saved = saveToDatabase();
+                } else {
+                    const QString file = askRecordFile ? askRecordFile() : QString();
+                    saved = !file.isEmpty() && saveToFile(file);
+                }
+                if (!saved) {
+                    event->ignore();
+                    return;
+                }
+                if (startup_.settings.clearData && fromAcquisition_)
+                    deleteAcquiredFiles();
+            }
+        }
+    }
+    finish();
+    event->accept();
+}
+
+void CtrlForm::deleteAcquiredFiles()
+{
+    for (const Item &item : items_)
+        if (!QFile::remove(startup_.settings.dataPath + "/" + item.name))
+            log("cannot delete " + item.name + " from " + startup_.settings.dataPath);
+}
+
+void CtrlForm::clearWorkItems()
+{
+    for (const Item &item : items_)
+        QFile::remove(startup_.workFolder + "/" + item.name);
+    items_.clear();
+    current_ = -1;
+    documentShown_ = -1;
+    unreadable_ = false;
+}
+
+void CtrlForm::finish()
+{
+    if (std::exchange(finished_, true))
+        return;
+    watch_.stop();
+    if (window_)
+        api_.C05_RegisterToDatabase(window_, 0);
+    if (headerOpen_)
+        api_.C03_HlavickaClose();
+    Settings &settings = startup_.settings;
+    settings.windowState = encodePlacement({normalGeometry(), isMaximized()});
+    settings.exams.clear();
+    for (int i = 0; i < exams_->count(); ++i)
+        settings.exams << exams_->itemText(i);
+    settings.examIndex = exams_->currentIndex();
+    if (!startup_.settingsFile.isEmpty() && !writeSettings(startup_.settingsFile, settings))
+        log("cannot write " + startup_.settingsFile);
+    api_.CloseEditor(report_);
+    api_.CloseEditor(document_);
+    report_ = document_ = nullptr;
+    clearWorkItems();
+}
+
+}  // namespace imagora
