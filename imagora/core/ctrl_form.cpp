@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cstring>
 #include <limits>
 
 namespace imagora {
@@ -182,8 +183,10 @@ void CtrlForm::buildWindow()
 
 QString CtrlForm::tx(int number, const char *fallback) const
 {
+    // Without a language file the library gives a placeholder "#id" + number.
     const char *text = api_.C07_Tx ? api_.C07_Tx(number) : nullptr;
-    return text && *text ? fromAnsi(text) : QString::fromUtf8(fallback);
+    const bool found = text && *text && std::strncmp(text, "#id", 3) != 0;
+    return found ? fromAnsi(text) : QString::fromUtf8(fallback);
 }
 
 void CtrlForm::log(const QString &text) const
