@@ -5,9 +5,15 @@
 #include "work_folder.h"
 
 #include <QBuffer>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -85,8 +91,9 @@ void CtrlForm::buildWindow()
     auto *toolRow = new QHBoxLayout(tools);
     save_ = button(tools, "SpeedButtonSave", "F2\nSave", tx(3, "Save the record"));
     load_ = button(tools, "SpeedButtonLoad", "F3\nLoad", tx(4, "Load a record"));
+    paste_ = button(tools, "SpeedButtonPaste", "F4\nPaste", tx(5, "Paste from the clipboard"));
     reportButton_ = button(tools, "SpeedButtonReport", "F11\nReport", tx(9, "Report"));
-    for (QToolButton *b : {save_, load_, reportButton_})
+    for (QToolButton *b : {save_, load_, paste_, reportButton_})
         toolRow->addWidget(b);
     toolRow->addStretch();
     layout->addWidget(tools);
@@ -107,6 +114,8 @@ void CtrlForm::buildWindow()
     exams_->setEditable(true);
     exams_->setMinimumWidth(220);
     exams_->setToolTip(tx(16, "Examination"));
+    exams_->setInsertPolicy(QComboBox::InsertAtBottom);
+    exams_->installEventFilter(this);
     exams_->addItems(startup_.settings.exams);
     exams_->setCurrentIndex(std::min(startup_.settings.examIndex, int(exams_->count()) - 1));
     infoRow->addWidget(patient_);
@@ -162,6 +171,7 @@ void CtrlForm::buildWindow()
     });
     connect(load_, &QToolButton::clicked, this, &CtrlForm::askDatabase);
     connect(reportButton_, &QToolButton::clicked, this, &CtrlForm::toggleReport);
+    connect(paste_, &QToolButton::clicked, this, &CtrlForm::paste);
     connect(prev_, &QToolButton::clicked, this, &CtrlForm::previous);
     connect(next_, &QToolButton::clicked, this, &CtrlForm::next);
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -173,12 +183,58 @@ void CtrlForm::buildWindow()
     };
     key(Qt::Key_F2, save_);
     key(Qt::Key_F3, load_);
+    key(Qt::Key_F4, paste_);
     key(Qt::Key_F11, reportButton_);
     key(QKeySequence(Qt::ALT | Qt::Key_Left), prev_);
     key(QKeySequence(Qt::ALT | Qt::Key_Right), next_);
+    buildMenu();
     resize(1000, 700);
     setCaption({});
     updateButtons();
+}
+
+void CtrlForm::buildMenu()
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName("PopupMenu2");
+    loadDatabase_ = menu->addAction(tx(70, "Načíst záznam z databáze..."), this, &CtrlForm::askDatabase);
+    menu->addAction(tx(71, "Načíst záznam ze souboru..."), this, [this] {
+        const QString file = QFileDialog::getOpenFileName(this, {}, {}, "*.*");
+        if (!file.isEmpty())
+            loadFromFile(file);
+    });
+    menu->addSeparator();
+    saveDatabase_ = menu->addAction(tx(72, "Uložit záznam do databáze"), this, &CtrlForm::saveToDatabase);
+    saveFile_ = menu->addAction(tx(73, "Uložit záznam do souboru..."), this, [this] {
+        const QString file = QFileDialog::getSaveFileName(this, {}, {}, "*.*");
+        if (!file.isEmpty())
+            saveToFile(file);
+    });
+    saveItem_ = menu->addAction(tx(74, "Uložit aktuální obrázek/video..."), this, [this] {
+        if (current_ < 0)
+            return;
+        const QString file = QFileDialog::getSaveFileName(this, {}, items_[size_t(current_)].name);
+        if (!file.isEmpty())
+            saveCurrentItem(file);
+    });
+    loadDatabase_->setEnabled(startup_.connected);
+    for (QToolButton *b : {save_, load_}) {
+        b->setMenu(menu);
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+}
+
+// The examination list: Enter adds the typed name (the combo box does),
+// Delete removes the selected one.
+bool CtrlForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == exams_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete && exams_->currentIndex() >= 0 &&
+        exams_->currentText() == exams_->itemText(exams_->currentIndex())) {
+        exams_->removeItem(exams_->currentIndex());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString CtrlForm::tx(int number, const char *fallback) const
@@ -434,7 +490,8 @@ void CtrlForm::loadFolder(const QString &folder, const QString &select, bool fro
     std::vector<Item> previous = std::move(items_);
     items_.clear();
     const QString currentName = current_ >= 0 && current_ < int(previous.size()) ? previous[size_t(current_)].name : QString();
-    QDateTime earliest;
+    // New files of the folder are copied into the work folder, whose files
+    // are the items: pasted ones stay listed when the folder is read again.
     for (const QString &name : scanFolder(folder)) {
         const QString source = folder + "/" + name;
         const QString target = startup_.workFolder + "/" + name;
@@ -443,9 +500,11 @@ void CtrlForm::loadFolder(const QString &folder, const QString &select, bool fro
             if (copy.open(QIODevice::ReadWrite))
                 copy.setFileTime(QFileInfo(source).lastModified(), QFileDevice::FileModificationTime);
         }
+    }
+    QDateTime earliest;
+    for (const QString &name : scanFolder(startup_.workFolder)) {
+        const QString target = startup_.workFolder + "/" + name;
         const QFileInfo info(target);
-        if (!info.exists())
-            continue;
         Item item;
         item.name = name;
         item.type = itemType(name.toLocal8Bit().toStdString());
@@ -475,9 +534,16 @@ void CtrlForm::loadFolder(const QString &folder, const QString &select, bool fro
 
 void CtrlForm::onWatchTick(const QStringList &files)
 {
-    if (files.size() <= qsizetype(items_.size()))
-        return;
+    // Any file that is not an item yet counts as new (a count alone would
+    // miss a new file while pasted items make the list longer).
+    const QStringList names = itemNames();
+    QStringList fresh;
     for (const QString &name : files)
+        if (!names.contains(name))
+            fresh << name;
+    if (fresh.isEmpty())
+        return;
+    for (const QString &name : fresh)
         if (!watch_.complete(name)) {
             setCaption(" [ " + startup_.settings.dataPath + " ] ?");
             return;
@@ -491,7 +557,10 @@ void CtrlForm::onWatchTick(const QStringList &files)
 
 void CtrlForm::updateButtons()
 {
-    save_->setEnabled(!items_.empty() && startup_.connected && !unreadable_);
+    save_->setEnabled(!items_.empty() && !unreadable_);
+    saveDatabase_->setEnabled(!items_.empty() && startup_.connected && !unreadable_);
+    saveFile_->setEnabled(!items_.empty());
+    saveItem_->setEnabled(!items_.empty());
     reportButton_->setEnabled(!items_.empty());
     prev_->setEnabled(items_.size() >= 2);
     next_->setEnabled(items_.size() >= 2);
@@ -609,6 +678,64 @@ void CtrlForm::previous()
 }
 
 // ---- Commands -----------------------------------------------------------------
+
+QString CtrlForm::freePasteName(const QString &extension) const
+{
+    const QString stem = QDate::currentDate().toString("yyyyddMM");
+    for (int n = 1;; ++n) {
+        const QString name = stem + "(" + QString::number(n) + ")." + extension;
+        if (!QFileInfo::exists(startup_.workFolder + "/" + name))
+            return name;
+    }
+}
+
+QString CtrlForm::paste()
+{
+    const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
+    if (!clip)
+        return {};
+    QString name;
+    if (clip->hasImage()) {
+        name = freePasteName("bmp");
+        if (!qvariant_cast<QImage>(clip->imageData()).save(startup_.workFolder + "/" + name, "BMP")) {
+            log("cannot write " + name);
+            return {};
+        }
+    } else if (clip->hasText() || clip->hasFormat("text/rtf")) {
+        name = freePasteName("rtf");
+        const bool rich = clip->hasFormat("text/rtf");
+        QByteArray text = rich ? clip->data("text/rtf") : toAnsi(clip->text());
+        QBuffer in(&text);
+        in.open(QIODevice::ReadOnly);
+        api_.SendRtfToEditor(document_, &in, rich);
+        QByteArray rtf;
+        QBuffer out(&rtf);
+        out.open(QIODevice::WriteOnly);
+        api_.GetRtfFromEditor(document_, &out, 1);
+        if (!writeFile(startup_.workFolder + "/" + name, rtf.constData(), rtf.size())) {
+            log("cannot write " + name);
+            return {};
+        }
+    } else {
+        return {};
+    }
+    saveChanges_ = true;
+    log("SpeedButtonPaste: F2SaveChanges = TRUE");
+    storeDocument();
+    loadFolder(startup_.workFolder, name, fromAcquisition_);
+    return name;
+}
+
+bool CtrlForm::saveCurrentItem(const QString &file)
+{
+    if (current_ < 0 || current_ >= int(items_.size()))
+        return false;
+    const QString source = startup_.workFolder + "/" + items_[size_t(current_)].name;
+    const QString target = QFileInfo(file).path() + "/" + QFileInfo(file).completeBaseName() + "." +
+                           QFileInfo(source).suffix();
+    QFile::remove(target);
+    return QFile::copy(source, target);
+}
 
 void CtrlForm::askDatabase()
 {
@@ -854,9 +981,11 @@ void CtrlForm::closeEvent(QCloseEvent *event)
 
 void CtrlForm::deleteAcquiredFiles()
 {
-    for (const Item &item : items_)
-        if (!QFile::remove(startup_.settings.dataPath + "/" + item.name))
-            log("cannot delete " + item.name + " from " + startup_.settings.dataPath);
+    for (const Item &item : items_) {
+        const QString acquired = startup_.settings.dataPath + "/" + item.name;
+        if (QFileInfo::exists(acquired) && !QFile::remove(acquired))
+            log("cannot delete " + acquired);
+    }
 }
 
 void CtrlForm::clearWorkItems()

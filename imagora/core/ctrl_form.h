@@ -18,6 +18,7 @@
 #include <functional>
 #include <vector>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -62,6 +63,12 @@ public:
     bool loadFromFile(const QString &file);
     void askDatabase();
     void toggleReport();
+    // Pastes a bitmap (as a ".bmp" file) or a text (as an ".rtf" document)
+    // from the clipboard into the record; the new file's name, empty when
+    // the clipboard held neither.
+    QString paste();
+    // Copies the current item's file to `file`, with the item's extension.
+    bool saveCurrentItem(const QString &file);
     void selectItem(int index);
     void next();
     void previous();
@@ -99,6 +106,9 @@ protected:
 
 private:
     void buildWindow();
+    void buildMenu();
+    QString freePasteName(const QString &extension) const;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void log(const QString &text) const;
     QString tx(int number, const char *fallback) const;
     void showMessage(int number, const char *fallback);
@@ -150,6 +160,11 @@ private:
     QToolButton *save_ = nullptr;
     QToolButton *load_ = nullptr;
     QToolButton *reportButton_ = nullptr;
+    QToolButton *paste_ = nullptr;
+    QAction *loadDatabase_ = nullptr;
+    QAction *saveDatabase_ = nullptr;
+    QAction *saveFile_ = nullptr;
+    QAction *saveItem_ = nullptr;
     QLabel *patient_ = nullptr;
     QLabel *birth_ = nullptr;
     QComboBox *exams_ = nullptr;

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
@@ -317,6 +318,20 @@ TEST_F(Viewer, AcquisitionFolderIsWatchedAndSavedToARecordFile)
         EXPECT_EQ(form.itemNames(), QStringList{"one.jpg"});
         EXPECT_FALSE(form.saveChanges());
 
+        // Two bitmaps pasted on one day, then a text.
+        const QString today = QDate::currentDate().toString("yyyyddMM");
+        QImage clip(16, 8, QImage::Format_RGB32);
+        clip.fill(Qt::yellow);
+        QGuiApplication::clipboard()->setImage(clip);
+        EXPECT_EQ(form.paste(), today + "(1).bmp");
+        EXPECT_EQ(form.paste(), today + "(2).bmp");
+        EXPECT_TRUE(form.saveChanges());
+        EXPECT_EQ(form.itemNames()[form.currentIndex()], today + "(2).bmp");
+        EXPECT_EQ(QImage(form.workFolder() + "/" + today + "(1).bmp").size(), QSize(16, 8));
+        QGuiApplication::clipboard()->setText("Pasted note");
+        EXPECT_EQ(form.paste(), today + "(1).rtf");
+        EXPECT_EQ(form.itemNames().size(), 4);
+
         // A file still being written is not taken.
         const std::vector<uint8_t> two = picture(files + "/two.jpg", {30, 30}, Qt::green);
         QFile slow(data + "/two.jpg");
@@ -324,10 +339,10 @@ TEST_F(Viewer, AcquisitionFolderIsWatchedAndSavedToARecordFile)
         slow.write(reinterpret_cast<const char *>(two.data()), 100);
         slow.flush();
         EXPECT_TRUE(test::waitUntil([&] { return form.windowTitle().endsWith("?"); }));
-        EXPECT_EQ(form.items().size(), 1u);
+        EXPECT_EQ(form.items().size(), 4u);
         slow.write(reinterpret_cast<const char *>(two.data()) + 100, qint64(two.size()) - 100);
         slow.close();
-        EXPECT_TRUE(test::waitUntil([&] { return form.items().size() == 2; }));
+        EXPECT_TRUE(test::waitUntil([&] { return form.items().size() == 5; }));
         EXPECT_TRUE(form.saveChanges());
         EXPECT_EQ(bytesOf(form.workFolder() + "/two.jpg"), two);
 
@@ -348,11 +363,13 @@ TEST_F(Viewer, AcquisitionFolderIsWatchedAndSavedToARecordFile)
     CtrlForm reader(api, startup(false));
     reader.start();
     ASSERT_TRUE(reader.loadFromFile(saved));
-    EXPECT_EQ(reader.itemNames(), (QStringList{"one.jpg", "two.jpg"}));
+    const QString today = QDate::currentDate().toString("yyyyddMM");
+    const QStringList all{"one.jpg", "two.jpg", today + "(1).bmp", today + "(2).bmp", today + "(1).rtf"};
+    EXPECT_EQ(reader.itemNames(), all);
     // A file that is no record leaves the open record as it was.
     ASSERT_TRUE(writeBytes(files + "/junk.rec", std::vector<uint8_t>(9000, 0x41)));
     EXPECT_FALSE(reader.loadFromFile(files + "/junk.rec"));
-    EXPECT_EQ(reader.itemNames(), (QStringList{"one.jpg", "two.jpg"}));
+    EXPECT_EQ(reader.itemNames(), all);
 }
 
 }  // namespace
