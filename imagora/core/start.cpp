@@ -1,6 +1,7 @@
 #include "start.h"
 
 #include "ansi.h"
+#include "ini_merge.h"
 #include "work_folder.h"
 
 #include <QDate>
@@ -45,6 +46,16 @@ int prepareStart(const Api &api, const ProgramIdentity &program, Startup &startu
         std::fprintf(stderr, "%s: %s\n", program.name.c_str(), text.constData());
         return 1;
     }
+
+    // Default files shipped beside the program.
+    const QString programFolder = QString::fromStdString(program.folder) + "/";
+    const QString userFolder = settingsFolder + "/";
+    const QString name = QString::fromStdString(program.name);
+    const QString settingsName = QFileInfo(startup.settingsFile).fileName();
+    for (const QString &file : {settingsName, name + "EdDll@u.ini", name + "EdGdt@u.ini"})
+        if (!mergeDefaults(programFolder + file, userFolder + file))
+            api.C16_ErrWatch(100, toAnsi("cannot write " + userFolder + file).constData(), 2, 0, 1, 0);
+    copyWhenMissing(programFolder + name + "EdPhr@u.dxt", userFolder + name + "EdPhr@u.dxt");
 
     const std::string token = instanceName(program.name);
     const char *clear = api.C00_GetCmdLineParam("/clear", 3);

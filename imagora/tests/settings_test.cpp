@@ -1,4 +1,5 @@
 // The settings file, the window placement record and the program's kind.
+#include "core/ini_merge.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "support/temp_root.h"
@@ -46,6 +47,52 @@ TEST(Settings, DefaultsAndTheWatchIntervalFloor)
     EXPECT_TRUE(s.windowState.isEmpty());
     EXPECT_FALSE(s.clearData);
     EXPECT_TRUE(s.dataPath.isEmpty());
+}
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString("(missing)");
+}
+
+void writeText(const QString &path, const char *text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+TEST(Settings, ShippedDefaultsWinOverTheUsersValues)
+{
+    tavro::test::TempRoot root;
+    const QString source = QString::fromStdString(root.path()) + "/shipped.ini";
+    const QString target = QString::fromStdString(root.path()) + "/user.ini";
+    const struct {
+        const char *what;
+        const char *shipped;  // null: no shipped file
+        const char *user;     // null: no user file yet
+        const char *merged;
+    } cases[] = {
+        {"nothing shipped", nullptr, "[A]\r\nx=1\r\n", "[A]\r\nx=1\r\n"},
+        {"no user file", "[A]\r\nx=2\r\n", nullptr, "[A]\r\nx=2\r\n"},
+        {"a key replaced in place", "[A]\r\nx=2\r\n", "[A]\r\nw=0\r\nx=1\r\ny=3\r\n[B]\r\nx=9\r\n",
+         "[A]\r\nw=0\r\nx=2\r\ny=3\r\n[B]\r\nx=9\r\n"},
+        {"a key inserted after its header", "[b]\r\nnew=5\r\n", "[A]\r\nx=1\r\n[B]\r\nold=4\r\n",
+         "[A]\r\nx=1\r\n[B]\r\nnew=5\r\nold=4\r\n"},
+        {"a section appended", "[C]\r\nc=1\r\nd=2\r\n", "[A]\nx=1\n", "[A]\r\nx=1\r\n[C]\r\nc=1\r\nd=2\r\n"},
+        {"a key of the next section is not taken", "[A]\r\nk=new\r\n", "[A]\r\n[B]\r\nk=b\r\n",
+         "[A]\r\nk=new\r\n[B]\r\nk=b\r\n"},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(source);
+        QFile::remove(target);
+        if (c.shipped)
+            writeText(source, c.shipped);
+        if (c.user)
+            writeText(target, c.user);
+        EXPECT_TRUE(mergeDefaults(source, target)) << c.what;
+        EXPECT_EQ(readText(target), c.merged) << c.what;
+    }
 }
 
 TEST(Placement, OnlyASoundRecordIsApplied)
