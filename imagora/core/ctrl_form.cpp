@@ -1,5 +1,6 @@
 #include "ctrl_form.h"
 
+#include "about.h"
 #include "ansi.h"
 #include "items.h"
 #include "work_folder.h"
@@ -96,6 +97,11 @@ void CtrlForm::buildWindow()
     for (QToolButton *b : {save_, load_, paste_, reportButton_})
         toolRow->addWidget(b);
     toolRow->addStretch();
+    logo_ = new QLabel(versionText(), tools);
+    logo_->setObjectName("LabelVersion");
+    logo_->setStyleSheet("font-weight: bold; color: teal; padding: 6px;");
+    logo_->installEventFilter(this);
+    toolRow->addWidget(logo_);
     layout->addWidget(tools);
 
     auto *infos = new QWidget(this);
@@ -188,6 +194,12 @@ void CtrlForm::buildWindow()
     key(QKeySequence(Qt::ALT | Qt::Key_Left), prev_);
     key(QKeySequence(Qt::ALT | Qt::Key_Right), next_);
     buildMenu();
+    // The window icon of the kind, from the program's picture folder.
+    const std::string &kind = startup_.program.kind;
+    const char *icon = kind == "radi" ? "61.ico" : kind == "usg" ? "62.ico" : kind == "scan" ? "64.ico" : nullptr;
+    const QString pictures = QString::fromStdString(startup_.program.folder + "/" + startup_.program.name) + "_xc/";
+    if (icon && QFileInfo::exists(pictures + icon))
+        setWindowIcon(QIcon(pictures + icon));
     resize(1000, 700);
     setCaption({});
     updateButtons();
@@ -228,6 +240,10 @@ void CtrlForm::buildMenu()
 // Delete removes the selected one.
 bool CtrlForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == logo_ && event->type() == QEvent::MouseButtonPress) {
+        showAbout();
+        return true;
+    }
     if (watched == exams_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete && exams_->currentIndex() >= 0 &&
         exams_->currentText() == exams_->itemText(exams_->currentIndex())) {
@@ -257,6 +273,20 @@ void CtrlForm::showMessage(int number, const char *fallback)
     auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), lastMessage_, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
+}
+
+QString CtrlForm::versionText() const
+{
+    return "Imagora " IMAGORA_VERSION;
+}
+
+void CtrlForm::showAbout()
+{
+    const Release release = readRelease(QString::fromStdString(startup_.program.folder),
+                                        QString::fromStdString(startup_.program.name), IMAGORA_VERSION);
+    auto *about = new AboutWindow(release, this);
+    about->move(geometry().center() - about->rect().center());
+    about->show();
 }
 
 void CtrlForm::setCaption(const QString &extra)

@@ -87,6 +87,10 @@ public:
     EditorHandle reportEditor() const { return report_; }
     const QString &workFolder() const { return startup_.workFolder; }
     QString examination() const;
+    // The version label at the right of the tool bar; a click shows the
+    // about window.
+    QString versionText() const;
+    void showAbout();
     // The last message shown to the user (they are shown without waiting).
     const QString &lastMessage() const { return lastMessage_; }
 
@@ -177,6 +181,7 @@ private:
     QToolButton *next_ = nullptr;
     QLabel *counter_ = nullptr;
     QLabel *status_ = nullptr;
+    QLabel *logo_ = nullptr;
 };
 
 }  // namespace imagora

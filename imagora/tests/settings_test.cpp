@@ -1,4 +1,5 @@
 // The settings file, the window placement record and the program's kind.
+#include "core/about.h"
 #include "core/ini_merge.h"
 #include "core/program.h"
 #include "core/settings.h"
@@ -92,6 +93,30 @@ TEST(Settings, ShippedDefaultsWinOverTheUsersValues)
             writeText(target, c.user);
         EXPECT_TRUE(mergeDefaults(source, target)) << c.what;
         EXPECT_EQ(readText(target), c.merged) << c.what;
+    }
+}
+
+TEST(Settings, TheReleaseFileCountsOnlyForItsVersion)
+{
+    tavro::test::TempRoot root;
+    const QString folder = QString::fromStdString(root.path());
+    const struct {
+        const char *what;
+        const char *file;  // null: none
+        const char *date, *text;
+    } cases[] = {
+        {"no file", nullptr, "2010/10/18", ""},
+        {"this version", "[Info]\r\nv=1.0\r\nd=2026/12/01\r\nr=Release 3\r\n", "2026/12/01", "Release 3"},
+        {"another version", "[Info]\r\nv=0.9\r\nd=2020/01/01\r\nr=Old\r\n", "2010/10/18", ""},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(folder + "/imagora_usg@.ver");
+        if (c.file)
+            writeText(folder + "/imagora_usg@.ver", c.file);
+        const Release release = readRelease(folder, "imagora_usg", "1.0");
+        EXPECT_EQ(release.version, "1.0") << c.what;
+        EXPECT_EQ(release.date, c.date) << c.what;
+        EXPECT_EQ(release.text, c.text) << c.what;
     }
 }
 

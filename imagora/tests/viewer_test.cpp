@@ -19,6 +19,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QTest>
 
 namespace imagora {
@@ -370,6 +371,23 @@ TEST_F(Viewer, AcquisitionFolderIsWatchedAndSavedToARecordFile)
     ASSERT_TRUE(writeBytes(files + "/junk.rec", std::vector<uint8_t>(9000, 0x41)));
     EXPECT_FALSE(reader.loadFromFile(files + "/junk.rec"));
     EXPECT_EQ(reader.itemNames(), all);
+}
+
+TEST_F(Viewer, TheLogoOpensTheAboutWindow)
+{
+    CtrlForm form(api, startup(false));
+    form.start();
+    form.show();
+    QLabel *logo = form.findChild<QLabel *>("LabelVersion");
+    ASSERT_TRUE(logo);
+    EXPECT_TRUE(logo->text().startsWith("Imagora "));
+    QTest::mouseClick(logo, Qt::LeftButton);
+    QWidget *about = form.findChild<QWidget *>("AboutWindow");
+    ASSERT_TRUE(about);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_FALSE(about->mask().contains(QPoint(2, 2)));  // round
+    QTest::keyClick(about, Qt::Key_Space);
+    EXPECT_TRUE(test::waitUntil([&] { return !form.findChild<QWidget *>("AboutWindow"); }));
 }
 
 }  // namespace
