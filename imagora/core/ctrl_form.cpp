@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -330,12 +331,42 @@ void CtrlForm::start()
     log("TempPath: " + startup_.workFolder);
     if (startup_.connected && headerOpen_)
         loadFromDatabase();
+    if (!startup_.connected)
+        startAcquisition();
     if (!startup_.connected && !startup_.settings.dataPath.isEmpty()) {
         loadFolder(startup_.settings.dataPath, {}, true);
         watch_.start(startup_.settings.dataPath, startup_.settings.checkInterval);
     }
     reportAsLoaded_ = reportRtf();
     applyPlacement();
+}
+
+// The acquisition program of the settings: any executable file, started
+// directly with its parameters split into words (never through a shell),
+// waited for when the settings say so.
+void CtrlForm::startAcquisition()
+{
+    QString &program = startup_.settings.exePath;
+    if (program.isEmpty())
+        return;
+    const QFileInfo file(program);
+    if (!file.isFile() || !file.isExecutable()) {
+        log("ExePath " + program + " is no executable file; cleared");
+        program.clear();
+        return;
+    }
+    const QStringList arguments = QProcess::splitCommand(startup_.settings.exeParams);
+    if (!startup_.settings.waitUntilStop) {
+        if (!QProcess::startDetached(program, arguments))
+            log("cannot start " + program);
+        return;
+    }
+    QProcess process;
+    process.setWorkingDirectory(file.absolutePath());
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1))
+        log("cannot run " + program);
 }
 
 void CtrlForm::applyPlacement()

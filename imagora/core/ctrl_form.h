@@ -130,6 +130,7 @@ private:
     void updateButtons();
     void setCaption(const QString &extra);
     void applyPlacement();
+    void startAcquisition();
     void clearWorkItems();
     void deleteAcquiredFiles();
     void finish();

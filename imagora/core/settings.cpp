@@ -43,6 +43,9 @@ Settings readSettings(const QString &file)
     Settings s;
     s.tempPath = ini.value("APPLICATION/TempPath").toString();
     s.dataPath = ini.value("APPLICATION/DataPath").toString();
+    s.exePath = ini.value("APPLICATION/ExePath").toString();
+    s.exeParams = ini.value("APPLICATION/ExeParams").toString();
+    s.waitUntilStop = ini.value("APPLICATION/WaitUntilStop", false).toBool();
     s.clearData = ini.value("APPLICATION/ClearData", false).toBool();
     s.checkInterval = std::max(100, ini.value("SETTING/CheckInterval", 100).toInt());
     s.windowState = fromHex(ini.value("APPLICATION/CtrlWindowState").toString());
@@ -59,6 +62,9 @@ bool writeSettings(const QString &file, const Settings &s)
     QSettings ini(file, QSettings::IniFormat);
     ini.setValue("APPLICATION/TempPath", s.tempPath);
     ini.setValue("APPLICATION/DataPath", s.dataPath);
+    ini.setValue("APPLICATION/ExePath", s.exePath);
+    ini.setValue("APPLICATION/ExeParams", s.exeParams);
+    ini.setValue("APPLICATION/WaitUntilStop", s.waitUntilStop);
     ini.setValue("APPLICATION/ClearData", s.clearData);
     ini.setValue("SETTING/CheckInterval", s.checkInterval);
     ini.setValue("APPLICATION/CtrlWindowState", QString::fromLatin1(s.windowState.toHex().toUpper()));

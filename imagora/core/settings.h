@@ -15,6 +15,9 @@ namespace imagora {
 struct Settings {
     QString tempPath;
     QString dataPath;
+    QString exePath;               // acquisition program started in stand-alone mode
+    QString exeParams;
+    bool waitUntilStop = false;
     bool clearData = false;
     int checkInterval = 100;       // at least 100 ms
     QByteArray windowState;        // the 44-byte placement record as stored

@@ -373,6 +373,39 @@ TEST_F(Viewer, AcquisitionFolderIsWatchedAndSavedToARecordFile)
     EXPECT_EQ(reader.itemNames(), all);
 }
 
+TEST_F(Viewer, TheAcquisitionProgramRunsBeforeTheFolderIsRead)
+{
+    picture(files + "/scan.jpg", {12, 12}, Qt::cyan);
+    const struct {
+        const char *what;
+        QString program;
+        bool wait;
+        QStringList items;
+        bool kept;
+    } cases[] = {
+        {"waited for", "/bin/cp", true, {"scan.jpg"}, true},
+        {"missing program", files + "/no-scanner", true, {}, false},
+        {"not executable", files + "/scan.jpg", true, {}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(data + "/scan.jpg");
+        Startup s = startup(false, data);
+        s.settings.exePath = c.program;
+        s.settings.exeParams = "\"" + files + "/scan.jpg\" " + data;
+        s.settings.waitUntilStop = c.wait;
+        s.settingsFile = files + "/exe.ini";
+        {
+            CtrlForm form(api, std::move(s));
+            form.start();
+            EXPECT_EQ(form.itemNames(), c.items);
+            form.askSave = [] { return QMessageBox::No; };
+            form.close();
+        }
+        EXPECT_EQ(readSettings(files + "/exe.ini").exePath.isEmpty(), !c.kept);
+    }
+}
+
 TEST_F(Viewer, TheLogoOpensTheAboutWindow)
 {
     CtrlForm form(api, startup(false));
