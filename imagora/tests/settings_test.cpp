@@ -2,12 +2,16 @@
 #include "core/about.h"
 #include "core/ini_merge.h"
 #include "core/program.h"
+#include "core/work_folder.h"
 #include "core/settings.h"
 #include "support/temp_root.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+
+#include <unistd.h>
 
 namespace imagora {
 namespace {
@@ -150,6 +154,42 @@ TEST(Placement, OnlyASoundRecordIsApplied)
     };
     for (const auto &b : bad)
         EXPECT_FALSE(decodePlacement(b.record)) << b.what;
+}
+
+TEST(WorkFolder, PrivatePerUserAndProgram)
+{
+    tavro::test::TempRoot root;
+    const QString base = QString::fromStdString(root.path());
+    QString error;
+    const QString scan = prepareWorkFolder(base, "imagora_scan", error);
+    const QString usg = prepareWorkFolder(base + "/Imagora", "imagora_usg", error);
+    ASSERT_FALSE(scan.isEmpty()) << error.toStdString();
+    ASSERT_FALSE(usg.isEmpty()) << error.toStdString();
+    EXPECT_NE(scan, usg);
+    EXPECT_EQ(QFileInfo(scan).path(), base + "/Imagora");
+    EXPECT_EQ(QFileInfo(scan).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
+
+    // Emptying takes the files, never what a link points to.
+    QFile(base + "/outside.txt").open(QIODevice::WriteOnly);
+    QFile(scan + "/item.jpg").open(QIODevice::WriteOnly);
+    QFile::link(base + "/outside.txt", scan + "/link.jpg");
+    EXPECT_EQ(emptyFolder(scan), 0);
+    EXPECT_TRUE(QDir(scan).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System));
+    EXPECT_TRUE(QFile::exists(base + "/outside.txt"));
+
+    // A link in place of the folder is refused, and nothing is emptied through it.
+    QDir().mkpath(base + "/elsewhere");
+    QFile(base + "/elsewhere/keep.jpg").open(QIODevice::WriteOnly);
+    const QString linked = base + "/Imagora/" + QFileInfo(scan).fileName().replace("imagora_scan", "imagora_radi");
+    ASSERT_TRUE(QFile::link(base + "/elsewhere", linked));
+    EXPECT_TRUE(prepareWorkFolder(base, "imagora_radi", error).isEmpty());
+    EXPECT_TRUE(error.contains("imagora_radi")) << error.toStdString();
+    EXPECT_TRUE(QFile::exists(base + "/elsewhere/keep.jpg"));
+
+    // A base that cannot hold the folder names it.
+    QFile(base + "/plain").open(QIODevice::WriteOnly);
+    EXPECT_TRUE(prepareWorkFolder(base + "/plain", "imagora_scan", error).isEmpty());
+    EXPECT_TRUE(error.contains(base + "/plain")) << error.toStdString();
 }
 
 TEST(Program, KindFromTheFileName)

@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTest>
+#include <QTextEdit>
 
 namespace imagora {
 namespace {
@@ -404,6 +405,32 @@ TEST_F(Viewer, TheAcquisitionProgramRunsBeforeTheFolderIsRead)
         }
         EXPECT_EQ(readSettings(files + "/exe.ini").exePath.isEmpty(), !c.kept);
     }
+}
+
+TEST_F(Viewer, ADocumentGoesBackIntoItsFileOnlyWhenChanged)
+{
+    picture(data + "/a.jpg", {10, 10}, Qt::white);
+    ASSERT_TRUE(writeBytes(data + "/note.rtf", {'{', '\\', 'r', 't', 'f', '1', ' ', 'o', 'l', 'd', '}'}));
+    CtrlForm form(api, startup(false, data));
+    form.start();
+    form.show();
+    ASSERT_EQ(form.itemNames(), (QStringList{"a.jpg", "note.rtf"}));
+    const QString file = form.workFolder() + "/note.rtf";
+    const std::vector<uint8_t> before = bytesOf(file);
+    form.selectItem(1);
+    form.next();
+    EXPECT_EQ(bytesOf(file), before);
+
+    form.selectItem(1);
+    QTextEdit *editor = form.findChild<QWidget *>("PanelScreen")->findChild<QTextEdit *>();
+    ASSERT_TRUE(editor);
+    editor->setFocus();
+    QTest::keyClicks(editor, "added ");
+    form.previous();
+    const std::vector<uint8_t> after = bytesOf(file);
+    EXPECT_NE(std::string(after.begin(), after.end()).find("added"), std::string::npos);
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
 }
 
 TEST_F(Viewer, TheLogoOpensTheAboutWindow)
