@@ -2,6 +2,7 @@
 
 #include "about.h"
 #include "ansi.h"
+#include "button_pictures.h"
 #include "items.h"
 #include "work_folder.h"
 
@@ -201,6 +202,15 @@ void CtrlForm::buildWindow()
     const QString pictures = QString::fromStdString(startup_.program.folder + "/" + startup_.program.name) + "_xc/";
     if (icon && QFileInfo::exists(pictures + icon))
         setWindowIcon(QIcon(pictures + icon));
+    for (QToolButton *b : {save_, load_, paste_, reportButton_}) {
+        const QImage bitmap(pictures + b->objectName().mid(int(strlen("SpeedButton"))).toLower() + ".bmp");
+        if (bitmap.isNull())
+            continue;
+        const QImage twoState = twoStatePicture(bitmap, b->text().section('\n', 0, 0));
+        b->setIcon(buttonIcon(twoState));
+        b->setIconSize(QSize(twoState.width() / 2, twoState.height()));
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
     resize(1000, 700);
     setCaption({});
     updateButtons();

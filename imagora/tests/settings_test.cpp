@@ -1,5 +1,6 @@
 // The settings file, the window placement record and the program's kind.
 #include "core/about.h"
+#include "core/button_pictures.h"
 #include "core/ini_merge.h"
 #include "core/program.h"
 #include "core/work_folder.h"
@@ -190,6 +191,26 @@ TEST(WorkFolder, PrivatePerUserAndProgram)
     QFile(base + "/plain").open(QIODevice::WriteOnly);
     EXPECT_TRUE(prepareWorkFolder(base + "/plain", "imagora_scan", error).isEmpty());
     EXPECT_TRUE(error.contains(base + "/plain")) << error.toStdString();
+}
+
+TEST(ButtonPictures, TwoStatesUnderTheirKeyStrips)
+{
+    QImage bitmap(20, 10, QImage::Format_RGB32);
+    bitmap.fill(QColor(255, 0, 0));
+    bitmap.setPixel(0, 9, 0xFF000000);
+    bitmap.setPixel(1, 9, 0xFFC0C0C0);
+    const QImage picture = twoStatePicture(bitmap, "F12");
+    ASSERT_EQ(picture.width(), 40);
+    const int strip = picture.height() - 10;
+    ASSERT_GT(strip, 8);
+    EXPECT_EQ(picture.pixel(0, 0), 0xFF008080u);       // teal strip, left
+    EXPECT_EQ(picture.pixel(39, 0), 0xFF808080u);      // grey strip, right
+    EXPECT_EQ(picture.pixel(5, strip), 0xFFFF0000u);   // the bitmap
+    EXPECT_EQ(picture.pixel(25, strip), 0xFFFFFFFFu);  // red turns white
+    EXPECT_EQ(picture.pixel(20, strip + 9), 0xFF808080u);  // black turns grey
+    EXPECT_EQ(picture.pixel(21, strip + 9), 0xFF808080u);  // silver turns grey
+    const QIcon icon = buttonIcon(picture);
+    EXPECT_EQ(icon.pixmap(QSize(20, picture.height()), QIcon::Disabled).toImage().pixel(5, strip), 0xFFFFFFFFu);
 }
 
 TEST(Program, KindFromTheFileName)
