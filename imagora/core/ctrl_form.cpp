@@ -3,6 +3,7 @@
 #include "about.h"
 #include "ansi.h"
 #include "button_pictures.h"
+#include "header_items.h"
 #include "items.h"
 #include "work_folder.h"
 
@@ -23,26 +24,21 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cstring>
-#include <limits>
 
 namespace imagora {
 
+using namespace header;
+
 namespace {
 
-constexpr uint8_t kAppId = 18;
 constexpr int32_t kReportMessage = 0x52C;
 constexpr int32_t kDocumentMessage = 0x590;
-constexpr int kSurname = 128, kFirstName = 190, kBirthNumber = 232, kGender = 274, kRecordType = 2048,
-              kCode1 = 2053, kCode2 = 2054, kLetter = 2055, kYear = 2056, kExam = 2084, kLongText = 3548;
-constexpr int kExamInHeader = 24;
-constexpr int kLongTextChars = 1500;
 // Patient names go into the log scrambled with this base and period.
 constexpr int32_t kScrambleBase = 0x5A, kScramblePeriod = 7;
 
@@ -54,14 +50,6 @@ QToolButton *button(QWidget *parent, const char *name, const QString &text, cons
     b->setToolTip(hint);
     b->setMinimumSize(38, 38);
     return b;
-}
-
-bool writeFile(const QString &path, const char *data, qint64 size)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    return file.write(data, size) == size && file.commit();
 }
 
 }  // namespace
@@ -459,171 +447,6 @@ void CtrlForm::setReportRtf(const QByteArray &rtf)
     api_.RtfChanged(report_, 1);
 }
 
-// ---- Loading --------------------------------------------------------------
-
-void CtrlForm::loadFromDatabase()
-{
-    recordTime_ = QDateTime::currentDateTime();
-    readPatient();
-    clearWorkItems();
-    std::vector<uint8_t> head(kBlockHeaderSize);
-    const int32_t got = api_.C06_ExtractFromDatabaseToBuffer(0, head.data(), kBlockHeaderSize, 0);
-    const BlockHead fields = got == kBlockHeaderSize ? readHead(head) : BlockHead{};
-    const int year = api_.C03_IGetHlav(kYear);
-    const QDateTime stored(QDate(year, api_.C03_CGetHlav(kYear + 2), api_.C03_CGetHlav(kYear + 3)),
-                           QTime(api_.C03_CGetHlav(kYear + 4), api_.C03_CGetHlav(kYear + 5), api_.C03_CGetHlav(kYear + 6)));
-    if (stored.isValid())
-        recordTime_ = stored;
-    log("QDB: date time = " + recordTime_.toString("dd.MM.yyyy hh:mm:ss"));
-    if (fields.signature) {
-        log("QDB: load data version = " + QString::fromStdString(fields.versionText));
-        ReadResult read;
-        read.status = ReadResult::UnknownVersion;
-        if (fields.version != 0) {
-            std::vector<uint8_t> block;
-            if (fields.total >= kBlockHeaderSize) {
-                try {
-                    block.resize(size_t(fields.total));
-                } catch (const std::bad_alloc &) {
-                    block.clear();
-                }
-            }
-            const int32_t size = block.empty() ? 0 : api_.C06_ExtractFromDatabaseToBuffer(0, block.data(), fields.total, 0);
-            read = readRecordData(std::span<const uint8_t>(block.data(), size_t(size)), BlockForm::Database);
-            if (read.status == ReadResult::Ok && size != fields.total)
-                read.status = ReadResult::Damaged;
-        }
-        takeRecord(read, true);
-    }
-    log("QDB: RecordCnt = " + QString::number(items_.size()));
-    if (items_.empty() && !unreadable_ && !startup_.settings.dataPath.isEmpty()) {
-        loadFolder(startup_.settings.dataPath, {}, true);
-        saveChanges_ = !items_.empty();
-        if (saveChanges_)
-            log("NacistZDatabaze,RecordCnt=0,NacistZeZdrojovehoAdresare: F2SaveChanges = TRUE");
-        return;
-    }
-    // The header's name; a record saved without one keeps its name in the data.
-    const QString exam = fromAnsi(api_.C03_StrGetHlav(kExam));
-    selectExamination(exam.isEmpty() ? storedTitle_ : exam);
-}
-
-bool CtrlForm::takeRecord(const ReadResult &read, bool fromDatabase)
-{
-    if (read.status == ReadResult::NoRecord)
-        return true;
-    if (read.status != ReadResult::Ok) {
-        unreadable_ = fromDatabase;
-        showMessage(47, "The stored data of the record cannot be read.");
-        log("QDB: " + QString::fromStdString(read.problem.empty() ? "version " + read.versionText : read.problem));
-        updateButtons();
-        return false;
-    }
-    for (const std::string &line : read.skipped)
-        log(QString::fromStdString(line));
-    for (const StoredItem &stored : read.record.items) {
-        Item item;
-        item.name = QString::fromLocal8Bit(stored.name.c_str());
-        item.type = stored.type;
-        item.created = stored.created;
-        item.written = stored.written;
-        item.marks = stored.marks;
-        item.curves = stored.curves;
-        item.loaded = stored.data;
-        const QString path = startup_.workFolder + "/" + item.name;
-        if (writeFile(path, reinterpret_cast<const char *>(stored.data.data()), qint64(stored.data.size()))) {
-            QFile file(path);
-            if (file.open(QIODevice::ReadWrite))
-                file.setFileTime(fromDayCount(stored.written), QFileDevice::FileModificationTime);
-        } else {
-            log("cannot write " + path + "; the item keeps its stored bytes");
-        }
-        items_.push_back(std::move(item));
-    }
-    if (read.record.report) {
-        setReportRtf(QByteArray(reinterpret_cast<const char *>(read.record.report->data()),
-                                qsizetype(read.record.report->size())));
-        reportCreated_ = read.record.reportCreated;
-        reportWritten_ = read.record.reportWritten;
-    }
-    current_ = items_.empty() ? -1 : std::clamp(read.record.current, 0, int(items_.size()) - 1);
-    storedTitle_ = fromAnsi(read.record.title.c_str());
-    fromAcquisition_ = false;
-    updateButtons();
-    showCurrent();
-    return true;
-}
-
-void CtrlForm::loadFolder(const QString &folder, const QString &select, bool fromAcquisition)
-{
-    if (!startup_.connected)
-        setCaption(" [ " + folder + " ] ");
-    std::vector<Item> previous = std::move(items_);
-    items_.clear();
-    const QString currentName = current_ >= 0 && current_ < int(previous.size()) ? previous[size_t(current_)].name : QString();
-    // New files of the folder are copied into the work folder, whose files
-    // are the items: pasted ones stay listed when the folder is read again.
-    for (const QString &name : scanFolder(folder)) {
-        const QString source = folder + "/" + name;
-        const QString target = startup_.workFolder + "/" + name;
-        if (!QFileInfo::exists(target) && QFile::copy(source, target)) {
-            QFile copy(target);
-            if (copy.open(QIODevice::ReadWrite))
-                copy.setFileTime(QFileInfo(source).lastModified(), QFileDevice::FileModificationTime);
-        }
-    }
-    QDateTime earliest;
-    for (const QString &name : scanFolder(startup_.workFolder)) {
-        const QString target = startup_.workFolder + "/" + name;
-        const QFileInfo info(target);
-        Item item;
-        item.name = name;
-        item.type = itemType(name.toLocal8Bit().toStdString());
-        item.created = toDayCount(info.birthTime().isValid() ? info.birthTime() : info.lastModified());
-        item.written = toDayCount(info.lastModified());
-        // Marks stay with their picture across reloads.
-        for (const Item &old : previous)
-            if (old.name == name) {
-                item.marks = old.marks;
-                item.curves = old.curves;
-                item.loaded = old.loaded;
-            }
-        if (!earliest.isValid() || info.lastModified() < earliest)
-            earliest = info.lastModified();
-        items_.push_back(std::move(item));
-    }
-    if (!startup_.connected && earliest.isValid())
-        recordTime_ = earliest;
-    fromAcquisition_ = fromAcquisition;
-    const QStringList names = itemNames();
-    current_ = names.indexOf(select.isEmpty() ? currentName : select);
-    if (current_ < 0 && !items_.empty())
-        current_ = 0;
-    updateButtons();
-    showCurrent();
-}
-
-void CtrlForm::onWatchTick(const QStringList &files)
-{
-    // Any file that is not an item yet counts as new (a count alone would
-    // miss a new file while pasted items make the list longer).
-    const QStringList names = itemNames();
-    QStringList fresh;
-    for (const QString &name : files)
-        if (!names.contains(name))
-            fresh << name;
-    if (fresh.isEmpty())
-        return;
-    for (const QString &name : fresh)
-        if (!watch_.complete(name)) {
-            setCaption(" [ " + startup_.settings.dataPath + " ] ?");
-            return;
-        }
-    loadFolder(startup_.settings.dataPath, {}, true);
-    saveChanges_ = true;
-    log("Timer1(FileListBox1.Count <> FileList.Count): F2SaveChanges = TRUE");
-}
-
 // ---- Showing ----------------------------------------------------------------
 
 void CtrlForm::updateButtons()
@@ -720,7 +543,7 @@ void CtrlForm::storeDocument()
     stream.open(QIODevice::WriteOnly);
     api_.GetRtfFromEditor(document_, &stream, 1);
     const QString path = startup_.workFolder + "/" + items_[size_t(shown)].name;
-    if (writeFile(path, rtf.constData(), rtf.size()))
+    if (writeWholeFile(path, rtf.constData(), rtf.size()))
         api_.RtfChanged(document_, 1);
     else
         log("cannot write " + path);
@@ -783,7 +606,7 @@ QString CtrlForm::paste()
         QBuffer out(&rtf);
         out.open(QIODevice::WriteOnly);
         api_.GetRtfFromEditor(document_, &out, 1);
-        if (!writeFile(startup_.workFolder + "/" + name, rtf.constData(), rtf.size())) {
+        if (!writeWholeFile(startup_.workFolder + "/" + name, rtf.constData(), rtf.size())) {
             log("cannot write " + name);
             return {};
         }
@@ -840,180 +663,6 @@ bool CtrlForm::event(QEvent *event)
         reportModified_ = note->lParam >= 1;
     else if (note->wParam == WP_PHRASESOFF)
         api_.ShowEditor(report_, -1, -1, -1, -1, nullptr);
-    return true;
-}
-
-// ---- Saving -----------------------------------------------------------------
-
-void CtrlForm::writeHeaderItems()
-{
-    api_.C03_StrPutHlav(startup_.program.kind.c_str(), kRecordType);
-    api_.C03_CPutHlav(0, kCode1);
-    api_.C03_CPutHlav('a', kCode2);
-    api_.C03_CPutHlav('a', kLetter);
-    api_.C03_CPutHlav(gender_, kGender);
-    api_.C03_PutPacientJmenoRC(toAnsi(surname_).constData(), toAnsi(firstName_).constData(),
-                               toAnsi(birthNumber_).constData(), 0);
-    const QDateTime time = recordTime_.isValid() ? recordTime_ : QDateTime::currentDateTime();
-    api_.C03_IPutHlav(time.date().year(), kYear);
-    const int parts[] = {time.date().month(), time.date().day(), time.time().hour(), time.time().minute(),
-                         time.time().second()};
-    for (int i = 0; i < 5; ++i)
-        api_.C03_CPutHlav(uint8_t(parts[i]), kYear + 2 + i);
-    api_.C03_StrPutHlav(toAnsi(examination().left(kExamInHeader)).constData(), kExam);
-}
-
-std::optional<std::vector<uint8_t>> CtrlForm::buildBlock(BlockForm form, int64_t leading)
-{
-    StoredRecord record;
-    record.title = toAnsi(examination()).toStdString();
-    record.current = std::max(current_, 0);
-    const QByteArray rtf = reportRtf();
-    if (reportCreated_ == 0)
-        reportCreated_ = reportWritten_ = toDayCount(QDateTime::currentDateTime());
-    record.reportCreated = reportCreated_;
-    record.reportWritten = reportWritten_;
-    // The size first, from the files: a record too large is refused before
-    // anything is read.
-    int64_t total = leading + kBlockHeaderSize + kItemHeaderSize * int64_t(items_.size() + 1) + rtf.size();
-    for (const Item &item : items_) {
-        const QFileInfo info(startup_.workFolder + "/" + item.name);
-        total += info.exists() ? info.size() : int64_t(item.loaded.size());
-    }
-    if (total > std::numeric_limits<int32_t>::max()) {
-        log("record of " + QString::number(total) + " bytes is larger than a record may be; not saved");
-        return std::nullopt;
-    }
-    for (const Item &item : items_) {
-        StoredItem stored;
-        stored.name = item.name.toLocal8Bit().toStdString();
-        stored.type = item.type;
-        stored.created = item.created;
-        stored.written = item.written;
-        stored.marks = item.marks;
-        stored.curves = item.curves;
-        QFile file(startup_.workFolder + "/" + item.name);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = file.readAll();
-            stored.data.assign(bytes.begin(), bytes.end());
-        } else {
-            log("cannot read " + file.fileName() + "; the item keeps its bytes as loaded");
-            stored.data = item.loaded;
-        }
-        record.items.push_back(std::move(stored));
-    }
-    record.report.emplace(rtf.begin(), rtf.end());
-    return writeRecordData(record, form, leading);
-}
-
-bool CtrlForm::saveToDatabase()
-{
-    if (!startup_.connected || !headerOpen_)
-        return false;
-    if (unreadable_) {
-        showMessage(44, "The record could not be saved.");
-        log("the stored record could not be read; it is not saved over");
-        return false;
-    }
-    storeDocument();
-    writeHeaderItems();
-    const std::optional<std::vector<uint8_t>> block = buildBlock(BlockForm::Database, 0);
-    if (!block) {
-        showMessage(44, "The record could not be saved.");
-        return false;
-    }
-    log("DB save data version: 2.0.0.0");
-    QByteArray plain;
-    QBuffer stream(&plain);
-    stream.open(QIODevice::WriteOnly);
-    api_.GetRtfFromEditor(report_, &stream, 0);
-    api_.C03_StrPutHlav(toAnsi(fromAnsi(plain.constData()).left(kLongTextChars)).constData(), kLongText);
-    if (!api_.C03_GetHlavDataPlati()) {
-        showMessage(44, "The record could not be saved.");
-        log(tx(45, "The header data of the record are not valid."));
-        return false;
-    }
-    if (!api_.C06_SaveBufferToDataBase(0, block->data(), int32_t(block->size()), 1, 'a',
-                                       startup_.program.kind.c_str(), 0)) {
-        showMessage(44, "The record could not be saved.");
-        return false;
-    }
-    saveChanges_ = false;
-    reportAsLoaded_ = reportRtf();
-    reportModified_ = false;
-    api_.RtfChanged(report_, 1);
-    log("UlozitDoDatabaze: F2SaveChanges = FALSE");
-    return true;
-}
-
-bool CtrlForm::saveToFile(const QString &path)
-{
-    const bool opened = api_.C03_GetHlavickaStatus() == 0 && api_.C03_HlavickaOpen(kAppId, 1, 1) >= 1;
-    storeDocument();
-    writeHeaderItems();
-    const int32_t headerSize = api_.C03_GetHlavickaLen(0);
-    std::vector<uint8_t> header(size_t(std::max(headerSize, 0)));
-    const bool valid = headerSize > 0 && api_.C03_HlavCopyToPole(header.data()) && api_.C03_GetHlavDataPlati();
-    std::optional<std::vector<uint8_t>> block = valid ? buildBlock(BlockForm::File, headerSize) : std::nullopt;
-    if (opened)
-        api_.C03_HlavickaClose();
-    log("File save data version: 2.0.0.0");
-    if (!block) {
-        showMessage(44, "The record could not be saved.");
-        return false;
-    }
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.write(reinterpret_cast<const char *>(header.data()), qint64(header.size())) == qint64(header.size()) &&
-                         file.write(reinterpret_cast<const char *>(block->data()), qint64(block->size())) == qint64(block->size()) &&
-                         file.commit();
-    if (!written) {
-        showMessage(44, "The record could not be saved.");
-        return false;
-    }
-    saveChanges_ = false;
-    reportAsLoaded_ = reportRtf();
-    return true;
-}
-
-bool CtrlForm::loadFromFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > std::numeric_limits<int32_t>::max()) {
-        showMessage(47, "The stored data of the record cannot be read.");
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    const bool opened = api_.C03_GetHlavickaStatus() == 0 && api_.C03_HlavickaOpen(kAppId, 1, 1) >= 1;
-    const int32_t headerSize = api_.C03_GetHlavickaLen(0);
-    // The whole file is checked before the open record is touched.
-    ReadResult read;
-    if (headerSize > 0 && bytes.size() >= headerSize + kBlockHeaderSize)
-        read = readRecordData(std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(bytes.constData()) + headerSize,
-                                                       size_t(bytes.size() - headerSize)),
-                              BlockForm::File);
-    log("File load data version = " + QString::fromStdString(read.versionText));
-    if (read.status != ReadResult::Ok) {
-        if (opened)
-            api_.C03_HlavickaClose();
-        if (read.status == ReadResult::NoRecord)
-            read.status = ReadResult::Damaged;
-        takeRecord(read, false);
-        return false;
-    }
-    clearWorkItems();
-    api_.C03_HlavCopyFromPole(bytes.constData());
-    readPatient();
-    const int year = api_.C03_IGetHlav(kYear);
-    recordTime_ = QDateTime(QDate(year, api_.C03_CGetHlav(kYear + 2), api_.C03_CGetHlav(kYear + 3)),
-                            QTime(api_.C03_CGetHlav(kYear + 4), api_.C03_CGetHlav(kYear + 5), api_.C03_CGetHlav(kYear + 6)));
-    const QString exam = fromAnsi(api_.C03_StrGetHlav(kExam));
-    if (opened)
-        api_.C03_HlavickaClose();
-    if (!exam.isEmpty())
-        selectExamination(exam);
-    takeRecord(read, false);
-    reportAsLoaded_ = reportRtf();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -53,6 +54,14 @@ QString prepareWorkFolder(const QString &base, const QString &programName, QStri
     if (!privateFolder(folder, error))
         return {};
     return folder;
+}
+
+bool writeWholeFile(const QString &path, const char *data, qint64 size)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    return file.write(data, size) == size && file.commit();
 }
 
 int emptyFolder(const QString &folder)

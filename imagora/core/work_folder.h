@@ -15,6 +15,10 @@ namespace imagora {
 // owner, a link, other users' rights).
 QString prepareWorkFolder(const QString &base, const QString &programName, QString &error);
 
+// Writes `size` bytes to `path` whole: into a temporary file that replaces
+// the old one only when everything was written.
+bool writeWholeFile(const QString &path, const char *data, qint64 size);
+
 // Deletes the plain files directly in `folder` (links are removed, never
 // followed); the number left that could not be deleted.
 int emptyFolder(const QString &folder);
