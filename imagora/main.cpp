@@ -34,15 +34,25 @@ int main(int argc, char **argv)
             screenshot = QString::fromLocal8Bit(argv[++i]);
         }
 
-    QApplication app(argc, argv);
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const bool display = !qgetenv("DISPLAY").isEmpty() || !qgetenv("WAYLAND_DISPLAY").isEmpty();
     imagora::Api api;
     std::string missing;
     if (!imagora::bindApi(program.folder, api, missing)) {
         std::fprintf(stderr, "%s: %s\n", program.name.c_str(), missing.c_str());
-        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        // The box needs a display; offscreen nobody would answer it.
+        if (display && platform != "offscreen" && platform != "minimal") {
+            QApplication app(argc, argv);
             QMessageBox::critical(nullptr, QString::fromStdString(program.name), QString::fromStdString(missing));
+        }
         return 1;
     }
+
+    if (!display && platform.isEmpty()) {
+        std::fprintf(stderr, "%s: no display (DISPLAY, or QT_QPA_PLATFORM=offscreen)\n", program.name.c_str());
+        return 1;
+    }
+    QApplication app(argc, argv);
 
     imagora::Startup startup;
     const int prepared = imagora::prepareStart(api, program, startup);

@@ -119,7 +119,8 @@ private:
     void readPatient();
     void writeHeaderItems();
     void loadFromDatabase();
-    bool takeRecord(const ReadResult &read, bool fromDatabase);
+    // Takes the items of `read` (their data moves into the item list).
+    bool takeRecord(ReadResult &read, bool fromDatabase);
     void loadFolder(const QString &folder, const QString &select, bool fromAcquisition);
     void onWatchTick(const QStringList &files);
     std::optional<std::vector<uint8_t>> buildBlock(BlockForm form, int64_t leading);

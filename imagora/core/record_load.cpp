@@ -65,7 +65,7 @@ void CtrlForm::loadFromDatabase()
     selectExamination(exam.isEmpty() ? storedTitle_ : exam);
 }
 
-bool CtrlForm::takeRecord(const ReadResult &read, bool fromDatabase)
+bool CtrlForm::takeRecord(ReadResult &read, bool fromDatabase)
 {
     if (read.status == ReadResult::NoRecord)
         return true;
@@ -78,7 +78,7 @@ bool CtrlForm::takeRecord(const ReadResult &read, bool fromDatabase)
     }
     for (const std::string &line : read.skipped)
         log(QString::fromStdString(line));
-    for (const StoredItem &stored : read.record.items) {
+    for (StoredItem &stored : read.record.items) {
         Item item;
         item.name = QString::fromLocal8Bit(stored.name.c_str());
         item.type = stored.type;
@@ -86,7 +86,6 @@ bool CtrlForm::takeRecord(const ReadResult &read, bool fromDatabase)
         item.written = stored.written;
         item.marks = stored.marks;
         item.curves = stored.curves;
-        item.loaded = stored.data;
         const QString path = startup_.workFolder + "/" + item.name;
         if (writeWholeFile(path, reinterpret_cast<const char *>(stored.data.data()), qint64(stored.data.size()))) {
             QFile file(path);
@@ -95,6 +94,7 @@ bool CtrlForm::takeRecord(const ReadResult &read, bool fromDatabase)
         } else {
             log("cannot write " + path + "; the item keeps its stored bytes");
         }
+        item.loaded = std::move(stored.data);
         items_.push_back(std::move(item));
     }
     if (read.record.report) {
