@@ -374,6 +374,20 @@ TEST_F(Viewer, AcquisitionFolderIsWatchedAndSavedToARecordFile)
     EXPECT_EQ(reader.itemNames(), all);
 }
 
+TEST_F(Viewer, AWatchedFolderThatVanishes)
+{
+    picture(data + "/a.jpg", {10, 10}, Qt::white);
+    CtrlForm form(api, startup(false, data));
+    form.start();
+    ASSERT_EQ(form.itemNames(), QStringList{"a.jpg"});
+    ASSERT_TRUE(QDir(data).removeRecursively());
+    QTest::qWait(350);  // a few ticks of the watch
+    EXPECT_EQ(form.itemNames(), QStringList{"a.jpg"});
+    EXPECT_TRUE(QFile::exists(form.workFolder() + "/a.jpg"));
+    form.askSave = [] { return QMessageBox::No; };
+    EXPECT_TRUE(form.close());
+}
+
 TEST_F(Viewer, TheAcquisitionProgramRunsBeforeTheFolderIsRead)
 {
     picture(files + "/scan.jpg", {12, 12}, Qt::cyan);
