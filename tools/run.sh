@@ -39,12 +39,6 @@ wait "$KARTEX_PID"
 # Offscreen, the viewer shows the record, takes a picture of its window and
 # closes.
 view="$TAVRO_ROOT/imagora-demo"
-mkdir -p "$view"
-build/imagora/imagora-pack --draw "$view/chest.jpg" 1600 1200 "Chest PA"
-build/imagora/imagora-pack --draw "$view/hand.bmp" 800 600 "Left hand"
-printf '%s' '{\rtf1\ansi Finding: lungs clear, no fracture of the hand.\par}' > "$view/report.rtf"
-build/imagora/imagora-pack "$view/record.dat" --exam "Chest and hand" --report "$view/report.rtf" \
-  "$view/chest.jpg" "$view/hand.bmp"
 # Reads the stand-in's lines up to the one that begins with $1 (kept in
 # kartex_line).
 expect_kartex() {
@@ -58,20 +52,28 @@ expect_kartex() {
 ended() {
   [ ! -e "/proc/$1/stat" ] || [ "$(sed 's/.*) \(.\).*/\1/' "/proc/$1/stat" 2>/dev/null)" = Z ]
 }
-export QT_QPA_PLATFORM=offscreen
-coproc KARTEX { build/tools/kartex/kartex --workplace Reception --user doctor --database "$TAVRO_ROOT/practice-db"; }
-expect_kartex "patient 1"
-echo "record scan 20261213 101500 $view/record.dat" >&"${KARTEX[1]}"
-expect_kartex "record scan"
-echo "start $PWD/build/imagora/imagora_scan --screenshot $view/viewer.png" >&"${KARTEX[1]}"
-expect_kartex "started"
-viewer_pid="${kartex_line#started }"
-expect_kartex "satellite ready"
-for _ in $(seq 600); do ended "$viewer_pid" && break; sleep 0.1; done
-echo quit >&"${KARTEX[1]}"
-wait "$KARTEX_PID"
-unset QT_QPA_PLATFORM
-[ -s "$view/viewer.png" ] && echo "imagora: the patient's pictures, viewed: screenshot $view/viewer.png"
+show_viewer() {
+  mkdir -p "$view"
+  build/imagora/imagora-pack --draw "$view/chest.jpg" 1600 1200 "Chest PA" &&
+    build/imagora/imagora-pack --draw "$view/hand.bmp" 800 600 "Left hand" || return 1
+  printf '%s' '{\rtf1\ansi Finding: lungs clear, no fracture of the hand.\par}' > "$view/report.rtf"
+  build/imagora/imagora-pack "$view/record.dat" --exam "Chest and hand" --report "$view/report.rtf" \
+    "$view/chest.jpg" "$view/hand.bmp" || return 1
+  coproc KARTEX { QT_QPA_PLATFORM=offscreen build/tools/kartex/kartex --workplace Reception --user doctor \
+    --database "$TAVRO_ROOT/practice-db"; }
+  expect_kartex "patient 1" || return 1
+  echo "record scan 20261213 101500 $view/record.dat" >&"${KARTEX[1]}"
+  expect_kartex "record scan" || return 1
+  echo "start $PWD/build/imagora/imagora_scan --screenshot $view/viewer.png" >&"${KARTEX[1]}"
+  expect_kartex "started" || return 1
+  local viewer_pid="${kartex_line#started }"
+  expect_kartex "satellite ready"
+  for _ in $(seq 600); do ended "$viewer_pid" && break; sleep 0.1; done
+  echo quit >&"${KARTEX[1]}"
+  wait "$KARTEX_PID"
+  [ -s "$view/viewer.png" ] && echo "imagora: the patient's pictures, viewed: screenshot $view/viewer.png"
+}
+show_viewer || echo "imagora: the viewer step did not finish"
 
 # harvo without a window: a service report of the demo root, then where it
 # is and its first lines (the file is UTF-16).
