@@ -80,7 +80,7 @@ bool CtrlForm::takeRecord(ReadResult &read, bool fromDatabase)
         log(QString::fromStdString(line));
     for (StoredItem &stored : read.record.items) {
         Item item;
-        item.name = QString::fromLocal8Bit(stored.name.c_str());
+        item.name = fromAnsi(stored.name.c_str());
         item.type = stored.type;
         item.created = stored.created;
         item.written = stored.written;

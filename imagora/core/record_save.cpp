@@ -61,7 +61,7 @@ std::optional<std::vector<uint8_t>> CtrlForm::buildBlock(BlockForm form, int64_t
     }
     for (const Item &item : items_) {
         StoredItem stored;
-        stored.name = item.name.toLocal8Bit().toStdString();
+        stored.name = toAnsi(item.name).toStdString();
         stored.type = item.type;
         stored.created = item.created;
         stored.written = item.written;

@@ -1,5 +1,7 @@
 #include "settings.h"
 
+#include "ansi.h"
+
 #include <QSettings>
 
 #include <algorithm>
@@ -52,7 +54,7 @@ Settings readSettings(const QString &file)
     const QByteArray list = fromHex(ini.value("EXAMS/List").toString());
     for (const QByteArray &line : list.split('\n'))
         if (!line.trimmed().isEmpty())
-            s.exams << QString::fromLocal8Bit(line.trimmed());
+            s.exams << fromAnsi(line.trimmed().constData());
     s.examIndex = ini.value("EXAMS/Index", 0).toInt();
     return s;
 }
@@ -68,7 +70,7 @@ bool writeSettings(const QString &file, const Settings &s)
     ini.setValue("APPLICATION/ClearData", s.clearData);
     ini.setValue("SETTING/CheckInterval", s.checkInterval);
     ini.setValue("APPLICATION/CtrlWindowState", QString::fromLatin1(s.windowState.toHex().toUpper()));
-    ini.setValue("EXAMS/List", QString::fromLatin1(s.exams.join('\n').toLocal8Bit().toHex().toUpper()));
+    ini.setValue("EXAMS/List", QString::fromLatin1(toAnsi(s.exams.join('\n')).toHex().toUpper()));
     ini.setValue("EXAMS/Index", s.examIndex);
     ini.sync();
     return ini.status() == QSettings::NoError;

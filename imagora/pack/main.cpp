@@ -10,6 +10,7 @@
 // writes.
 //
 // Exit codes: 0 written, 1 a file could not be read or OUT written, 2 usage.
+#include "core/ansi.h"
 #include "core/items.h"
 #include "core/record_data.h"
 
@@ -99,7 +100,7 @@ int main(int argc, char **argv)
         }
         imagora::StoredItem item;
         const QFileInfo info(QString::fromLocal8Bit(argv[i]));
-        item.name = info.fileName().toLocal8Bit().toStdString();
+        item.name = imagora::toAnsi(info.fileName()).toStdString();
         item.type = imagora::itemType(item.name);
         std::optional<std::vector<uint8_t>> data = readAll(argv[i]);
         if (!data || item.type == '?') {

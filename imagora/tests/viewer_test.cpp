@@ -131,7 +131,7 @@ protected:
         chest.marks[12] = 5;
         chest.curves = test::curvesWithStroke();
         StoredItem knee;
-        knee.name = "knee.bmp";
+        knee.name = "koleno\xe9.bmp";  // "kolenoé.bmp" in the suite's code page
         knee.data = picture(files + "/knee.bmp", {40, 30}, Qt::gray);
         record.items = {chest, knee};
         const std::string rtf = "{\\rtf1\\ansi Finding: no fracture.\\par}";
@@ -154,13 +154,13 @@ TEST_F(Viewer, ConnectedRecordIsShownSavedAndReadBack)
         form.start();
         form.show();
         EXPECT_EQ(kartex->expect("satellite ready"), "satellite ready");
-        EXPECT_EQ(form.itemNames(), (QStringList{"chest.jpg", "knee.bmp"}));
+        EXPECT_EQ(form.itemNames(), (QStringList{"chest.jpg", "kolenoé.bmp"}));
         EXPECT_EQ(form.patientText(), "Novakova Jana");
         EXPECT_EQ(form.birthNumberText(), "855215/0002");
         EXPECT_TRUE(form.windowTitle().endsWith("[ Reception - doctor ]")) << form.windowTitle().toStdString();
         EXPECT_TRUE(form.statusText().contains("chest.jpg   [64x48]")) << form.statusText().toStdString();
         EXPECT_EQ(form.counterText(), "1/2");
-        EXPECT_EQ(bytesOf(form.workFolder() + "/knee.bmp"), record.items[1].data);
+        EXPECT_EQ(bytesOf(form.workFolder() + "/kolenoé.bmp"), record.items[1].data);
         EXPECT_TRUE(reportText(form).contains("no fracture"));
         EXPECT_EQ(form.examination(), "Old exam");
 
@@ -187,6 +187,7 @@ TEST_F(Viewer, ConnectedRecordIsShownSavedAndReadBack)
     ASSERT_EQ(read.status, ReadResult::Ok);
     EXPECT_EQ(QString::fromStdString(read.record.title), longName);
     EXPECT_EQ(read.record.current, 1);
+    EXPECT_EQ(read.record.items[1].name, "koleno\xe9.bmp");
 
     CtrlForm again(api, startup(true));
     again.start();
@@ -248,7 +249,7 @@ TEST_F(Viewer, RecordsThatCannotBeShownWhole)
         {"only the report", writeRecordData(reportOnly, BlockForm::Database).value(), {}, false, "only words"},
         {"count past the block", damaged, {}, true, ""},
         {"unknown version", version9, {}, true, ""},
-        {"a name leaving the folder", writeRecordData(escaping, BlockForm::Database).value(), {"knee.bmp"}, false,
+        {"a name leaving the folder", writeRecordData(escaping, BlockForm::Database).value(), {"kolenoé.bmp"}, false,
          "no fracture"},
     };
     int time = 110000;
