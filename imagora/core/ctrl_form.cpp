@@ -308,7 +308,7 @@ void CtrlForm::start()
     report_ = api_.OpenEditor(this, nullptr, this, kReportMessage, "");
     document_ = api_.OpenEditor(this, documentPanel_, this, kDocumentMessage, "");
     if (report_) {
-        api_.SetEditor(report_, 4, 4, 10, 0);
+        api_.SetEditor(report_, 4, 4, startup_.settings.reportMaxLines, 0);
         api_.SetDimensions(report_, 0, 0, 716, 716);
         int32_t shown[SCRIBO_CONTROLS] = {1, 1, 1, 1, 0, 1, 0, 0, 0, 1, 1};
         const int places[SCRIBO_CONTROLS][4] = {{8, 4, -1, -1},    {36, 4, -1, -1},   {64, 4, -1, -1},
@@ -319,6 +319,16 @@ void CtrlForm::start()
         for (int i = 0; i < SCRIBO_CONTROLS; ++i)
             api_.PropRect(&rects[i], places[i][0], places[i][1], places[i][2], places[i][3]);
         api_.SetControls(report_, 1, 28, shown, rects);
+        // The editor's own texts in the program's language: items 2..7 from
+        // texts 90..95, 8 from 99, 9..11 from 96..98, 12..14 from 100..102;
+        // an empty text of items 2..7 and 9..11 leaves the editor's own.
+        const int texts[][2] = {{2, 90}, {3, 91}, {4, 92}, {5, 93}, {6, 94}, {7, 95}, {8, 99},
+                                {9, 96}, {10, 97}, {11, 98}, {12, 100}, {13, 101}, {14, 102}};
+        for (const auto &[item, number] : texts) {
+            const QString text = tx(number, "");
+            if (!text.isEmpty() || item == 8 || item >= 12)
+                api_.SetLanguageItem(report_, item, toAnsi(text).constData());
+        }
     }
     if (document_) {
         int32_t formatting[SCRIBO_CONTROLS] = {1, 1, 1, 1};
@@ -326,6 +336,7 @@ void CtrlForm::start()
         api_.SetControls(document_, 1, 28, formatting, nullptr);
         api_.SetStatusBar(document_, 0);
     }
+    log("SourcePath: " + startup_.workFolder);
     log("TempPath: " + startup_.workFolder);
     if (startup_.connected && headerOpen_)
         loadFromDatabase();

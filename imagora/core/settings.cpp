@@ -50,6 +50,7 @@ Settings readSettings(const QString &file)
     s.waitUntilStop = ini.value("APPLICATION/WaitUntilStop", false).toBool();
     s.clearData = ini.value("APPLICATION/ClearData", false).toBool();
     s.checkInterval = std::max(100, ini.value("SETTING/CheckInterval", 100).toInt());
+    s.reportMaxLines = std::max(0, ini.value("SETTING/ReportMaxLines", 10).toInt());
     s.windowState = fromHex(ini.value("APPLICATION/CtrlWindowState").toString());
     const QByteArray list = fromHex(ini.value("EXAMS/List").toString());
     for (const QByteArray &line : list.split('\n'))
@@ -69,6 +70,7 @@ bool writeSettings(const QString &file, const Settings &s)
     ini.setValue("APPLICATION/WaitUntilStop", s.waitUntilStop);
     ini.setValue("APPLICATION/ClearData", s.clearData);
     ini.setValue("SETTING/CheckInterval", s.checkInterval);
+    ini.setValue("SETTING/ReportMaxLines", s.reportMaxLines);
     ini.setValue("APPLICATION/CtrlWindowState", QString::fromLatin1(s.windowState.toHex().toUpper()));
     ini.setValue("EXAMS/List", QString::fromLatin1(toAnsi(s.exams.join('\n')).toHex().toUpper()));
     ini.setValue("EXAMS/Index", s.examIndex);

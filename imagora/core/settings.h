@@ -20,6 +20,7 @@ struct Settings {
     bool waitUntilStop = false;
     bool clearData = false;
     int checkInterval = 100;       // at least 100 ms
+    int reportMaxLines = 10;       // line limit of the report editor
     QByteArray windowState;        // the 44-byte placement record as stored
     QStringList exams;
     int examIndex = 0;
