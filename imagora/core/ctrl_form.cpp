@@ -64,6 +64,7 @@ CtrlForm::CtrlForm(const Api &api, Startup startup) : api_(api), startup_(std::m
         return QMessageBox::warning(this, windowTitle(), tx(42, "Save the changes of the record?"),
                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     };
+    askRecordFile = [this] { return QFileDialog::getSaveFileName(this, {}, {}, "*.*"); };
 }
 
 CtrlForm::~CtrlForm()
@@ -217,7 +218,7 @@ void CtrlForm::buildMenu()
     menu->addSeparator();
     saveDatabase_ = menu->addAction(tx(72, "Uložit záznam do databáze"), this, &CtrlForm::saveToDatabase);
     saveFile_ = menu->addAction(tx(73, "Uložit záznam do souboru..."), this, [this] {
-        const QString file = QFileDialog::getSaveFileName(this, {}, {}, "*.*");
+        const QString file = askRecordFile();
         if (!file.isEmpty())
             saveToFile(file);
     });
@@ -694,7 +695,7 @@ void CtrlForm::closeEvent(QCloseEvent *event)
                 if (startup_.connected) {
                     saved = saveToDatabase();
                 } else {
-                    const QString file = askRecordFile ? askRecordFile() : QString();
+                    const QString file = askRecordFile();
                     saved = !file.isEmpty() && saveToFile(file);
                 }
                 if (!saved) {

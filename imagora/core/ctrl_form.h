@@ -83,7 +83,6 @@ public:
     QString birthNumberText() const;
     QString statusText() const;
     QString counterText() const;
-    TavroWindow registeredWindow() const { return window_; }
     EditorHandle reportEditor() const { return report_; }
     const QString &workFolder() const { return startup_.workFolder; }
     QString examination() const;

@@ -29,7 +29,6 @@ public:
     // there count as complete.
     void start(const QString &folder, int interval);
     void stop();
-    bool active() const { return timer_.isActive(); }
 
     // Whether `name` of the folder is complete now.
     bool complete(const QString &name) const;
