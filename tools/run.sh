@@ -33,6 +33,48 @@ read -r line <&"${KARTEX[0]}" && echo "kartex: $line"
 echo quit >&"${KARTEX[1]}"
 wait "$KARTEX_PID"
 
+# The viewer: the stand-in database program stores a record of its demo
+# patient (two pictures and a report, packed as the viewer stores them),
+# makes it the current record and starts the viewer with "/dex" for it.
+# Offscreen, the viewer shows the record, takes a picture of its window and
+# closes.
+view="$TAVRO_ROOT/imagora-demo"
+# Reads the stand-in's lines up to the one that begins with $1 (kept in
+# kartex_line).
+expect_kartex() {
+  while read -r -t 60 kartex_line <&"${KARTEX[0]}"; do
+    echo "kartex: $kartex_line"
+    [[ "$kartex_line" == "$1"* ]] && return 0
+  done
+  return 1
+}
+# Whether process $1 has ended (gone, or not yet reaped by its parent).
+ended() {
+  [ ! -e "/proc/$1/stat" ] || [ "$(sed 's/.*) \(.\).*/\1/' "/proc/$1/stat" 2>/dev/null)" = Z ]
+}
+show_viewer() {
+  mkdir -p "$view"
+  build/imagora/imagora-pack --draw "$view/chest.jpg" 1600 1200 "Chest PA" &&
+    build/imagora/imagora-pack --draw "$view/hand.bmp" 800 600 "Left hand" || return 1
+  printf '%s' '{\rtf1\ansi Finding: lungs clear, no fracture of the hand.\par}' > "$view/report.rtf"
+  build/imagora/imagora-pack "$view/record.dat" --exam "Chest and hand" --report "$view/report.rtf" \
+    "$view/chest.jpg" "$view/hand.bmp" || return 1
+  coproc KARTEX { QT_QPA_PLATFORM=offscreen build/tools/kartex/kartex --workplace Reception --user doctor \
+    --database "$TAVRO_ROOT/practice-db"; }
+  expect_kartex "patient 1" || return 1
+  echo "record scan 20261213 101500 $view/record.dat" >&"${KARTEX[1]}"
+  expect_kartex "record scan" || return 1
+  echo "start $PWD/build/imagora/imagora_scan --screenshot $view/viewer.png" >&"${KARTEX[1]}"
+  expect_kartex "started" || return 1
+  local viewer_pid="${kartex_line#started }"
+  expect_kartex "satellite ready"
+  for _ in $(seq 600); do ended "$viewer_pid" && break; sleep 0.1; done
+  echo quit >&"${KARTEX[1]}"
+  wait "$KARTEX_PID"
+  [ -s "$view/viewer.png" ] && echo "imagora: the patient's pictures, viewed: screenshot $view/viewer.png"
+}
+show_viewer || echo "imagora: the viewer step did not finish"
+
 # harvo without a window: a service report of the demo root, then where it
 # is and its first lines (the file is UTF-16).
 report="$TAVRO_ROOT/service-report.log"

@@ -18,9 +18,18 @@
 //   refresh X VARIANT              a satellite saved or deleted (100..109)
 //   shown                          a satellite asked for the program (92)
 //   change                         another program changed the zone's data
+//   record TYPE DATE TIME [saved|not saved]
+//                                  a record of the patient is the current one
+//   started PID | cannot start PROGRAM
+//                                  a satellite was started with "/dex"
 //
 // Commands on standard input, one a line: "patient N" makes patient N the
-// current one and tells every registered satellite (code 73); "quit" ends.
+// current one and tells every registered satellite (code 73); "record TYPE
+// YYYYMMDD HHMMSS [FILE]" makes that record of the current patient the
+// current one (letter "a"), stores the bytes of FILE as its data when a file
+// is given, and tells the satellites (code 74); "start PROGRAM [ARG]..."
+// starts a satellite with "/dex" after the arguments, without waiting for
+// it; "quit" ends.
 // The end of input leaves it running until it is terminated.
 //
 // Exit codes: 0 done, 1 bad arguments or patients file, 3 another database
@@ -42,6 +51,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <poll.h>
 #include <string>
 #include <unistd.h>
@@ -84,6 +96,56 @@ bool choosePatient(Program &program, std::size_t number)
         if (TavroWindow satellite = C01_GetRunningAppHWnd(slot))
             C01_SendAppWM(satellite, patientChange);
     return true;
+}
+
+// Makes record `type` at `date` `time` of the current patient the current
+// record; with `file` its bytes become the record's data in the database.
+void chooseRecord(const std::string &type, int32_t date, int32_t time, const std::string &file)
+{
+    C03_HlavickaClear(2);
+    C03_StrPutHlav(type.c_str(), 2048);
+    C03_CPutHlav('a', 2055);
+    C03_SetRecordTimeEx(date, time, 0);
+    std::string line = "record " + type + " " + std::to_string(date) + " " + std::to_string(time);
+    if (!file.empty()) {
+        std::ifstream in(file, std::ios::binary);
+        std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const bool saved = in.good() || in.eof() ? C06_SaveBufferToDataBase(0, data.data(), int32_t(data.size()), 0,
+                                                                           'a', type.c_str(), 0)
+                                                 : false;
+        line += saved ? " saved" : " not saved";
+    }
+    C01_SetChange(1);
+    say(line);
+    const uint8_t recordChange = static_cast<uint8_t>(C05_GetMsgs_RecordChange(0));
+    for (int32_t slot = 0; slot < C01_GetMaxRegApps(); ++slot)
+        if (TavroWindow satellite = C01_GetRunningAppHWnd(slot))
+            C01_SendAppWM(satellite, recordChange);
+}
+
+// Starts a satellite for the current record: the words with "/dex" after
+// them, each quoted, started directly (never through a shell).
+void startSatellite(const std::vector<std::string> &words)
+{
+    std::string commandLine;
+    for (const std::string &word : words)
+        commandLine += "\"" + word + "\" ";
+    commandLine += "/dex";
+    TavroProcess process = 0;
+    TavroWindow window = 0;
+    if (C02_ApplRun4(commandLine.c_str(), 0, &process, &window, 0, nullptr, 0) == 1)
+        say("started " + std::to_string(process));
+    else
+        say("cannot start " + words.front());
+}
+
+std::vector<std::string> splitWords(const std::string &line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
 }
 
 // The application messages of the satellites.
@@ -130,9 +192,19 @@ bool command(Program &program, const std::string &line)
 {
     if (line == "quit")
         return false;
-    if (line.rfind("patient ", 0) == 0) {
-        if (!choosePatient(program, std::strtoul(line.c_str() + 8, nullptr, 10)))
+    const std::vector<std::string> words = splitWords(line);
+    if (words.empty())
+        return true;
+    if (words[0] == "patient" && words.size() == 2) {
+        if (!choosePatient(program, std::strtoul(words[1].c_str(), nullptr, 10)))
             say("no such patient");
+    } else if (words[0] == "record" && (words.size() == 4 || words.size() == 5)) {
+        chooseRecord(words[1], std::atoi(words[2].c_str()), std::atoi(words[3].c_str()),
+                     words.size() == 5 ? words[4] : std::string());
+    } else if (words[0] == "start" && words.size() >= 2) {
+        startSatellite({words.begin() + 1, words.end()});
+    } else {
+        say("unknown command " + words[0]);
     }
     return true;
 }

@@ -1,0 +1,756 @@
+#include "ctrl_form.h"
+
+#include "about.h"
+#include "ansi.h"
+#include "button_pictures.h"
+#include "header_items.h"
+#include "items.h"
+#include "work_folder.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QProcess>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QListWidget>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+namespace imagora {
+
+using namespace header;
+
+namespace {
+
+constexpr int32_t kReportMessage = 0x52C;
+constexpr int32_t kDocumentMessage = 0x590;
+// Patient names go into the log scrambled with this base and period.
+constexpr int32_t kScrambleBase = 0x5A, kScramblePeriod = 7;
+
+QToolButton *button(QWidget *parent, const char *name, const QString &text, const QString &hint)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setMinimumSize(38, 38);
+    return b;
+}
+
+}  // namespace
+
+CtrlForm::CtrlForm(const Api &api, Startup startup) : api_(api), startup_(std::move(startup))
+{
+    setObjectName("TCtrlForm");
+    caption_ = QStringLiteral("Imagora");
+    buildWindow();
+    connect(&watch_, &FolderWatch::tick, this, &CtrlForm::onWatchTick);
+    askSave = [this] {
+        return QMessageBox::warning(this, windowTitle(), tx(42, "Save the changes of the record?"),
+                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    };
+    askRecordFile = [this] { return QFileDialog::getSaveFileName(this, {}, {}, "*.*"); };
+}
+
+CtrlForm::~CtrlForm()
+{
+    finish();
+}
+
+void CtrlForm::buildWindow()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *tools = new QWidget(this);
+    tools->setObjectName("PanelBtns");
+    auto *toolRow = new QHBoxLayout(tools);
+    save_ = button(tools, "SpeedButtonSave", "F2\nSave", tx(3, "Save the record"));
+    load_ = button(tools, "SpeedButtonLoad", "F3\nLoad", tx(4, "Load a record"));
+    paste_ = button(tools, "SpeedButtonPaste", "F4\nPaste", tx(5, "Paste from the clipboard"));
+    reportButton_ = button(tools, "SpeedButtonReport", "F11\nReport", tx(9, "Report"));
+    for (QToolButton *b : {save_, load_, paste_, reportButton_})
+        toolRow->addWidget(b);
+    toolRow->addStretch();
+    logo_ = new QLabel(versionText(), tools);
+    logo_->setObjectName("LabelVersion");
+    logo_->setStyleSheet("font-weight: bold; color: teal; padding: 6px;");
+    logo_->installEventFilter(this);
+    toolRow->addWidget(logo_);
+    layout->addWidget(tools);
+
+    auto *infos = new QWidget(this);
+    infos->setObjectName("PanelInfos");
+    auto *infoRow = new QHBoxLayout(infos);
+    patient_ = new QLabel(infos);
+    patient_->setObjectName("LabelPacient");
+    QFont bold = patient_->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 2);
+    patient_->setFont(bold);
+    birth_ = new QLabel(infos);
+    birth_->setObjectName("LabelRodneC");
+    exams_ = new QComboBox(infos);
+    exams_->setObjectName("ComboBox1");
+    exams_->setEditable(true);
+    exams_->setMinimumWidth(220);
+    exams_->setToolTip(tx(16, "Examination"));
+    exams_->setInsertPolicy(QComboBox::InsertAtBottom);
+    exams_->installEventFilter(this);
+    exams_->addItems(startup_.settings.exams);
+    exams_->setCurrentIndex(std::min(startup_.settings.examIndex, int(exams_->count()) - 1));
+    infoRow->addWidget(patient_);
+    infoRow->addSpacing(24);
+    infoRow->addWidget(birth_);
+    infoRow->addStretch();
+    infoRow->addWidget(exams_);
+    layout->addWidget(infos);
+
+    auto *client = new QWidget(this);
+    client->setObjectName("PanelClient");
+    auto *clientRow = new QHBoxLayout(client);
+    clientRow->setContentsMargins(0, 0, 0, 0);
+    list_ = new QListWidget(client);
+    list_->setObjectName("ItemList");
+    list_->setMaximumWidth(200);
+    screen_ = new QStackedWidget(client);
+    screen_->setObjectName("PanelScreen");
+    still_ = new QLabel(screen_);
+    still_->setObjectName("ImageStill");
+    still_->setAlignment(Qt::AlignCenter);
+    still_->setMinimumSize(320, 240);
+    still_->setStyleSheet("background: black; color: white;");
+    documentPanel_ = new QWidget(screen_);
+    screen_->addWidget(still_);
+    screen_->addWidget(documentPanel_);
+    clientRow->addWidget(list_);
+    clientRow->addWidget(screen_, 1);
+    layout->addWidget(client, 1);
+
+    auto *controls = new QWidget(this);
+    controls->setObjectName("PanelCtrls");
+    auto *controlRow = new QHBoxLayout(controls);
+    prev_ = button(controls, "SpeedButtonPrev", "<", tx(7, "Previous (Alt+Left)"));
+    counter_ = new QLabel(controls);
+    counter_->setObjectName("PanelNextPrev");
+    next_ = button(controls, "SpeedButtonNext", ">", tx(8, "Next (Alt+Right)"));
+    controlRow->addStretch();
+    controlRow->addWidget(prev_);
+    controlRow->addWidget(counter_);
+    controlRow->addWidget(next_);
+    controlRow->addStretch();
+    layout->addWidget(controls);
+
+    status_ = new QLabel(this);
+    status_->setObjectName("StatusBar");
+    status_->setFrameShape(QFrame::StyledPanel);
+    layout->addWidget(status_);
+
+    connect(save_, &QToolButton::clicked, this, [this] {
+        if (startup_.connected)
+            saveToDatabase();
+    });
+    connect(load_, &QToolButton::clicked, this, &CtrlForm::askDatabase);
+    connect(reportButton_, &QToolButton::clicked, this, &CtrlForm::toggleReport);
+    connect(paste_, &QToolButton::clicked, this, &CtrlForm::paste);
+    connect(prev_, &QToolButton::clicked, this, &CtrlForm::previous);
+    connect(next_, &QToolButton::clicked, this, &CtrlForm::next);
+    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && row != current_)
+            selectItem(row);
+    });
+    auto key = [this](QKeySequence sequence, QToolButton *target) {
+        connect(new QShortcut(sequence, this), &QShortcut::activated, target, &QToolButton::click);
+    };
+    key(Qt::Key_F2, save_);
+    key(Qt::Key_F3, load_);
+    key(Qt::Key_F4, paste_);
+    key(Qt::Key_F11, reportButton_);
+    key(QKeySequence(Qt::ALT | Qt::Key_Left), prev_);
+    key(QKeySequence(Qt::ALT | Qt::Key_Right), next_);
+    buildMenu();
+    // The window icon of the kind, from the program's picture folder.
+    const std::string &kind = startup_.program.kind;
+    const char *icon = kind == "radi" ? "61.ico" : kind == "usg" ? "62.ico" : kind == "scan" ? "64.ico" : nullptr;
+    const QString pictures = QString::fromStdString(startup_.program.folder + "/" + startup_.program.name) + "_xc/";
+    if (icon && QFileInfo::exists(pictures + icon))
+        setWindowIcon(QIcon(pictures + icon));
+    for (QToolButton *b : {save_, load_, paste_, reportButton_}) {
+        const QImage bitmap(pictures + b->objectName().mid(int(strlen("SpeedButton"))).toLower() + ".bmp");
+        if (bitmap.isNull())
+            continue;
+        const QImage twoState = twoStatePicture(bitmap, b->text().section('\n', 0, 0));
+        b->setIcon(buttonIcon(twoState));
+        b->setIconSize(QSize(twoState.width() / 2, twoState.height()));
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+    resize(1000, 700);
+    setCaption({});
+    updateButtons();
+}
+
+void CtrlForm::buildMenu()
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName("PopupMenu2");
+    loadDatabase_ = menu->addAction(tx(70, "Načíst záznam z databáze..."), this, &CtrlForm::askDatabase);
+    menu->addAction(tx(71, "Načíst záznam ze souboru..."), this, [this] {
+        const QString file = QFileDialog::getOpenFileName(this, {}, {}, "*.*");
+        if (!file.isEmpty())
+            loadFromFile(file);
+    });
+    menu->addSeparator();
+    saveDatabase_ = menu->addAction(tx(72, "Uložit záznam do databáze"), this, &CtrlForm::saveToDatabase);
+    saveFile_ = menu->addAction(tx(73, "Uložit záznam do souboru..."), this, [this] {
+        const QString file = askRecordFile();
+        if (!file.isEmpty())
+            saveToFile(file);
+    });
+    saveItem_ = menu->addAction(tx(74, "Uložit aktuální obrázek/video..."), this, [this] {
+        if (current_ < 0)
+            return;
+        const QString file = QFileDialog::getSaveFileName(this, {}, items_[size_t(current_)].name);
+        if (!file.isEmpty())
+            saveCurrentItem(file);
+    });
+    loadDatabase_->setEnabled(startup_.connected);
+    for (QToolButton *b : {save_, load_}) {
+        b->setMenu(menu);
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+}
+
+// The examination list: Enter adds the typed name (the combo box does),
+// Delete removes the selected one.
+bool CtrlForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == logo_ && event->type() == QEvent::MouseButtonPress) {
+        showAbout();
+        return true;
+    }
+    if (watched == exams_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete && exams_->currentIndex() >= 0 &&
+        exams_->currentText() == exams_->itemText(exams_->currentIndex())) {
+        exams_->removeItem(exams_->currentIndex());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QString CtrlForm::tx(int number, const char *fallback) const
+{
+    // Without a language file the library gives a placeholder "#id" + number.
+    const char *text = api_.C07_Tx ? api_.C07_Tx(number) : nullptr;
+    const bool found = text && *text && std::strncmp(text, "#id", 3) != 0;
+    return found ? fromAnsi(text) : QString::fromUtf8(fallback);
+}
+
+void CtrlForm::log(const QString &text) const
+{
+    api_.C16_ErrWatch(100, toAnsi(text).constData(), 2, 0, 1, 0);
+}
+
+void CtrlForm::showMessage(int number, const char *fallback)
+{
+    lastMessage_ = tx(number, fallback);
+    log(lastMessage_);
+    auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), lastMessage_, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+QString CtrlForm::versionText() const
+{
+    return "Imagora " IMAGORA_VERSION;
+}
+
+void CtrlForm::showAbout()
+{
+    const Release release = readRelease(QString::fromStdString(startup_.program.folder),
+                                        QString::fromStdString(startup_.program.name), IMAGORA_VERSION);
+    auto *about = new AboutWindow(release, this);
+    about->move(geometry().center() - about->rect().center());
+    about->show();
+}
+
+void CtrlForm::setCaption(const QString &extra)
+{
+    setWindowTitle(caption_ + extra);
+}
+
+void CtrlForm::start()
+{
+    if (startup_.connected && api_.C03_HlavickaOpen(kAppId, 1, 1) >= 1) {
+        headerOpen_ = true;
+        window_ = api_.Tavro_WindowAttachQt(this, "TCtrlForm", nullptr, nullptr);
+        api_.C05_RegisterToDatabase(window_, 1);
+        caption_ += " [ " + fromAnsi(api_.C04_GetWorkplaceName()) + " - " + fromAnsi(api_.C04_GetUserName()) + " ]";
+        setCaption({});
+        readPatient();
+    }
+    api_.C07_TxInit(0, 0, 0);
+
+    report_ = api_.OpenEditor(this, nullptr, this, kReportMessage, "");
+    document_ = api_.OpenEditor(this, documentPanel_, this, kDocumentMessage, "");
+    if (report_) {
+        api_.SetEditor(report_, 4, 4, startup_.settings.reportMaxLines, 0);
+        api_.SetDimensions(report_, 0, 0, 716, 716);
+        int32_t shown[SCRIBO_CONTROLS] = {1, 1, 1, 1, 0, 1, 0, 0, 0, 1, 1};
+        const int places[SCRIBO_CONTROLS][4] = {{8, 4, -1, -1},    {36, 4, -1, -1},   {64, 4, -1, -1},
+                                                {100, 4, 39, 22},  {-1, -1, -1, -1},  {151, 4, 489, 22},
+                                                {-1, -1, -1, -1},  {-1, -1, -1, -1},  {-1, -1, -1, -1},
+                                                {648, 4, -1, -1},  {676, 4, -1, -1}};
+        ScriboControlRect rects[SCRIBO_CONTROLS];
+        for (int i = 0; i < SCRIBO_CONTROLS; ++i)
+            api_.PropRect(&rects[i], places[i][0], places[i][1], places[i][2], places[i][3]);
+        api_.SetControls(report_, 1, 28, shown, rects);
+        // The editor's own texts in the program's language: items 2..7 from
+        // texts 90..95, 8 from 99, 9..11 from 96..98, 12..14 from 100..102;
+        // an empty text of items 2..7 and 9..11 leaves the editor's own.
+        const int texts[][2] = {{2, 90}, {3, 91}, {4, 92}, {5, 93}, {6, 94}, {7, 95}, {8, 99},
+                                {9, 96}, {10, 97}, {11, 98}, {12, 100}, {13, 101}, {14, 102}};
+        for (const auto &[item, number] : texts) {
+            const QString text = tx(number, "");
+            if (!text.isEmpty() || item == 8 || item >= 12)
+                api_.SetLanguageItem(report_, item, toAnsi(text).constData());
+        }
+    }
+    if (document_) {
+        int32_t formatting[SCRIBO_CONTROLS] = {1, 1, 1, 1};
+        api_.SetEditor(document_, 4, 4, 0, 0);
+        api_.SetControls(document_, 1, 28, formatting, nullptr);
+        api_.SetStatusBar(document_, 0);
+    }
+    log("SourcePath: " + startup_.workFolder);
+    log("TempPath: " + startup_.workFolder);
+    if (startup_.connected && headerOpen_)
+        loadFromDatabase();
+    if (!startup_.connected)
+        startAcquisition();
+    if (!startup_.connected && !startup_.settings.dataPath.isEmpty()) {
+        loadFolder(startup_.settings.dataPath, {}, true);
+        watch_.start(startup_.settings.dataPath, startup_.settings.checkInterval);
+    }
+    reportAsLoaded_ = reportRtf();
+    applyPlacement();
+}
+
+// The acquisition program of the settings: any executable file, started
+// directly with its parameters split into words (never through a shell),
+// waited for when the settings say so.
+void CtrlForm::startAcquisition()
+{
+    QString &program = startup_.settings.exePath;
+    if (program.isEmpty())
+        return;
+    const QFileInfo file(program);
+    if (!file.isFile() || !file.isExecutable()) {
+        log("ExePath " + program + " is no executable file; cleared");
+        program.clear();
+        return;
+    }
+    const QStringList arguments = QProcess::splitCommand(startup_.settings.exeParams);
+    if (!startup_.settings.waitUntilStop) {
+        if (!QProcess::startDetached(program, arguments))
+            log("cannot start " + program);
+        return;
+    }
+    QProcess process;
+    process.setWorkingDirectory(file.absolutePath());
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1))
+        log("cannot run " + program);
+}
+
+void CtrlForm::applyPlacement()
+{
+    const std::optional<Placement> placement = decodePlacement(startup_.settings.windowState);
+    if (!placement) {
+        if (!startup_.settings.windowState.isEmpty())
+            log("CtrlWindowState is not a window placement; not applied");
+        return;
+    }
+    setGeometry(placement->normal);
+    if (placement->maximised)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void CtrlForm::readPatient()
+{
+    surname_ = fromAnsi(api_.C03_StrGetHlav(kSurname)).left(30);
+    firstName_ = fromAnsi(api_.C03_StrGetHlav(kFirstName)).left(20);
+    birthNumber_ = fromAnsi(api_.C03_StrGetHlav(kBirthNumber)).left(20);
+    gender_ = api_.C03_CGetHlav(kGender);
+    patient_->setText(patientText());
+    birth_->setText(birthNumber_);
+    QByteArray line = toAnsi(surname_.leftJustified(31) + " " + firstName_ + " " + birthNumber_);
+    QBuffer scrambled(&line);
+    scrambled.open(QIODevice::ReadWrite);
+    api_.PchToEnDe(&scrambled, kScrambleBase, kScramblePeriod);
+    log("QDB: Patient = " + QString::fromLatin1(line.toHex()));
+}
+
+QString CtrlForm::patientText() const
+{
+    const QString name = surname_ + " " + firstName_;
+    return name == " " ? QString() : name;
+}
+
+QString CtrlForm::birthNumberText() const
+{
+    return birth_->text();
+}
+
+QString CtrlForm::statusText() const
+{
+    return status_->text();
+}
+
+QString CtrlForm::counterText() const
+{
+    return counter_->text();
+}
+
+QString CtrlForm::examination() const
+{
+    return exams_->currentText();
+}
+
+QStringList CtrlForm::itemNames() const
+{
+    QStringList names;
+    for (const Item &item : items_)
+        names << item.name;
+    return names;
+}
+
+QByteArray CtrlForm::reportRtf() const
+{
+    QByteArray rtf;
+    QBuffer stream(&rtf);
+    stream.open(QIODevice::WriteOnly);
+    api_.GetRtfFromEditor(report_, &stream, 1);
+    return rtf;
+}
+
+void CtrlForm::setReportRtf(const QByteArray &rtf)
+{
+    QByteArray copy = rtf;
+    QBuffer stream(&copy);
+    stream.open(QIODevice::ReadOnly);
+    api_.SendRtfToEditor(report_, &stream, 1);
+    api_.RtfChanged(report_, 1);
+}
+
+// ---- Showing ----------------------------------------------------------------
+
+void CtrlForm::updateButtons()
+{
+    save_->setEnabled(!items_.empty() && !unreadable_);
+    saveDatabase_->setEnabled(!items_.empty() && startup_.connected && !unreadable_);
+    saveFile_->setEnabled(!items_.empty());
+    saveItem_->setEnabled(!items_.empty());
+    reportButton_->setEnabled(!items_.empty());
+    prev_->setEnabled(items_.size() >= 2);
+    next_->setEnabled(items_.size() >= 2);
+    const QSignalBlocker quiet(list_);
+    list_->clear();
+    list_->addItems(itemNames());
+}
+
+void CtrlForm::showCurrent()
+{
+    if (current_ < 0 || current_ >= int(items_.size())) {
+        picture_ = QImage();
+        still_->clear();
+        screen_->setCurrentWidget(still_);
+        status_->clear();
+        counter_->setText("0/0");
+        log("Sender = nil - Select record[" + QString::number(current_) + "]: no record");
+        return;
+    }
+    const Item &item = items_[size_t(current_)];
+    const QString path = startup_.workFolder + "/" + item.name;
+    QString dimensions;
+    if (item.type == '4' && document_) {
+        screen_->setCurrentWidget(documentPanel_);
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            api_.SendRtfToEditor(document_, &file, 1);
+        api_.ShowEditor(document_, 0, 0, documentPanel_->width(), documentPanel_->height(), nullptr);
+        documentShown_ = current_;
+        reportButton_->setEnabled(false);
+    } else {
+        screen_->setCurrentWidget(still_);
+        QImageReader reader(path);
+        picture_ = item.type == '1' ? reader.read() : QImage();
+        if (!picture_.isNull())
+            dimensions = "[" + QString::number(picture_.width()) + "x" + QString::number(picture_.height()) + "]";
+        fitPicture();
+        if (picture_.isNull())
+            still_->setText(item.name);
+    }
+    const QFileInfo info(path);
+    const QDateTime written = fromDayCount(item.written);
+    status_->setText("  " + QLocale().toString(written.date(), QLocale::ShortFormat) + " " +
+                     QLocale().toString(written.time(), QLocale::LongFormat) + "     " + item.name + "   " +
+                     dimensions + "    " + QString::number(info.size()) + " bytes");
+    counter_->setText(QString::number(current_ + 1) + "/" + QString::number(items_.size()));
+    const QSignalBlocker quiet(list_);
+    list_->setCurrentRow(current_);
+    log("Sender = nil - Select record[" + QString::number(current_) + "]: " + item.name);
+}
+
+void CtrlForm::fitPicture()
+{
+    if (picture_.isNull())
+        return;
+    still_->setPixmap(QPixmap::fromImage(picture_.scaled(still_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+void CtrlForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The layout gives the picture area its new size first.
+    QMetaObject::invokeMethod(this, &CtrlForm::fitPicture, Qt::QueuedConnection);
+}
+
+void CtrlForm::selectExamination(const QString &name)
+{
+    if (name.isEmpty()) {
+        exams_->setCurrentIndex(-1);
+        return;
+    }
+    if (exams_->findText(name) < 0)
+        exams_->addItem(name);
+    exams_->setCurrentIndex(exams_->findText(name));
+}
+
+void CtrlForm::storeDocument()
+{
+    if (documentShown_ < 0 || documentShown_ >= int(items_.size()))
+        return;
+    const int shown = std::exchange(documentShown_, -1);
+    if (!api_.RtfChanged(document_, 0))
+        return;
+    QByteArray rtf;
+    QBuffer stream(&rtf);
+    stream.open(QIODevice::WriteOnly);
+    api_.GetRtfFromEditor(document_, &stream, 1);
+    const QString path = startup_.workFolder + "/" + items_[size_t(shown)].name;
+    if (writeWholeFile(path, rtf.constData(), rtf.size()))
+        api_.RtfChanged(document_, 1);
+    else
+        log("cannot write " + path);
+}
+
+void CtrlForm::selectItem(int index)
+{
+    if (index < 0 || index >= int(items_.size()))
+        return;
+    storeDocument();
+    current_ = index;
+    reportButton_->setEnabled(true);
+    showCurrent();
+}
+
+void CtrlForm::next()
+{
+    if (!items_.empty())
+        selectItem((current_ + 1) % int(items_.size()));
+}
+
+void CtrlForm::previous()
+{
+    if (!items_.empty())
+        selectItem((current_ + int(items_.size()) - 1) % int(items_.size()));
+}
+
+// ---- Commands -----------------------------------------------------------------
+
+QString CtrlForm::freePasteName(const QString &extension) const
+{
+    const QString stem = QDate::currentDate().toString("yyyyddMM");
+    for (int n = 1;; ++n) {
+        const QString name = stem + "(" + QString::number(n) + ")." + extension;
+        if (!QFileInfo::exists(startup_.workFolder + "/" + name))
+            return name;
+    }
+}
+
+QString CtrlForm::paste()
+{
+    const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
+    if (!clip)
+        return {};
+    QString name;
+    if (clip->hasImage()) {
+        name = freePasteName("bmp");
+        if (!qvariant_cast<QImage>(clip->imageData()).save(startup_.workFolder + "/" + name, "BMP")) {
+            log("cannot write " + name);
+            return {};
+        }
+    } else if (clip->hasText() || clip->hasFormat("text/rtf")) {
+        name = freePasteName("rtf");
+        const bool rich = clip->hasFormat("text/rtf");
+        QByteArray text = rich ? clip->data("text/rtf") : toAnsi(clip->text());
+        QBuffer in(&text);
+        in.open(QIODevice::ReadOnly);
+        api_.SendRtfToEditor(document_, &in, rich);
+        QByteArray rtf;
+        QBuffer out(&rtf);
+        out.open(QIODevice::WriteOnly);
+        api_.GetRtfFromEditor(document_, &out, 1);
+        if (!writeWholeFile(startup_.workFolder + "/" + name, rtf.constData(), rtf.size())) {
+            log("cannot write " + name);
+            return {};
+        }
+    } else {
+        return {};
+    }
+    saveChanges_ = true;
+    log("SpeedButtonPaste: F2SaveChanges = TRUE");
+    storeDocument();
+    loadFolder(startup_.workFolder, name, fromAcquisition_);
+    return name;
+}
+
+bool CtrlForm::saveCurrentItem(const QString &file)
+{
+    if (current_ < 0 || current_ >= int(items_.size()))
+        return false;
+    const QString source = startup_.workFolder + "/" + items_[size_t(current_)].name;
+    const QString target = QFileInfo(file).path() + "/" + QFileInfo(file).completeBaseName() + "." +
+                           QFileInfo(source).suffix();
+    QFile::remove(target);
+    return QFile::copy(source, target);
+}
+
+void CtrlForm::askDatabase()
+{
+    if (!startup_.connected) {
+        showMessage(41, "Records are loaded from the database only when the database program started the viewer.");
+        return;
+    }
+    api_.C01_SendAppWM(api_.C01_GetOpeningAppHWnd(), uint8_t(api_.C05_GetMsgs_DbShow(0)));
+}
+
+void CtrlForm::toggleReport()
+{
+    if (api_.GetEditorOrder(report_) >= 0) {
+        api_.HideEditor(report_);
+        return;
+    }
+    api_.RtfChanged(report_, !reportModified_);
+    api_.ShowEditor(report_, -1, -1, -1, -1, toAnsi("Imagora - " + reportButton_->toolTip()).constData());
+}
+
+bool CtrlForm::event(QEvent *event)
+{
+    if (event->type() != ScriboNotification::Type)
+        return QWidget::event(event);
+    const auto *note = static_cast<ScriboNotification *>(event);
+    if (note->message != uint32_t(kReportMessage))
+        return true;
+    if (note->wParam == WP_LOAD)
+        reportModified_ = false;
+    else if (note->wParam == WP_MODIFY)
+        reportModified_ = note->lParam >= 1;
+    else if (note->wParam == WP_PHRASESOFF)
+        api_.ShowEditor(report_, -1, -1, -1, -1, nullptr);
+    return true;
+}
+
+// ---- Closing ----------------------------------------------------------------
+
+void CtrlForm::closeEvent(QCloseEvent *event)
+{
+    if (!finished_) {
+        reportModified_ = reportRtf() != reportAsLoaded_;
+        if ((saveChanges_ || reportModified_) && !items_.empty()) {
+            const QMessageBox::StandardButton answer = askSave();
+            if (answer == QMessageBox::Cancel) {
+                event->ignore();
+                return;
+            }
+            if (answer == QMessageBox::Yes) {
+                bool saved;
+                if (startup_.connected) {
+                    saved = saveToDatabase();
+                } else {
+                    const QString file = askRecordFile();
+                    saved = !file.isEmpty() && saveToFile(file);
+                }
+                if (!saved) {
+                    event->ignore();
+                    return;
+                }
+                if (startup_.settings.clearData && fromAcquisition_)
+                    deleteAcquiredFiles();
+            }
+        }
+    }
+    finish();
+    event->accept();
+}
+
+void CtrlForm::deleteAcquiredFiles()
+{
+    for (const Item &item : items_) {
+        const QString acquired = startup_.settings.dataPath + "/" + item.name;
+        if (QFileInfo::exists(acquired) && !QFile::remove(acquired))
+            log("cannot delete " + acquired);
+    }
+}
+
+void CtrlForm::clearWorkItems()
+{
+    for (const Item &item : items_)
+        QFile::remove(startup_.workFolder + "/" + item.name);
+    items_.clear();
+    current_ = -1;
+    documentShown_ = -1;
+    unreadable_ = false;
+}
+
+void CtrlForm::finish()
+{
+    if (std::exchange(finished_, true))
+        return;
+    watch_.stop();
+    if (window_)
+        api_.C05_RegisterToDatabase(window_, 0);
+    if (headerOpen_)
+        api_.C03_HlavickaClose();
+    Settings &settings = startup_.settings;
+    settings.windowState = encodePlacement({normalGeometry(), isMaximized()});
+    settings.exams.clear();
+    for (int i = 0; i < exams_->count(); ++i)
+        settings.exams << exams_->itemText(i);
+    settings.examIndex = exams_->currentIndex();
+    if (!startup_.settingsFile.isEmpty() && !writeSettings(startup_.settingsFile, settings))
+        log("cannot write " + startup_.settingsFile);
+    api_.CloseEditor(report_);
+    api_.CloseEditor(document_);
+    report_ = document_ = nullptr;
+    clearWorkItems();
+}
+
+}  // namespace imagora

@@ -1,0 +1,105 @@
+// The viewer's stored record: the byte block `RecordData` that goes into the
+// record database (and, after a header record, into a `RecordFile`).
+//
+// Block layout, little-endian:
+//      0  33  signature "Tavro General Picture Viewer", zero-padded
+//     33   4  version bytes 2,0,0,0 (1,0,0,0 is read too)
+//     37   4  header size 1078
+//     41   4  item count, the report item included
+//     45   4  current item when saved
+//     49   4  total size (in a RecordFile with the header record in front)
+//     53 1025 examination name (database) or "Poznamky celkove" (file)
+//   1078      items: an item header followed by its data
+//
+// Item header, version 2 (5648 bytes): size 0, data size 4, type 8,
+// creation time 16, last-write time 24 (days since 30.12.1899, local time,
+// as a double), file name 32 (261), marks 296 (224), curves 520 (4096),
+// notes 4616 (1025). Version 1 (1552 bytes): the same up to the marks, notes
+// at 520, no curves; in the database form 24 bytes follow each version-1
+// item header before its data.
+//
+// The reader checks every count, size and name before it takes anything:
+// a block is read whole or refused, so a damaged record is never half
+// shown and saved back smaller.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace imagora {
+
+inline constexpr int32_t kBlockHeaderSize = 1078;
+inline constexpr int32_t kItemHeaderSize = 5648;
+inline constexpr int32_t kItemHeaderSizeV1 = 1552;
+inline constexpr int32_t kGapV1 = 24;
+inline constexpr int kMarkTableSize = 224;
+inline constexpr int kCurveBlockSize = 4096;
+inline constexpr int kNameField = 261;
+inline constexpr int kTitleField = 1025;
+
+using MarkTable = std::array<uint8_t, kMarkTableSize>;
+using CurveBlock = std::array<uint8_t, kCurveBlockSize>;
+
+// Where the block lives: it differs in the title field, the version-1 gaps
+// and what the total size counts.
+enum class BlockForm { Database, File };
+
+// An empty curve block: header pair (-2, 1).
+CurveBlock emptyCurves();
+
+struct StoredItem {
+    std::string name;        // file name without folder
+    char type = '1';         // '1' picture, '2' video, '4' document
+    double created = 0;      // day counts, local time
+    double written = 0;
+    MarkTable marks{};
+    CurveBlock curves = emptyCurves();
+    std::vector<uint8_t> data;
+};
+
+struct StoredRecord {
+    std::string title;       // examination name (database form)
+    int32_t current = 0;
+    std::vector<StoredItem> items;
+    std::optional<std::vector<uint8_t>> report;  // RTF of the report item
+    double reportCreated = 0;
+    double reportWritten = 0;
+};
+
+struct ReadResult {
+    enum Status { Ok, NoRecord, UnknownVersion, Damaged };
+    Status status = NoRecord;
+    int version = 0;
+    std::string versionText;            // the four version bytes joined with "."
+    StoredRecord record;
+    std::vector<std::string> skipped;   // log lines of items left out
+    std::string problem;                // what made the block damaged
+};
+
+// The fields at the front of a block: enough to learn its total size.
+struct BlockHead {
+    bool signature = false;
+    int version = 0;
+    std::string versionText;
+    int32_t count = 0;
+    int32_t current = 0;
+    int32_t total = 0;
+};
+BlockHead readHead(std::span<const uint8_t> block);
+
+ReadResult readRecordData(std::span<const uint8_t> block, BlockForm form);
+
+// The block of `record` in version 2; `leading` is the size of what goes in
+// front of it (the header record of a RecordFile) and counts in the total.
+// Nothing when the total would pass 2^31 - 1 bytes.
+std::optional<std::vector<uint8_t>> writeRecordData(const StoredRecord &record, BlockForm form,
+                                                    int64_t leading = 0);
+
+// The total size writeRecordData would give, without building the block.
+int64_t recordDataSize(const StoredRecord &record, int64_t leading = 0);
+
+}  // namespace imagora

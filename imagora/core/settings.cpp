@@ -1,0 +1,112 @@
+#include "settings.h"
+
+#include "ansi.h"
+
+#include <QSettings>
+
+#include <algorithm>
+#include <cctype>
+
+namespace imagora {
+
+namespace {
+
+constexpr int kPlacementSize = 44;
+constexpr int kShowNormal = 1, kShowMaximised = 3;
+
+int32_t intAt(const QByteArray &b, int at)
+{
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | uint8_t(b[at + i]);
+    return int32_t(v);
+}
+
+void putInt(QByteArray &b, int at, int32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char(uint32_t(value) >> (8 * i));
+}
+
+QByteArray fromHex(const QString &text)
+{
+    QByteArray hex = text.toLatin1();
+    for (char c : hex)
+        if (!std::isxdigit(uint8_t(c)))
+            return {};
+    return hex.size() % 2 == 0 ? QByteArray::fromHex(hex) : QByteArray();
+}
+
+}  // namespace
+
+Settings readSettings(const QString &file)
+{
+    QSettings ini(file, QSettings::IniFormat);
+    Settings s;
+    s.tempPath = ini.value("APPLICATION/TempPath").toString();
+    s.dataPath = ini.value("APPLICATION/DataPath").toString();
+    s.exePath = ini.value("APPLICATION/ExePath").toString();
+    s.exeParams = ini.value("APPLICATION/ExeParams").toString();
+    s.waitUntilStop = ini.value("APPLICATION/WaitUntilStop", false).toBool();
+    s.clearData = ini.value("APPLICATION/ClearData", false).toBool();
+    s.checkInterval = std::max(100, ini.value("SETTING/CheckInterval", 100).toInt());
+    s.reportMaxLines = std::max(0, ini.value("SETTING/ReportMaxLines", 10).toInt());
+    s.windowState = fromHex(ini.value("APPLICATION/CtrlWindowState").toString());
+    const QByteArray list = fromHex(ini.value("EXAMS/List").toString());
+    for (const QByteArray &line : list.split('\n'))
+        if (!line.trimmed().isEmpty())
+            s.exams << fromAnsi(line.trimmed().constData());
+    s.examIndex = ini.value("EXAMS/Index", 0).toInt();
+    return s;
+}
+
+bool writeSettings(const QString &file, const Settings &s)
+{
+    QSettings ini(file, QSettings::IniFormat);
+    ini.setValue("APPLICATION/TempPath", s.tempPath);
+    ini.setValue("APPLICATION/DataPath", s.dataPath);
+    ini.setValue("APPLICATION/ExePath", s.exePath);
+    ini.setValue("APPLICATION/ExeParams", s.exeParams);
+    ini.setValue("APPLICATION/WaitUntilStop", s.waitUntilStop);
+    ini.setValue("APPLICATION/ClearData", s.clearData);
+    ini.setValue("SETTING/CheckInterval", s.checkInterval);
+    ini.setValue("SETTING/ReportMaxLines", s.reportMaxLines);
+    ini.setValue("APPLICATION/CtrlWindowState", QString::fromLatin1(s.windowState.toHex().toUpper()));
+    ini.setValue("EXAMS/List", QString::fromLatin1(toAnsi(s.exams.join('\n')).toHex().toUpper()));
+    ini.setValue("EXAMS/Index", s.examIndex);
+    ini.sync();
+    return ini.status() == QSettings::NoError;
+}
+
+QByteArray encodePlacement(const Placement &p)
+{
+    QByteArray b(kPlacementSize, '\0');
+    putInt(b, 0, kPlacementSize);
+    putInt(b, 8, p.maximised ? kShowMaximised : kShowNormal);
+    for (int at : {12, 16, 20, 24})
+        putInt(b, at, -1);
+    putInt(b, 28, p.normal.left());
+    putInt(b, 32, p.normal.top());
+    putInt(b, 36, p.normal.right() + 1);
+    putInt(b, 40, p.normal.bottom() + 1);
+    return b;
+}
+
+std::optional<Placement> decodePlacement(const QByteArray &b)
+{
+    if (b.size() != kPlacementSize || uint8_t(b[0]) != kPlacementSize)
+        return std::nullopt;
+    const int64_t left = intAt(b, 28), top = intAt(b, 32), right = intAt(b, 36), bottom = intAt(b, 40);
+    constexpr int64_t kFar = 100000, kLargest = 20000, kSmallest = 100;
+    for (int64_t v : {left, top, right, bottom})
+        if (v < -kFar || v > kFar)
+            return std::nullopt;
+    if (right - left < kSmallest || bottom - top < kSmallest || right - left > kLargest || bottom - top > kLargest)
+        return std::nullopt;
+    Placement p;
+    p.normal = QRect(QPoint(int(left), int(top)), QPoint(int(right - 1), int(bottom - 1)));
+    p.maximised = intAt(b, 8) == kShowMaximised;
+    return p;
+}
+
+}  // namespace imagora

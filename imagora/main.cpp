@@ -1,0 +1,72 @@
+// imagora: the picture and video viewer of the suite.
+//
+//   imagora[_KIND] [/dex] [/log] [/clear NAME] [--screenshot FILE]
+//
+// "/dex": connected mode, working on the database program's current record;
+// without it the viewer shows and watches its acquisition folder.
+// --screenshot FILE: once the record is shown, a picture of the window is
+// saved to FILE and the viewer closes (for the demo and the tests).
+//
+// Exit codes: 0 done, 1 a library or function is missing or start-up
+// failed, 2 bad arguments, 3 another copy of the same program runs.
+#include "core/binding.h"
+#include "core/ctrl_form.h"
+#include "core/program.h"
+#include "core/settings.h"
+#include "core/start.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    const imagora::ProgramIdentity program = imagora::programIdentity(argv[0]);
+    QString screenshot;
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]) == "--screenshot") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "usage: %s [/dex] [--screenshot FILE]\n", program.name.c_str());
+                return 2;
+            }
+            screenshot = QString::fromLocal8Bit(argv[++i]);
+        }
+
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const bool display = !qgetenv("DISPLAY").isEmpty() || !qgetenv("WAYLAND_DISPLAY").isEmpty();
+    imagora::Api api;
+    std::string missing;
+    if (!imagora::bindApi(program.folder, api, missing)) {
+        std::fprintf(stderr, "%s: %s\n", program.name.c_str(), missing.c_str());
+        // The box needs a display; offscreen nobody would answer it.
+        if (display && platform != "offscreen" && platform != "minimal") {
+            QApplication app(argc, argv);
+            QMessageBox::critical(nullptr, QString::fromStdString(program.name), QString::fromStdString(missing));
+        }
+        return 1;
+    }
+
+    if (!display && platform.isEmpty()) {
+        std::fprintf(stderr, "%s: no display (DISPLAY, or QT_QPA_PLATFORM=offscreen)\n", program.name.c_str());
+        return 1;
+    }
+    QApplication app(argc, argv);
+
+    imagora::Startup startup;
+    const int prepared = imagora::prepareStart(api, program, startup);
+    if (prepared != 0)
+        return prepared;
+
+    imagora::CtrlForm form(api, std::move(startup));
+    form.start();
+    form.show();
+    if (!screenshot.isEmpty())
+        QTimer::singleShot(300, &form, [&form, screenshot] {
+            const bool saved = form.grab().save(screenshot);
+            std::fprintf(stderr, "%s %s\n", saved ? "screenshot" : "cannot write", qPrintable(screenshot));
+            form.close();
+        });
+    return app.exec();
+}

@@ -1,0 +1,123 @@
+// imagora-pack: builds the viewer's record data (database form) from files,
+// for the demo and the tests, which hand it to the stand-in database
+// program as a record's data.
+//
+//   imagora-pack OUT [--exam NAME] [--report RTF] FILE...
+//   imagora-pack --draw FILE WIDTH HEIGHT LABEL
+//
+// The second form draws a sample picture (JPEG or BMP by FILE's extension):
+// a shaded field with rings and the label, the kind of picture a device
+// writes.
+//
+// Exit codes: 0 written, 1 a file could not be read or OUT written, 2 usage.
+#include "core/ansi.h"
+#include "core/items.h"
+#include "core/record_data.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRadialGradient>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+std::optional<std::vector<uint8_t>> readAll(const char *path)
+{
+    QFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: imagora-pack OUT [--exam NAME] [--report RTF] FILE...\n"
+                         "       imagora-pack --draw FILE WIDTH HEIGHT LABEL\n");
+    return 2;
+}
+
+int draw(const char *file, int width, int height, const char *label)
+{
+    if (width < 16 || height < 16 || width > 8000 || height > 8000)
+        return usage();
+    QImage picture(width, height, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient shade(width * 0.45, height * 0.5, std::max(width, height) * 0.6);
+    shade.setColorAt(0, QColor(120, 110, 100));
+    shade.setColorAt(1, QColor(10, 10, 20));
+    painter.fillRect(picture.rect(), shade);
+    painter.setPen(QPen(QColor(230, 220, 200), std::max(2, width / 200)));
+    for (int ring = 1; ring <= 4; ++ring)
+        painter.drawEllipse(QPointF(width * 0.45, height * 0.5), width * 0.07 * ring, height * 0.08 * ring);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(std::max(12, height / 14));
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(picture.rect().adjusted(12, 8, -12, -8), Qt::AlignLeft | Qt::AlignTop, QString::fromLocal8Bit(label));
+    painter.end();
+    if (!picture.save(QString::fromLocal8Bit(file))) {
+        std::fprintf(stderr, "imagora-pack: cannot write %s\n", file);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 6 && std::strcmp(argv[1], "--draw") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return draw(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
+    }
+    if (argc < 3)
+        return usage();
+    imagora::StoredRecord record;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--exam") == 0 || std::strcmp(argv[i], "--report") == 0) {
+            if (i + 1 >= argc)
+                return usage();
+            if (argv[i][2] == 'e') {
+                record.title = argv[++i];
+                continue;
+            }
+            record.report = readAll(argv[++i]);
+            if (!record.report) {
+                std::fprintf(stderr, "imagora-pack: cannot read %s\n", argv[i]);
+                return 1;
+            }
+            continue;
+        }
+        imagora::StoredItem item;
+        const QFileInfo info(QString::fromLocal8Bit(argv[i]));
+        item.name = imagora::toAnsi(info.fileName()).toStdString();
+        item.type = imagora::itemType(item.name);
+        std::optional<std::vector<uint8_t>> data = readAll(argv[i]);
+        if (!data || item.type == '?') {
+            std::fprintf(stderr, "imagora-pack: %s is not a readable item file\n", argv[i]);
+            return 1;
+        }
+        item.data = std::move(*data);
+        item.created = item.written = imagora::toDayCount(info.lastModified());
+        record.items.push_back(std::move(item));
+    }
+    record.reportCreated = record.reportWritten = imagora::toDayCount(QDateTime::currentDateTime());
+    const std::optional<std::vector<uint8_t>> block = imagora::writeRecordData(record, imagora::BlockForm::Database);
+    QFile out(QString::fromLocal8Bit(argv[1]));
+    if (!block || !out.open(QIODevice::WriteOnly) ||
+        out.write(reinterpret_cast<const char *>(block->data()), qint64(block->size())) != qint64(block->size())) {
+        std::fprintf(stderr, "imagora-pack: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,153 @@
+// The viewer as a program: its libraries from its own folder, one copy per
+// program name, and the stand-in database program seeing it register and
+// show a record.
+#include "core/record_data.h"
+#include "kartex.h"
+#include "support/temp_root.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+namespace imagora {
+namespace {
+
+QString rootPath;
+
+struct Finished {
+    int exitCode = -1;
+    QString errors;
+};
+
+Finished run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    Finished result;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.errors = QString::fromLocal8Bit(process.readAllStandardError());
+    return result;
+}
+
+// Whether process `pid` has ended (gone, or a zombie its parent has not
+// reaped yet).
+bool ended(qint64 pid)
+{
+    QFile stat("/proc/" + QString::number(pid) + "/stat");
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || line.mid(close + 2, 1) == "Z";
+}
+
+// A program folder holding a copy of the viewer as "imagora_scan" and the
+// given links (name -> target).
+QString programFolder(const QString &name, const QList<QPair<QString, QString>> &links)
+{
+    const QString folder = rootPath + "/" + name;
+    QDir().mkpath(folder);
+    QFile::copy(QString(IMAGORA_FOLDER) + "/imagora", folder + "/imagora_scan");
+    for (const auto &link : links)
+        QFile::link(link.second, folder + "/" + link.first);
+    return folder;
+}
+
+TEST(Program, MissingLibrariesAndFunctionsStopItBeforeAnyWindow)
+{
+    const QString tavrolib = QString(IMAGORA_FOLDER) + "/lib_tavrolib.so";
+    const QString scribo = QString(IMAGORA_FOLDER) + "/libscribo.so";
+    const struct {
+        const char *folder;
+        QList<QPair<QString, QString>> links;
+        const char *line;
+    } cases[] = {
+        {"no-tavrolib", {{"libscribo.so", scribo}}, "imagora_scan: lib_tavrolib.so: "},
+        {"no-scribo", {{"lib_tavrolib.so", tavrolib}}, "imagora_scan: libscribo.so: "},
+        {"stub-scribo", {{"lib_tavrolib.so", tavrolib}, {"libscribo.so", STUB_SCRIBO}},
+         "imagora_scan: libscribo.so: no function OpenEditor"},
+    };
+    for (const auto &c : cases) {
+        const Finished result = run(programFolder(c.folder, c.links) + "/imagora_scan", {"/dex"});
+        EXPECT_EQ(result.exitCode, 1) << c.folder;
+        EXPECT_TRUE(result.errors.contains(c.line)) << c.folder << ": " << result.errors.toStdString();
+    }
+}
+
+TEST(Program, OneCopyPerNameRegistersAndShowsTheRecord)
+{
+    const QString db = rootPath + "/db";
+    QDir().mkpath(db);
+    test::Kartex kartex({"--database", db});
+    ASSERT_FALSE(kartex.expect("patient 1").isEmpty());
+    StoredRecord record;
+    StoredItem item;
+    item.name = "hand.bmp";
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    picture.save(rootPath + "/hand.bmp");
+    QFile source(rootPath + "/hand.bmp");
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    item.data.assign(bytes.begin(), bytes.end());
+    record.items = {item};
+    const std::vector<uint8_t> block = writeRecordData(record, BlockForm::Database).value();
+    QFile data(rootPath + "/record.dat");
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+    data.write(reinterpret_cast<const char *>(block.data()), qint64(block.size()));
+    data.close();
+    kartex.send("record scan 20261213 130000 " + data.fileName());
+    EXPECT_TRUE(kartex.expect("record scan").endsWith("saved"));
+
+    const QString viewer = QString(IMAGORA_FOLDER) + "/imagora_scan";
+    QProcess first;
+    first.start(viewer, {"/dex"});
+    EXPECT_EQ(kartex.expect("satellite ready"), "satellite ready");
+    const Finished second = run(viewer, {"/dex"});
+    EXPECT_EQ(second.exitCode, 3);
+    EXPECT_TRUE(second.errors.contains("another copy")) << second.errors.toStdString();
+    // Another kind is another program.
+    const Finished other = run(QString(IMAGORA_FOLDER) + "/imagora_usg", {"--screenshot", rootPath + "/usg.png"});
+    EXPECT_EQ(other.exitCode, 0) << other.errors.toStdString();
+    first.terminate();
+    first.waitForFinished();
+
+    // Started by the database program, the viewer shows its record.
+    const QString shot = rootPath + "/viewer.png";
+    kartex.send("start " + viewer + " --screenshot " + shot);
+    const QString started = kartex.expect("started");
+    ASSERT_TRUE(started.startsWith("started "));
+    EXPECT_EQ(kartex.expect("satellite ready"), "satellite ready");
+    EXPECT_TRUE(test::waitUntil([&] { return ended(started.mid(8).toLongLong()); }, 60000));
+    EXPECT_FALSE(QImage(shot).isNull());
+
+    // On its own it exits cleanly after its picture.
+    const Finished direct = run(viewer, {"/dex", "--screenshot", rootPath + "/direct.png"});
+    EXPECT_EQ(direct.exitCode, 0) << direct.errors.toStdString();
+    const QImage window(rootPath + "/direct.png");
+    ASSERT_FALSE(window.isNull());
+    EXPECT_GE(window.width(), 600);
+    // The picture area shows the record's picture (its colour fills the
+    // centre of the screen).
+    EXPECT_EQ(window.pixelColor(window.width() * 3 / 5, window.height() / 2), QColor(Qt::darkCyan));
+}
+
+}  // namespace
+}  // namespace imagora
+
+int main(int argc, char **argv)
+{
+    tavro::test::TempRoot root;
+    imagora::rootPath = QString::fromStdString(root.path());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

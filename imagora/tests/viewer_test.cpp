@@ -1,0 +1,486 @@
+// The viewer's window in this process, with both libraries loaded from the
+// program's folder as the program loads them, a real record database and
+// the stand-in database program as a real process.
+#include "core/binding.h"
+#include "core/ctrl_form.h"
+#include "core/record_data.h"
+#include "core/work_folder.h"
+#include "kartex.h"
+#include "record_blocks.h"
+#include "support/temp_root.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+#include <QTextEdit>
+
+namespace imagora {
+namespace {
+
+Api api;
+tavro::test::TempRoot *root = nullptr;
+int serial = 0;
+
+QString rootPath()
+{
+    return QString::fromStdString(root->path());
+}
+
+std::vector<uint8_t> bytesOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    return {bytes.begin(), bytes.end()};
+}
+
+bool writeBytes(const QString &path, const std::vector<uint8_t> &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size());
+}
+
+// A small picture file of `size`, its bytes.
+std::vector<uint8_t> picture(const QString &path, QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    image.save(path);
+    return bytesOf(path);
+}
+
+QString reportText(const CtrlForm &form)
+{
+    QByteArray text;
+    QBuffer stream(&text);
+    stream.open(QIODevice::WriteOnly);
+    api.GetRtfFromEditor(form.reportEditor(), &stream, 0);
+    return QString::fromLatin1(text);
+}
+
+class Viewer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString here = rootPath() + "/case" + QString::number(++serial);
+        db = here + "/db";
+        data = here + "/acquired";
+        files = here + "/files";
+        for (const QString &folder : {db, data, files})
+            QDir().mkpath(folder);
+    }
+
+    Startup startup(bool connected, const QString &dataPath = {})
+    {
+        Startup s;
+        s.program = {"imagora_scan", "scan", IMAGORA_FOLDER};
+        s.connected = connected;
+        s.settingsFile = files + "/imagora_scan@u.ini";
+        s.settings.dataPath = dataPath;
+        QString error;
+        s.workFolder = prepareWorkFolder(rootPath() + "/temp", "imagora_scan", error);
+        EXPECT_FALSE(s.workFolder.isEmpty()) << error.toStdString();
+        emptyFolder(s.workFolder);
+        return s;
+    }
+
+    std::unique_ptr<test::Kartex> startKartex()
+    {
+        auto kartex = std::make_unique<test::Kartex>(
+            QStringList{"--workplace", "Reception", "--user", "doctor", "--database", db});
+        EXPECT_TRUE(kartex->expect("ready ").size() > 0);
+        EXPECT_EQ(kartex->expect("patient "), "patient 1 Novakova");
+        return kartex;
+    }
+
+    // Stores `block` as the data of record "scan" at 13.12.2026 `time`.
+    void storeRecord(test::Kartex &kartex, const std::vector<uint8_t> &block, int time)
+    {
+        const QString file = files + "/block" + QString::number(time);
+        ASSERT_TRUE(writeBytes(file, block));
+        kartex.send("record scan 20261213 " + QString::number(time) + " " + file);
+        EXPECT_TRUE(kartex.expect("record scan").endsWith(" saved"));
+    }
+
+    // The one record file of the database.
+    QString recordFile() const
+    {
+        QDirIterator it(db, {"*.qdb"}, QDir::Files, QDirIterator::Subdirectories);
+        return it.hasNext() ? it.next() : QString();
+    }
+
+    StoredRecord sampleRecord()
+    {
+        StoredRecord record;
+        record.title = "Old exam";
+        StoredItem chest;
+        chest.name = "chest.jpg";
+        chest.data = picture(files + "/chest.jpg", {64, 48}, Qt::darkGray);
+        chest.marks[0] = '4';
+        chest.marks[12] = 5;
+        chest.curves = test::curvesWithStroke();
+        StoredItem knee;
+        knee.name = "koleno\xe9.bmp";  // "kolenoé.bmp" in the suite's code page
+        knee.data = picture(files + "/knee.bmp", {40, 30}, Qt::gray);
+        record.items = {chest, knee};
+        const std::string rtf = "{\\rtf1\\ansi Finding: no fracture.\\par}";
+        record.report = std::vector<uint8_t>(rtf.begin(), rtf.end());
+        return record;
+    }
+
+    QString db, data, files;
+};
+
+TEST_F(Viewer, ConnectedRecordIsShownSavedAndReadBack)
+{
+    auto kartex = startKartex();
+    const StoredRecord record = sampleRecord();
+    storeRecord(*kartex, writeRecordData(record, BlockForm::Database).value(), 90000);
+
+    const QString longName = "Kontrolni snimek po operaci LK";  // 30 characters
+    {
+        CtrlForm form(api, startup(true));
+        form.start();
+        form.show();
+        EXPECT_EQ(kartex->expect("satellite ready"), "satellite ready");
+        EXPECT_EQ(form.itemNames(), (QStringList{"chest.jpg", "kolenoé.bmp"}));
+        EXPECT_EQ(form.patientText(), "Novakova Jana");
+        EXPECT_EQ(form.birthNumberText(), "855215/0002");
+        EXPECT_TRUE(form.windowTitle().endsWith("[ Reception - doctor ]")) << form.windowTitle().toStdString();
+        EXPECT_TRUE(form.statusText().contains("chest.jpg   [64x48]")) << form.statusText().toStdString();
+        EXPECT_EQ(form.counterText(), "1/2");
+        EXPECT_EQ(bytesOf(form.workFolder() + "/kolenoé.bmp"), record.items[1].data);
+        EXPECT_TRUE(reportText(form).contains("no fracture"));
+        EXPECT_EQ(form.examination(), "Old exam");
+
+        QTest::keyClick(&form, Qt::Key_F3);
+        EXPECT_EQ(kartex->expect("shown"), "shown");
+        QTest::keyClick(&form, Qt::Key_Right, Qt::AltModifier);
+        EXPECT_EQ(form.counterText(), "2/2");
+
+        form.findChild<QComboBox *>("ComboBox1")->setEditText(longName);
+        ASSERT_TRUE(form.saveToDatabase());
+        EXPECT_EQ(kartex->expect("refresh "), "refresh 1 1");
+        int asked = 0;
+        form.askSave = [&] { return ++asked, QMessageBox::Cancel; };
+        EXPECT_TRUE(form.close());
+        EXPECT_EQ(asked, 0);
+        EXPECT_TRUE(QDir(form.workFolder()).isEmpty());
+    }
+
+    const std::vector<uint8_t> stored = bytesOf(recordFile());
+    ASSERT_GT(stored.size(), 8192u);
+    EXPECT_EQ(std::string(stored.begin() + 2048, stored.begin() + 2052), "scan");
+    const std::vector<uint8_t> block(stored.begin() + 8192, stored.end());
+    const ReadResult read = readRecordData(block, BlockForm::Database);
+    ASSERT_EQ(read.status, ReadResult::Ok);
+    EXPECT_EQ(QString::fromStdString(read.record.title), longName);
+    EXPECT_EQ(read.record.current, 1);
+    EXPECT_EQ(read.record.items[1].name, "koleno\xe9.bmp");
+
+    CtrlForm again(api, startup(true));
+    again.start();
+    ASSERT_EQ(again.items().size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(again.items()[i].marks, record.items[i].marks);
+        EXPECT_EQ(again.items()[i].curves, record.items[i].curves);
+        EXPECT_EQ(again.items()[i].loaded, record.items[i].data);
+    }
+    EXPECT_EQ(again.currentIndex(), 1);
+    EXPECT_TRUE(reportText(again).contains("no fracture"));
+    EXPECT_EQ(again.examination(), longName.left(24));
+}
+
+TEST_F(Viewer, VersionOneRecordFromTheDatabaseAndFromAFile)
+{
+    auto kartex = startKartex();
+    const std::vector<uint8_t> jpeg = picture(files + "/old.jpg", {32, 24}, Qt::red);
+    storeRecord(*kartex, test::v1Block("old.jpg", jpeg, BlockForm::Database), 100000);
+    CtrlForm form(api, startup(true));
+    form.start();
+    ASSERT_EQ(form.itemNames(), QStringList{"old.jpg"});
+    EXPECT_EQ(form.items()[0].loaded, jpeg);
+    EXPECT_TRUE(form.statusText().contains("[32x24]"));
+    EXPECT_TRUE(reportText(form).contains("v1"));
+
+    // The same data after a header record, as a record file: no gaps.
+    std::vector<uint8_t> file = bytesOf(recordFile());
+    file.resize(8192);
+    const std::vector<uint8_t> block = test::v1Block("older.jpg", jpeg, BlockForm::File);
+    file.insert(file.end(), block.begin(), block.end());
+    ASSERT_TRUE(writeBytes(files + "/old.rec", file));
+    ASSERT_TRUE(form.loadFromFile(files + "/old.rec"));
+    EXPECT_EQ(form.itemNames(), QStringList{"older.jpg"});
+    EXPECT_EQ(bytesOf(form.workFolder() + "/older.jpg"), jpeg);
+    EXPECT_FALSE(QFile::exists(form.workFolder() + "/old.jpg"));
+}
+
+TEST_F(Viewer, RecordsThatCannotBeShownWhole)
+{
+    auto kartex = startKartex();
+    StoredRecord reportOnly;
+    const std::string rtf = "{\\rtf1 only words}";
+    reportOnly.report = std::vector<uint8_t>(rtf.begin(), rtf.end());
+    std::vector<uint8_t> damaged = writeRecordData(sampleRecord(), BlockForm::Database).value();
+    test::putInt(damaged, 41, 1000000);
+    std::vector<uint8_t> version9 = writeRecordData(sampleRecord(), BlockForm::Database).value();
+    version9[33] = 9;
+    StoredRecord escaping = sampleRecord();
+    escaping.items[0].name = "../../escape.jpg";
+
+    const struct {
+        const char *what;
+        std::vector<uint8_t> block;
+        QStringList items;
+        bool refused;       // text 47 shown and the record never saved over
+        const char *report;
+    } cases[] = {
+        {"only the report", writeRecordData(reportOnly, BlockForm::Database).value(), {}, false, "only words"},
+        {"count past the block", damaged, {}, true, ""},
+        {"unknown version", version9, {}, true, ""},
+        {"a name leaving the folder", writeRecordData(escaping, BlockForm::Database).value(), {"kolenoé.bmp"}, false,
+         "no fracture"},
+    };
+    int time = 110000;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(db).removeRecursively();
+        storeRecord(*kartex, c.block, ++time);
+        const std::vector<uint8_t> before = bytesOf(recordFile());
+        CtrlForm form(api, startup(true));
+        form.start();
+        EXPECT_EQ(form.itemNames(), c.items);
+        EXPECT_TRUE(reportText(form).contains(c.report));
+        EXPECT_EQ(form.lastMessage() == "The stored data of the record cannot be read.", c.refused);
+        EXPECT_EQ(form.saveAllowed(), !c.refused);
+        if (c.refused) {
+            EXPECT_FALSE(form.saveToDatabase());
+        }
+        EXPECT_FALSE(QFile::exists(rootPath() + "/temp/escape.jpg"));
+        int asked = 0;
+        form.askSave = [&] { return ++asked, QMessageBox::Yes; };
+        form.setReportRtf("{\\rtf1 changed}");
+        EXPECT_TRUE(form.close());
+        EXPECT_EQ(asked, c.items.isEmpty() ? 0 : 1);
+        if (c.refused) {
+            EXPECT_EQ(bytesOf(recordFile()), before);
+        }
+    }
+}
+
+TEST_F(Viewer, CloseQueryAnswers)
+{
+    auto kartex = startKartex();
+    storeRecord(*kartex, writeRecordData(sampleRecord(), BlockForm::Database).value(), 120000);
+    const struct {
+        QMessageBox::StandardButton answer;
+        bool closes, saves;
+    } cases[] = {{QMessageBox::Cancel, false, false}, {QMessageBox::No, true, false}, {QMessageBox::Yes, true, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.answer));
+        const std::vector<uint8_t> before = bytesOf(recordFile());
+        CtrlForm form(api, startup(true));
+        form.start();
+        form.show();
+        // A report typed into an unchanged record counts as a change.
+        form.setReportRtf("{\\rtf1 Finding: healed.\\par}");
+        int asked = 0;
+        form.askSave = [&] { return ++asked, c.answer; };
+        EXPECT_EQ(form.close(), c.closes);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(bytesOf(recordFile()) != before, c.saves);
+        if (!c.closes) {
+            form.askSave = [] { return QMessageBox::No; };
+            EXPECT_TRUE(form.close());
+        }
+    }
+}
+
+TEST_F(Viewer, AcquisitionFolderIsWatchedAndSavedToARecordFile)
+{
+    picture(data + "/one.jpg", {20, 20}, Qt::blue);
+    const QString saved = files + "/collection.rec";
+    {
+        Startup s = startup(false, data);
+        s.settings.clearData = true;
+        s.settings.checkInterval = 100;
+        CtrlForm form(api, std::move(s));
+        form.start();
+        form.show();
+        EXPECT_EQ(form.itemNames(), QStringList{"one.jpg"});
+        EXPECT_FALSE(form.saveChanges());
+
+        // Two bitmaps pasted on one day, then a text.
+        const QString today = QDate::currentDate().toString("yyyyddMM");
+        QImage clip(16, 8, QImage::Format_RGB32);
+        clip.fill(Qt::yellow);
+        QGuiApplication::clipboard()->setImage(clip);
+        EXPECT_EQ(form.paste(), today + "(1).bmp");
+        EXPECT_EQ(form.paste(), today + "(2).bmp");
+        EXPECT_TRUE(form.saveChanges());
+        EXPECT_EQ(form.itemNames()[form.currentIndex()], today + "(2).bmp");
+        EXPECT_EQ(QImage(form.workFolder() + "/" + today + "(1).bmp").size(), QSize(16, 8));
+        QGuiApplication::clipboard()->setText("Pasted note");
+        EXPECT_EQ(form.paste(), today + "(1).rtf");
+        EXPECT_EQ(form.itemNames().size(), 4);
+
+        // A file still being written is not taken.
+        const std::vector<uint8_t> two = picture(files + "/two.jpg", {30, 30}, Qt::green);
+        QFile slow(data + "/two.jpg");
+        ASSERT_TRUE(slow.open(QIODevice::WriteOnly));
+        slow.write(reinterpret_cast<const char *>(two.data()), 100);
+        slow.flush();
+        EXPECT_TRUE(test::waitUntil([&] { return form.windowTitle().endsWith("?"); }));
+        EXPECT_EQ(form.items().size(), 4u);
+        slow.write(reinterpret_cast<const char *>(two.data()) + 100, qint64(two.size()) - 100);
+        slow.close();
+        EXPECT_TRUE(test::waitUntil([&] { return form.items().size() == 5; }));
+        EXPECT_TRUE(form.saveChanges());
+        EXPECT_EQ(bytesOf(form.workFolder() + "/two.jpg"), two);
+
+        QTest::keyClick(&form, Qt::Key_F3);
+        EXPECT_EQ(form.lastMessage().toStdString().rfind("Records are loaded", 0), 0u);
+
+        // Yes with a file that cannot be written keeps the window and the
+        // acquired files; with a good one both go.
+        form.askSave = [] { return QMessageBox::Yes; };
+        form.askRecordFile = [&] { return files + "/no such folder/collection.rec"; };
+        EXPECT_FALSE(form.close());
+        EXPECT_TRUE(QFile::exists(data + "/one.jpg"));
+        form.askRecordFile = [&] { return saved; };
+        EXPECT_TRUE(form.close());
+        EXPECT_FALSE(QFile::exists(data + "/one.jpg"));
+        EXPECT_FALSE(QFile::exists(data + "/two.jpg"));
+    }
+    CtrlForm reader(api, startup(false));
+    reader.start();
+    ASSERT_TRUE(reader.loadFromFile(saved));
+    const QString today = QDate::currentDate().toString("yyyyddMM");
+    const QStringList all{"one.jpg", "two.jpg", today + "(1).bmp", today + "(2).bmp", today + "(1).rtf"};
+    EXPECT_EQ(reader.itemNames(), all);
+    // A file that is no record leaves the open record as it was.
+    ASSERT_TRUE(writeBytes(files + "/junk.rec", std::vector<uint8_t>(9000, 0x41)));
+    EXPECT_FALSE(reader.loadFromFile(files + "/junk.rec"));
+    EXPECT_EQ(reader.itemNames(), all);
+}
+
+TEST_F(Viewer, AWatchedFolderThatVanishes)
+{
+    picture(data + "/a.jpg", {10, 10}, Qt::white);
+    CtrlForm form(api, startup(false, data));
+    form.start();
+    ASSERT_EQ(form.itemNames(), QStringList{"a.jpg"});
+    ASSERT_TRUE(QDir(data).removeRecursively());
+    QTest::qWait(350);  // a few ticks of the watch
+    EXPECT_EQ(form.itemNames(), QStringList{"a.jpg"});
+    EXPECT_TRUE(QFile::exists(form.workFolder() + "/a.jpg"));
+    form.askSave = [] { return QMessageBox::No; };
+    EXPECT_TRUE(form.close());
+}
+
+TEST_F(Viewer, TheAcquisitionProgramRunsBeforeTheFolderIsRead)
+{
+    picture(files + "/scan.jpg", {12, 12}, Qt::cyan);
+    const struct {
+        const char *what;
+        QString program;
+        bool wait;
+        QStringList items;
+        bool kept;
+    } cases[] = {
+        {"waited for", "/bin/cp", true, {"scan.jpg"}, true},
+        {"missing program", files + "/no-scanner", true, {}, false},
+        {"not executable", files + "/scan.jpg", true, {}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(data + "/scan.jpg");
+        Startup s = startup(false, data);
+        s.settings.exePath = c.program;
+        s.settings.exeParams = "\"" + files + "/scan.jpg\" " + data;
+        s.settings.waitUntilStop = c.wait;
+        s.settingsFile = files + "/exe.ini";
+        {
+            CtrlForm form(api, std::move(s));
+            form.start();
+            EXPECT_EQ(form.itemNames(), c.items);
+            form.askSave = [] { return QMessageBox::No; };
+            form.close();
+        }
+        EXPECT_EQ(readSettings(files + "/exe.ini").exePath.isEmpty(), !c.kept);
+    }
+}
+
+TEST_F(Viewer, ADocumentGoesBackIntoItsFileOnlyWhenChanged)
+{
+    picture(data + "/a.jpg", {10, 10}, Qt::white);
+    ASSERT_TRUE(writeBytes(data + "/note.rtf", {'{', '\\', 'r', 't', 'f', '1', ' ', 'o', 'l', 'd', '}'}));
+    CtrlForm form(api, startup(false, data));
+    form.start();
+    form.show();
+    ASSERT_EQ(form.itemNames(), (QStringList{"a.jpg", "note.rtf"}));
+    const QString file = form.workFolder() + "/note.rtf";
+    const std::vector<uint8_t> before = bytesOf(file);
+    form.selectItem(1);
+    form.next();
+    EXPECT_EQ(bytesOf(file), before);
+
+    form.selectItem(1);
+    QTextEdit *editor = form.findChild<QWidget *>("PanelScreen")->findChild<QTextEdit *>();
+    ASSERT_TRUE(editor);
+    editor->setFocus();
+    QTest::keyClicks(editor, "added ");
+    form.previous();
+    const std::vector<uint8_t> after = bytesOf(file);
+    EXPECT_NE(std::string(after.begin(), after.end()).find("added"), std::string::npos);
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
+TEST_F(Viewer, TheLogoOpensTheAboutWindow)
+{
+    CtrlForm form(api, startup(false));
+    form.start();
+    form.show();
+    QLabel *logo = form.findChild<QLabel *>("LabelVersion");
+    ASSERT_TRUE(logo);
+    EXPECT_TRUE(logo->text().startsWith("Imagora "));
+    QTest::mouseClick(logo, Qt::LeftButton);
+    QWidget *about = form.findChild<QWidget *>("AboutWindow");
+    ASSERT_TRUE(about);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_FALSE(about->mask().contains(QPoint(2, 2)));  // round
+    QTest::keyClick(about, Qt::Key_Space);
+    EXPECT_TRUE(test::waitUntil([&] { return !form.findChild<QWidget *>("AboutWindow"); }));
+}
+
+}  // namespace
+}  // namespace imagora
+
+int main(int argc, char **argv)
+{
+    tavro::test::TempRoot root;
+    imagora::root = &root;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    std::string missing;
+    if (!imagora::bindApi(IMAGORA_FOLDER, imagora::api, missing)) {
+        std::fprintf(stderr, "%s\n", missing.c_str());
+        return 1;
+    }
+    imagora::api.C04_PS_InitPathSystem("TAVRO", "imagora_scan", 0x40000000, nullptr);
+    return RUN_ALL_TESTS();
+}
