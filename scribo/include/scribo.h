@@ -24,7 +24,7 @@
  *    at 0xFFFF each.
  *
  * The library binds C16_ErrWatch, C07_TxInit, C04_PS_GetFolderFile,
- * C00_GetUnicodeConvert and the INI functions C15_IniOpen, C15_IniReadWrite
+ * C04_GetApplicationPath, C00_GetUnicodeConvert and the INI functions C15_IniOpen, C15_IniReadWrite
  * and C15_IniClose by name from the lib_tavrolib.so that the host loaded.
  * When one is missing OpenEditor returns null and names it on stderr.
  *
