@@ -32,7 +32,6 @@ PhraseBox::PhraseBox(QWidget *parent) : QComboBox(parent)
     tracking_->setObjectName(QStringLiteral("PhraseTracking"));
     tracking_->setInterval(100);
     connect(tracking_, &QTimer::timeout, this, &PhraseBox::track);
-    view()->installEventFilter(this);
     lineEdit()->installEventFilter(this);
 }
 
@@ -44,6 +43,9 @@ void PhraseBox::showPopup()
     if (openWidth)
         view()->setMinimumWidth(std::max(openWidth(), width()));
     QComboBox::showPopup();
+    // Installed again so that it sees Escape and Enter before the list does.
+    view()->removeEventFilter(this);
+    view()->installEventFilter(this);
     QWidget *popup = view()->window();
     openList_ = QRect(popup->mapToGlobal(QPoint(0, 0)), popup->size());
     tracking_->start();
@@ -73,7 +75,8 @@ void PhraseBox::track()
 
 bool PhraseBox::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    // The open list takes Enter and Escape already as shortcut overrides.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (isCancel(key)) {
             escPressed_ = true;
