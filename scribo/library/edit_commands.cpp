@@ -127,7 +127,9 @@ void EditForm::replaceHit(FindDialog *dialog)
     bool onHit = selection.hasSelection() &&
                  selection.selectedText().compare(dialog->searchText(), sensitivity) == 0;
     if (onHit && !touchesProtected(*richEditor_->document(), selection.selectionStart(), selection.selectionEnd())) {
+        int start = selection.selectionStart();
         selection.insertText(dialog->replacement());
+        selection.setPosition(start, QTextCursor::KeepAnchor);  // the next search starts after it
         richEditor_->setTextCursor(selection);
     }
     findNext(dialog);
