@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 namespace scribo {
@@ -144,7 +145,8 @@ void GdtWindow::resizeEvent(QResizeEvent *event)
     QSize button = ok_->sizeHint();
     int bottom = height() - button.height() - 10;
     grid_->setGeometry(0, 0, width(), bottom - 10);
-    grid_->setColumnWidth(1, std::max(40, grid_->viewport()->width() - grid_->columnWidth(0)));
+    int inner = grid_->width() - 2 * grid_->frameWidth() - grid_->verticalScrollBar()->sizeHint().width();
+    grid_->setColumnWidth(1, std::max(40, inner - grid_->columnWidth(0)));
     ok_->setGeometry(width() - 10 - button.width(), bottom, button.width(), button.height());
     QSize cancel = cancelAll_->sizeHint();
     cancelAll_->setGeometry(ok_->x() - 10 - cancel.width(), bottom, cancel.width(), cancel.height());
