@@ -135,16 +135,21 @@ void EditForm::replaceHit(FindDialog *dialog)
     findNext(dialog);
 }
 
-// Every hit replaced as one change: one undo step, one WP_MODIFY.
 void EditForm::replaceEvery(FindDialog *dialog)
 {
+    if (replaceAllHits(dialog->searchText(), dialog->replacement(), dialog->options()) == 0)
+        notFound(dialog->searchText());
+}
+
+// Change detection waits for the end, so that the hits cost no more than
+// their replacements.
+int EditForm::replaceAllHits(const QString &text, const QString &by, SearchOptions options)
+{
     batch_ = true;
-    int replaced = replaceAll(*richEditor_->document(), dialog->searchText(), dialog->replacement(),
-                              dialog->options());
+    int replaced = replaceAll(*richEditor_->document(), text, by, options);
     batch_ = false;
     textChanged();
-    if (replaced == 0)
-        notFound(dialog->searchText());
+    return replaced;
 }
 
 // ---- GDT items --------------------------------------------------------------

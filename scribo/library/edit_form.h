@@ -17,6 +17,7 @@
 #include "library/phrase_file.h"
 #include "library/phrases.h"
 #include "library/settings.h"
+#include "library/text_search.h"
 #include "scribo.h"
 
 #include <QColor>
@@ -90,6 +91,8 @@ public:
     bool findNext(FindDialog *dialog);
     void replaceHit(FindDialog *dialog);
     void replaceEvery(FindDialog *dialog);
+    // Replace All as one change (one undo step, one WP_MODIFY); how many.
+    int replaceAllHits(const QString &text, const QString &by, SearchOptions options);
     void openGdtList();
     void insertPhrase(int index);
     void addPhrase();

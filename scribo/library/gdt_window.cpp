@@ -40,8 +40,11 @@ GdtWindow *GdtWindow::open(QWidget *editor, GdtTarget target)
     auto *window = new GdtWindow(std::move(target));
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(Qt::ApplicationModal);
-    if (editor)
+    if (editor) {
         window->move(editor->mapToGlobal(QPoint(40, 20)));
+        // The list works on that editor's text only while it exists.
+        connect(editor, &QObject::destroyed, window, &QWidget::close);
+    }
     window->show();
     return window;
 }

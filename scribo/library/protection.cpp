@@ -57,6 +57,15 @@ bool touchesProtected(const QTextDocument &document, int start, int end)
     return false;
 }
 
+bool hasProtected(const QTextDocument &document)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().boolProperty(rtf::kProtectedProperty))
+                return true;
+    return false;
+}
+
 QString protectedText(const QTextDocument &document)
 {
     QString runs;

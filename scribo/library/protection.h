@@ -26,6 +26,9 @@ public:
 // when an insertion at start lands between two protected characters.
 bool touchesProtected(const QTextDocument &document, int start, int end);
 
+// True when any character of the document is protected.
+bool hasProtected(const QTextDocument &document);
+
 // The protected runs of the document, in order: an edit that leaves this
 // text alone left the protected text alone.
 QString protectedText(const QTextDocument &document);

@@ -24,11 +24,12 @@ QTextCursor findFrom(const QTextDocument &document, const QString &text, int fro
 int replaceAll(QTextDocument &document, const QString &text, const QString &by, SearchOptions options)
 {
     int replaced = 0;
+    bool guarded = hasProtected(document);
     QTextCursor edit(&document);
     edit.beginEditBlock();
     for (QTextCursor hit = findFrom(document, text, 0, options); !hit.isNull();
          hit = findFrom(document, text, hit.selectionEnd(), options)) {
-        if (touchesProtected(document, hit.selectionStart(), hit.selectionEnd()))
+        if (guarded && touchesProtected(document, hit.selectionStart(), hit.selectionEnd()))
             continue;
         hit.insertText(by);
         ++replaced;
