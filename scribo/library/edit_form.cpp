@@ -11,6 +11,7 @@
 #include "library/protection.h"
 #include "library/registry.h"
 #include "library/rich_editor.h"
+#include "library/start_up.h"
 #include "rtf/codepage.h"
 #include "scribo.h"
 
@@ -130,21 +131,13 @@ EditForm::EditForm(QWidget *parent, QObject *notify, uint32_t message, const QSt
     updateCaret();
 }
 
-// The host's switches: "/VISTA1" and "/VISTA0" turn the newer style on
-// and off (the last one counts); "/SHOWMSG" shows the file names at start.
+// The newer style takes the desktop's own font; the older one the design's
+// "Courier New" of 8 points.
 void EditForm::readStartUpSwitches()
 {
-    for (const QString &argument : QCoreApplication::arguments()) {
-        if (argument.compare(QLatin1String("/VISTA1"), Qt::CaseInsensitive) == 0)
-            newStyle_ = true;
-        else if (argument.compare(QLatin1String("/VISTA0"), Qt::CaseInsensitive) == 0)
-            newStyle_ = false;
-        if (argument.contains(QLatin1String("/SHOWMSG"), Qt::CaseInsensitive))
-            showMessages_ = true;
-    }
-    // The newer style takes the desktop's own font; the older one the
-    // design's "Courier New" of 8 points.
-    setFont(newStyle_ ? QApplication::font() : QFont(QStringLiteral("Courier New"), 8));
+    StartUpSwitches switches = readSwitches(QCoreApplication::arguments());
+    showMessages_ = switches.showMessages;
+    setFont(switches.newStyle ? QApplication::font() : QFont(QStringLiteral("Courier New"), 8));
 }
 
 EditForm::~EditForm()

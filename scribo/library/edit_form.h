@@ -160,7 +160,6 @@ private:
     bool msgPosted_ = false;
     QString oldRtfText_;
     bool withCrLf_ = true;
-    bool newStyle_ = true;
     bool showMessages_ = false;
 
     PhraseFile phraseFile_;

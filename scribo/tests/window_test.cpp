@@ -379,6 +379,19 @@ TEST_F(Protection, TextAfterTheItemIsTheUsersAndSurvivesSaving)
     EXPECT_EQ(lines.last(), " <[8000]Satz[8000]>: 1");
 }
 
+TEST_F(WindowTest, StatusPanelsWidenToTheirTexts)
+{
+    EditorHandle editor = shown("text");
+    const QString longText = "Insert mode with a long description";
+    api.SetLanguageItem(editor, 2, longText.toLatin1().constData());
+    auto *panel = part<QLabel>(editor, "StatusPanel2");
+    int wanted = panel->fontMetrics().horizontalAdvance(longText) + 24;
+    ASSERT_LT(panel->minimumWidth(), wanted);
+    window(editor)->resize(700, 250);
+    EXPECT_EQ(panel->minimumWidth(), wanted);
+    EXPECT_EQ(part<QLabel>(editor, "StatusPanel3")->minimumWidth(), 50);
+}
+
 // ---- margin ruler ------------------------------------------------------------------
 
 TEST_F(WindowTest, DraggingTheLeftMarkerMovesTheIndent)
