@@ -36,6 +36,10 @@
  *                                window's own; read at open, written at close
  *   [FORMAT] LineFeed ("[n]"), HorizTab ("[t]")  phrase markers
  *   [PHRASE] WithCRLF (1)        a phrase is inserted with its line end
+ * The phrase file "<host>EdPhr@u.dxt" beside it is RTF, one phrase per
+ * line (an older "fraze.dxt" in the program folder is taken over while the
+ * user has none); the GDT item file is "<host>EdGdt@u.ini" (see
+ * LoadProtectedItems).
  */
 #ifndef SCRIBO_H
 #define SCRIBO_H

@@ -105,7 +105,7 @@ EditForm::EditForm(QWidget *parent, QObject *notify, uint32_t message, const QSt
     richEditor_->setProperty("tag", message);
     registerEditor(this);
 
-    // Start-up: the older phrase file, the colour list, the phrase list.
+    // Start-up: the older phrase file and the phrase list.
     const Library *functions = library();
     QString older = QDir(fromLibrary(functions ? functions->getApplicationPath() : nullptr))
                         .filePath(QStringLiteral("fraze.dxt"));
@@ -120,7 +120,6 @@ EditForm::EditForm(QWidget *parent, QObject *notify, uint32_t message, const QSt
     }
     if (!phraseFile_.takeOver(older))
         notifier_.post(WP_ERROR, 2);
-    colorBox_->setCurrentIndex(0);
     loadPhrases();
 
     notifier_.post(WP_OPEN, packedSize());
@@ -243,7 +242,12 @@ void EditForm::buildControls()
     richEditor_->helpRequested = [this] { notifier_.post(WP_HELP, 0); };
     richEditor_->insertToggled = [this] { applyLanguage(); };
     richEditor_->command = [this](Command command) { runCommand(command); };
-    richEditor_->enterTaken = [this] { return findDialog_ && findDialog_->isVisible() && findNext(findDialog_); };
+    richEditor_->enterTaken = [this] {
+        if (!findDialog_ || !findDialog_->isVisible())
+            return false;
+        findNext(findDialog_);
+        return true;
+    };
     richEditor_->protectionOff = [this] { return InternalChange::on() || printing_ || protecting_; };
 
     connect(sortButton_, &QToolButton::toggled, this, [this] { showPhrases(); });

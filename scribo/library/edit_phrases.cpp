@@ -95,7 +95,7 @@ void EditForm::addPhrase()
         return;
     std::optional<QByteArray> bytes = readPhraseFile();
     int32_t result = -1;
-    if (bytes && phraseFile_.write(withPhraseAdded(*bytes, typed, rtfCodePage())))
+    if (bytes && phraseFile_.write(withPhraseAdded(*bytes, typed, libraryCodePage())))
         result = 1;
     loadPhrases();
     phraseComboBox_->setEditText(typed);
@@ -113,7 +113,7 @@ void EditForm::deletePhrase()
     std::optional<QByteArray> bytes = readPhraseFile();
     int32_t result = -1;
     if (bytes) {
-        std::optional<QByteArray> changed = withPhraseDeleted(*bytes, typed, rtfCodePage());
+        std::optional<QByteArray> changed = withPhraseDeleted(*bytes, typed, libraryCodePage());
         if (changed && phraseFile_.write(*changed))
             result = 0;
     }
