@@ -37,6 +37,8 @@ PhraseBox::PhraseBox(QWidget *parent) : QComboBox(parent)
 
 void PhraseBox::showPopup()
 {
+    if (count() == 0)  // an empty list does not open
+        return;
     escPressed_ = false;
     lastPosition_ = QPoint(-1, -1);
     closedWidth_ = view()->minimumWidth();

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -270,6 +271,19 @@ TEST_F(WindowTest, ReplaceAllIsOnePassAndOneChange)
 
 class Protection : public WindowTest {
 public:
+    // Drops "dropped" at text position `position`.
+    void drop(EditorHandle editor, int position)
+    {
+        QTextCursor at(text(editor)->document());
+        at.setPosition(position);
+        QMimeData data;
+        data.setText("dropped");
+        QPoint point = text(editor)->cursorRect(at).center();
+        QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(text(editor)->viewport(), &enter);
+        QDropEvent dropped(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(text(editor)->viewport(), &dropped);
+    }
     // "Report" and a protected item line " <[8000]Satz[8000]>:".
     EditorHandle withItem()
     {
@@ -350,6 +364,7 @@ INSTANTIATE_TEST_SUITE_P(
                      event.setCommitString("ime");
                      QApplication::sendEvent(t.text(e), &event);
                  }},
+        EditCase{"Drop", [](Protection &t, EditorHandle e) { t.drop(e, t.at(e, "atz")); }},
         EditCase{"UndoOfTheItem",
                  [](Protection &t, EditorHandle e) { QTest::keyClick(t.text(e), Qt::Key_Z, Qt::ControlModifier); }},
         EditCase{"ReplaceAll", [](Protection &t, EditorHandle e) {
@@ -370,11 +385,13 @@ TEST_F(Protection, TextAfterTheItemIsTheUsersAndSurvivesSaving)
     QTest::keyClicks(text(editor), " 12");
     QTest::keyClick(text(editor), Qt::Key_Backspace);
     EXPECT_EQ(QByteArray(api.ExportGDT(editor)), "\r\n <[8000]Satz[8000]>: 1");
+    drop(editor, at(editor, "Report") + 6);
+    EXPECT_TRUE(text(editor)->toPlainText().startsWith("Reportdropped"));
 
     load(editor, rtf(editor));  // saved and loaded: hidden and protected parts kept
     QStringList lines;
     api.GetStringsFromEditor(editor, &lines, 0);
-    EXPECT_EQ(lines, (QStringList{"Report", " Satz: 1"}));
+    EXPECT_EQ(lines, (QStringList{"Reportdropped", " Satz: 1"}));
     api.GetStringsFromEditor(editor, &lines, 1);
     EXPECT_EQ(lines.last(), " <[8000]Satz[8000]>: 1");
 }
