@@ -210,14 +210,19 @@ void EditForm::deleteLinesWith(const QString &part, bool all)
 // ---- margin ruler -------------------------------------------------------------
 
 // The markers over the text's left indent and its right edge, and the
-// end-of-line mark at the edge of the widest line the limits allow.
+// end-of-line mark at the edge of the widest line the limits allow (the
+// right edge of the text area without a character limit).
 void EditForm::placeMarkers()
 {
     int origin = richEditor_->x() + richEditor_->frameWidth();
     int left = origin + marginLeft_;
-    int textWidth = limits_.maxChars == 0 ? richEditor_->viewport()->width() - marginLeft_ - marginRight_
-                                          : maxWidthFrame_.width();
-    panelMargins_->place(left, left + textWidth, origin + maxWidthFrame_.right() - maxWidthFrame_.left());
+    if (limits_.maxChars == 0) {  // the text is as wide as the text area
+        int right = origin + richEditor_->viewport()->width() - marginRight_;
+        panelMargins_->place(left, right, right);
+    } else {
+        panelMargins_->place(left, left + maxWidthFrame_.width(),
+                             origin + maxWidthFrame_.right() - maxWidthFrame_.left());
+    }
     panelMargins_->showValues(marginLeft_, marginRight_);
 }
 
