@@ -24,7 +24,7 @@
  *    at 0xFFFF each.
  *
  * The library binds C16_ErrWatch, C07_TxInit, C04_PS_GetFolderFile,
- * C00_GetUnicodeConvert and the INI functions C15_IniOpen, C15_IniReadWrite
+ * C04_GetApplicationPath, C00_GetUnicodeConvert and the INI functions C15_IniOpen, C15_IniReadWrite
  * and C15_IniClose by name from the lib_tavrolib.so that the host loaded.
  * When one is missing OpenEditor returns null and names it on stderr.
  *
@@ -36,6 +36,10 @@
  *                                window's own; read at open, written at close
  *   [FORMAT] LineFeed ("[n]"), HorizTab ("[t]")  phrase markers
  *   [PHRASE] WithCRLF (1)        a phrase is inserted with its line end
+ * The phrase file "<host>EdPhr@u.dxt" beside it is RTF, one phrase per
+ * line (an older "fraze.dxt" in the program folder is taken over while the
+ * user has none); the GDT item file is "<host>EdGdt@u.ini" (see
+ * LoadProtectedItems).
  */
 #ifndef SCRIBO_H
 #define SCRIBO_H

@@ -48,6 +48,7 @@ const Library *library()
     bool ok = bind(bound.errWatch, "C16_ErrWatch");
     ok = bind(bound.txInit, "C07_TxInit") && ok;
     ok = bind(bound.getFolderFile, "C04_PS_GetFolderFile") && ok;
+    ok = bind(bound.getApplicationPath, "C04_GetApplicationPath") && ok;
     ok = bind(bound.getUnicodeConvert, "C00_GetUnicodeConvert") && ok;
     ok = bind(bound.iniOpen, "C15_IniOpen") && ok;
     ok = bind(bound.iniReadWrite, "C15_IniReadWrite") && ok;

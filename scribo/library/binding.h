@@ -16,6 +16,7 @@ struct Library {
     uint8_t (*txInit)(int32_t length, int32_t count, const char *source);
     const char *(*getFolderFile)(int32_t kind, uint8_t withFile, int32_t reserved, const char *name,
                                  const char *modifier, const char *extension);
+    const char *(*getApplicationPath)();
     void (*getUnicodeConvert)(int32_t *codePage, uint32_t *toWide, uint32_t *toNarrow);
     uint8_t (*iniOpen)(void **handle, const char *file);
     void *(*iniReadWrite)(void **handle, const char *section, const char *key, void *value, int32_t kind,

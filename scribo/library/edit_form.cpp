@@ -3,19 +3,28 @@
 #include "library/edit_form.h"
 
 #include "library/binding.h"
+#include "library/find_dialog.h"
 #include "library/hidden_text.h"
+#include "library/ini_file.h"
+#include "library/margin_ruler.h"
+#include "library/phrase_box.h"
+#include "library/protection.h"
 #include "library/registry.h"
 #include "library/rich_editor.h"
+#include "library/start_up.h"
 #include "rtf/codepage.h"
 #include "scribo.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -80,18 +89,38 @@ EditForm::EditForm(QWidget *parent, QObject *notify, uint32_t message, const QSt
     : QWidget(parent, parent ? Qt::Widget : kFloatingFlags),
       notifier_(notify, message),
       settingsFile_(message),
-      floating_(parent == nullptr)
+      floating_(parent == nullptr),
+      phraseFile_(QString::fromLocal8Bit(editorFileName("EdPhr", "dxt")))
 {
     setObjectName(QStringLiteral("EditForm"));
     for (int item = 2; item < 15; ++item)
         language_[item] = QString::fromUtf8(kLanguageDefaults[item]);
+    readStartUpSwitches();
     buildControls();
     buildContextMenu();
     setWindowTitle(caption);
     resize(681, 183);
+    setMinimumSize(480, 100);
     richEditor_->setFont(QFont(fontName_, fontSize_));
     richEditor_->setProperty("tag", message);
     registerEditor(this);
+
+    // Start-up: the older phrase file and the phrase list.
+    const Library *functions = library();
+    QString older = QDir(fromLibrary(functions ? functions->getApplicationPath() : nullptr))
+                        .filePath(QStringLiteral("fraze.dxt"));
+    if (showMessages_) {
+        auto *box = new QMessageBox(QMessageBox::Information, caption,
+                                    QStringLiteral("IniFileName: %1\nDxtFileName: %2\nOldDxtName: %3")
+                                        .arg(QString::fromLocal8Bit(editorFileName("EdDll")), phraseFile_.path(), older),
+                                    QMessageBox::Ok, this);
+        box->setObjectName(QStringLiteral("StartUpMessage"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->show();
+    }
+    if (!phraseFile_.takeOver(older))
+        notifier_.post(WP_ERROR, 2);
+    loadPhrases();
 
     notifier_.post(WP_OPEN, packedSize());
     richEditor_->clear();
@@ -101,8 +130,18 @@ EditForm::EditForm(QWidget *parent, QObject *notify, uint32_t message, const QSt
     updateCaret();
 }
 
+// The newer style takes the desktop's own font; the older one the design's
+// "Courier New" of 8 points.
+void EditForm::readStartUpSwitches()
+{
+    StartUpSwitches switches = readSwitches(QCoreApplication::arguments());
+    showMessages_ = switches.showMessages;
+    setFont(switches.newStyle ? QApplication::font() : QFont(QStringLiteral("Courier New"), 8));
+}
+
 EditForm::~EditForm()
 {
+    delete phraseEditor_.data();
     unregisterEditor(this);
 }
 
@@ -147,9 +186,7 @@ void EditForm::buildControls()
     colorBox_->setCurrentIndex(0);
 
     sortButton_ = toolButton(toolPanel_, "SortButton", QStringLiteral("\u2195"), {572, 8, 25, 22}, true);
-    phraseComboBox_ = new QComboBox(toolPanel_);
-    phraseComboBox_->setObjectName(QStringLiteral("PhraseComboBox"));
-    phraseComboBox_->setEditable(true);
+    phraseComboBox_ = new PhraseBox(toolPanel_);
     phraseComboBox_->setGeometry(147, 4, 299, 22);
     gdtButton_ = toolButton(toolPanel_, "GDTButton", QStringLiteral("G"), {512, 8, 25, 22}, false);
     notepadButton_ = toolButton(toolPanel_, "SpeedButtonNotepad", QStringLiteral("\u270e"), {468, 8, 25, 22}, false);
@@ -165,9 +202,7 @@ void EditForm::buildControls()
     auto *editorLayout = new QVBoxLayout(panelEditor_);
     editorLayout->setContentsMargins(0, 0, 0, 0);
     editorLayout->setSpacing(0);
-    panelMargins_ = new QWidget(panelEditor_);
-    panelMargins_->setObjectName(QStringLiteral("PanelMargins"));
-    panelMargins_->setFixedHeight(16);
+    panelMargins_ = new MarginRuler(panelEditor_);
     panelMargins_->hide();
     editorLayout->addWidget(panelMargins_);
     richEditor_ = new RichEditor(panelEditor_);
@@ -206,20 +241,38 @@ void EditForm::buildControls()
     };
     richEditor_->helpRequested = [this] { notifier_.post(WP_HELP, 0); };
     richEditor_->insertToggled = [this] { applyLanguage(); };
+    richEditor_->command = [this](Command command) { runCommand(command); };
+    richEditor_->enterTaken = [this] {
+        if (!findDialog_ || !findDialog_->isVisible())
+            return false;
+        findNext(findDialog_);
+        return true;
+    };
+    richEditor_->protectionOff = [this] { return InternalChange::on() || printing_ || protecting_; };
+
+    connect(sortButton_, &QToolButton::toggled, this, [this] { showPhrases(); });
+    phraseComboBox_->chosen = [this](int index) { insertPhrase(index); };
+    phraseComboBox_->openWidth = [this] { return width() - phraseComboBox_->x(); };
+    connect(phraseAddButton_, &QToolButton::clicked, this, &EditForm::addPhrase);
+    connect(phraseDeleteButton_, &QToolButton::clicked, this, &EditForm::deletePhrase);
+    connect(notepadButton_, &QToolButton::clicked, this, &EditForm::openPhraseEditor);
+    connect(gdtButton_, &QToolButton::clicked, this, &EditForm::openGdtList);
+    connect(colorBox_, &QComboBox::activated, richEditor_, [this] { richEditor_->setFocus(); });
+    panelMargins_->moved = [this](int marker, int centre) { marginMoved(marker, centre); };
 }
 
 void EditForm::buildContextMenu()
 {
     contextMenu_ = new QMenu(this);
     contextMenu_->setObjectName(QStringLiteral("ContextMenu"));
-    menuItems_[0] = contextMenu_->addAction(QString(), richEditor_, &QTextEdit::copy);
-    menuItems_[1] = contextMenu_->addAction(QString(), richEditor_, &QTextEdit::paste);
+    menuItems_[0] = contextMenu_->addAction(QString(), this, &EditForm::copy);
+    menuItems_[1] = contextMenu_->addAction(QString(), this, &EditForm::paste);
     menuItems_[2] = contextMenu_->addAction(QString(), richEditor_, &QTextEdit::selectAll);
     menuItems_[3] = contextMenu_->addSeparator();
     menuItems_[4] = contextMenu_->addAction(QString());
     menuItems_[4]->setCheckable(true);
     connect(menuItems_[4], &QAction::toggled, this, [this](bool on) { withCrLf_ = on; });
-    menuItems_[5] = contextMenu_->addAction(QString());
+    menuItems_[5] = contextMenu_->addAction(QString(), this, &EditForm::openPhraseEditor);
     richEditor_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(richEditor_, &QWidget::customContextMenuRequested, this,
             [this](QPoint at) { contextMenu_->popup(richEditor_->viewport()->mapToGlobal(at)); });
@@ -227,6 +280,8 @@ void EditForm::buildContextMenu()
 
 void EditForm::applySettings(const EditorSettings &settings)
 {
+    markers_.lineFeed = fromLibrary(settings.lineFeed.constData());
+    markers_.horizTab = fromLibrary(settings.horizTab.constData());
     withCrLf_ = settings.withCrLf;
     menuItems_[4]->setChecked(withCrLf_);
     if (!floating_)
@@ -300,7 +355,19 @@ void EditForm::hideEvent(QHideEvent *event)
 void EditForm::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    placeMarkers();
+    widenStatusPanels();
     notifier_.post(WP_RESIZE, packedSize());
+}
+
+// Every panel narrower than its text + 24 pixels is widened to that.
+void EditForm::widenStatusPanels()
+{
+    for (QLabel *panel : statusPanels_) {
+        int wanted = panel->fontMetrics().horizontalAdvance(panel->text()) + 24;
+        if (panel->minimumWidth() < wanted)
+            panel->setMinimumWidth(wanted);
+    }
 }
 
 // The user's close only hides the window; the host shows it again.
@@ -365,6 +432,7 @@ void EditForm::setLimits(int32_t leftMargin, int32_t rightMargin, int32_t lines,
                              static_cast<int>(std::min<int64_t>(bottom, 100000)));
     applyParagraphFormat();
     notifier_.post(WP_SETEDITOR, limits_.setEditorParam());
+    placeMarkers();
     updateCaret();
     loading_ = false;
 }
@@ -408,6 +476,13 @@ QWidget *EditForm::control(int index) const
 
 void EditForm::setControls(int32_t layout, int32_t size, const int32_t *flags, const ScriboControlRect *rects)
 {
+    controlLayout_ = layout;
+    controlSize_ = size;
+    controlsSet_ = true;
+    for (int i = 0; i < SCRIBO_CONTROLS; ++i) {
+        controlFlags_[i] = flags ? flags[i] : 0;
+        controlRects_[i] = rects ? rects[i] : ScriboControlRect{-1, -1, -1, -1};
+    }
     int32_t extent = std::clamp(size, 0, 10000);
     switch (layout) {
     case 0:
@@ -521,6 +596,7 @@ void EditForm::setSortPhrases(int32_t mode)
 {
     if (mode == 0 || mode == 1)
         sortButton_->setChecked(mode == 1);
+    loadPhrases();
 }
 
 void EditForm::setTextFontName(const QString &name)

@@ -1,12 +1,24 @@
 // The editor window (TEditForm): a tool panel, the text area with its
 // margin ruler, and a status bar of four panels. It keeps the text's limits,
 // the paragraph format and the text font, detects changes and notifies the
-// host. The C interface (exports.cpp) drives it.
+// host; it has the phrase list and the phrase editor, find and replace, the
+// GDT item list and the keyboard commands. The C interface (exports.cpp)
+// drives it.
+//
+// Its work is spread over files by subject: edit_form.cpp (controls,
+// showing, set-up), edit_text.cpp (text in and out, change detection,
+// caret, formats), edit_phrases.cpp (phrases), edit_commands.cpp (keys,
+// clipboard, find and replace, GDT items, ruler).
 #pragma once
 
+#include "library/commands.h"
 #include "library/limits.h"
 #include "library/notify.h"
+#include "library/phrase_file.h"
+#include "library/phrases.h"
 #include "library/settings.h"
+#include "library/text_search.h"
+#include "scribo.h"
 
 #include <QColor>
 #include <QPointer>
@@ -14,8 +26,7 @@
 
 #include <array>
 #include <cstdint>
-
-struct ScriboControlRect;
+#include <optional>
 
 class QAction;
 class QBoxLayout;
@@ -27,7 +38,11 @@ class QToolButton;
 
 namespace scribo {
 
+class FindDialog;
+class MarginRuler;
+class PhraseBox;
 class RichEditor;
+struct GdtItem;
 
 class EditForm : public QWidget {
 public:
@@ -66,7 +81,26 @@ public:
     // The text lines of the GDT items, each preceded by CR LF.
     QString exportGdt();
 
+    // ---- the window's own work ----
+    void runCommand(Command command);
+    void paste();
+    void copy();
+    // The find or replace dialog, opened on the selected text.
+    FindDialog *openSearch(bool replace);
+    // Find next of the open dialog: true when a hit was selected.
+    bool findNext(FindDialog *dialog);
+    void replaceHit(FindDialog *dialog);
+    void replaceEvery(FindDialog *dialog);
+    // Replace All as one change (one undo step, one WP_MODIFY); how many.
+    int replaceAllHits(const QString &text, const QString &by, SearchOptions options);
+    void openGdtList();
+    void insertPhrase(int index);
+    void addPhrase();
+    void deletePhrase();
+    void openPhraseEditor();
+
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -87,6 +121,21 @@ private:
     void selectionChanged();
     void applyFormat(int button);
     void keyTyped(char16_t character, uint32_t flags);
+    void readStartUpSwitches();
+    void loadPhrases();
+    void showPhrases();
+    // The phrase file's bytes; WP_ERROR 2 (and nothing) when it exists but
+    // cannot be read.
+    std::optional<QByteArray> readPhraseFile();
+    void phraseEditorNotified(const ScriboNotification &notification);
+    void finishPhraseEditor();
+    void placeMarkers();
+    void marginMoved(int marker, int centre);
+    void widenStatusPanels();
+    bool hasLineWith(const QString &part) const;
+    void appendItem(const GdtItem &item);
+    void deleteLinesWith(const QString &part, bool all);
+    void notFound(const QString &text);
     QStringList visualLines() const;
     QWidget *control(int index) const;
     int rtfCodePage() const;
@@ -105,9 +154,30 @@ private:
     int32_t lastSelection_ = -1;  // the last WP_SELECTION posted
     bool updatingRtf_ = false;
     bool loading_ = false;
+    bool printing_ = false;
+    bool protecting_ = false;
+    bool batch_ = false;  // change detection waits until the end of a batch
     bool msgPosted_ = false;
     QString oldRtfText_;
     bool withCrLf_ = true;
+    bool showMessages_ = false;
+
+    PhraseFile phraseFile_;
+    PhraseMarkers markers_;
+    QStringList oriPhraseList_;
+    QPointer<EditForm> phraseEditor_;
+    bool isPhraseEditor_ = false;
+    bool phraseEditorChanged_ = false;
+    QByteArray phraseStream_;
+    QPointer<FindDialog> findDialog_;
+    QPointer<FindDialog> replaceDialog_;
+
+    // The arguments of the last SetControls.
+    int32_t controlLayout_ = 1;
+    int32_t controlSize_ = 36;
+    std::array<int32_t, 11> controlFlags_{};
+    std::array<ScriboControlRect, 11> controlRects_{};
+    bool controlsSet_ = false;
 
     QString fontName_ = QStringLiteral("Courier New");
     int32_t fontSize_ = 11;
@@ -117,7 +187,7 @@ private:
     QBoxLayout *layout_ = nullptr;
     QWidget *toolPanel_ = nullptr;
     QWidget *panelEditor_ = nullptr;
-    QWidget *panelMargins_ = nullptr;
+    MarginRuler *panelMargins_ = nullptr;
     RichEditor *richEditor_ = nullptr;
     QStatusBar *statusBar_ = nullptr;
     std::array<QLabel *, 4> statusPanels_{};
@@ -126,7 +196,7 @@ private:
     QToolButton *underlineButton_ = nullptr;
     QComboBox *colorBox_ = nullptr;
     QToolButton *sortButton_ = nullptr;
-    QComboBox *phraseComboBox_ = nullptr;
+    PhraseBox *phraseComboBox_ = nullptr;
     QToolButton *gdtButton_ = nullptr;
     QToolButton *notepadButton_ = nullptr;
     QToolButton *phraseAddButton_ = nullptr;

@@ -1,6 +1,6 @@
 // The text side of the editor window: the paragraph format, text in and
-// out, printing, GDT items, change detection, the caret and the formatting
-// commands.
+// out, printing, loading and exporting GDT items, change detection, the
+// caret and the formatting commands.
 #include "library/edit_form.h"
 
 #include "library/binding.h"
@@ -133,7 +133,10 @@ void EditForm::drawText(QPainter &painter) const
 
 int EditForm::printPage(QPainter &painter, const QRect &area, bool formatted, int first)
 {
-    return scribo::printPage(*richEditor_->document(), painter, area, formatted, first, QFont(fontName_, fontSize_));
+    printing_ = true;
+    int next = scribo::printPage(*richEditor_->document(), painter, area, formatted, first, QFont(fontName_, fontSize_));
+    printing_ = false;
+    return next;
 }
 
 bool EditForm::modified(bool markUnmodified)
@@ -149,9 +152,11 @@ bool EditForm::modified(bool markUnmodified)
 int32_t EditForm::loadProtectedItems()
 {
     int32_t protectedLines = 0;
+    protecting_ = true;
     for (const GdtItem &item : readGdtItems())
         if (!item.code.isEmpty() && item.checked)
             protectedLines += appendProtectedItem(*richEditor_->document(), item);
+    protecting_ = false;
     return protectedLines;
 }
 
@@ -203,7 +208,7 @@ void EditForm::showLimitWarning()
 
 void EditForm::textChanged()
 {
-    if (loading_)
+    if (loading_ || batch_)
         return;
     if (!msgPosted_ && overLimits())
         showLimitWarning();

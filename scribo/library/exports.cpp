@@ -5,12 +5,12 @@
 
 #include "library/binding.h"
 #include "library/edit_form.h"
+#include "library/open_editor.h"
 #include "library/registry.h"
 #include "library/streams.h"
 #include "library/text_lines.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -76,15 +76,10 @@ SCRIBO_API EditorHandle OpenEditor(QWidget *application, QWidget *parent, QObjec
 {
     (void)application;
     return guarded<EditorHandle>(nullptr, [&]() -> EditorHandle {
-        const scribo::Library *library = scribo::library();
-        if (!library || !onGuiThread())
+        if (!onGuiThread())
             return nullptr;
-        QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
-        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-        auto *form = new EditForm(parent, notify, static_cast<uint32_t>(message) & 0xFFFF,
-                                  scribo::fromLibrary(caption));
-        library->txInit(0, 0, nullptr);
-        return reinterpret_cast<EditorHandle>(form);
+        return reinterpret_cast<EditorHandle>(
+            scribo::openEditor(parent, notify, static_cast<uint32_t>(message), scribo::fromLibrary(caption)));
     });
 }
 

@@ -16,14 +16,14 @@ constexpr int32_t kTextLength = 255;
 
 }  // namespace
 
-QByteArray editorFileName(const char *suffix)
+QByteArray editorFileName(const char *suffix, const char *extension)
 {
     const Library *functions = library();
     if (!functions)
         return {};
     // The host program's file name without folder and extension.
     QByteArray host = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toLocal8Bit();
-    const char *name = functions->getFolderFile(9, 1, 0, (host + suffix).constData(), nullptr, "ini");
+    const char *name = functions->getFolderFile(9, 1, 0, (host + suffix).constData(), nullptr, extension);
     return name ? QByteArray(name) : QByteArray();
 }
 
@@ -73,6 +73,12 @@ bool IniFile::writeBool(const char *section, const char *key, bool value)
 {
     uint8_t byte = value;
     return access(section, key, &byte, kIniBool, true);
+}
+
+bool IniFile::writeText(const char *section, const char *key, const QByteArray &value)
+{
+    QByteArray text = value;
+    return access(section, key, text.data(), kIniText, true);
 }
 
 }  // namespace scribo

@@ -1,6 +1,6 @@
 // The editor's INI files through the library's INI functions, and their
 // names: the path system's per-user settings file (kind 9) named after the
-// host program with a suffix ("EdDll", "EdGdt").
+// host program with a suffix ("EdDll", "EdGdt", "EdPhr").
 #pragma once
 
 #include <QByteArray>
@@ -11,8 +11,9 @@ namespace scribo {
 
 struct Library;
 
-// The file for `suffix`, empty when the path system gives none.
-QByteArray editorFileName(const char *suffix);
+// The file for `suffix` with `extension`, empty when the path system gives
+// none.
+QByteArray editorFileName(const char *suffix, const char *extension = "ini");
 
 // An open INI file; a file that could not be opened reads as defaults and
 // refuses every write.
@@ -29,6 +30,7 @@ public:
     void readText(const char *section, const char *key, QByteArray &value);
     bool writeInt(const char *section, const char *key, int32_t value);
     bool writeBool(const char *section, const char *key, bool value);
+    bool writeText(const char *section, const char *key, const QByteArray &value);
 
 private:
     bool access(const char *section, const char *key, void *value, int32_t kind, bool write);

@@ -1,13 +1,59 @@
 #include "library/rich_editor.h"
 
+#include "library/protection.h"
+#include "rtf/document.h"
+
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <optional>
+#include <utility>
+
 namespace scribo {
+
+namespace {
+
+using Range = std::pair<int, int>;
+
+// The range that an editing key changes, for the cursor `at`.
+std::optional<Range> editRange(QKeyEvent *event, QTextCursor at)
+{
+    auto selectionOr = [&](QTextCursor::MoveOperation move) -> Range {
+        if (!at.hasSelection())
+            at.movePosition(move, QTextCursor::KeepAnchor);
+        return {at.selectionStart(), at.selectionEnd()};
+    };
+    if (event == QKeySequence::Cut)
+        return Range{at.selectionStart(), at.selectionEnd()};
+    if (event == QKeySequence::Delete)
+        return selectionOr(QTextCursor::NextCharacter);
+    if (event->key() == Qt::Key_Backspace)
+        return selectionOr(QTextCursor::PreviousCharacter);
+    if (event == QKeySequence::DeleteEndOfWord)
+        return selectionOr(QTextCursor::NextWord);
+    if (event == QKeySequence::DeleteStartOfWord)
+        return selectionOr(QTextCursor::StartOfWord);
+    if (event == QKeySequence::DeleteEndOfLine)
+        return selectionOr(QTextCursor::EndOfBlock);
+    if (event == QKeySequence::DeleteCompleteLine) {
+        at.movePosition(QTextCursor::StartOfBlock);
+        at.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        return Range{at.selectionStart(), at.selectionEnd()};
+    }
+    QString typed = event->text();
+    bool character = !typed.isEmpty() && (typed.at(0).unicode() >= 0x20 || typed == QLatin1String("\r") ||
+                                          typed == QLatin1String("\t"));
+    if (character && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return Range{at.selectionStart(), at.selectionEnd()};
+    return std::nullopt;
+}
+
+}  // namespace
 
 RichEditor::RichEditor(QWidget *parent) : QTextEdit(parent)
 {
@@ -43,6 +89,11 @@ void RichEditor::rememberShift(Qt::KeyboardModifiers modifiers, Qt::MouseButtons
         shift_ |= 0x40;
 }
 
+int64_t RichEditor::length() const
+{
+    return document()->characterCount() - 1 + (document()->blockCount() - 1);
+}
+
 // A printable character that would make the line longer than its hard
 // limit, or the text longer than its maximum length.
 bool RichEditor::refusedByLimits(const QString &typed) const
@@ -61,11 +112,69 @@ bool RichEditor::refusedByLimits(const QString &typed) const
     }
     if (maxLength) {
         int64_t maximum = maxLength();
-        int64_t length = document()->characterCount() - 1 + (document()->blockCount() - 1);
-        if (maximum > 0 && length + (lineBreak ? 2 : growth) > maximum)
+        if (maximum > 0 && length() + (lineBreak ? 2 : growth) > maximum)
             return true;
     }
     return false;
+}
+
+bool RichEditor::guarded(int start, int end) const
+{
+    if (protectionOff && protectionOff())
+        return false;
+    return touchesProtected(*document(), start, end);
+}
+
+void RichEditor::plainTypingFormat()
+{
+    QTextCharFormat format = textCursor().charFormat();
+    if (!format.hasProperty(rtf::kProtectedProperty) && !format.hasProperty(rtf::kHiddenProperty))
+        return;
+    clearProtection(format);
+    setCurrentCharFormat(format);
+}
+
+bool RichEditor::refusedEdit(QKeyEvent *event)
+{
+    std::optional<Range> range = editRange(event, textCursor());
+    if (!range || !guarded(range->first, range->second))
+        return false;
+    QApplication::beep();
+    return true;
+}
+
+void RichEditor::guardedUndo()
+{
+    QString before = protectedText(*document());
+    undo();
+    if (!(protectionOff && protectionOff()) && protectedText(*document()) != before) {
+        redo();
+        QApplication::beep();
+    }
+}
+
+void RichEditor::guardedRedo()
+{
+    QString before = protectedText(*document());
+    redo();
+    if (!(protectionOff && protectionOff()) && protectedText(*document()) != before) {
+        undo();
+        QApplication::beep();
+    }
+}
+
+// The window's commands come as key presses, not as the text area's own
+// shortcuts.
+bool RichEditor::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (commandOf(*key) || key == QKeySequence::Undo || key == QKeySequence::Redo) {
+            event->accept();
+            return true;
+        }
+    }
+    return QTextEdit::event(event);
 }
 
 void RichEditor::keyPressEvent(QKeyEvent *event)
@@ -82,6 +191,17 @@ void RichEditor::keyPressEvent(QKeyEvent *event)
             insertToggled();
         return;
     }
+    if (std::optional<Command> given = commandOf(*event)) {
+        if (command)
+            command(*given);
+        return;
+    }
+    if (event == QKeySequence::Undo || event == QKeySequence::Redo) {
+        event == QKeySequence::Undo ? guardedUndo() : guardedRedo();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && enterTaken && enterTaken())
+        return;
     QString typed = event->text();
     bool character = !typed.isEmpty() && (typed.at(0).unicode() >= 0x20 || typed == QLatin1String("\r") ||
                                           typed == QLatin1String("\t") || typed == QLatin1String("\b"));
@@ -93,8 +213,11 @@ void RichEditor::keyPressEvent(QKeyEvent *event)
     }
     if (refused)
         QApplication::beep();
-    else
+    else if (!refusedEdit(event)) {
+        if (editing)
+            plainTypingFormat();
         QTextEdit::keyPressEvent(event);
+    }
     if (!typed.isEmpty() && keyTyped) {
         uint32_t flags = (shift_ & 0x01 ? 0x0001 : 0) | (shift_ & 0x02 ? 0x0010 : 0) | (shift_ & 0x04 ? 0x0100 : 0) |
                          (shift_ & 0x08 ? 0x1000 : 0);
@@ -106,6 +229,74 @@ void RichEditor::keyReleaseEvent(QKeyEvent *event)
 {
     rememberShift(event->modifiers(), QApplication::mouseButtons(), false);
     QTextEdit::keyReleaseEvent(event);
+}
+
+void RichEditor::inputMethodEvent(QInputMethodEvent *event)
+{
+    QTextCursor cursor = textCursor();
+    int start = cursor.selectionStart() + std::min(event->replacementStart(), 0);
+    int end = std::max(cursor.selectionEnd(), cursor.position() + event->replacementStart() + event->replacementLength());
+    bool changes = !event->commitString().isEmpty() || event->replacementLength() > 0 || cursor.hasSelection();
+    if (changes && guarded(start, end)) {
+        event->accept();
+        QApplication::beep();
+        return;
+    }
+    plainTypingFormat();
+    QTextEdit::inputMethodEvent(event);
+}
+
+// Paste and drop: not into protected text, and only as much as the maximum
+// length leaves room for.
+void RichEditor::insertFromMimeData(const QMimeData *source)
+{
+    QTextCursor cursor = textCursor();
+    if (!source || guarded(cursor.selectionStart(), cursor.selectionEnd())) {
+        QApplication::beep();
+        return;
+    }
+    int64_t maximum = maxLength ? maxLength() : 0;
+    if (maximum <= 0) {
+        plainTypingFormat();
+        QTextEdit::insertFromMimeData(source);
+        return;
+    }
+    int64_t room = maximum - (length() - (cursor.selectionEnd() - cursor.selectionStart()));
+    QString text = source->text();
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    int64_t needed = text.size() + text.count(QLatin1Char('\n'));  // a line break counts two
+    if (needed <= room) {
+        plainTypingFormat();
+        QTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QString fitting;
+    for (QChar c : text) {
+        int64_t size = c == QLatin1Char('\n') ? 2 : 1;
+        if (size > room)
+            break;
+        room -= size;
+        fitting += c;
+    }
+    QApplication::beep();
+    plainTypingFormat();
+    textCursor().insertText(fitting);
+}
+
+// A drop lands only outside protected text, and a move does not take
+// protected text away.
+void RichEditor::dropEvent(QDropEvent *event)
+{
+    int at = cursorForPosition(event->position().toPoint()).position();
+    QTextCursor dragged = textCursor();
+    bool movesOwn = event->source() == this || event->source() == viewport();
+    if (guarded(at, at) ||
+        (movesOwn && event->dropAction() == Qt::MoveAction && guarded(dragged.selectionStart(), dragged.selectionEnd()))) {
+        event->ignore();
+        QApplication::beep();
+        return;
+    }
+    QTextEdit::dropEvent(event);
 }
 
 void RichEditor::mousePressEvent(QMouseEvent *event)

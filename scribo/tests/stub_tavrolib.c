@@ -16,6 +16,11 @@ STUB const char *C04_PS_GetFolderFile(int32_t kind, uint8_t withFile, int32_t re
     return 0;
 }
 
+STUB const char *C04_GetApplicationPath(void)
+{
+    return "/";
+}
+
 STUB void C00_GetUnicodeConvert(int32_t *codePage, uint32_t *toWide, uint32_t *toNarrow)
 {
     *codePage = 0;

@@ -1,7 +1,8 @@
 // The parts of the editor that need no window: limits, packed halves, item
-// markers and the stream scrambling.
+// markers, the stream scrambling and the start-up switches.
 #include "library/limits.h"
 #include "library/notify.h"
+#include "library/start_up.h"
 #include "library/streams.h"
 #include "library/text_lines.h"
 
@@ -75,6 +76,26 @@ TEST(Scramble, TwiceGivesTheDataBackAndFramesIt)
     EXPECT_EQ(static_cast<uint8_t>(scrambled[7]), static_cast<uint8_t>(' ' ^ (0x37 + 1)));  // byte 6, key 0x37 + 6 mod 5
     EXPECT_EQ(scramble(scrambled, 0x37, 5), data);
     EXPECT_EQ(scramble(QByteArray(1, '\xFF'), 0, 1).size(), 3);  // one 0xFF byte is plain data
+}
+
+TEST(StartUp, LastStyleSwitchCountsAndShowMessageAnywhere)
+{
+    struct Case {
+        QStringList arguments;
+        bool newStyle, showMessages;
+    };
+    const Case cases[] = {
+        {{"host"}, true, false},
+        {{"host", "/VISTA0"}, false, false},
+        {{"host", "/vista0", "/VISTA1"}, true, false},
+        {{"host", "/VISTA1", "/VISTA0", "x/SHOWMSGy"}, false, true},
+        {{"host", "/VISTA2"}, true, false},
+    };
+    for (const Case &c : cases) {
+        StartUpSwitches switches = readSwitches(c.arguments);
+        EXPECT_EQ(switches.newStyle, c.newStyle) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(switches.showMessages, c.showMessages) << c.arguments.join(' ').toStdString();
+    }
 }
 
 }  // namespace

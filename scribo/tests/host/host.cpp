@@ -29,6 +29,8 @@ struct Libraries {
     Scribo exports;
     decltype(&::C04_PS_InitPathSystem) initPathSystem = nullptr;
     decltype(&::C04_PS_GetFolderFile) getFolderFile = nullptr;
+    decltype(&::C04_SetApplicationPathFile) setApplicationPathFile = nullptr;
+    decltype(&::C04_GetApplicationPathFileExe) getApplicationPathFileExe = nullptr;
 
     Libraries()
     {
@@ -39,6 +41,10 @@ struct Libraries {
 #undef SCRIBO_BIND
         initPathSystem = reinterpret_cast<decltype(initPathSystem)>(dlsym(tavrolib, "C04_PS_InitPathSystem"));
         getFolderFile = reinterpret_cast<decltype(getFolderFile)>(dlsym(tavrolib, "C04_PS_GetFolderFile"));
+        setApplicationPathFile =
+            reinterpret_cast<decltype(setApplicationPathFile)>(dlsym(tavrolib, "C04_SetApplicationPathFile"));
+        getApplicationPathFileExe =
+            reinterpret_cast<decltype(getApplicationPathFileExe)>(dlsym(tavrolib, "C04_GetApplicationPathFileExe"));
     }
 };
 
@@ -104,6 +110,8 @@ bool Recorder::event(QEvent *event)
         return QObject::event(event);
     auto *notification = static_cast<ScriboNotification *>(event);
     received_.push_back({notification->message, notification->wParam, notification->lParam});
+    if (arrived)
+        arrived(received_.back());
     return true;
 }
 
@@ -117,6 +125,15 @@ HostTest::~HostTest()
     for (EditorHandle editor : open_)
         api.CloseEditor(editor);
     QCoreApplication::sendPostedEvents();
+    if (!programFile_.isEmpty())
+        libraries->setApplicationPathFile(programFile_.constData());
+}
+
+void HostTest::setProgramFolder(const QString &folder)
+{
+    if (programFile_.isEmpty())
+        programFile_ = libraries->getApplicationPathFileExe();
+    libraries->setApplicationPathFile((folder + QLatin1String("/scribo_test")).toLocal8Bit().constData());
 }
 
 EditorHandle HostTest::open(uint32_t message, QWidget *parent, const char *caption)
@@ -155,10 +172,10 @@ QByteArray HostTest::rtf(EditorHandle editor, bool asRtf)
     return data;
 }
 
-QString HostTest::settingsFile(const char *suffix) const
+QString HostTest::settingsFile(const char *suffix, const char *extension) const
 {
     QByteArray name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toLocal8Bit() + suffix;
-    const char *file = libraries->getFolderFile(9, 1, 0, name.constData(), nullptr, "ini");
+    const char *file = libraries->getFolderFile(9, 1, 0, name.constData(), nullptr, extension);
     return file ? QString::fromLocal8Bit(file) : QString();
 }
 

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,9 @@ public:
     // The lParams of `code`, in order.
     std::vector<int32_t> params(uint32_t code);
     void clear();
+    // Called for each notification as it arrives (a sent one before its
+    // sender goes on).
+    std::function<void(const Notification &)> arrived;
 
 protected:
     bool event(QEvent *event) override;
@@ -77,8 +81,12 @@ protected:
     // SendRtfToEditor / GetRtfFromEditor through a QBuffer.
     int64_t load(EditorHandle editor, const QByteArray &bytes, bool isRtf = true);
     QByteArray rtf(EditorHandle editor, bool asRtf = true);
-    // The settings file of this test program ("EdGdt": its GDT item file).
-    QString settingsFile(const char *suffix = "EdDll") const;
+    // The settings file of this test program ("EdGdt": its GDT item file,
+    // "EdPhr" with "dxt": its phrase file).
+    QString settingsFile(const char *suffix = "EdDll", const char *extension = "ini") const;
+    // The host program's folder as the library reports it (restored after
+    // the test).
+    void setProgramFolder(const QString &folder);
 
     const Scribo &api = scribo();
     tavro::test::TempRoot root;
@@ -86,6 +94,7 @@ protected:
 
 private:
     std::vector<EditorHandle> open_;
+    QByteArray programFile_;
 };
 
 }  // namespace scribo::test

@@ -1,0 +1,31 @@
+// The keyboard commands of the text area (the window's shortcut menu):
+// each key and the command it gives.
+#pragma once
+
+#include <Qt>
+
+#include <optional>
+
+class QKeyEvent;
+
+namespace scribo {
+
+enum class Command {
+    Copy,          // Ctrl+C
+    Paste,         // Ctrl+V
+    SelectAll,     // Ctrl+A
+    Italic,        // Ctrl+I
+    Bold,          // Ctrl+B
+    Underline,     // Ctrl+U
+    Find,          // Ctrl+F
+    Replace,       // Ctrl+H
+    Colours,       // Ctrl+T: open the colour list
+    Phrases,       // Ctrl+D: open the phrase list
+    PhraseEditor,  // Ctrl+E: open the phrase editor; in the phrase editor, close it
+    PhraseOption,  // Ctrl+N: toggle "phrase + new line"
+};
+
+// The command of a key, if it has one.
+std::optional<Command> commandOf(const QKeyEvent &key);
+
+}  // namespace scribo

@@ -1,0 +1,24 @@
+#include "library/open_editor.h"
+
+#include "library/binding.h"
+#include "library/edit_form.h"
+
+#include <QFont>
+
+namespace scribo {
+
+EditForm *openEditor(QWidget *parent, QObject *notify, uint32_t message, const QString &caption)
+{
+    const Library *functions = library();
+    if (!functions)
+        return nullptr;
+    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    auto *form = new EditForm(parent, notify, message & 0xFFFF, caption);
+    // The design's minimum size is cleared; a host sets its own.
+    form->setMinimumSize(0, 0);
+    functions->txInit(0, 0, nullptr);
+    return form;
+}
+
+}  // namespace scribo
