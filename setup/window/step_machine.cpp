@@ -1,0 +1,189 @@
+// The OK button's step machine of the setup window.
+#include "window/setup_form.h"
+
+#include "panels/library_text.h"
+#include "window/comma_text.h"
+
+#include "tavrolib/c00_frame.h"
+#include "tavrolib/c00_text.h"
+#include "tavrolib/c04_paths.h"
+#include "tavrolib/c07_language.h"
+#include "tavrolib/c16_errors.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QRadioButton>
+
+#include <cstdio>
+
+namespace tavro::setup::window {
+
+using panels::fromLibrary;
+
+namespace {
+
+constexpr int32_t kLanguageStep = 10, kReadMeStep = 11, kRequirementsStep = 12, kFirstPhaseStep = 13;
+constexpr int32_t kUninstallStep = 1000, kEndStep = -1000;
+
+void log(const char *format, const char *text, char letter = 0)
+{
+    char line[700];
+    if (letter)
+        std::snprintf(line, sizeof line, format, letter);
+    else
+        std::snprintf(line, sizeof line, format, text);
+    C16_ErrWatch(0, line, C16_LEVEL_ACTIVITY, 0, 1, 1);
+}
+
+}  // namespace
+
+void TSetupForm::pressOk()
+{
+    if (pressing_ || finished_)
+        return;
+    do {
+        autoClick_ = autoClick_ == 1 ? 0 : autoClick_;
+        onePress();
+    } while (autoClick_ == 1 && !finished_ && !closeAsked_ && counter_ >= 0);
+    if (closeAsked_ || counter_ < 0 || C00_ApplicationTerminateFlag(-1))
+        close();
+}
+
+void TSetupForm::onePress()
+{
+    if (C00_ApplicationTerminateFlag(-1))
+        return;
+    ++pressing_;
+    if (!startLogged_) {
+        startLogged_ = true;
+        log("LANGUAGE: [%c]", nullptr, letter_);
+        log(options_.uninstall ? "UNINSTALL: %s" : "INSTALL: %s", C07_Tx(100));
+    }
+    // Each fixed step either ends the press (the user has something to
+    // read or choose) or goes on with the next one.
+    int32_t step = counter_;
+    if (step == 0 && options_.uninstall) {
+        BtnOk->show();
+        BtnOk->setEnabled(true);
+        BtnKonec->show();
+        BtnKonec->setEnabled(true);
+        BtnOk->setFocus();
+        counter_ = kUninstallStep;
+        InstallRunnerRun(runner_, "UninstallControls");
+        step = -1;
+    }
+    if (step == 0)
+        step = stepStart() ? kLanguageStep : -1;
+    if (step == kLanguageStep || step == kReadMeStep)
+        step = stepReadMe() ? kRequirementsStep : -1;
+    if (step == kRequirementsStep)
+        step = stepRequirements() ? kFirstPhaseStep : -1;
+    if (step == kFirstPhaseStep) {
+        PnlPcWarn->hide();
+        counter_ = kFirstPhaseStep;
+        InstallRunnerRun(runner_, "InstallControls");
+    } else if (step > 0) {
+        BtnOk->setEnabled(false);
+        if (InstallRunnerRun(runner_, nullptr) == 0)
+            counter_ = kEndStep;
+    }
+    ++counter_;
+    --pressing_;
+}
+
+// Step 0 of an installation: OK shown; the language choice offered or the
+// script's language taken. False when the press ends (the user chooses).
+bool TSetupForm::stepStart()
+{
+    BtnOk->show();
+    BtnOk->setFocus();
+    if (runner_.integer(Int::MultiLanguageOnOff) != 0) {
+        applyLanguage();
+        RGrpLanguage->setTitle(fromLibrary(C00_StrSMezerami(C07_Tx(45), 3, ' ', ' ')));
+        for (QAbstractButton *b : languageButtons->buttons()) {
+            languageButtons->removeButton(b);
+            delete b;
+        }
+        int index = 0;
+        for (const std::string &item : SplitLines(C07_GetJazItemsStr())) {
+            if (item.empty())
+                continue;
+            auto *radio = new QRadioButton(fromLibrary(item), RGrpLanguage);
+            radio->setGeometry(12, 16 + 18 * index, 200, 18);
+            languageButtons->addButton(radio, index);
+            if (item.size() > 1 && item[1] == letter_)
+                radio->setChecked(true);
+            ++index;
+        }
+        RGrpLanguage->resize(224, 18 * index + 16 + 8);
+        RGrpLanguage->move((PnlSet->width() - RGrpLanguage->width()) / 2,
+                           (PnlSet->height() - RGrpLanguage->height()) / 2);
+        RGrpLanguage->setVisible(languageChoice_);
+        if (languageChoice_) {
+            BtnKonec->setFocus();
+            QApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+            RGrpLanguage->setFocus();
+            counter_ = kLanguageStep;
+            return false;
+        }
+    } else {
+        if (!options_.language)
+            letter_ = static_cast<char>(runner_.integer(Int::SingleLanguage));
+        applyLanguage();
+        RGrpLanguage->hide();
+    }
+    BtnOk->setEnabled(true);
+    return true;
+}
+
+// Steps 10 and 11: the language is chosen; the read-me of the current
+// language, when there is one. False when it is shown (the press ends).
+bool TSetupForm::stepReadMe()
+{
+    RGrpLanguage->hide();
+    BtnOk->setEnabled(true);
+    char name[32];
+    std::snprintf(name, sizeof name, "readme_%c.txt", letter_);
+    QFile file(fromLibrary(C04_FileNameInApplicationPath(name)));
+    if (file.open(QIODevice::ReadOnly)) {
+        // Read-me texts are 8-bit text in the library's code page; bytes that
+        // the code page does not hold show as replacement characters.
+        Memo1->setPlainText(fromLibrary(file.readAll().toStdString()));
+        Memo1->show();
+        Memo1->setEnabled(true);
+        Memo1->setFocus();
+        counter_ = kReadMeStep;
+        return false;
+    }
+    return true;
+}
+
+// Step 12: the computer against the product's requirements. False when the
+// requirements panel is shown (a shortfall, or "/test").
+bool TSetupForm::stepRequirements()
+{
+    Memo1->hide();
+    rebuildProductList();
+    RGrpLanguage->hide();
+    if (C07_Tx(109)[0] == '#' || C07_Tx(111)[0] == '#')
+        return true;
+    std::string dfx = std::string("program/") + runner_.text(Text::AppShortName) + ".dfx";
+    PcCheck check = CheckComputer(ReadPcRequirements(C04_FileNameInApplicationPath(dfx.c_str())));
+    if (!check.shortfall && !options_.test)
+        return true;
+    LblPcWarn->setText(fromLibrary(check.shortfall ? std::string(C07_Tx(110))
+                                                   : std::string(C07_Tx(109)) + " - " + C07_Tx(108)));
+    LblPcWp0->setText(fromLibrary(CriteriaText()));
+    LblPcWp2->setText(fromLibrary(RequiredText(check.required)));
+    LblPcWp1->setText(fromLibrary(MeasuredText(check)));
+    PnlPcWarn->setGeometry(Memo1->geometry());
+    PnlPcWarn->show();
+    counter_ = kRequirementsStep;
+    C16_ErrWatch(0, check.shortfall ? "The computer falls short of the product's requirements"
+                                    : "Computer requirements shown (test mode)",
+                 C16_LEVEL_INFO, 0, 1, 1);
+    return false;
+}
+
+}  // namespace tavro::setup::window
