@@ -88,8 +88,8 @@ int run(int argc, char **argv)
     bool plain = false, dump = false, uninstall = false, console = false;
     std::vector<const char *> functions;
     for (int i = 1; i < argc; ++i) {
+        console = console || std::strncmp(argv[i], "--", 2) == 0;
         if (std::strcmp(argv[i], "--script") == 0) {
-            console = true;
             if (i + 1 < argc && argv[i + 1][0] != '-')
                 file = argv[++i];
         } else if (std::strcmp(argv[i], "--install") == 0 && i + 1 < argc)
@@ -104,7 +104,6 @@ int run(int argc, char **argv)
             dump = true;
         else if (argv[i][0] == '-' && argv[i][1] == '-')
             return usage();
-        console = console || (argv[i][0] == '-' && argv[i][1] == '-');
     }
     if (!console)
         return tavro::setup::window::RunSetupProgram(argc, argv);

@@ -86,6 +86,11 @@ int RunSetupProgram(int argc, char **argv)
     if (options.uninstall && !options.debug && !options.pathGiven)
         return relaunchForUninstall(self, appFolder);
 
+    // Without a display (a server, a script) the window runs offscreen and
+    // the install script's auto-click carries it through.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setApplicationName("Setup");
     C04_SetApplicationTitle("Setup");

@@ -6,7 +6,8 @@
 // removes), otherwise the window when the script exists and no "_u.dax"
 // marks an installed folder (or in uninstall mode). With "/deldel" (not
 // "/debug") the program's file and its manifest are deleted when the window
-// has ended: a running program can delete its own file here.
+// has ended: a running program can delete its own file here. Without a
+// display the window runs offscreen.
 //
 // Returns the exit code: 0, or 1 when no window could run (no script, an
 // installed folder, a relaunch that could not start).
