@@ -5,6 +5,9 @@
 #include "tavrolib/c15_ini.h"
 #include "tavrolib/c16_errors.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -62,6 +65,14 @@ PcCheck CheckComputer(const PcValues &required)
     int32_t result = C00_ComparePcPower(&m.performance, &m.ramKb, &freeMemory, &m.freeHdKb, nullptr, &m.resX,
                                         &m.resY, &m.depthBits);
     check.shortfall = result < 0;
+    // The library does not see the screen; the window system does.
+    if (QScreen *screen = QGuiApplication::primaryScreen(); screen && m.resX == 0 && m.resY == 0) {
+        m.resX = screen->geometry().width();
+        m.resY = screen->geometry().height();
+        m.depthBits = screen->depth();
+        check.shortfall = check.shortfall || m.resX < required.resX || m.resY < required.resY ||
+                          m.depthBits < required.depthBits;
+    }
     return check;
 }
 

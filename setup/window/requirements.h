@@ -32,7 +32,8 @@ struct PcCheck {
 };
 
 // Measures the computer against the requirements (memory: no minimum of
-// available memory; disk: the file system of the root folder).
+// available memory; disk: the file system of the root folder; the screen
+// as the window system reports it).
 PcCheck CheckComputer(const PcValues &required);
 
 // LblPcWp0: text 111 (title) and the criteria names 112 to 116.

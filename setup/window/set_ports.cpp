@@ -24,9 +24,10 @@ using panels::toLibrary;
 
 namespace {
 
-constexpr int kFieldHeight = 21, kWidth = 343;
-constexpr int kColumnLefts[5] = {4, 82, 152, 172, 236};
-constexpr int kColumnWidths[5] = {74, 65, 18, 60, 112};
+constexpr int kFieldHeight = 21, kWidth = 346;
+constexpr int kColumnLefts[5] = {4, 74, 142, 164, 226};
+constexpr int kColumnWidths[5] = {68, 65, 18, 60, 112};
+constexpr int kBottomStrip = 54;
 constexpr std::size_t kSerialAt = 56;  // where the serial begins in an adapter's key
 
 struct Texts {
@@ -128,7 +129,7 @@ TSetPorts::TSetPorts(QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     for (int i = 0; i < 5; ++i) {
         LabelCol[i] = new QLabel(GroupBox1);
-        LabelCol[i]->setGeometry(kColumnLefts[i] + 8, 18, kColumnWidths[i], 14);
+        LabelCol[i]->move(kColumnLefts[i] + 4, 18);
     }
     ScrollBox1->setWidget(rowsArea_);
     ScrollBox1->setFrameShape(QFrame::NoFrame);
@@ -147,12 +148,12 @@ void TSetPorts::init(int left, int top, int height, const std::string &title)
 {
     title_ = title;
     setGeometry(left, top, kWidth, std::max(height, 120));
-    GroupBox1->setGeometry(0, 0, kWidth, this->height() - 34);
+    GroupBox1->setGeometry(0, 0, kWidth, this->height() - kBottomStrip);
     ScrollBox1->setGeometry(4, 34, kWidth - 8, GroupBox1->height() - 38);
-    const int bottom = this->height() - 28;
-    LabelMsg->move(4, bottom + 6);
-    ButtRefresh->setGeometry(kWidth - 2 * 96 - 4, bottom, 94, 25);
-    ButtDeviceMng->setGeometry(kWidth - 96, bottom, 96, 25);
+    const int bottom = this->height() - 26;
+    LabelMsg->move(4, bottom - 22);
+    ButtRefresh->setGeometry(kWidth - 110 - 4 - 90, bottom, 90, 25);
+    ButtDeviceMng->setGeometry(kWidth - 110, bottom, 110, 25);
     applyTexts();
     ProgressBar1->move((kWidth - ProgressBar1->width()) / 2, (this->height() - ProgressBar1->height()) / 2);
 }
@@ -161,8 +162,10 @@ void TSetPorts::applyTexts()
 {
     const Texts &t = texts();
     GroupBox1->setTitle(fromLibrary(" " + title_ + " "));
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         LabelCol[i]->setText(QString::fromUtf8(t.columns[i]));
+        LabelCol[i]->adjustSize();
+    }
     ButtRefresh->setText(QString::fromUtf8(t.refresh));
     ButtDeviceMng->setText(QString::fromUtf8(t.deviceManager));
     LabelMsg->setText(QString::fromUtf8(t.columns[2]) + ":   ");
@@ -227,7 +230,7 @@ void TSetPorts::refresh()
     }
     ProgressBar1->hide();
     completePortLists();
-    rowsArea_->resize(kWidth - 24, (kFieldHeight + 4) * static_cast<int>(rows_.size()) + 12);
+    rowsArea_->resize(kWidth - 12, (kFieldHeight + 4) * static_cast<int>(rows_.size()) + 12);
     ScrollBox1->show();
 }
 

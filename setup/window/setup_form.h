@@ -95,6 +95,7 @@ private:
     void rebuildProductList();
     void openScript();
     void runPhase(const char *name);
+    void runFirstPhase(const char *name);
     bool stepStart();
     bool stepReadMe();
     bool stepRequirements();

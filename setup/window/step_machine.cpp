@@ -70,7 +70,7 @@ void TSetupForm::onePress()
         BtnKonec->setEnabled(true);
         BtnOk->setFocus();
         counter_ = kUninstallStep;
-        InstallRunnerRun(runner_, "UninstallControls");
+        runFirstPhase("UninstallControls");
         step = -1;
     }
     if (step == 0)
@@ -82,7 +82,7 @@ void TSetupForm::onePress()
     if (step == kFirstPhaseStep) {
         PnlPcWarn->hide();
         counter_ = kFirstPhaseStep;
-        InstallRunnerRun(runner_, "InstallControls");
+        runFirstPhase("InstallControls");
     } else if (step > 0) {
         BtnOk->setEnabled(false);
         if (InstallRunnerRun(runner_, nullptr) == 0)
@@ -90,6 +90,18 @@ void TSetupForm::onePress()
     }
     ++counter_;
     --pressing_;
+}
+
+// The first phase; without it (no script, or a script without the
+// function) the window has nothing to do and closes.
+void TSetupForm::runFirstPhase(const char *name)
+{
+    if (InstallRunnerRun(runner_, name) != 0)
+        return;
+    char line[120];
+    std::snprintf(line, sizeof line, "The install script has no phase %s: the window closes", name);
+    C16_ErrWatch(0, line, C16_LEVEL_SERIOUS, 0, 1, 1);
+    counter_ = kEndStep;
 }
 
 // Step 0 of an installation: OK shown; the language choice offered or the
