@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImageReader>
+#include <QPainter>
 #include <QScreen>
 
 #include <cstdio>
@@ -149,7 +150,13 @@ void TSetupForm::loadBitmap(Script &s)
             C16_ErrWatch(0, (std::string("Not a picture: ") + s.argText(1)).c_str(), C16_LEVEL_WARNING, 0, 1, 1);
         return;
     }
-    Image1->setPixmap(QPixmap::fromImage(picture.convertToFormat(QImage::Format_RGB888)));
+    // 24 bits per pixel: transparent parts show the window's background.
+    QImage opaque(picture.size(), QImage::Format_RGB888);
+    opaque.fill(palette().color(QPalette::Window));
+    QPainter painter(&opaque);
+    painter.drawImage(0, 0, picture);
+    painter.end();
+    Image1->setPixmap(QPixmap::fromImage(opaque));
 }
 
 void TSetupForm::loadVersionInfo(Script &s)
