@@ -8,6 +8,7 @@
 
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -212,6 +213,18 @@ TEST_F(WindowTest, AScriptThatCannotBeReadOrHasNoFirstPhaseClosesTheWindow)
     script("#function(Init)\nreturn()\n");
     EXPECT_TRUE(show("/lang:E").finished());
     EXPECT_TRUE(show("/uninstall /path:" + source()).finished());
+}
+
+TEST_F(WindowTest, TheEndButtonDuringRunAndWaitEndsTheWaitAndThePhaseFirst)
+{
+    script("#function(InstallControls)\nRunAndWait(Int_00,\"sleep 3\",0)\nSetString(Str_P0,\"after\")\n"
+           "return()\n");
+    auto &form = open("/lang:E");
+    QTimer::singleShot(200, &form, [&form] { form.BtnKonec->click(); });
+    form.show();
+    ASSERT_TRUE(QTest::qWaitFor([&form] { return form.finished(); }, 20000));
+    EXPECT_EQ(form.runner().integer(Int::I00), 0);  // the wait was given up
+    EXPECT_EQ(p0(form), "");
 }
 
 TEST_F(WindowTest, ExitApplicationInAPhaseClosesTheWindowAfterIt)

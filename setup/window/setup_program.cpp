@@ -11,11 +11,13 @@
 #include "tavrolib/c00_system.h"
 #include "tavrolib/c02_appcontrol.h"
 #include "tavrolib/c04_paths.h"
+#include "tavrolib/c10_panels.h"
 #include "tavrolib/c11_shell.h"
 #include "tavrolib/c16_errors.h"
 
 #include <QApplication>
 
+#include <exception>
 #include <filesystem>
 
 namespace tavro::setup::window {
@@ -94,9 +96,12 @@ int RunSetupProgram(int argc, char **argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName("Setup");
     C04_SetApplicationTitle("Setup");
-    {
+    try {
         TSetupForm form(options);
         form.exec();
+    } catch (const std::exception &error) {
+        logLine(std::string("The window failed: ") + error.what(), C16_LEVEL_FATAL);
+        C10_UserPanel(0, -1000, -1000, 0, 0, "Setup", error.what(), "OK", nullptr, nullptr, nullptr, 0, 16, 4);
     }
     if (options.deldel && !options.debug && C00_GetWindowsInfo(1, nullptr, nullptr, nullptr, nullptr, nullptr, 0) > 97)
         deleteSelf(self);

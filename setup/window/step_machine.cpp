@@ -10,9 +10,7 @@
 #include "tavrolib/c07_language.h"
 #include "tavrolib/c16_errors.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QKeyEvent>
 #include <QRadioButton>
 
 #include <cstdio>
@@ -133,9 +131,8 @@ bool TSetupForm::stepStart()
                            (PnlSet->height() - RGrpLanguage->height()) / 2);
         RGrpLanguage->setVisible(languageChoice_);
         if (languageChoice_) {
-            BtnKonec->setFocus();
-            QApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
-            RGrpLanguage->setFocus();
+            if (QAbstractButton *current = languageButtons->checkedButton())
+                current->setFocus();
             counter_ = kLanguageStep;
             return false;
         }

@@ -130,9 +130,9 @@ void TSetupForm::setButtonFocus(Script &s)
 
 void TSetupForm::loadBitmap(Script &s)
 {
+    // Transparent parts of a picture always show the window's background
+    // (argument 7, the transparency switch, has nothing more to choose).
     QRect place = Image1->geometry();
-    if (s.hasArg(7))
-        Image1->setAttribute(Qt::WA_TranslucentBackground, s.argInt(7) != 0);
     if (s.hasArg(6))
         Image1->setScaledContents(s.argInt(6) != 0);
     if (s.hasArg(5))
