@@ -36,6 +36,7 @@ sGetEditPanText(1,Str_00)
 sGetEditPanText(2,Str_01)
 sEnableEditPan(1,0)
 sVisibleEditPan(9,0)
+sVisibleEditPan(2,0)
 sFocusEditPan(1)
 SetString(Str_02,"unchanged")
 sGetEditPanText(9,Str_02))");
@@ -52,6 +53,8 @@ sGetEditPanText(9,Str_02))");
     // The id names the later panel.
     EXPECT_EQ(panels().edit(2)->Label1->text().toStdString(), "Second code");
     EXPECT_EQ(str(1), "xyz");
+    EXPECT_FALSE(panels().edit(2)->isVisible());
+    EXPECT_FALSE(first->Edit1->hasFocus());  // disabled: no focus
     EXPECT_EQ(str(2), "unchanged");
 }
 
@@ -75,6 +78,8 @@ TEST_F(PanelsTest, FolderPanels)
 sInitFilePan(5,10,40,200,"Target","/srv")
 sGetFilePanText(5,Str_00)
 sEnableFilePan(5,0)
+sVisibleFilePan(5,0)
+sSetFilePanText(5,"/home")
 sFileBrowserStyle(0))");
     auto *panel = panels().file(5);
     ASSERT_NE(panel, nullptr);
@@ -84,6 +89,8 @@ sFileBrowserStyle(0))");
     EXPECT_EQ(panel->Edit1->maxLength(), 265);
     EXPECT_EQ(str(0), "/srv");
     EXPECT_FALSE(panel->SpeedButton1->isEnabled());
+    EXPECT_EQ(panel->Edit1->text().toStdString(), "/home");
+    EXPECT_TRUE(panel->isVisible());  // setting the text shows the panel
     EXPECT_EQ(panels().browseStyle(), 0);
 }
 
@@ -124,7 +131,11 @@ sSetListPanTextList(4,"one,two",1)
 sSetListIndex(4,1)
 sGetListPanText(4,Str_01)
 sGetListIndex(9,Int_02)
-sEnableListPan(4,0))");
+sEnableListPan(4,0)
+sSetListPanText(3,"SPIRO")
+sGetListIndex(3,Int_03)
+sVisibleListPan(3,0)
+sFocusListPan(3))");
     auto *sorted = panels().list(3);
     ASSERT_NE(sorted, nullptr);
     EXPECT_FALSE(sorted->ComboBox1->isEditable());
@@ -139,6 +150,9 @@ sEnableListPan(4,0))");
     EXPECT_EQ(str(1), "two");
     EXPECT_EQ(integer(2), -1);
     EXPECT_FALSE(free->isEnabled());
+    EXPECT_EQ(integer(3), 2);
+    EXPECT_FALSE(sorted->isVisible());
+    EXPECT_FALSE(sorted->ComboBox1->hasFocus());  // hidden: no focus
 }
 
 TEST_F(PanelsTest, CommaTexts)
@@ -166,6 +180,9 @@ sSetChBoxOnOff(6,0)
 sGetChBoxOnOff(6,Int_01)
 sSetChBoxText(6,"Start menu")
 sFocusChBox(6)
+sCreateChBox(7,10,50,180,"Other",0)
+sEnableChBox(7,0)
+sVisibleChBox(7,0)
 SetInt(Int_02,7)
 sGetChBoxOnOff(8,Int_02))");
     auto *box = panels().checkBox(6);
@@ -177,12 +194,17 @@ sGetChBoxOnOff(8,Int_02))");
     EXPECT_EQ(box->height(), box->CheckBox1->height() + 2);
     EXPECT_EQ(box->CheckBox1->geometry().topLeft(), QPoint(1, 1));
     EXPECT_EQ(box->CheckBox1->width(), 178);
+    EXPECT_TRUE(box->CheckBox1->hasFocus());
+    EXPECT_TRUE(box->frameShown());
+    EXPECT_FALSE(panels().checkBox(7)->CheckBox1->isEnabled());
+    EXPECT_FALSE(panels().checkBox(7)->isVisible());
 }
 
 TEST_F(PanelsTest, APhaseWithAPanelOfEachKind)
 {
     run(R"(sSetLabelPos(10,4,330,30,0,1,"Arial",11,1)
 sSetLabelText("Where shall the demo tools go?")
+sVisibleLabel(1)
 sCreateEditPan(1,20,50,300,"Practice name","Practice Dr. Novak")
 sCreateFilePan(2,20,100,300,"Program folder","/opt/TAVRO/demotools/")
 sCreateListPan(3,20,150,140,"Unit type","ECG",0,"ABPM,ECG,ERGO,SPIRO",3)
