@@ -96,6 +96,10 @@ TEST_F(PortsTest, TwoAdaptersOnCom7AndCom9)
     EXPECT_EQ(opened[20].toStdString(), " COM25");
     EXPECT_EQ(ports.rows()[1].port->currentText().toStdString(), "COM9");
     EXPECT_EQ(ports.GroupBox1->title().toStdString(), " Measuring units ");
+    // A port chosen from the opened list loses its mark a moment later.
+    ports.rows()[1].port->setCurrentIndex(6);
+    EXPECT_EQ(ports.rows()[1].port->currentText().toStdString(), " COM11");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ports.rows()[1].port->currentText() == "COM11"; }, 10000));
 }
 
 TEST_F(PortsTest, StoringWritesTheAdaptersEntries)

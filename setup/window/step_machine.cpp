@@ -14,6 +14,7 @@
 #include <QRadioButton>
 
 #include <cstdio>
+#include <string>
 
 namespace tavro::setup::window {
 
@@ -24,15 +25,7 @@ namespace {
 constexpr int32_t kLanguageStep = 10, kReadMeStep = 11, kRequirementsStep = 12, kFirstPhaseStep = 13;
 constexpr int32_t kUninstallStep = 1000, kEndStep = -1000;
 
-void log(const char *format, const char *text, char letter = 0)
-{
-    char line[700];
-    if (letter)
-        std::snprintf(line, sizeof line, format, letter);
-    else
-        std::snprintf(line, sizeof line, format, text);
-    C16_ErrWatch(0, line, C16_LEVEL_ACTIVITY, 0, 1, 1);
-}
+void logActivity(const std::string &line) { C16_ErrWatch(0, line.c_str(), C16_LEVEL_ACTIVITY, 0, 1, 1); }
 
 }  // namespace
 
@@ -55,8 +48,8 @@ void TSetupForm::onePress()
     ++pressing_;
     if (!startLogged_) {
         startLogged_ = true;
-        log("LANGUAGE: [%c]", nullptr, letter_);
-        log(options_.uninstall ? "UNINSTALL: %s" : "INSTALL: %s", C07_Tx(100));
+        logActivity(std::string("LANGUAGE: [") + letter_ + "]");
+        logActivity((options_.uninstall ? "UNINSTALL: " : "INSTALL: ") + std::string(C07_Tx(100)));
     }
     // Each fixed step either ends the press (the user has something to
     // read or choose) or goes on with the next one.
