@@ -94,16 +94,21 @@ sFileBrowserStyle(0))");
     EXPECT_EQ(panels().browseStyle(), 0);
 }
 
-// Confirms the next modal file dialog with `name` typed in `folder`.
+// Confirms the next modal file dialog, once it is open, with `name` typed in `folder`.
 void confirmDialog(const QString &folder, const QString &name)
 {
-    QTimer::singleShot(0, [folder, name] {
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, folder, name] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+        if (!dialog)
+            return;
+        poll->deleteLater();
+        poll->stop();
         dialog->setDirectory(folder);
         dialog->selectFile(name);
         QMetaObject::invokeMethod(dialog, "accept");
     });
+    poll->start(10);
 }
 
 TEST_F(PanelsTest, BrowsingWithTheFilePickerGivesTheFolderOfThePlaceholderName)
@@ -118,6 +123,14 @@ TEST_F(PanelsTest, BrowsingWithTheFilePickerGivesTheFolderOfThePlaceholderName)
     EXPECT_EQ(BrowseFolder(0, "Target", path("pick")), path("pick/"));
     confirmDialog(folder, "");  // the folder browser: the chosen folder
     EXPECT_EQ(BrowseFolder(1, "Target", path("pick/missing/deeper")), path("pick"));
+}
+
+TEST_F(PanelsTest, TheFileDialogOfAScript)
+{
+    tavro::test::writeFile(path("pick/notes.txt"), "x");
+    confirmDialog(QString::fromStdString(path("pick")), "notes.txt");
+    run("SelectFileDialog(Str_00,\"" + path("pick") + "\",\"Pick a file\",\"Texts|*.txt|All|*\")");
+    EXPECT_EQ(str(0), path("pick/notes.txt"));
 }
 
 TEST_F(PanelsTest, ListPanels)

@@ -256,6 +256,14 @@ TEST_F(PictureTest, KeysAndBadPictures)
             r.panel.captions[i] = c.captions[i];
         EXPECT_EQ(showPicture(r, c.act), c.result);
     }
+    tavro::setup::window::PictureRequest huge;
+    huge.panel.picture = "none.png";
+    huge.panel.clientWidth = 2000000000;
+    huge.panel.clientHeight = 2000000000;
+    EXPECT_EQ(showPicture(huge, [](auto &f) {
+        EXPECT_EQ(f.size(), QSize(4096, 4096));
+        f.reject();
+    }), 0);
     tavro::setup::window::PictureRequest none;
     none.panel.picture = "x";
     EXPECT_EQ(showPicture(none, [](auto &) { ADD_FAILURE() << "shown"; }), 0);

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstring>
 
 namespace tavro::setup::window {
@@ -19,7 +20,7 @@ using panels::fromLibrary;
 
 namespace {
 
-constexpr int kPanelHeight = 42, kButtonHeight = 25;
+constexpr int kPanelHeight = 42, kButtonHeight = 25, kLargest = 4096;
 constexpr int32_t kResults[4] = {1, 2, 4, 8};
 
 int buttonWidthFor(int count, int32_t given)
@@ -73,8 +74,9 @@ void TInfViewForm::prepare(const PictureRequest &request, const std::string &fil
         width = picture.isNull() ? 200 : picture.width();
         height = (picture.isNull() ? 0 : picture.height()) + (panel ? kPanelHeight : 0);
     }
-    width = std::max(width, 1);
-    height = std::max(height, panel ? kPanelHeight : 1);
+    // An absurd size is cut to what a screen can show.
+    width = std::clamp(width, 1, kLargest);
+    height = std::clamp(height, panel ? kPanelHeight : 1, kLargest);
     setFixedSize(width, height);
     Image1->setGeometry(0, 0, width, height - (panel ? kPanelHeight : 0));
     Panel1->setGeometry(0, height - kPanelHeight, width, kPanelHeight);

@@ -29,6 +29,9 @@ using panels::toLibrary;
 
 namespace {
 
+// A version file is a few lines; more is not shown.
+constexpr qint64 kVersionTextMax = 64 * 1024;
+
 Qt::Alignment horizontal(int32_t align)
 {
     return align == 0 ? Qt::AlignLeft : align == 1 ? Qt::AlignHCenter : Qt::AlignRight;
@@ -178,7 +181,7 @@ void TSetupForm::loadVersionInfo(Script &s)
     QFile file(commandFile(s, 1));
     if (!file.open(QIODevice::ReadOnly))
         return;
-    version_ = file.readAll().toStdString();
+    version_ = file.read(kVersionTextMax).toStdString();
     if (version_.empty())
         return;
     LabelVerze->setText(fromLibrary(version_));
