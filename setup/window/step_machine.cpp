@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -108,18 +109,20 @@ bool TSetupForm::stepStart()
             languageButtons->removeButton(b);
             delete b;
         }
+        // The items start below the caption as this style draws it.
+        const int top = RGrpLanguage->contentsRect().top();
         int index = 0;
         for (const std::string &item : SplitLines(C07_GetJazItemsStr())) {
             if (item.empty())
                 continue;
             auto *radio = new QRadioButton(fromLibrary(item), RGrpLanguage);
-            radio->setGeometry(12, 16 + 18 * index, 200, 18);
+            radio->setGeometry(12, top + 18 * index, 200, 18);
             languageButtons->addButton(radio, index);
             if (item.size() > 1 && item[1] == letter_)
                 radio->setChecked(true);
             ++index;
         }
-        RGrpLanguage->resize(224, 18 * index + 16 + 8);
+        RGrpLanguage->resize(224, std::max(18 * index + 16, top + 18 * index + 4));
         RGrpLanguage->move((PnlSet->width() - RGrpLanguage->width()) / 2,
                            (PnlSet->height() - RGrpLanguage->height()) / 2);
         RGrpLanguage->setVisible(languageChoice_);
