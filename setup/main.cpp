@@ -1,11 +1,13 @@
-// setup: the installer. Until it has its window, the program runs an
-// install script without one:
+// setup: the installer. Started with the window's program parameters
+// ("/uninstall", "/lang:E", "/path:FOLDER", ...; see window/setup_options.h)
+// it runs the window "Setup" with the install script of its folder. Two
+// modes run a script without a window:
 //
-//   setup [--script FILE [--plain]] [--function NAME]... [--dump]
+//   setup --script [FILE [--plain]] [--function NAME]... [--dump]
 //   setup --install FILE [--plain] [--uninstall]
 //
-// Without --script the script is found as the window finds it ("sp.sqs" in
-// the program's folder, or "/sfile:", with the "/>" development
+// --script without FILE finds the script as the window finds it ("sp.sqs"
+// in the program's folder, or "/sfile:", with the "/>" development
 // conversion). FILE is scrambled with the script key unless --plain is
 // given. Each --function runs that function (none: the script from its
 // start); host commands and message boxes are written to standard output,
@@ -24,6 +26,7 @@
 #include "script/loading.h"
 #include "script/script.h"
 #include "script/script_key.h"
+#include "window/setup_program.h"
 
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c04_paths.h"
@@ -41,7 +44,8 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: setup [--script FILE [--plain]] [--function NAME]... [--dump]\n"
+    std::fprintf(stderr, "usage: setup [/uninstall] [/lang:L] [/path:FOLDER] [/test] ...\n"
+                         "       setup --script [FILE [--plain]] [--function NAME]... [--dump]\n"
                          "       setup --install FILE [--plain] [--uninstall]\n");
     return 2;
 }
@@ -81,12 +85,14 @@ int install(const char *file, bool plain, bool uninstall)
 int run(int argc, char **argv)
 {
     const char *file = nullptr, *installFile = nullptr;
-    bool plain = false, dump = false, uninstall = false;
+    bool plain = false, dump = false, uninstall = false, console = false;
     std::vector<const char *> functions;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc)
-            file = argv[++i];
-        else if (std::strcmp(argv[i], "--install") == 0 && i + 1 < argc)
+        console = console || std::strncmp(argv[i], "--", 2) == 0;
+        if (std::strcmp(argv[i], "--script") == 0) {
+            if (i + 1 < argc && argv[i + 1][0] != '-')
+                file = argv[++i];
+        } else if (std::strcmp(argv[i], "--install") == 0 && i + 1 < argc)
             installFile = argv[++i];
         else if (std::strcmp(argv[i], "--uninstall") == 0)
             uninstall = true;
@@ -99,6 +105,8 @@ int run(int argc, char **argv)
         else if (argv[i][0] == '-' && argv[i][1] == '-')
             return usage();
     }
+    if (!console)
+        return tavro::setup::window::RunSetupProgram(argc, argv);
     if (installFile)
         return install(installFile, plain, uninstall);
     int32_t slot = loadScript(file, plain);
@@ -140,6 +148,8 @@ int main(int argc, char **argv)
     C00_CmdLineInit(nullptr, 0);
     C04_PS_InitPathSystem("TAVRO", "setup", 0, nullptr);
     C16_ErrOpen2(0);
+    C16_ErrModeLog2FilesLimit("A", "A", 1048576, 255, 1, 0);
+    C16_LogProgramInfo("2010/10/07", nullptr, nullptr);
     int code = run(argc, argv);
     C16_ErrWatch(0, "Exit", C16_LEVEL_ACTIVITY, 0, 1, 1);
     C16_ErrClose();

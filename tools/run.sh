@@ -87,13 +87,39 @@ iconv -f UTF-16 -t UTF-8 "$report" | head -n 12
 QT_QPA_PLATFORM=offscreen build/tools/scribo-demo/scribo-demo --out "$TAVRO_ROOT/scribo-demo" >/dev/null &&
   echo "scribo-demo: report.rtf, report.pdf, report.png, host.png in $TAVRO_ROOT/scribo-demo"
 
-# setup without a window: installs the demo product (grantor and tavroinfo
-# with their language files, settings, a desktop shortcut and the
-# registration) from its installation source into the demo root, then shows
-# what was installed.
-build/setup/setup --install build/setup/demo/sp.sqs
-echo "setup: installed files"
+# setup, the installer at work: a picture of its window on the first step,
+# then the demo product (grantor and tavroinfo with their language files,
+# settings, a desktop shortcut and the registration) installed through the
+# window from its installation source (offscreen without a display, carried
+# by the demo script's auto-click; "/lang:E" skips the language choice),
+# what it installed, grantor on the installed folder, and the uninstallation
+# by the uninstall entry's command, after which nothing of it is left.
+build/tools/setupshot/setupshot build/setup/demo "$TAVRO_ROOT/setup-window.png" &&
+  echo "setup: a picture of the window on its first step: $TAVRO_ROOT/setup-window.png"
+build/setup/demo/setup /lang:E && echo "setup: the demo product is installed through the window"
+app="$TAVRO_ROOT/opt/TAVRO/demotools"
+echo "setup: installed folders and files"
 find "$TAVRO_ROOT/opt/TAVRO" "$TAVRO_ROOT/home/.config/TAVRO/demotools" "$TAVRO_ROOT/home/Desktop" -type f \
   ! -name '.*' | sort | sed "s|$TAVRO_ROOT|  demo-root|"
+echo "setup: the uninstall entry in the registry store"
+registry() { iconv -f UTF-16 -t UTF-8 "$TAVRO_ROOT/var/lib/tavro/registry/machine.reg" | tr -d '\r'; }
+registry | sed -n '/Uninstall\\TAVRO demotools\]/,/^$/p' | sed 's/^/  /'
 echo "setup: install log"
-cat "$TAVRO_ROOT/opt/TAVRO/demotools/install.log"
+sed 's/^/  /' "$app/install.log"
+build/grantor/grantor "/object:$app" /action:rw /user:nobody >/dev/null &&
+  echo "setup: grantor gave the user nobody read/write access on the installed folder"
+build/grantor/grantor "/object:$app" /action:info | sed -n '/^# file/,/^$/p' | sed 's/^/  /'
+uninstall=$(registry | sed -n 's/^"UninstallString"="\(.*\)"$/\1/p' | head -n 1)
+$uninstall && echo "setup: uninstalled by the entry's command: $uninstall"
+for i in $(seq 1 100); do [ -e "$TAVRO_ROOT/tmp/setup" ] || break; sleep 0.1; done
+left=$(
+  [ -e "$app" ] && echo "the program folder"
+  [ -e "$TAVRO_ROOT/home/Desktop/TAVRO grantor.desktop" ] && echo "the desktop shortcut"
+  registry | grep -q '^\[.*\\Uninstall\\TAVRO demotools\]' && echo "the uninstall entry"
+  registry | grep -q '^\[HKEY_LOCAL_MACHINE\\SOFTWARE\\TAVRO\\demotools\]' && echo "the registration"
+  true)
+if [ -n "$left" ]; then
+  echo "setup: left of the demo product:" $left
+else
+  echo "setup: nothing of the demo product is left (program folder, shortcut, registration, uninstall entry)"
+fi

@@ -36,6 +36,12 @@ void findUsbIdentity(SerialPort &port, std::string folder, const std::string &ro
 
 }  // namespace
 
+std::string sysfsRoot()
+{
+    const char *root = std::getenv("TAVRO_SYSFS");
+    return root && *root ? root : "/sys";
+}
+
 std::vector<SerialPort> serialPorts(const std::string &sysRoot)
 {
     std::vector<SerialPort> ports;

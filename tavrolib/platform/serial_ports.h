@@ -18,10 +18,14 @@ struct SerialPort {
     std::string usbSerial;
 };
 
+// The root of sysfs: "/sys", or the folder the environment variable
+// TAVRO_SYSFS names (a made-up device tree for tests and demonstrations).
+std::string sysfsRoot();
+
 // The serial ports under `sysRoot` + "/class/tty", sorted by name: every
 // tty with a device behind it, except the legacy ports where no UART
 // answers (type 0).
-std::vector<SerialPort> serialPorts(const std::string &sysRoot = "/sys");
+std::vector<SerialPort> serialPorts(const std::string &sysRoot = sysfsRoot());
 
 // Whether `device` opens for reading and writing as a terminal (without
 // becoming this process's controlling terminal, and without waiting for a

@@ -1,0 +1,127 @@
+// `setup` as a window program, started as a child process in a private
+// TAVRO_ROOT on the offscreen platform: the demo product installed and
+// uninstalled through the window (the uninstall relaunched from a copy in
+// the temporary folder), the cases where no window runs, and the
+// language-file conversion.
+#include "support/child_process.h"
+#include "support/temp_root.h"
+#include "support/test_files.h"
+
+#include "tavrolib/c17_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tavro::test::ChildProcess;
+using tavro::test::readFile;
+using tavro::test::TempRoot;
+using tavro::test::writeFile;
+
+class WindowProgram : public ::testing::Test {
+protected:
+    WindowProgram()
+    {
+        fs::copy(SETUP_DEMO_SOURCE, source(), fs::copy_options::recursive);
+    }
+    std::string path(const std::string &relative) const { return root.path() + "/" + relative; }
+    std::string source(const std::string &relative = "") const { return path("source/" + relative); }
+    std::string app(const std::string &relative = "") const { return path("opt/TAVRO/demotools/" + relative); }
+    // setup's own log (the current one of its two alternating logs).
+    std::string log() const { return readFile(path("var/lib/TAVRO/setup/setup@g.fa1")); }
+
+    int run(const std::vector<std::string> &args)
+    {
+        ChildProcess setup(source("setup"), args);
+        while (!setup.readLine().empty()) {
+        }
+        return setup.wait();
+    }
+    // Waits for the uninstalling copy in the temporary folder to end: it
+    // deletes itself when it is done.
+    bool copyEnded()
+    {
+        for (int i = 0; i < 1200 && fs::exists(path("tmp/setup")); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return !fs::exists(path("tmp/setup"));
+    }
+
+    TempRoot root;
+};
+
+std::string registered(int32_t which)
+{
+    char value[300] = {};
+    C17_GetSetDelRegister(TAVRO_REG_READ, which, nullptr, value, sizeof value, nullptr, "TAVRO", 0, "demotools", 0);
+    return value;
+}
+
+TEST_F(WindowProgram, TheDemoProductInstallsAndUninstallsThroughTheWindow)
+{
+    ASSERT_EQ(run({"/lang:E"}), 0);
+    for (const char *file : {"grantor", "tavroinfo", "grantor#E.lng", "README.txt", "install.log"})
+        EXPECT_TRUE(fs::exists(app(file))) << file;
+    EXPECT_NE(registered(0x18001).find(source("setup /uninstall")), std::string::npos);
+    std::string installed = log();
+    for (const std::string &line : std::vector<std::string>{"LANGUAGE: [E]", "INSTALL: TAVRO Demo Tools", "Info: TAVRO Demo Tools", "Source: " + source(),
+          "Destination: " + app(), "Finished: 100 % / The demo tools are installed.", "Exit"})
+        EXPECT_NE(installed.find(line), std::string::npos) << line;
+
+    // The uninstall entry's command: the program relaunches a copy from the
+    // temporary folder, which removes the product and then itself.
+    ASSERT_EQ(run({"/uninstall"}), 0);
+    ASSERT_TRUE(copyEnded());
+    EXPECT_FALSE(fs::exists(app()));
+    EXPECT_EQ(registered(0x18001), "");
+    std::string uninstalled = log();
+    EXPECT_NE(uninstalled.find("\"" + path("tmp/setup") + "\" /uninstall /path:\"" + source() + "\" /deldel"),
+              std::string::npos);
+    EXPECT_NE(uninstalled.find("UNINSTALL: TAVRO Demo Tools"), std::string::npos);
+    EXPECT_NE(uninstalled.find("Finished: 100 % / The demo tools are removed."), std::string::npos);
+    EXPECT_TRUE(fs::exists(source("setup")));
+}
+
+TEST_F(WindowProgram, UninstallWithDebugRunsInPlace)
+{
+    ASSERT_EQ(run({"/lang:E"}), 0);
+    ASSERT_EQ(run({"/uninstall", "/debug"}), 0);
+    EXPECT_FALSE(fs::exists(app()));
+    EXPECT_FALSE(fs::exists(path("tmp/setup")));
+    EXPECT_EQ(log().find("Uninstall from a copy"), std::string::npos);
+}
+
+TEST_F(WindowProgram, NoWindowWithoutAScriptOrInAnInstalledFolder)
+{
+    writeFile(source("_u.dax"), "");
+    EXPECT_EQ(run({"/lang:E"}), 1);
+    EXPECT_NE(log().find("An installed folder (_u.dax)"), std::string::npos);
+    EXPECT_FALSE(fs::exists(app()));
+    fs::remove(source("sp.sqs"));
+    EXPECT_EQ(run({"/lang:E", "/uninstall"}), 1);
+    EXPECT_NE(log().find("No install script: " + source("sp.sqs")), std::string::npos);
+}
+
+TEST_F(WindowProgram, TheLanguageFileConversion)
+{
+    writeFile(path("work/app.mls"), "00001EE[E] English\r\n00001CE[C] Cesky\r\n"
+                                    "00002+Esame\r\n"
+                                    "00003EEhome\r\nV00003EEvariant\r\n"
+                                    "00004CEdomov\r\nE00004CEexport\r\n"
+                                    "00005E-hidden\r\n"
+                                    "00006EElast\r\n");
+    ASSERT_EQ(run({"/mtolex:" + path("work/app.txt")}), 0);
+    std::string english = readFile(path("tmp/_mtol/app#E.lng"));
+    EXPECT_EQ(english, "[LngMenu]\r\nItemText=[E] English\r\n\r\n[LngDictionary]\r\n"
+                       "x00002=same\r\n"
+                       "x00003=home\r\nV00003=variant\r\n");
+    std::string czech = readFile(path("tmp/_mtol/app#C.lng"));
+    EXPECT_NE(czech.find("x00004=domov\r\nE00004=export\r\n"), std::string::npos);
+    EXPECT_NE(log().find("Conversion [app.mls] -> [lng]"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The window "Setup" (TSetupForm): the installer's one window and the host
+// of the install runner. Its client area (543 x 341) holds the picture panel
+// (picture and version label) at the top left, the progress panel below it,
+// the set panel to the right (the script's working area: label, read-me
+// memo, language choice, requirements panel; the input panels and the
+// port-settings window are placed relative to its top left corner) and the
+// control panel with the OK and end buttons below the set panel.
+//
+// The OK button drives a step counter: 0 start, 10 language choice, 11
+// read-me, 12 computer requirements, 13 the first phase ("InstallControls"),
+// then one script phase per press; in uninstall mode 1000 and up
+// ("UninstallControls" first). A press that leaves the counter negative
+// closes the window. With the auto-click flag at 1 the next press follows
+// by itself (at the end of a press, or on the 50 ms timer).
+//
+// Closing logs the source, destination and progress, and closes the runner
+// and its panels. A close asked for while a phase runs (the end button
+// during "RunAndWait", the library's terminate flag) ends the phase first.
+#pragma once
+
+#include "install/install_runner.h"
+#include "window/input_panels.h"
+#include "window/requirements.h"
+#include "window/set_ports.h"
+#include "window/setup_options.h"
+
+#include <QButtonGroup>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tavro::setup::window {
+
+class TSetupForm : public QDialog, public InstallHost {
+public:
+    static constexpr int kClientWidth = 543, kClientHeight = 341;
+
+    explicit TSetupForm(const SetupOptions &options);
+    ~TSetupForm() override;
+
+    // ---- The step machine --------------------------------------------------
+    void pressOk();
+    int32_t stepCounter() const { return counter_; }
+    int32_t autoClick() const { return autoClick_; }
+    char language() const { return letter_; }
+    const std::vector<std::string> &productList() const { return products_; }
+    InstallRunner &runner() { return runner_; }
+    InputPanels &inputPanels() { return panels_; }
+    TSetPorts *setPorts() const { return ports_.get(); }
+    bool finished() const { return finished_; }
+
+    // ---- InstallHost ---------------------------------------------------------
+    void windowCommand(Script &script, const char *name) override;
+    void showProgress(int32_t percent) override;
+    const char *versionText() override { return version_.c_str(); }
+    void closeWindow() override;
+    void processMessages() override;
+    void windowControl(int32_t code, int32_t extra) override;
+    int32_t bitmapPanel(const BitmapPanelRequest &request) override;
+    int32_t selectFile(const char *folder, const char *title, const char *filter, char *out, int32_t max) override;
+    bool copyToClipboard(const char *text) override;
+    int32_t bitsPerPixel() override;
+
+    // The controls, named as the window's design names them.
+    QWidget *PnlPicture, *PnlProgress, *PnlSet, *PnlControl;
+    QLabel *Image1, *LabelVerze, *LabelProgress, *Label1;
+    QProgressBar *ProgressBar1;
+    QPlainTextEdit *Memo1;
+    QGroupBox *RGrpLanguage;
+    QButtonGroup *languageButtons;
+    QWidget *PnlPcWarn;
+    QLabel *LblPcWarn, *LblPcWp0, *LblPcWp1, *LblPcWp2;
+    QPushButton *BtnOk, *BtnKonec;
+    QTimer *Timer1;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void layoutPanels();
+    void applyLanguage();
+    void rebuildProductList();
+    void openScript();
+    void runPhase(const char *name);
+    void runFirstPhase(const char *name);
+    bool stepStart();
+    bool stepReadMe();
+    bool stepRequirements();
+    void onePress();
+    void chooseLanguage(int index);
+    void finish();
+    QPushButton *button(int32_t number) const;
+
+    // Window commands (window_commands.cpp).
+    using Command = void (TSetupForm::*)(Script &);
+    static const std::pair<const char *, Command> kCommands[];
+    void applicationReset(Script &s);
+    void setupCaption(Script &s);
+    void setupTitle(Script &s);
+    void setButtonText(Script &s);
+    void setButtonVisible(Script &s);
+    void setButtonEnabled(Script &s);
+    void setButtonFocus(Script &s);
+    void loadBitmap(Script &s);
+    void loadVersionInfo(Script &s);
+    void setLabelPos(Script &s);
+    void setLabelColor(Script &s);
+    void setLabelText(Script &s);
+    void addLabelText(Script &s);
+    void insertLabelText(Script &s);
+    void enableLabel(Script &s);
+    void visibleLabel(Script &s);
+    void setAutoClick(Script &s);
+    void getPosParam(Script &s);
+    void createSetPorts(Script &s);
+    void initSetPorts(Script &s);
+    void storeSetPorts(Script &s);
+    void visibleSetPorts(Script &s);
+
+    SetupOptions options_;
+    InstallRunner runner_;
+    InputPanels panels_;
+    std::unique_ptr<TSetPorts> ports_;
+    int32_t scriptSlot_ = 0;
+    int32_t counter_ = 0;
+    int32_t autoClick_ = 0;
+    bool languageChoice_ = true;
+    char letter_ = '?';
+    std::vector<std::string> products_;
+    std::string version_;
+    bool startLogged_ = false;
+    bool minimised_ = false;
+    int rememberedLeft_ = -1000000;
+    int pressing_ = 0;
+    bool closeAsked_ = false;
+    bool finished_ = false;
+    uintptr_t sessionWindow_ = 0;
+};
+
+}  // namespace tavro::setup::window

@@ -1,0 +1,53 @@
+#include "window/setup_options.h"
+
+#include "tavrolib/c00_frame.h"
+
+#include <cstdlib>
+
+namespace tavro::setup::window {
+
+namespace {
+
+bool given(const char *name) { return C00_GetCmdLineParam(name, 3) != nullptr; }
+
+std::string folderWithSeparator(const char *value)
+{
+    std::string folder = value;
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
+        folder += '/';
+    return folder;
+}
+
+}  // namespace
+
+char LanguageParameter()
+{
+    const char *value = C00_GetCmdLineParam("/lang:", 3);
+    return value && *value ? value[0] : 0;
+}
+
+SetupOptions SetupOptions::FromCommandLine()
+{
+    SetupOptions o;
+    o.uninstall = given("/uninstall");
+    o.debug = given("/debug");
+    o.deldel = given("/deldel");
+    o.test = given("/test");
+    const char *path = C00_GetCmdLineParam("/path:", 3);
+    const char *debugPath = C00_GetCmdLineParam("/dbgpath:", 3);
+    o.pathGiven = path != nullptr;
+    if (path && *path)
+        o.appFolder = folderWithSeparator(path);
+    else if (debugPath && *debugPath)
+        o.appFolder = folderWithSeparator(debugPath);
+    o.language = LanguageParameter();
+    if (const char *x = C00_GetCmdLineParam("/x0:", 3)) {
+        o.positionGiven = true;
+        o.x0 = std::atoi(x);
+        const char *y = C00_GetCmdLineParam("/y0:", 3);
+        o.y0 = y ? std::atoi(y) : 0;
+    }
+    return o;
+}
+
+}  // namespace tavro::setup::window

@@ -1,0 +1,36 @@
+// The program parameters of `setup`, read from the library's command-line
+// store (values follow the colon without a blank):
+//
+//   /mtol: /mtol@: /mtolex: /mtolex@:   language-file conversion of a source
+//   /dbgpath:FOLDER /path:FOLDER         the application folder (/path: wins,
+//                                        and suppresses the uninstall relaunch)
+//   /uninstall  /debug  /deldel  /test   modes
+//   /sfile:NAME                          the script file (default sp.sqs)
+//   /lang:L                              the language letter; no language choice
+//   /$i:N                                restart phase (read by the runner)
+//   /x0:N /y0:N                          window position, values above 0
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tavro::setup::window {
+
+struct SetupOptions {
+    bool uninstall = false;
+    bool debug = false;
+    bool deldel = false;
+    bool test = false;
+    bool pathGiven = false;  // "/path:" (the relaunched copy)
+    std::string appFolder;   // from "/path:" or "/dbgpath:", with a trailing separator; empty: none
+    char language = 0;       // from "/lang:"; 0 when not given
+    int32_t x0 = 0, y0 = 0;  // 0: not given
+    bool positionGiven = false;
+
+    static SetupOptions FromCommandLine();
+};
+
+// The letter of "/lang:" in the command-line store, 0 when not given.
+char LanguageParameter();
+
+}  // namespace tavro::setup::window

@@ -1,0 +1,111 @@
+#include "window/setup_program.h"
+
+#include "script/loading.h"
+#include "window/language_conversion.h"
+#include "window/setup_form.h"
+#include "window/setup_options.h"
+
+#include "platform/self.h"
+
+#include "tavrolib/c00_frame.h"
+#include "tavrolib/c00_system.h"
+#include "tavrolib/c02_appcontrol.h"
+#include "tavrolib/c04_paths.h"
+#include "tavrolib/c10_panels.h"
+#include "tavrolib/c11_shell.h"
+#include "tavrolib/c16_errors.h"
+
+#include <QApplication>
+
+#include <exception>
+#include <filesystem>
+
+namespace tavro::setup::window {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void logLine(const std::string &text, int32_t level) { C16_ErrWatch(0, text.c_str(), level, 0, 1, 1); }
+
+// Copies the program and its manifest into the temporary folder and starts
+// the copy there. 1 when it could not be started.
+int relaunchForUninstall(const std::string &self, const std::string &appFolder)
+{
+    const std::string temporary = C11_GetSpecialFolders(C11_FOLDER_TEMPORARY);
+    const std::string copy = temporary + fs::path(self).filename().string();
+    std::error_code error;
+    fs::copy_file(self, copy, fs::copy_options::overwrite_existing, error);
+    if (fs::exists(self + ".manifest", error))
+        fs::copy_file(self + ".manifest", copy + ".manifest", fs::copy_options::overwrite_existing, error);
+    const std::string command = RelaunchCommandLine(copy, appFolder);
+    logLine("Uninstall from a copy: " + command, C16_LEVEL_ACTIVITY);
+    TavroProcess process = 0;
+    TavroWindow window = 0;
+    if (C02_ApplRun4(command.c_str(), 0, &process, &window, 0, nullptr, 0) != 0)
+        return 0;
+    logLine("The uninstalling copy could not be started: " + command, C16_LEVEL_SERIOUS);
+    return 1;
+}
+
+void deleteSelf(const std::string &self)
+{
+    std::error_code error;
+    fs::remove(self, error);
+    fs::remove(self + ".manifest", error);
+}
+
+}  // namespace
+
+std::string RelaunchCommandLine(const std::string &copy, const std::string &appFolder)
+{
+    return "\"" + copy + "\" /uninstall /path:\"" + appFolder + "\" /deldel";
+}
+
+int RunSetupProgram(int argc, char **argv)
+{
+    const std::string self = platform::executablePath();
+    if (std::string parameter = ConversionParameter(); !parameter.empty()) {
+        ConvertLanguageFile(parameter, C00_GetCmdLineParam(parameter.c_str(), 3));
+        return 0;
+    }
+    const SetupOptions options = SetupOptions::FromCommandLine();
+    if (!options.appFolder.empty())
+        C04_SetApplicationPathFile((options.appFolder + fs::path(self).filename().string()).c_str());
+    const std::string appFolder = C04_GetApplicationPath();
+
+    char script[261];
+    ScriptFileName(appFolder.c_str(), script);
+    std::error_code error;
+    if (!fs::is_regular_file(script, error)) {
+        logLine(std::string("No install script: ") + script, C16_LEVEL_WARNING);
+        return 1;
+    }
+    if (!options.uninstall && fs::exists(appFolder + "_u.dax", error)) {
+        logLine("An installed folder (_u.dax): the window does not run in " + appFolder, C16_LEVEL_WARNING);
+        return 1;
+    }
+    if (options.uninstall && !options.debug && !options.pathGiven)
+        return relaunchForUninstall(self, appFolder);
+
+    // Without a display (a server, a script) the window runs offscreen and
+    // the install script's auto-click carries it through.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Setup");
+    C04_SetApplicationTitle("Setup");
+    try {
+        TSetupForm form(options);
+        form.exec();
+    } catch (const std::exception &error) {
+        logLine(std::string("The window failed: ") + error.what(), C16_LEVEL_FATAL);
+        C10_UserPanel(0, -1000, -1000, 0, 0, "Setup", error.what(), "OK", nullptr, nullptr, nullptr, 0, 16, 4);
+    }
+    if (options.deldel && !options.debug && C00_GetWindowsInfo(1, nullptr, nullptr, nullptr, nullptr, nullptr, 0) > 97)
+        deleteSelf(self);
+    return 0;
+}
+
+}  // namespace tavro::setup::window

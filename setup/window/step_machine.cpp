@@ -1,0 +1,194 @@
+// The OK button's step machine of the setup window.
+#include "window/setup_form.h"
+
+#include "panels/library_text.h"
+#include "window/comma_text.h"
+
+#include "tavrolib/c00_frame.h"
+#include "tavrolib/c00_text.h"
+#include "tavrolib/c04_paths.h"
+#include "tavrolib/c07_language.h"
+#include "tavrolib/c16_errors.h"
+
+#include <QFile>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace tavro::setup::window {
+
+using panels::fromLibrary;
+
+namespace {
+
+constexpr int32_t kLanguageStep = 10, kReadMeStep = 11, kRequirementsStep = 12, kFirstPhaseStep = 13;
+constexpr int32_t kUninstallStep = 1000, kEndStep = -1000;
+
+void logActivity(const std::string &line) { C16_ErrWatch(0, line.c_str(), C16_LEVEL_ACTIVITY, 0, 1, 1); }
+
+}  // namespace
+
+void TSetupForm::pressOk()
+{
+    if (pressing_ || finished_)
+        return;
+    do {
+        autoClick_ = autoClick_ == 1 ? 0 : autoClick_;
+        onePress();
+    } while (autoClick_ == 1 && !finished_ && !closeAsked_ && counter_ >= 0);
+    if (closeAsked_ || counter_ < 0 || C00_ApplicationTerminateFlag(-1))
+        close();
+}
+
+void TSetupForm::onePress()
+{
+    if (C00_ApplicationTerminateFlag(-1))
+        return;
+    ++pressing_;
+    if (!startLogged_) {
+        startLogged_ = true;
+        logActivity(std::string("LANGUAGE: [") + letter_ + "]");
+        logActivity((options_.uninstall ? "UNINSTALL: " : "INSTALL: ") + std::string(C07_Tx(100)));
+    }
+    // Each fixed step either ends the press (the user has something to
+    // read or choose) or goes on with the next one.
+    int32_t step = counter_;
+    if (step == 0 && options_.uninstall) {
+        BtnOk->show();
+        BtnOk->setEnabled(true);
+        BtnKonec->show();
+        BtnKonec->setEnabled(true);
+        BtnOk->setFocus();
+        counter_ = kUninstallStep;
+        runFirstPhase("UninstallControls");
+        step = -1;
+    }
+    if (step == 0)
+        step = stepStart() ? kLanguageStep : -1;
+    if (step == kLanguageStep || step == kReadMeStep)
+        step = stepReadMe() ? kRequirementsStep : -1;
+    if (step == kRequirementsStep)
+        step = stepRequirements() ? kFirstPhaseStep : -1;
+    if (step == kFirstPhaseStep) {
+        PnlPcWarn->hide();
+        counter_ = kFirstPhaseStep;
+        runFirstPhase("InstallControls");
+    } else if (step > 0) {
+        BtnOk->setEnabled(false);
+        if (InstallRunnerRun(runner_, nullptr) == 0)
+            counter_ = kEndStep;
+    }
+    ++counter_;
+    --pressing_;
+}
+
+// The first phase; without it (no script, or a script without the
+// function) the window has nothing to do and closes.
+void TSetupForm::runFirstPhase(const char *name)
+{
+    if (InstallRunnerRun(runner_, name) != 0)
+        return;
+    char line[120];
+    std::snprintf(line, sizeof line, "The install script has no phase %s: the window closes", name);
+    C16_ErrWatch(0, line, C16_LEVEL_SERIOUS, 0, 1, 1);
+    counter_ = kEndStep;
+}
+
+// Step 0 of an installation: OK shown; the language choice offered or the
+// script's language taken. False when the press ends (the user chooses).
+bool TSetupForm::stepStart()
+{
+    BtnOk->show();
+    BtnOk->setFocus();
+    if (runner_.integer(Int::MultiLanguageOnOff) != 0) {
+        applyLanguage();
+        RGrpLanguage->setTitle(fromLibrary(C00_StrSMezerami(C07_Tx(45), 3, ' ', ' ')));
+        for (QAbstractButton *b : languageButtons->buttons()) {
+            languageButtons->removeButton(b);
+            delete b;
+        }
+        // The items start below the caption as this style draws it.
+        const int top = RGrpLanguage->contentsRect().top();
+        int index = 0;
+        for (const std::string &item : SplitLines(C07_GetJazItemsStr())) {
+            if (item.empty())
+                continue;
+            auto *radio = new QRadioButton(fromLibrary(item), RGrpLanguage);
+            radio->setGeometry(12, top + 18 * index, 200, 18);
+            languageButtons->addButton(radio, index);
+            if (item.size() > 1 && item[1] == letter_)
+                radio->setChecked(true);
+            ++index;
+        }
+        RGrpLanguage->resize(224, std::max(18 * index + 16, top + 18 * index + 4));
+        RGrpLanguage->move((PnlSet->width() - RGrpLanguage->width()) / 2,
+                           (PnlSet->height() - RGrpLanguage->height()) / 2);
+        RGrpLanguage->setVisible(languageChoice_);
+        if (languageChoice_) {
+            if (QAbstractButton *current = languageButtons->checkedButton())
+                current->setFocus();
+            counter_ = kLanguageStep;
+            return false;
+        }
+    } else {
+        if (!options_.language)
+            letter_ = static_cast<char>(runner_.integer(Int::SingleLanguage));
+        applyLanguage();
+        RGrpLanguage->hide();
+    }
+    BtnOk->setEnabled(true);
+    return true;
+}
+
+// Steps 10 and 11: the language is chosen; the read-me of the current
+// language, when there is one. False when it is shown (the press ends).
+bool TSetupForm::stepReadMe()
+{
+    RGrpLanguage->hide();
+    BtnOk->setEnabled(true);
+    char name[32];
+    std::snprintf(name, sizeof name, "readme_%c.txt", letter_);
+    QFile file(fromLibrary(C04_FileNameInApplicationPath(name)));
+    if (file.open(QIODevice::ReadOnly)) {
+        // Read-me texts are 8-bit text in the library's code page; bytes that
+        // the code page does not hold show as replacement characters.
+        Memo1->setPlainText(fromLibrary(file.readAll().toStdString()));
+        Memo1->show();
+        Memo1->setEnabled(true);
+        Memo1->setFocus();
+        counter_ = kReadMeStep;
+        return false;
+    }
+    return true;
+}
+
+// Step 12: the computer against the product's requirements. False when the
+// requirements panel is shown (a shortfall, or "/test").
+bool TSetupForm::stepRequirements()
+{
+    Memo1->hide();
+    rebuildProductList();
+    RGrpLanguage->hide();
+    if (C07_Tx(109)[0] == '#' || C07_Tx(111)[0] == '#')
+        return true;
+    std::string dfx = std::string("program/") + runner_.text(Text::AppShortName) + ".dfx";
+    PcCheck check = CheckComputer(ReadPcRequirements(C04_FileNameInApplicationPath(dfx.c_str())));
+    if (!check.shortfall && !options_.test)
+        return true;
+    LblPcWarn->setText(fromLibrary(check.shortfall ? std::string(C07_Tx(110))
+                                                   : std::string(C07_Tx(109)) + " - " + C07_Tx(108)));
+    LblPcWp0->setText(fromLibrary(CriteriaText()));
+    LblPcWp2->setText(fromLibrary(RequiredText(check.required)));
+    LblPcWp1->setText(fromLibrary(MeasuredText(check)));
+    PnlPcWarn->setGeometry(Memo1->geometry());
+    PnlPcWarn->show();
+    counter_ = kRequirementsStep;
+    C16_ErrWatch(0, check.shortfall ? "The computer falls short of the product's requirements"
+                                    : "Computer requirements shown (test mode)",
+                 C16_LEVEL_INFO, 0, 1, 1);
+    return false;
+}
+
+}  // namespace tavro::setup::window

@@ -1,0 +1,63 @@
+// setupshot: writes a picture of the setup window on its first step (the
+// language choice, or whatever the installation shows before its first
+// phase) and closes the window again without installing anything:
+//
+//   setupshot INSTALLATION_SOURCE OUT.png [SETUP_PARAMETERS...]
+//
+// The window runs offscreen unless QT_QPA_PLATFORM names another platform.
+// Exit code 0 when the picture was written, 1 when not, 2 for a usage error.
+#include "window/setup_form.h"
+
+#include "tavrolib/c00_frame.h"
+#include "tavrolib/c04_paths.h"
+#include "tavrolib/c16_errors.h"
+#include "tavrolib/library.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+int shoot(int argc, char **argv)
+{
+    std::string parameters;
+    for (int i = 3; i < argc; ++i)
+        parameters += std::string(i > 3 ? " " : "") + argv[i];
+    C00_CmdLineInit(parameters.c_str(), 0);
+    std::string folder = argv[1];
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    C04_SetApplicationPathFile((folder + "setup").c_str());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    tavro::setup::window::TSetupForm form(tavro::setup::window::SetupOptions::FromCommandLine());
+    form.show();
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    const bool written = form.grab().save(QString::fromLocal8Bit(argv[2]));
+    if (!form.finished())
+        form.close();
+    return written ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: setupshot INSTALLATION_SOURCE OUT.png [SETUP_PARAMETERS...]\n");
+        return 2;
+    }
+    if (!LibraryStartStop(1))
+        return 1;
+    C04_PS_InitPathSystem("TAVRO", "setup", 0, nullptr);
+    C16_ErrOpen2(0);
+    int code = shoot(argc, argv);
+    C16_ErrWatch(0, "Exit", C16_LEVEL_ACTIVITY, 0, 1, 1);
+    C16_ErrClose();
+    LibraryStartStop(0);
+    return code;
+}
