@@ -7,7 +7,7 @@ namespace imagora {
 char itemType(std::string_view name)
 {
     const QString upper = QString::fromLocal8Bit(name.data(), qsizetype(name.size())).toUpper();
-    for (const char *ext : {".JPG", ".JPEG", ".BMP", ".WMF", ".EMF", ".PPM"})
+    for (const char *ext : {".JPG", ".JPEG", ".BMP", ".WMF", ".EMF", ".PPM", ".PNG", ".TIF", ".TIFF"})
         if (upper.endsWith(QLatin1String(ext)))
             return '1';
     for (const char *ext : {".AVI", ".ASF"})
@@ -19,7 +19,8 @@ char itemType(std::string_view name)
 const QStringList &scanMasks()
 {
     static const QStringList masks = {"*.JPG", "*.JPEG", "*.BMP", "*.WMF", "*.EMF",
-                                      "*.AVI", "*.ASF",  "*.RTF", "*.PPM"};
+                                      "*.AVI", "*.ASF",  "*.RTF", "*.PPM",
+                                      "*.PNG", "*.TIF", "*.TIFF"};
     return masks;
 }
 

@@ -68,12 +68,13 @@ std::optional<std::string> getText(std::span<const uint8_t> b, size_t at, size_t
     return std::string(reinterpret_cast<const char *>(begin), static_cast<const uint8_t *>(zero) - begin);
 }
 
-// A curve block keeps its points only when its header pair is sound.
+// A curve block keeps its points only when its header pair is sound; a
+// count of 512 is a full block.
 void checkCurves(CurveBlock &curves)
 {
     std::span<const uint8_t> b(curves);
     const int32_t x = getInt(b, 0), y = getInt(b, 4);
-    if (x != -2 || y < 0 || y > 511)
+    if (x != -2 || y < 0 || y > 512)
         curves = emptyCurves();
 }
 

@@ -178,9 +178,9 @@ TEST(RecordData, NamesThatCannotBeFilesAreSkipped)
     }
 }
 
-TEST(RecordData, UnsoundCurveBlocksAreReset)
+TEST(RecordData, UnsoundCurveBlocksAreResetAndFullOnesKept)
 {
-    for (int32_t used : {-1, 512, 100000}) {
+    for (int32_t used : {-1, 513, 100000}) {
         StoredRecord record = sampleRecord();
         std::memcpy(record.items[0].curves.data() + 4, &used, 4);
         const ReadResult read = readRecordData(writeRecordData(record, BlockForm::Database).value(), BlockForm::Database);
@@ -189,6 +189,12 @@ TEST(RecordData, UnsoundCurveBlocksAreReset)
     const ReadResult read = readRecordData(writeRecordData(sampleRecord(), BlockForm::Database).value(),
                                            BlockForm::Database);
     EXPECT_EQ(read.record.items[0].curves, test::curvesWithStroke());
+    StoredRecord full = sampleRecord();
+    const int32_t used = 512;
+    std::memcpy(full.items[0].curves.data() + 4, &used, 4);
+    EXPECT_EQ(readRecordData(writeRecordData(full, BlockForm::Database).value(), BlockForm::Database)
+                  .record.items[0].curves,
+              full.items[0].curves);
 }
 
 TEST(RecordData, ARecordPastTheLargestBlockIsRefused)
@@ -204,7 +210,7 @@ TEST(Items, TypesAndNames)
         const char *name;
         char type;
     } types[] = {{"a.JPG", '1'}, {"a.jpeg", '1'}, {"b.Bmp", '1'}, {"c.wmf", '1'}, {"d.emf", '1'}, {"e.ppm", '1'},
-                 {"f.avi", '2'}, {"g.ASF", '2'}, {"h.rtf", '4'}, {"i.png", '?'}, {"jpg", '?'}, {"k.jpg.txt", '?'}};
+                 {"f.avi", '2'}, {"g.ASF", '2'}, {"h.rtf", '4'}, {"i.png", '1'}, {"i.Tif", '1'}, {"i.tiff", '1'}, {"i.gif", '?'}, {"jpg", '?'}, {"k.jpg.txt", '?'}};
     for (const auto &t : types)
         EXPECT_EQ(itemType(t.name), t.type) << t.name;
     for (const char *bad : {"", ".", "..", "a/b.jpg", "a\\b.jpg", "tab\t.jpg"})

@@ -1,0 +1,241 @@
+// Picture decoding and the marks geometry: the PPM rule as a table of
+// headers, damaged and oversized files refused, fitting and coordinates,
+// and the marks layer read back pixel by pixel.
+#include "core/marks.h"
+#include "core/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <string>
+
+namespace imagora {
+namespace {
+
+std::vector<uint8_t> bytesOf(const std::string &header, std::vector<uint8_t> samples = {})
+{
+    std::vector<uint8_t> out(header.begin(), header.end());
+    out.insert(out.end(), samples.begin(), samples.end());
+    return out;
+}
+
+struct PpmCase {
+    const char *what;
+    std::string header;
+    std::vector<uint8_t> samples;
+    QSize size;           // empty: refused
+    QRgb first = 0;       // the first pixel when decoded
+};
+
+class Ppm : public ::testing::TestWithParam<PpmCase> {};
+
+TEST_P(Ppm, DecodesByTheHeaderRule)
+{
+    const PpmCase &c = GetParam();
+    auto bytes = bytesOf(c.header, c.samples);
+    while (bytes.size() < 10)
+        bytes.push_back(0);
+    const QImage image = decodePpm(bytes);
+    if (c.size.isEmpty()) {
+        EXPECT_TRUE(image.isNull()) << c.what;
+        return;
+    }
+    ASSERT_EQ(image.size(), c.size) << c.what;
+    EXPECT_EQ(image.format(), QImage::Format_RGB888);
+    EXPECT_EQ(image.pixel(0, 0), c.first) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, Ppm,
+    ::testing::Values(
+        PpmCase{"8 bit", "P6 2 1 255\n", {10, 20, 30, 1, 2, 3}, {2, 1}, qRgb(10, 20, 30)},
+        PpmCase{"tab and CR separators", "P6\t1\r1\t255\n", {7, 8, 9}, {1, 1}, qRgb(7, 8, 9)},
+        PpmCase{"16 bit max 65535 divides by 256", "P6 1 1 65535\n", {0xFF, 0xFF, 0x80, 0x00, 0x01, 0x00},
+                {1, 1}, qRgb(255, 128, 1)},
+        PpmCase{"max 4095 divides by 16", "P6 1 1 4095\n", {0x0F, 0xFF, 0x08, 0x00, 0x00, 0x10}, {1, 1},
+                qRgb(255, 128, 1)},
+        PpmCase{"max 300 clamps above 255", "P6 1 1 300\n", {0x01, 0x2C, 0x00, 0xFF, 0x00, 0x10}, {1, 1},
+                qRgb(255, 255, 16)},
+        PpmCase{"samples ending early", "P6 2 1 255\n", {1, 2, 3, 4, 5}, {}},
+        PpmCase{"16-bit samples ending early", "P6 1 1 1000\n", {1, 2, 3, 4, 5}, {}},
+        PpmCase{"comment refused", "P6 # x\n1 1 255\n", {1, 2, 3}, {}},
+        PpmCase{"two blanks refused", "P6  1 1 255\n", {1, 2, 3}, {}},
+        PpmCase{"P3 refused", "P3 1 1 255\n", {1, 2, 3}, {}},
+        PpmCase{"width 0", "P6 0 1 255\n", {1, 2, 3}, {}},
+        PpmCase{"max 0", "P6 1 1 0\n", {1, 2, 3}, {}},
+        PpmCase{"max 65536", "P6 1 1 65536\n", {1, 2, 3}, {}},
+        PpmCase{"65535 x 65535 over the limit", "P6 65535 65535 255\n", {1, 2, 3}, {}},
+        PpmCase{"too short", "P6 1 1", {}, {}}));
+
+TEST(PictureLimit, HundredMegapixelScanFits)
+{
+    EXPECT_TRUE(pictureFits(12000, 8500));
+    EXPECT_FALSE(pictureFits(65535, 65535));
+    EXPECT_FALSE(pictureFits(0, 10));
+}
+
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// A BMP header claiming `width` x `height` at 24 bits with no pixels.
+QByteArray bmpHeader(int32_t width, int32_t height)
+{
+    QByteArray b(54, 0);
+    auto put = [&](int at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = char(v >> (8 * i));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put(2, 54);
+    put(10, 54);
+    put(14, 40);
+    put(18, uint32_t(width));
+    put(22, uint32_t(height));
+    b[26] = 1;
+    b[28] = 24;
+    return b;
+}
+
+// A JPEG whose first segment is an EXIF block with a hostile orientation
+// and offsets pointing far outside the segment.
+QByteArray jpegWithHostileExif(const QImage &image)
+{
+    QByteArray jpeg = encoded(image, "JPG");
+    QByteArray exif("Exif\0\0MM\0\x2A\x7F\xFF\xFF\xF0", 14);
+    exif += QByteArray(20, '\xFF');
+    QByteArray segment("\xFF\xE1", 2);
+    const int length = int(exif.size()) + 2;
+    segment += char(length >> 8);
+    segment += char(length & 0xFF);
+    segment += exif;
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+struct FileCase {
+    const char *name;
+    QByteArray bytes;
+    QSize size;  // empty: blank picture
+};
+
+TEST(DecodePicture, FilesByTable)
+{
+    QImage sample(40, 30, QImage::Format_RGB888);
+    sample.fill(qRgb(200, 40, 40));
+    const QByteArray jpeg = encoded(sample, "JPG");
+    const std::vector<FileCase> cases = {
+        {"good.jpg", jpeg, {40, 30}},
+        {"good.bmp", encoded(sample, "BMP"), {40, 30}},
+        {"good.png", encoded(sample, "PNG"), {40, 30}},
+        {"text.jpg", "this is not a picture", {}},
+        {"cut.jpg", jpeg.left(20), {}},
+        {"exif.jpg", jpegWithHostileExif(sample), {40, 30}},
+        {"huge.bmp", bmpHeader(65535, 65535), {}},
+        {"negative.bmp", bmpHeader(-5, INT32_MIN), {}},
+        {"empty.bmp", QByteArray(), {}},
+        {"metafile.wmf", QByteArray(40, 'x'), {}},
+    };
+    QTemporaryDir dir;
+    for (const FileCase &c : cases) {
+        const QString path = dir.filePath(c.name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        const QImage image = decodePicture(path);
+        if (c.size.isEmpty()) {
+            EXPECT_TRUE(image.isNull()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(image.size(), c.size) << c.name;
+        EXPECT_EQ(image.format(), QImage::Format_RGB888) << c.name;
+    }
+}
+
+TEST(Geometry, FitAndTrueSize)
+{
+    EXPECT_EQ(screenRect({400, 300}, {800, 400}, false), QRect(133, 0, 533, 400));
+    EXPECT_EQ(screenRect({400, 300}, {400, 800}, false), QRect(0, 250, 400, 300));
+    EXPECT_EQ(screenRect({400, 300}, {800, 400}, true), QRect(200, 50, 400, 300));
+    // Larger than the client at true size: cut at the right and bottom.
+    EXPECT_EQ(screenRect({1000, 900}, {800, 400}, true), QRect(0, 0, 1000, 900));
+}
+
+TEST(Geometry, CoordinatesRoundTrip)
+{
+    const QSize picture(4000, 3000), screen(533, 400);
+    EXPECT_EQ(toPicture({533, 400}, picture, screen), QPoint(4000, 3000));
+    EXPECT_EQ(toPicture({100, 50}, picture, screen), QPoint(750, 375));
+    EXPECT_EQ(toScreen({750, 375}, picture, screen), QPoint(100, 50));
+    EXPECT_EQ(toPicture({7, 9}, {}, screen), QPoint(7, 9));
+    EXPECT_EQ(grownForEllipse(QRect(QPoint(100, 100), QPoint(200, 150))),
+              QRect(QPoint(79, 89), QPoint(221, 161)));
+}
+
+TEST(Marks, TableAndCurvesFillUpAndStop)
+{
+    MarkTable table{};
+    for (int i = 0; i < kMarkEntries; ++i) {
+        ASSERT_EQ(freeMark(table), i);
+        putMark(table, i, {'0', 0x0000FF, 2, QRect(QPoint(1, 2), QPoint(30, 40))});
+    }
+    EXPECT_EQ(freeMark(table), -1);
+    EXPECT_EQ(markAt(table, 7)->rect, QRect(QPoint(1, 2), QPoint(30, 40)));
+
+    CurveBlock curves = emptyCurves();
+    ASSERT_TRUE(beginStroke(curves, 0x00FF00, {1, 1}));
+    while (addCurvePoint(curves, {2, 2})) {
+    }
+    EXPECT_EQ(curvePairs(curves), kCurvePairs);
+    EXPECT_FALSE(beginStroke(curves, 0x00FF00, {1, 1}));
+}
+
+TEST(Marks, GarbageEntriesAreSkipped)
+{
+    MarkTable table{};
+    putMark(table, 0, {'7', 0xFF, 1, QRect(0, 0, 5, 5)});                        // unknown shape
+    putMark(table, 1, {'0', 0xFF, 0, QRect(0, 0, 5, 5)});                        // width 0
+    putMark(table, 2, {'0', 0xFF, INT32_MIN, QRect(0, 0, 5, 5)});                // width 2^31
+    putMark(table, 3, {'4', 0xFF, 1, QRect(QPoint(0, 0), QPoint(INT32_MAX, 3))}); // huge
+    putMark(table, 4, {'0', 0xFF, 1, QRect(QPoint(9, 9), QPoint(2, 2))});         // reversed: drawn
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(markAt(table, i)) << i;
+    EXPECT_EQ(markAt(table, 4)->rect, QRect(QPoint(2, 2), QPoint(9, 9)));
+    int skipped = 0;
+    const QImage layer = marksLayer(table, emptyCurves(), 1, {20, 20}, {20, 20}, &skipped);
+    EXPECT_EQ(skipped, 4);
+    EXPECT_EQ(layer.pixel(2, 5), qRgb(255, 0, 0));
+}
+
+TEST(Marks, LayerMergesOnTransparentBlack)
+{
+    MarkTable table{};
+    // A red and a blue rectangle sharing their left edge, and a "Black" one.
+    putMark(table, 0, {'0', 0x0000FF, 1, QRect(QPoint(10, 10), QPoint(50, 50))});
+    putMark(table, 1, {'0', 0xFF0000, 1, QRect(QPoint(10, 20), QPoint(40, 40))});
+    putMark(table, 2, {'0', 0x000001, 1, QRect(QPoint(60, 60), QPoint(90, 90))});
+    CurveBlock curves = emptyCurves();
+    beginStroke(curves, 0x00FF00, {0, 100});
+    addCurvePoint(curves, {100, 100});
+    // The picture is twice the panel: everything lands at half its position.
+    const QImage layer = marksLayer(table, curves, 1, {200, 200}, {100, 100});
+    ASSERT_EQ(layer.size(), QSize(100, 100));
+    EXPECT_EQ(layer.pixel(5, 15), qRgba(255, 0, 255, 255));   // red or blue
+    EXPECT_EQ(layer.pixel(15, 5), qRgba(255, 0, 0, 255));
+    EXPECT_EQ(layer.pixel(30, 30), qRgba(1, 0, 0, 255));      // "Black" stays visible
+    EXPECT_EQ(qAlpha(layer.pixel(20, 20)), 0);                // inside: transparent
+    EXPECT_EQ(layer.pixel(25, 50), qRgba(0, 255, 0, 255));    // the curve
+}
+
+}  // namespace
+}  // namespace imagora
