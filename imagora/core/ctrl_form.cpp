@@ -5,8 +5,12 @@
 #include "button_pictures.h"
 #include "header_items.h"
 #include "items.h"
+#include "picture.h"
+#include "picture_tools.h"
+#include "picture_view.h"
 #include "work_folder.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -87,6 +91,9 @@ void CtrlForm::buildWindow()
     reportButton_ = button(tools, "SpeedButtonReport", "F11\nReport", tx(9, "Report"));
     for (QToolButton *b : {save_, load_, paste_, reportButton_})
         toolRow->addWidget(b);
+    tools_ = new PictureTools(still_, startup_.settings, tools, [this](int n, const char *f) { return tx(n, f); });
+    for (QToolButton *b : {tools_->trueSizeButton(), tools_->invertButton(), tools_->alphaButton()})
+        toolRow->addWidget(b);
     toolRow->addStretch();
     logo_ = new QLabel(versionText(), tools);
     logo_->setObjectName("LabelVersion");
@@ -131,11 +138,11 @@ void CtrlForm::buildWindow()
     list_->setMaximumWidth(200);
     screen_ = new QStackedWidget(client);
     screen_->setObjectName("PanelScreen");
-    still_ = new QLabel(screen_);
+    still_ = new PictureView(screen_);
     still_->setObjectName("ImageStill");
-    still_->setAlignment(Qt::AlignCenter);
     still_->setMinimumSize(320, 240);
-    still_->setStyleSheet("background: black; color: white;");
+    still_->marksChanged = [this] { saveChanges_ = true; };
+    still_->logLine = [this](const QString &line) { log(line); };
     documentPanel_ = new QWidget(screen_);
     screen_->addWidget(still_);
     screen_->addWidget(documentPanel_);
@@ -478,15 +485,15 @@ void CtrlForm::updateButtons()
 void CtrlForm::showCurrent()
 {
     if (current_ < 0 || current_ >= int(items_.size())) {
-        picture_ = QImage();
-        still_->clear();
+        still_->setPicture({}, nullptr, nullptr);
+        still_->setPlaceholder({});
         screen_->setCurrentWidget(still_);
         status_->clear();
         counter_->setText("0/0");
         log("Sender = nil - Select record[" + QString::number(current_) + "]: no record");
         return;
     }
-    const Item &item = items_[size_t(current_)];
+    Item &item = items_[size_t(current_)];
     const QString path = startup_.workFolder + "/" + item.name;
     QString dimensions;
     if (item.type == '4' && document_) {
@@ -499,13 +506,15 @@ void CtrlForm::showCurrent()
         reportButton_->setEnabled(false);
     } else {
         screen_->setCurrentWidget(still_);
-        QImageReader reader(path);
-        picture_ = item.type == '1' ? reader.read() : QImage();
-        if (!picture_.isNull())
-            dimensions = "[" + QString::number(picture_.width()) + "x" + QString::number(picture_.height()) + "]";
-        fitPicture();
-        if (picture_.isNull())
-            still_->setText(item.name);
+        QImage picture = item.type == '1' ? decodePicture(path) : QImage();
+        if (item.type == '1' && picture.isNull()) {
+            log("cannot decode " + item.name);
+            QApplication::beep();
+        }
+        if (!picture.isNull())
+            dimensions = "[" + QString::number(picture.width()) + "x" + QString::number(picture.height()) + "]";
+        still_->setPlaceholder(item.name);
+        still_->setPicture(std::move(picture), &item.marks, &item.curves);
     }
     const QFileInfo info(path);
     const QDateTime written = fromDayCount(item.written);
@@ -516,20 +525,6 @@ void CtrlForm::showCurrent()
     const QSignalBlocker quiet(list_);
     list_->setCurrentRow(current_);
     log("Sender = nil - Select record[" + QString::number(current_) + "]: " + item.name);
-}
-
-void CtrlForm::fitPicture()
-{
-    if (picture_.isNull())
-        return;
-    still_->setPixmap(QPixmap::fromImage(picture_.scaled(still_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-}
-
-void CtrlForm::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    // The layout gives the picture area its new size first.
-    QMetaObject::invokeMethod(this, &CtrlForm::fitPicture, Qt::QueuedConnection);
 }
 
 void CtrlForm::selectExamination(const QString &name)
@@ -724,6 +719,7 @@ void CtrlForm::clearWorkItems()
 {
     for (const Item &item : items_)
         QFile::remove(startup_.workFolder + "/" + item.name);
+    still_->setPicture({}, nullptr, nullptr);
     items_.clear();
     current_ = -1;
     documentShown_ = -1;
@@ -739,6 +735,7 @@ void CtrlForm::finish()
         api_.C05_RegisterToDatabase(window_, 0);
     if (headerOpen_)
         api_.C03_HlavickaClose();
+    tools_->store();
     Settings &settings = startup_.settings;
     settings.windowState = encodePlacement({normalGeometry(), isMaximized()});
     settings.exams.clear();

@@ -26,6 +26,11 @@ class QStackedWidget;
 class QToolButton;
 
 namespace imagora {
+class PictureView;
+class PictureTools;
+}
+
+namespace imagora {
 
 struct Startup {
     ProgramIdentity program;
@@ -84,6 +89,8 @@ public:
     QString statusText() const;
     QString counterText() const;
     EditorHandle reportEditor() const { return report_; }
+    PictureView *pictureView() const { return still_; }
+    PictureTools *pictureTools() const { return tools_; }
     const QString &workFolder() const { return startup_.workFolder; }
     QString examination() const;
     // The version label at the right of the tool bar; a click shows the
@@ -105,7 +112,6 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildWindow();
@@ -125,7 +131,6 @@ private:
     std::optional<std::vector<uint8_t>> buildBlock(BlockForm form, int64_t leading);
     void storeDocument();
     void showCurrent();
-    void fitPicture();
     void selectExamination(const QString &name);
     void updateButtons();
     void setCaption(const QString &extra);
@@ -175,8 +180,8 @@ private:
     QComboBox *exams_ = nullptr;
     QListWidget *list_ = nullptr;
     QStackedWidget *screen_ = nullptr;
-    QLabel *still_ = nullptr;
-    QImage picture_;             // the picture shown, at full size
+    PictureView *still_ = nullptr;
+    PictureTools *tools_ = nullptr;
     QWidget *documentPanel_ = nullptr;
     QToolButton *prev_ = nullptr;
     QToolButton *next_ = nullptr;

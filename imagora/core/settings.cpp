@@ -57,6 +57,24 @@ Settings readSettings(const QString &file)
         if (!line.trimmed().isEmpty())
             s.exams << fromAnsi(line.trimmed().constData());
     s.examIndex = ini.value("EXAMS/Index", 0).toInt();
+    s.trueSize = ini.value("PICTURE/TrueSize", true).toBool();
+    s.maskOn = ini.value("PICTURE/MaskOn", true).toBool();
+    s.markWidth = std::clamp(ini.value("MASK/Width", 1).toInt(), 1, 3);
+    s.markColour = ini.value("MASK/Color", 0xFF0000).toUInt();
+    s.userColour = ini.value("MASK/User", 33023).toUInt();
+    s.markShape = ini.value("MASK/Shape", 4).toInt();
+    auto byte = [&](const char *key, int fallback) {
+        return std::clamp(ini.value(QString("ALPHABLEND/") + key, fallback).toInt(), 0, 255);
+    };
+    s.foilLevel = byte("Trans", 0);
+    s.foilRed = byte("Red", 128);
+    s.foilGreen = byte("Green", 128);
+    s.foilBlue = byte("Blue", 128);
+    s.foilLock = ini.value("ALPHABLEND/R+G+B", true).toBool();
+    s.foilOn = ini.value("ALPHABLEND/AlphaBlend", true).toBool();
+    s.maskVisible = ini.value("ALPHABLEND/MaskVisible", true).toBool();
+    s.alphaPlace = {ini.value("APPLICATION/AlphaLeft", -1).toInt(), ini.value("APPLICATION/AlphaTop", -1).toInt()};
+    s.setPlace = {ini.value("APPLICATION/SetLeft", -1).toInt(), ini.value("APPLICATION/SetTop", -1).toInt()};
     return s;
 }
 
@@ -74,6 +92,23 @@ bool writeSettings(const QString &file, const Settings &s)
     ini.setValue("APPLICATION/CtrlWindowState", QString::fromLatin1(s.windowState.toHex().toUpper()));
     ini.setValue("EXAMS/List", QString::fromLatin1(toAnsi(s.exams.join('\n')).toHex().toUpper()));
     ini.setValue("EXAMS/Index", s.examIndex);
+    ini.setValue("PICTURE/TrueSize", s.trueSize);
+    ini.setValue("PICTURE/MaskOn", s.maskOn);
+    ini.setValue("MASK/Width", s.markWidth);
+    ini.setValue("MASK/Color", s.markColour);
+    ini.setValue("MASK/User", s.userColour);
+    ini.setValue("MASK/Shape", s.markShape);
+    ini.setValue("ALPHABLEND/Trans", s.foilLevel);
+    ini.setValue("ALPHABLEND/Red", s.foilRed);
+    ini.setValue("ALPHABLEND/Green", s.foilGreen);
+    ini.setValue("ALPHABLEND/Blue", s.foilBlue);
+    ini.setValue("ALPHABLEND/R+G+B", s.foilLock);
+    ini.setValue("ALPHABLEND/AlphaBlend", s.foilOn);
+    ini.setValue("ALPHABLEND/MaskVisible", s.maskVisible);
+    ini.setValue("APPLICATION/AlphaLeft", s.alphaPlace.x());
+    ini.setValue("APPLICATION/AlphaTop", s.alphaPlace.y());
+    ini.setValue("APPLICATION/SetLeft", s.setPlace.x());
+    ini.setValue("APPLICATION/SetTop", s.setPlace.y());
     ini.sync();
     return ini.status() == QSettings::NoError;
 }

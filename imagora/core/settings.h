@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,21 @@ struct Settings {
     QByteArray windowState;        // the 44-byte placement record as stored
     QStringList exams;
     int examIndex = 0;
+    // Picture display and marks.
+    bool trueSize = true;
+    bool maskOn = true;
+    int markWidth = 1;             // 1..3
+    uint32_t markColour = 0xFF0000;
+    uint32_t userColour = 33023;
+    int markShape = 4;             // 0 rectangles, 4 ellipses, 512 curves
+    // The foil and the places of the small windows (-1: not placed yet).
+    int foilLevel = 0;
+    int foilRed = 128, foilGreen = 128, foilBlue = 128;
+    bool foilLock = true;
+    bool foilOn = true;
+    bool maskVisible = true;
+    QPoint alphaPlace{-1, -1};
+    QPoint setPlace{-1, -1};
 };
 
 Settings readSettings(const QString &file);

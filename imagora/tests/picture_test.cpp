@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cctype>
 #include <string>
 
 namespace imagora {
@@ -69,7 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
         PpmCase{"max 0", "P6 1 1 0\n", {1, 2, 3}, {}},
         PpmCase{"max 65536", "P6 1 1 65536\n", {1, 2, 3}, {}},
         PpmCase{"65535 x 65535 over the limit", "P6 65535 65535 255\n", {1, 2, 3}, {}},
-        PpmCase{"too short", "P6 1 1", {}, {}}));
+        PpmCase{"too short", "P6 1 1", {}, {}}),
+    [](const auto &info) {
+        std::string name = info.param.what;
+        for (char &c : name)
+            if (!std::isalnum(uint8_t(c)))
+                c = '_';
+        return name;
+    });
 
 TEST(PictureLimit, HundredMegapixelScanFits)
 {
