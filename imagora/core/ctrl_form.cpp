@@ -82,6 +82,12 @@ void CtrlForm::buildWindow()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
+    // The picture view comes first: the tool bar's picture buttons act on it.
+    still_ = new PictureView(this);
+    still_->setObjectName("ImageStill");
+    still_->setMinimumSize(320, 240);
+    still_->marksChanged = [this] { saveChanges_ = true; };
+    still_->logLine = [this](const QString &line) { log(line); };
     auto *tools = new QWidget(this);
     tools->setObjectName("PanelBtns");
     auto *toolRow = new QHBoxLayout(tools);
@@ -138,11 +144,6 @@ void CtrlForm::buildWindow()
     list_->setMaximumWidth(200);
     screen_ = new QStackedWidget(client);
     screen_->setObjectName("PanelScreen");
-    still_ = new PictureView(screen_);
-    still_->setObjectName("ImageStill");
-    still_->setMinimumSize(320, 240);
-    still_->marksChanged = [this] { saveChanges_ = true; };
-    still_->logLine = [this](const QString &line) { log(line); };
     documentPanel_ = new QWidget(screen_);
     screen_->addWidget(still_);
     screen_->addWidget(documentPanel_);
