@@ -8,6 +8,7 @@
 #include "picture.h"
 #include "picture_tools.h"
 #include "picture_view.h"
+#include "set_form.h"
 #include "work_folder.h"
 
 #include <QApplication>
@@ -100,6 +101,11 @@ void CtrlForm::buildWindow()
     tools_ = new PictureTools(still_, startup_.settings, tools, [this](int n, const char *f) { return tx(n, f); });
     for (QToolButton *b : {tools_->trueSizeButton(), tools_->invertButton(), tools_->alphaButton()})
         toolRow->addWidget(b);
+    settingsButton_ = button(tools, "SpeedButtonSettings", "F12\nSettings", "Settings (F12)");
+    toolRow->addWidget(settingsButton_);
+    set_ = new SetForm(this, startup_.settings, [this](int n, const char *f) { return tx(n, f); });
+    set_->finished = [this](bool ok) { settingsDone(ok); };
+    set_->marksChanged = [this] { tools_->applySettings(); };
     toolRow->addStretch();
     logo_ = new QLabel(versionText(), tools);
     logo_->setObjectName("LabelVersion");
@@ -176,6 +182,7 @@ void CtrlForm::buildWindow()
     });
     connect(load_, &QToolButton::clicked, this, &CtrlForm::askDatabase);
     connect(reportButton_, &QToolButton::clicked, this, &CtrlForm::toggleReport);
+    connect(settingsButton_, &QToolButton::clicked, this, &CtrlForm::toggleSettings);
     connect(paste_, &QToolButton::clicked, this, &CtrlForm::paste);
     connect(prev_, &QToolButton::clicked, this, &CtrlForm::previous);
     connect(next_, &QToolButton::clicked, this, &CtrlForm::next);
@@ -190,6 +197,7 @@ void CtrlForm::buildWindow()
     key(Qt::Key_F3, load_);
     key(Qt::Key_F4, paste_);
     key(Qt::Key_F11, reportButton_);
+    key(Qt::Key_F12, settingsButton_);
     key(QKeySequence(Qt::ALT | Qt::Key_Left), prev_);
     key(QKeySequence(Qt::ALT | Qt::Key_Right), next_);
     buildMenu();
@@ -526,6 +534,46 @@ void CtrlForm::showCurrent()
     const QSignalBlocker quiet(list_);
     list_->setCurrentRow(current_);
     log("Sender = nil - Select record[" + QString::number(current_) + "]: " + item.name);
+}
+
+void CtrlForm::toggleSettings()
+{
+    if (set_->isVisible()) {
+        set_->close();
+        return;
+    }
+    watch_.stop();
+    marksAtSettings_ = items_;
+    set_->open();
+}
+
+// OK reloads the acquisition folder with all marks cleared; Cancel reloads
+// it and gives back the marks each item had when the window opened. Items
+// that exist only in the work folder (pasted) stay listed either way.
+void CtrlForm::settingsDone(bool ok)
+{
+    if (ok && !startup_.settingsFile.isEmpty()) {
+        tools_->store();
+        if (!writeSettings(startup_.settingsFile, startup_.settings))
+            log("cannot write " + startup_.settingsFile);
+    }
+    if (!startup_.connected) {
+        loadFolder(startup_.settings.dataPath.isEmpty() ? startup_.workFolder : startup_.settings.dataPath, {}, true);
+        for (Item &item : items_) {
+            item.marks = {};
+            item.curves = emptyCurves();
+            for (const Item &kept : marksAtSettings_)
+                if (!ok && kept.name == item.name) {
+                    item.marks = kept.marks;
+                    item.curves = kept.curves;
+                }
+        }
+        showCurrent();
+        saveChanges_ = saveChanges_ || !items_.empty();
+        if (QFileInfo(startup_.settings.dataPath).isDir())
+            watch_.start(startup_.settings.dataPath, startup_.settings.checkInterval);
+    }
+    marksAtSettings_.clear();
 }
 
 void CtrlForm::selectExamination(const QString &name)

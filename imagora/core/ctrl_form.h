@@ -28,6 +28,7 @@ class QToolButton;
 namespace imagora {
 class PictureView;
 class PictureTools;
+class SetForm;
 }
 
 namespace imagora {
@@ -91,6 +92,9 @@ public:
     EditorHandle reportEditor() const { return report_; }
     PictureView *pictureView() const { return still_; }
     PictureTools *pictureTools() const { return tools_; }
+    SetForm *setForm() const { return set_; }
+    // Shows the settings window when hidden, hides it when shown (F12).
+    void toggleSettings();
     const QString &workFolder() const { return startup_.workFolder; }
     QString examination() const;
     // The version label at the right of the tool bar; a click shows the
@@ -139,6 +143,7 @@ private:
     void clearWorkItems();
     void deleteAcquiredFiles();
     void finish();
+    void settingsDone(bool ok);
 
     const Api &api_;
     Startup startup_;
@@ -182,6 +187,9 @@ private:
     QStackedWidget *screen_ = nullptr;
     PictureView *still_ = nullptr;
     PictureTools *tools_ = nullptr;
+    SetForm *set_ = nullptr;
+    QToolButton *settingsButton_ = nullptr;
+    std::vector<Item> marksAtSettings_;   // marks of the items when the settings window opened
     QWidget *documentPanel_ = nullptr;
     QToolButton *prev_ = nullptr;
     QToolButton *next_ = nullptr;

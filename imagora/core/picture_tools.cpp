@@ -102,14 +102,21 @@ PictureTools::PictureTools(PictureView *view, Settings &settings, QWidget *bar, 
     view->setFoil(foil_->foil());
     view->setTrueSize(settings.trueSize);
     view->setMarksOn(settings.maskOn);
-    view->setPenWidth(settings.markWidth);
-    view->setPenColour(settings.markColour);
+    applySettings();
+}
+
+void PictureTools::applySettings()
+{
+    view_->setPenWidth(settings_.markWidth);
+    view_->setPenColour(settings_.markColour);
+    user_->setIcon(colourIcon(settings_.userColour));
     for (int i = 0; i < 3; ++i)
-        if (int(kShapes[i]) == settings.markShape)
+        if (int(kShapes[i]) == settings_.markShape)
             setShape(kShapes[i]);
+    colours_->menuAction()->setIcon(QIcon());
     for (int i = 0; i < 9; ++i)
-        if ((i == 8 ? settings.userColour : markColourTable()[i].value) == settings.markColour)
-            colours_->menuAction()->setIcon(colourIcon(settings.markColour));
+        if ((i == 8 ? settings_.userColour : markColourTable()[size_t(i)].value) == settings_.markColour)
+            colours_->menuAction()->setIcon(colourIcon(settings_.markColour));
 }
 
 void PictureTools::setShape(MarkShape shape)

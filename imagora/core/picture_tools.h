@@ -48,6 +48,9 @@ public:
     void copyToClipboard();
     // The view's state into the settings, for writing at close.
     void store();
+    // The mark settings (shape, width, colour, user colour) onto the view
+    // and the menu.
+    void applySettings();
 
     // Called when the shape changes from the menu.
     std::function<void(MarkShape)> shapeChosen;

@@ -3,6 +3,9 @@
 // the stand-in database program as a real process.
 #include "core/binding.h"
 #include "core/ctrl_form.h"
+#include "core/marks.h"
+#include "core/picture_view.h"
+#include "core/set_form.h"
 #include "core/record_data.h"
 #include "core/work_folder.h"
 #include "kartex.h"
@@ -20,6 +23,8 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTextEdit>
 
@@ -484,3 +489,49 @@ int main(int argc, char **argv)
     imagora::api.C04_PS_InitPathSystem("TAVRO", "imagora_scan", 0x40000000, nullptr);
     return RUN_ALL_TESTS();
 }
+
+namespace imagora {
+namespace {
+
+TEST_F(Viewer, SettingsOkAndCancelKeepPastedItems)
+{
+    picture(data + "/a.jpg", {40, 30}, Qt::white);
+    Startup s = startup(false, data);
+    s.settingsFile = files + "/set.ini";
+    CtrlForm form(api, std::move(s));
+    form.start();
+    form.show();
+    QImage clip(16, 8, QImage::Format_RGB32);
+    clip.fill(Qt::yellow);
+    QGuiApplication::clipboard()->setImage(clip);
+    const QString pasted = form.paste();
+    ASSERT_FALSE(pasted.isEmpty());
+    const Mark mark{'0', 0x0000FF, 2, QRect(QPoint(1, 1), QPoint(9, 9))};
+
+    struct {
+        QPushButton *(SetForm::*button)() const;
+        bool marksBack;
+    } cases[] = {{&SetForm::cancelButton, true}, {&SetForm::okButton, false}};
+    for (const auto &c : cases) {
+        auto &items = const_cast<std::vector<Item> &>(form.items());
+        for (Item &item : items)
+            putMark(item.marks, 0, mark);
+        form.toggleSettings();
+        ASSERT_TRUE(form.setForm()->isVisible());
+        form.setForm()->width()->setValue(3);
+        QDir().mkpath(QString(IMAGORA_FOLDER) + "/screenshots");
+        form.setForm()->grab().save(QString(IMAGORA_FOLDER) + "/screenshots/settings-window.png");
+        QTest::mouseClick((form.setForm()->*c.button)(), Qt::LeftButton);
+        EXPECT_FALSE(form.setForm()->isVisible());
+        EXPECT_EQ(form.itemNames(), (QStringList{"a.jpg", pasted}));
+        for (const Item &item : form.items())
+            EXPECT_EQ(markAt(item.marks, 0).has_value(), c.marksBack) << item.name.toStdString();
+        EXPECT_EQ(form.pictureView()->penWidth(), 3);
+    }
+    EXPECT_EQ(readSettings(files + "/set.ini").markWidth, 3);
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
+}  // namespace
+}  // namespace imagora
