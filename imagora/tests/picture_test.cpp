@@ -145,6 +145,7 @@ TEST(DecodePicture, FilesByTable)
         {"good.jpg", jpeg, {40, 30}},
         {"good.bmp", encoded(sample, "BMP"), {40, 30}},
         {"good.png", encoded(sample, "PNG"), {40, 30}},
+        {"good.tif", encoded(sample, "TIFF"), {40, 30}},
         {"text.jpg", "this is not a picture", {}},
         {"cut.jpg", jpeg.left(20), {}},
         {"exif.jpg", jpegWithHostileExif(sample), {40, 30}},
