@@ -57,7 +57,7 @@ show_viewer() {
   build/imagora/imagora-pack --draw "$view/chest.jpg" 1600 1200 "Chest PA" &&
     build/imagora/imagora-pack --draw "$view/hand.bmp" 800 600 "Left hand" || return 1
   printf '%s' '{\rtf1\ansi Finding: lungs clear, no fracture of the hand.\par}' > "$view/report.rtf"
-  build/imagora/imagora-pack "$view/record.dat" --exam "Chest and hand" --report "$view/report.rtf" \
+  build/imagora/imagora-pack "$view/record.dat" --exam "Chest and hand" --report "$view/report.rtf" --marks \
     "$view/chest.jpg" "$view/hand.bmp" || return 1
   coproc KARTEX { QT_QPA_PLATFORM=offscreen build/tools/kartex/kartex --workplace Reception --user doctor \
     --database "$TAVRO_ROOT/practice-db"; }

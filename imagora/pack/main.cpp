@@ -2,7 +2,7 @@
 // for the demo and the tests, which hand it to the stand-in database
 // program as a record's data.
 //
-//   imagora-pack OUT [--exam NAME] [--report RTF] FILE...
+//   imagora-pack OUT [--exam NAME] [--report RTF] [--marks] FILE...
 //   imagora-pack --draw FILE WIDTH HEIGHT LABEL
 //
 // The second form draws a sample picture (JPEG or BMP by FILE's extension):
@@ -12,11 +12,13 @@
 // Exit codes: 0 written, 1 a file could not be read or OUT written, 2 usage.
 #include "core/ansi.h"
 #include "core/items.h"
+#include "core/marks.h"
 #include "core/record_data.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -39,9 +41,22 @@ std::optional<std::vector<uint8_t>> readAll(const char *path)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: imagora-pack OUT [--exam NAME] [--report RTF] FILE...\n"
+    std::fprintf(stderr, "usage: imagora-pack OUT [--exam NAME] [--report RTF] [--marks] FILE...\n"
                          "       imagora-pack --draw FILE WIDTH HEIGHT LABEL\n");
     return 2;
+}
+
+// An ellipse around the picture's middle and a zigzag curve below it, as a
+// doctor would mark a finding.
+void sampleMarks(imagora::StoredItem &item, QSize size)
+{
+    if (size.isEmpty())
+        return;
+    const int w = size.width(), h = size.height();
+    imagora::putMark(item.marks, 0, {'4', 0x00FFFF, 3, QRect(QPoint(w * 35 / 100, h * 38 / 100), QPoint(w * 55 / 100, h * 62 / 100))});
+    imagora::beginStroke(item.curves, 0x00FF00, {w / 5, h * 4 / 5});
+    for (int i = 1; i <= 12; ++i)
+        imagora::addCurvePoint(item.curves, {w / 5 + i * w / 20, h * 4 / 5 - (i % 2) * h / 20});
 }
 
 int draw(const char *file, int width, int height, const char *label)
@@ -83,7 +98,12 @@ int main(int argc, char **argv)
     if (argc < 3)
         return usage();
     imagora::StoredRecord record;
+    bool marks = false;
     for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--marks") == 0) {
+            marks = true;
+            continue;
+        }
         if (std::strcmp(argv[i], "--exam") == 0 || std::strcmp(argv[i], "--report") == 0) {
             if (i + 1 >= argc)
                 return usage();
@@ -108,6 +128,8 @@ int main(int argc, char **argv)
             return 1;
         }
         item.data = std::move(*data);
+        if (marks && item.type == '1')
+            sampleMarks(item, QImageReader(info.filePath()).size());
         item.created = item.written = imagora::toDayCount(info.lastModified());
         record.items.push_back(std::move(item));
     }
