@@ -38,8 +38,8 @@ protected:
 
     static void shoot(QWidget &widget, const char *name)
     {
-        QDir().mkpath("screenshots");
-        widget.grab().save(QString("screenshots/") + name);
+        QDir().mkpath(IMAGORA_SCREENSHOTS);
+        widget.grab().save(QString(IMAGORA_SCREENSHOTS "/") + name);
     }
 
     MarkTable marks{};
@@ -136,8 +136,8 @@ TEST(Foil, LockAndHexadecimalValues)
     EXPECT_EQ(form.colourText(), "00ABAB12");
     EXPECT_EQ(seen.level, 0x40);
     form.show();
-    QDir().mkpath("screenshots");
-    form.grab().save("screenshots/foil-window.png");
+    QDir().mkpath(IMAGORA_SCREENSHOTS);
+    form.grab().save(IMAGORA_SCREENSHOTS "/foil-window.png");
 }
 
 }  // namespace
