@@ -104,7 +104,7 @@ void CtrlForm::buildWindow()
     settingsButton_ = button(tools, "SpeedButtonSettings", "F12\nSettings", "Settings (F12)");
     toolRow->addWidget(settingsButton_);
     set_ = new SetForm(this, startup_.settings, [this](int n, const char *f) { return tx(n, f); });
-    set_->finished = [this](bool ok) { settingsDone(ok); };
+    set_->finished = [this](bool stored, bool reload) { settingsDone(stored, reload); };
     set_->marksChanged = [this] { tools_->applySettings(); };
     toolRow->addStretch();
     logo_ = new QLabel(versionText(), tools);
@@ -539,7 +539,8 @@ void CtrlForm::showCurrent()
 void CtrlForm::toggleSettings()
 {
     if (set_->isVisible()) {
-        set_->close();
+        set_->hide();
+        settingsDone(false, false);
         return;
     }
     watch_.stop();
@@ -549,30 +550,31 @@ void CtrlForm::toggleSettings()
 
 // OK reloads the acquisition folder with all marks cleared; Cancel reloads
 // it and gives back the marks each item had when the window opened. Items
-// that exist only in the work folder (pasted) stay listed either way.
-void CtrlForm::settingsDone(bool ok)
+// that exist only in the work folder (pasted) stay listed either way. The
+// close box stores without a reload; hiding by F12 only restarts the watch.
+void CtrlForm::settingsDone(bool stored, bool reload)
 {
-    if (ok && !startup_.settingsFile.isEmpty()) {
+    if (stored && !startup_.settingsFile.isEmpty()) {
         tools_->store();
         if (!writeSettings(startup_.settingsFile, startup_.settings))
             log("cannot write " + startup_.settingsFile);
     }
-    if (!startup_.connected) {
+    if (!startup_.connected && reload) {
         loadFolder(startup_.settings.dataPath.isEmpty() ? startup_.workFolder : startup_.settings.dataPath, {}, true);
         for (Item &item : items_) {
             item.marks = {};
             item.curves = emptyCurves();
             for (const Item &kept : marksAtSettings_)
-                if (!ok && kept.name == item.name) {
+                if (!stored && kept.name == item.name) {
                     item.marks = kept.marks;
                     item.curves = kept.curves;
                 }
         }
         showCurrent();
         saveChanges_ = saveChanges_ || !items_.empty();
-        if (QFileInfo(startup_.settings.dataPath).isDir())
-            watch_.start(startup_.settings.dataPath, startup_.settings.checkInterval);
     }
+    if (!startup_.connected && QFileInfo(startup_.settings.dataPath).isDir())
+        watch_.start(startup_.settings.dataPath, startup_.settings.checkInterval);
     marksAtSettings_.clear();
 }
 

@@ -143,7 +143,7 @@ private:
     void clearWorkItems();
     void deleteAcquiredFiles();
     void finish();
-    void settingsDone(bool ok);
+    void settingsDone(bool stored, bool reload);
 
     const Api &api_;
     Startup startup_;

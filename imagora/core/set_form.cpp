@@ -121,13 +121,13 @@ SetForm::SetForm(QWidget *parent, Settings &settings, const Text &tx)
         store();
         hide();
         if (finished)
-            finished(true);
+            finished(true, true);
     });
     connect(cancel_, &QPushButton::clicked, this, [this] {
         restore();
         hide();
         if (finished)
-            finished(false);
+            finished(false, true);
     });
     for (QLineEdit *field : {exePath_, dataPath_})
         field->installEventFilter(this);
@@ -200,7 +200,7 @@ void SetForm::closeEvent(QCloseEvent *event)
     store();
     QDialog::closeEvent(event);
     if (finished)
-        finished(true);
+        finished(true, false);
 }
 
 }  // namespace imagora

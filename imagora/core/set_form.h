@@ -38,8 +38,8 @@ public:
     std::function<QString(const QString &)> askFolder;
     std::function<std::optional<uint32_t>(uint32_t)> askColour;
 
-    // After OK, Cancel or the close box (stored: true for OK and close box).
-    std::function<void(bool ok)> finished;
+    // After OK (stored, reload), Cancel (reload) or the close box (stored).
+    std::function<void(bool stored, bool reload)> finished;
     // After a shape, width or colour change.
     std::function<void()> marksChanged;
 

@@ -529,6 +529,14 @@ TEST_F(Viewer, SettingsOkAndCancelKeepPastedItems)
         EXPECT_EQ(form.pictureView()->penWidth(), 3);
     }
     EXPECT_EQ(readSettings(files + "/set.ini").markWidth, 3);
+    // The close box stores without a reload: the marks stay.
+    auto &items = const_cast<std::vector<Item> &>(form.items());
+    putMark(items[0].marks, 0, mark);
+    form.toggleSettings();
+    form.setForm()->width()->setValue(2);
+    form.setForm()->close();
+    EXPECT_TRUE(markAt(form.items()[0].marks, 0));
+    EXPECT_EQ(readSettings(files + "/set.ini").markWidth, 2);
     form.askSave = [] { return QMessageBox::No; };
     form.close();
 }
