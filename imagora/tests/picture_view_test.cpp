@@ -3,11 +3,14 @@
 // composite of picture, foil and marks read back from a grab; the foil
 // window's lock. Screenshots go to the build tree.
 #include "core/foil_form.h"
+#include "core/picture_tools.h"
 #include "core/picture_view.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDir>
 #include <QSlider>
 #include <QTest>
@@ -118,6 +121,23 @@ TEST_F(View, CompositeIsPictureFoilAndMarksOnTop)
     EXPECT_EQ(view.grab().toImage().pixel(10, 10), qRgb(215, 175, 135));
     view.invert();
     EXPECT_EQ(view.picture().pixel(0, 0), qRgb(40, 80, 120));
+}
+
+TEST_F(View, ToolsSetTheViewAndCopyTheInvertedPicture)
+{
+    Settings settings;
+    settings.markShape = 512;
+    settings.markColour = 0x000001;
+    QWidget bar;
+    auto *tools = new PictureTools(&view, settings, &bar, [](int, const char *text) { return QString::fromUtf8(text); });
+    EXPECT_EQ(view.shape(), MarkShape::Curve);
+    EXPECT_EQ(view.penColour(), 0x000001u);
+    view.invert();
+    tools->copyToClipboard();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().pixel(0, 0), qRgb(215, 175, 135));
+    tools->chooseColour(2);
+    tools->store();
+    EXPECT_EQ(settings.markColour, 0x00FFFFu);
 }
 
 TEST(Foil, LockAndHexadecimalValues)
