@@ -7,6 +7,7 @@
 //   build/imagora/tests/imagora_record_bench
 // The shared library starts when the program loads: the program runs itself
 // again in a private root (TAVRO_ROOT) when none is given.
+#include "bench/private_root.h"
 #include "core/record_data.h"
 #include "tavrolib/c03_header.h"
 #include "tavrolib/c06_records.h"
@@ -65,15 +66,8 @@ imagora::StoredRecord bigRecord()
 
 int main(int argc, char **argv)
 {
-    if (!std::getenv("TAVRO_ROOT")) {
-        std::string root = (fs::temp_directory_path() / "tavro-bench-XXXXXX").string();
-        if (!mkdtemp(root.data()))
-            return 1;
-        setenv("TAVRO_ROOT", root.c_str(), 1);
-        setenv("TAVRO_BENCH_OWN_ROOT", "1", 1);
-        execv("/proc/self/exe", argv);
+    if (!tavro::bench::enterPrivateRoot(argv))
         return 1;
-    }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
     const std::string root = std::getenv("TAVRO_ROOT");
@@ -128,9 +122,6 @@ int main(int argc, char **argv)
     std::printf("save %.3f s (building the block %.3f s), block alone %.3f s: %.2fx (goal 1.2)\n",
                 save / kRounds, build / kRounds, saveAlone / kRounds, save / saveAlone);
     C03_HlavickaClose();
-    if (std::getenv("TAVRO_BENCH_OWN_ROOT")) {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
+    tavro::bench::leavePrivateRoot();
     return 0;
 }

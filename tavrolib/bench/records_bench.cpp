@@ -11,6 +11,7 @@
 //                                bytes
 // The shared library starts when the program loads: the program runs itself
 // again in a private root (TAVRO_ROOT) when none is given.
+#include "bench/private_root.h"
 #include "records/database/state.h"
 #include "tavrolib/c03_header.h"
 #include "tavrolib/c06_records.h"
@@ -205,21 +206,11 @@ BENCHMARK(PlainSave)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (!std::getenv("TAVRO_ROOT")) {
-        std::string root = (fs::temp_directory_path() / "tavro-bench-XXXXXX").string();
-        if (!mkdtemp(root.data()))
-            return 1;
-        setenv("TAVRO_ROOT", root.c_str(), 1);
-        setenv("TAVRO_BENCH_OWN_ROOT", "1", 1);
-        execv("/proc/self/exe", argv);
+    if (!tavro::bench::enterPrivateRoot(argv))
         return 1;
-    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (std::getenv("TAVRO_BENCH_OWN_ROOT")) {
-        std::error_code ignored;
-        fs::remove_all(std::getenv("TAVRO_ROOT"), ignored);
-    }
+    tavro::bench::leavePrivateRoot();
     return 0;
 }

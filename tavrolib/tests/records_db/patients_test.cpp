@@ -22,20 +22,6 @@ std::string entryText(const char *file, int32_t index, int32_t units)
     return text;
 }
 
-int runCheck(const std::string &folder, std::string *output = nullptr)
-{
-    const std::string command = std::string(TAVRO_DBCHECK) + " '" + folder + "' 2>&1";
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return -1;
-    char line[512];
-    while (fgets(line, sizeof line, pipe))
-        if (output)
-            *output += line;
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST_F(RecordsTest, PatientIntoTheDatabase)
 {
     setPatient("Novak", "Jan", "7001011234");

@@ -7,8 +7,10 @@
 #include "tavrolib/c03_header.h"
 #include "tavrolib/c06_records.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/wait.h>
 
 namespace tavro::test {
 
@@ -57,5 +59,23 @@ inline std::string wideEntry(const std::string &text, std::size_t units)
     }
     return bytes;
 }
+
+#ifdef TAVRO_DBCHECK
+// Runs tavrodbcheck on `folder`: its exit code (0 clean, 1 problems), its
+// output into `output` when given.
+inline int runCheck(const std::string &folder, std::string *output = nullptr)
+{
+    const std::string command = std::string(TAVRO_DBCHECK) + " '" + folder + "' 2>&1";
+    FILE *pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return -1;
+    char line[512];
+    while (fgets(line, sizeof line, pipe))
+        if (output)
+            *output += line;
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+#endif
 
 }  // namespace tavro::test

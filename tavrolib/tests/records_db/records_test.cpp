@@ -21,20 +21,6 @@ namespace fs = std::filesystem;
 namespace tavro::test {
 namespace {
 
-int runCheck(const std::string &folder, std::string *output = nullptr)
-{
-    const std::string command = std::string(TAVRO_DBCHECK) + " '" + folder + "' 2>&1";
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return -1;
-    char line[512];
-    while (fgets(line, sizeof line, pipe))
-        if (output)
-            *output += line;
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 class SaveTest : public RecordsTest {
 protected:
     void SetUp() override
