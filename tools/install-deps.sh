@@ -13,6 +13,8 @@ packages=(
   libcurl4-openssl-dev
   python3 python3-pyftpdlib
   poppler-utils fonts-liberation2
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
+  libjpeg-turbo-progs
 )
 
 missing=()
