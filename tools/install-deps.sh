@@ -14,7 +14,7 @@ packages=(
   python3 python3-pyftpdlib
   poppler-utils fonts-liberation2
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
-  libjpeg-turbo-progs
+  libjpeg-dev libjpeg-turbo-progs
 )
 
 missing=()

@@ -1,5 +1,8 @@
 #include "picture.h"
 
+#include "jpeg_picture.h"
+
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -52,21 +55,23 @@ QImage decodePpm(std::span<const uint8_t> bytes)
     const size_t sampleSize = maximum > 255 ? 2 : 1;
     if (samples.size() / sampleSize / 3 / size_t(width) < size_t(height))
         return {};
-    QImage image(int(width), int(height), QImage::Format_RGB888);
+    QImage image(int(width), int(height), QImage::Format_RGB32);
     if (image.isNull())
         return {};
     const int64_t divisor = std::max<int64_t>(1, std::llround(double(maximum) / 256.0));
     size_t next = 0;
+    const auto sample = [&] {
+        if (sampleSize == 1)
+            return int(samples[next++]);
+        const int64_t wide = (int64_t(samples[next]) << 8) | samples[next + 1];
+        next += 2;
+        return int(std::min<int64_t>(255, wide / divisor));
+    };
     for (int y = 0; y < image.height(); ++y) {
-        uint8_t *line = image.scanLine(y);
-        for (int x = 0; x < image.width() * 3; ++x) {
-            if (sampleSize == 1) {
-                line[x] = samples[next];
-            } else {
-                const int64_t sample = (int64_t(samples[next]) << 8) | samples[next + 1];
-                line[x] = uint8_t(std::min<int64_t>(255, sample / divisor));
-            }
-            next += sampleSize;
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int red = sample(), green = sample();
+            line[x] = qRgb(red, green, sample());
         }
     }
     return image;
@@ -74,17 +79,19 @@ QImage decodePpm(std::span<const uint8_t> bytes)
 
 QImage decodePicture(const QString &path)
 {
-    const QString extension = QFileInfo(path).suffix().toUpper();
-    if (extension == "PPM") {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        const QByteArray bytes = file.read(kPictureLimitBytes + 1024);
-        return decodePpm({reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size())});
-    }
-    QImageReader reader(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.read(kPictureLimitBytes + 1024);
+    const std::span<const uint8_t> view(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
+    if (QFileInfo(path).suffix().toUpper() == "PPM")
+        return decodePpm(view);
+    if (QImage jpeg = decodeJpeg(view); !jpeg.isNull())
+        return jpeg;
+    QBuffer source;
+    source.setData(bytes);
+    QImageReader reader(&source);
     reader.setAutoTransform(false);
-    reader.setDecideFormatFromContent(true);
     reader.setAllocationLimit(int(kPictureLimitBytes >> 20));
     const QSize claimed = reader.size();
     if (claimed.isValid() && !pictureFits(claimed.width(), claimed.height()))
@@ -92,7 +99,7 @@ QImage decodePicture(const QString &path)
     QImage image = reader.read();
     if (image.isNull())
         return {};
-    return image.convertToFormat(QImage::Format_RGB888);
+    return image.convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace imagora

@@ -1,8 +1,11 @@
-// Picture decoding: a picture item's file becomes a 24-bit image at its full
-// size, or a null image when it cannot be decoded.
+// Picture decoding: a picture item's file becomes a 24-bit colour image
+// (QImage::Format_RGB32) at its full size, or a null image when it cannot be
+// decoded.
 //
-// JPEG, BMP, PNG and TIFF go through Qt's readers without EXIF rotation (the
-// marks stay at the stored pixel positions). PPM is our own reader of binary
+// JPEG goes through our own decoder (jpeg_picture.h), which writes the
+// final pixels directly; BMP, PNG, TIFF and JPEGs it cannot take (CMYK) go
+// through Qt's readers. Nothing is rotated by EXIF (the marks stay at the
+// stored pixel positions); the kind comes from the content. PPM is our own reader of binary
 // "P6" files: the header is magic, width, height and maximum value, each
 // ended by exactly one white-space character, no comments. Samples above a
 // maximum of 255 are two bytes, most significant first, divided by

@@ -14,7 +14,7 @@ PictureView::PictureView(QWidget *parent) : QWidget(parent)
 void PictureView::setPicture(QImage picture, MarkTable *marks, CurveBlock *curves)
 {
     picture_ = std::move(picture);
-    fitted_ = QPixmap();
+    fitted_ = QImage();
     inverted_ = false;
     marks_ = marks;
     curves_ = curves;
@@ -38,9 +38,12 @@ void PictureView::invert()
 {
     if (picture_.isNull())
         return;
+    // Scaling commutes with inversion, so the fitted copy is inverted too
+    // rather than scaled again.
     picture_.invertPixels();
+    if (!fitted_.isNull())
+        fitted_.invertPixels();
     inverted_ = !inverted_;
-    fitted_ = QPixmap();
     update();
 }
 
@@ -53,6 +56,12 @@ void PictureView::setFoil(const Foil &foil)
 void PictureView::setMarksOn(bool on)
 {
     marksOn_ = on;
+    update();
+}
+
+void PictureView::setMarksShown(bool shown)
+{
+    marksShown_ = shown;
     update();
 }
 
@@ -91,14 +100,13 @@ void PictureView::redrawMarks()
     update();
 }
 
-const QPixmap &PictureView::shownPicture()
+const QImage &PictureView::shownPicture()
 {
     const QSize size = screen().size();
-    if (fitted_.size() != size) {
-        fitted_ = trueSize_ || size == picture_.size()
-                      ? QPixmap::fromImage(picture_)
-                      : QPixmap::fromImage(picture_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    }
+    if (trueSize_ || size == picture_.size())
+        return picture_;
+    if (fitted_.size() != size)
+        fitted_ = picture_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return fitted_;
 }
 
@@ -127,13 +135,13 @@ void PictureView::paintEvent(QPaintEvent *)
         return;
     }
     const QRect s = screen();
-    p.drawPixmap(s.topLeft(), shownPicture());
+    p.drawImage(s.topLeft(), shownPicture());
     if (foil_.on && foil_.level > 0) {
         QColor tint = foil_.colour;
         tint.setAlpha(foil_.level);
         p.fillRect(s, tint);
     }
-    if (marksOn_ && !layer_.isNull())
+    if (marksOn_ && marksShown_ && !layer_.isNull())
         p.drawImage(s.topLeft(), layer_);
     if (dragging_) {
         p.setPen(QPen(Qt::white, 1, Qt::DotLine));

@@ -10,7 +10,7 @@
 
 #include "marks.h"
 
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
@@ -44,6 +44,8 @@ public:
     const Foil &foil() const { return foil_; }
     void setMarksOn(bool on);        // drawing and showing marks
     bool marksOn() const { return marksOn_; }
+    void setMarksShown(bool shown);  // the marks layer visible while marks are on
+    bool marksShown() const { return marksShown_; }
 
     void setShape(MarkShape shape) { shape_ = shape; }
     MarkShape shape() const { return shape_; }
@@ -75,12 +77,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    const QPixmap &shownPicture();
+    const QImage &shownPicture();
     QRect rubberRect() const;
     void finishMark(QPoint end);
 
     QImage picture_;
-    QPixmap fitted_;              // picture_ at the panel size of fitted_.size()
+    QImage fitted_;               // picture_ scaled to the fitted panel size of fitted_.size()
     QImage layer_;
     QString placeholder_;
     MarkTable *marks_ = nullptr;
@@ -88,6 +90,7 @@ private:
     bool trueSize_ = false;
     bool inverted_ = false;
     bool marksOn_ = true;
+    bool marksShown_ = true;
     Foil foil_;
     MarkShape shape_ = MarkShape::Rectangle;
     uint32_t penColour_ = 0x0000FF;

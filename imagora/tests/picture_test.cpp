@@ -46,7 +46,7 @@ TEST_P(Ppm, DecodesByTheHeaderRule)
         return;
     }
     ASSERT_EQ(image.size(), c.size) << c.what;
-    EXPECT_EQ(image.format(), QImage::Format_RGB888);
+    EXPECT_EQ(image.format(), QImage::Format_RGB32);
     EXPECT_EQ(image.pixel(0, 0), c.first) << c.what;
 }
 
@@ -134,6 +134,7 @@ struct FileCase {
     const char *name;
     QByteArray bytes;
     QSize size;  // empty: blank picture
+    QRgb corner = qRgb(200, 40, 40);
 };
 
 TEST(DecodePicture, FilesByTable)
@@ -141,8 +142,19 @@ TEST(DecodePicture, FilesByTable)
     QImage sample(40, 30, QImage::Format_RGB888);
     sample.fill(qRgb(200, 40, 40));
     const QByteArray jpeg = encoded(sample, "JPG");
+    // Detail below a plain top, so that most of the file is picture data.
+    QImage big(64, 256, QImage::Format_RGB32);
+    big.fill(qRgb(200, 40, 40));
+    for (int y = 16; y < big.height(); ++y)
+        for (int x = 0; x < big.width(); ++x)
+            big.setPixel(x, y, qRgb((x * 37 + y * 11) & 255, (x * y) & 255, (x ^ y) * 3 & 255));
+    const QByteArray bigJpeg = encoded(big, "JPG");
     const std::vector<FileCase> cases = {
         {"good.jpg", jpeg, {40, 30}},
+        {"grey.jpg", encoded(sample.convertToFormat(QImage::Format_Grayscale8), "JPG"), {40, 30}, qRgb(94, 94, 94)},
+        {"png named.jpg", encoded(sample, "PNG"), {40, 30}},
+        // Data that ends early: the whole picture, the missing rows grey.
+        {"half.jpg", bigJpeg.left(bigJpeg.size() * 6 / 10), {64, 256}},
         {"good.bmp", encoded(sample, "BMP"), {40, 30}},
         {"good.png", encoded(sample, "PNG"), {40, 30}},
         {"good.tif", encoded(sample, "TIFF"), {40, 30}},
@@ -167,7 +179,12 @@ TEST(DecodePicture, FilesByTable)
             continue;
         }
         ASSERT_EQ(image.size(), c.size) << c.name;
-        EXPECT_EQ(image.format(), QImage::Format_RGB888) << c.name;
+        EXPECT_EQ(image.format(), QImage::Format_RGB32) << c.name;
+        const QColor corner = image.pixelColor(0, 0), expected = QColor::fromRgb(c.corner);
+        EXPECT_NEAR(corner.red(), expected.red(), 8) << c.name;
+        EXPECT_NEAR(corner.green(), expected.green(), 8) << c.name;
+        EXPECT_NEAR(corner.blue(), expected.blue(), 8) << c.name;
+        EXPECT_EQ(qAlpha(image.pixel(c.size.width() - 1, c.size.height() - 1)), 255) << c.name;
     }
 }
 

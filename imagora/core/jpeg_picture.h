@@ -1,0 +1,19 @@
+// JPEG decoding straight into a 32-bit picture (0xffRRGGBB words), at full
+// size and best quality, without EXIF rotation. The decoder writes the
+// pixels in their final form, so no conversion pass follows it.
+#pragma once
+
+#include <QImage>
+
+#include <cstdint>
+#include <span>
+
+namespace imagora {
+
+// Null when the bytes are not a JPEG, its header is broken, its colour
+// space is not grey or YCbCr/RGB (the caller may try another reader), or
+// the picture does not fit the allocation limit. Data that ends early
+// leaves the rest of the picture grey, as decoders do.
+QImage decodeJpeg(std::span<const uint8_t> bytes);
+
+}  // namespace imagora
