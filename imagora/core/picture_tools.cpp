@@ -58,7 +58,14 @@ PictureTools::PictureTools(PictureView *view, Settings &settings, QWidget *bar, 
     trueSize_->setChecked(settings.trueSize);
     invert_ = toolButton(bar, "SpeedButtonInvert", "F7\nInvert", "Invert (F7)");
     alpha_ = toolButton(bar, "SpeedButtonAlpha", "F8\nFoil", "Foil (F8)");
+    // The mark mode and the marks' visibility have no visible controls; the
+    // hidden button and menu item keep their states for the settings.
+    mask_ = toolButton(bar, "SpeedButtonMask", "Marks", "Marks");
+    mask_->setCheckable(true);
+    mask_->setChecked(settings.maskOn);
+    mask_->hide();
     connect(trueSize_, &QToolButton::toggled, view, &PictureView::setTrueSize);
+    connect(mask_, &QToolButton::toggled, view, &PictureView::setMarksOn);
     connect(invert_, &QToolButton::clicked, view, &PictureView::invert);
     connect(alpha_, &QToolButton::clicked, this, &PictureTools::showFoil);
     QWidget *window = bar->window();
@@ -90,6 +97,12 @@ PictureTools::PictureTools(PictureView *view, Settings &settings, QWidget *bar, 
     menu_->addAction("Smazat značky", view, &PictureView::clearMarks)->setObjectName("SmazatZnacky1");
     menu_->addAction("Kopírovat do schránky", this, &PictureTools::copyToClipboard)
         ->setObjectName("CopytoClipboard1");
+    marksShown_ = menu_->addAction("Značky viditelné");
+    marksShown_->setObjectName("ZnackyVis");
+    marksShown_->setCheckable(true);
+    marksShown_->setChecked(settings.maskVisible);
+    marksShown_->setVisible(false);
+    connect(marksShown_, &QAction::toggled, view, &PictureView::setMarksShown);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this,
             [this](QPoint at) { menu_->popup(view_->mapToGlobal(at)); });
@@ -102,6 +115,7 @@ PictureTools::PictureTools(PictureView *view, Settings &settings, QWidget *bar, 
     view->setFoil(foil_->foil());
     view->setTrueSize(settings.trueSize);
     view->setMarksOn(settings.maskOn);
+    view->setMarksShown(settings.maskVisible);
     applySettings();
 }
 
@@ -168,6 +182,7 @@ void PictureTools::store()
         settings_.alphaPlace = foil_->pos();
     settings_.trueSize = view_->trueSize();
     settings_.maskOn = view_->marksOn();
+    settings_.maskVisible = view_->marksShown();
     settings_.markWidth = view_->penWidth();
     settings_.markColour = view_->penColour();
     settings_.markShape = int(view_->shape());

@@ -63,6 +63,8 @@ private:
     QToolButton *trueSize_ = nullptr;
     QToolButton *invert_ = nullptr;
     QToolButton *alpha_ = nullptr;
+    QToolButton *mask_ = nullptr;
+    QAction *marksShown_ = nullptr;
     QMenu *menu_ = nullptr;
     QMenu *colours_ = nullptr;
     std::array<QAction *, 3> shapes_{};
