@@ -57,6 +57,12 @@ show_viewer() {
   build/imagora/imagora-pack --draw "$view/chest.jpg" 1600 1200 "Chest PA" &&
     build/imagora/imagora-pack --draw "$view/hand.bmp" 800 600 "Left hand" || return 1
   printf '%s' '{\rtf1\ansi Finding: lungs clear, no fracture of the hand.\par}' > "$view/report.rtf"
+  # The doctor's viewer settings: pictures fitted to the window, a warm foil
+  # at a quarter opacity over them.
+  local settings="$TAVRO_ROOT/home/.config/TAVRO/imagora_scan"
+  mkdir -p "$settings"
+  printf '[PICTURE]\nTrueSize=false\n[ALPHABLEND]\nTrans=64\nRed=255\nGreen=190\nBlue=110\nR%%2BG%%2BB=false\n' \
+    > "$settings/imagora_scan@u.ini"
   build/imagora/imagora-pack "$view/record.dat" --exam "Chest and hand" --report "$view/report.rtf" --marks \
     "$view/chest.jpg" "$view/hand.bmp" || return 1
   coproc KARTEX { QT_QPA_PLATFORM=offscreen build/tools/kartex/kartex --workplace Reception --user doctor \
