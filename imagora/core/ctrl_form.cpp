@@ -515,7 +515,10 @@ void CtrlForm::showCurrent()
         reportButton_->setEnabled(false);
     } else {
         screen_->setCurrentWidget(still_);
-        QImage picture = item.type == '1' ? decodePicture(path) : QImage();
+        QImage shown;
+        QImage picture = item.type == '1'
+                             ? decodePicture(path, [this](QSize size) { return still_->shownSize(size); }, &shown)
+                             : QImage();
         if (item.type == '1' && picture.isNull()) {
             log("cannot decode " + item.name);
             QApplication::beep();
@@ -523,7 +526,7 @@ void CtrlForm::showCurrent()
         if (!picture.isNull())
             dimensions = "[" + QString::number(picture.width()) + "x" + QString::number(picture.height()) + "]";
         still_->setPlaceholder(item.name);
-        still_->setPicture(std::move(picture), &item.marks, &item.curves);
+        still_->setPicture(std::move(picture), &item.marks, &item.curves, std::move(shown));
     }
     const QFileInfo info(path);
     const QDateTime written = fromDayCount(item.written);

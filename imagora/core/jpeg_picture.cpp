@@ -86,7 +86,16 @@ QImage newPicture(int width, int height)
                   pixels);
 }
 
-bool decodeInto(jpeg_decompress_struct &info, QImage &image)
+// One pass of the decoder over the bytes: the header alone, or the picture
+// reduced by 1, 2, 4 or 8 in the decoder's transform.
+struct Pass {
+    bool headerOnly = false;
+    int reduction = 1;
+    QSize size;      // of the full picture
+    QImage image;
+};
+
+bool decodeInto(jpeg_decompress_struct &info, Pass &pass)
 {
     jpeg_read_header(&info, TRUE);
     if (info.jpeg_color_space != JCS_GRAYSCALE && info.jpeg_color_space != JCS_YCbCr &&
@@ -94,41 +103,62 @@ bool decodeInto(jpeg_decompress_struct &info, QImage &image)
         return false;
     if (!pictureFits(info.image_width, info.image_height))
         return false;
+    pass.size = QSize(int(info.image_width), int(info.image_height));
+    if (pass.headerOnly)
+        return true;
     info.out_color_space = JCS_EXT_BGRX;  // 0xffRRGGBB in memory on little-endian machines
     info.dct_method = JDCT_ISLOW;
-    image = newPicture(int(info.image_width), int(info.image_height));
-    if (image.isNull())
+    info.scale_num = 1;
+    info.scale_denom = unsigned(pass.reduction);
+    jpeg_calc_output_dimensions(&info);
+    const int width = int(info.output_width), height = int(info.output_height);
+    // Full pictures are kept while shown and go over reused memory.
+    pass.image = pass.reduction == 1 ? newPicture(width, height) : QImage(width, height, QImage::Format_RGB32);
+    if (pass.image.isNull())
         return false;
     jpeg_start_decompress(&info);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW line = image.scanLine(int(info.output_scanline));
+        JSAMPROW line = pass.image.scanLine(int(info.output_scanline));
         jpeg_read_scanlines(&info, &line, 1);
     }
     jpeg_finish_decompress(&info);
     return true;
 }
 
-}  // namespace
-
-QImage decodeJpeg(std::span<const uint8_t> bytes)
+bool run(std::span<const uint8_t> bytes, Pass &pass)
 {
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "BGRX output is 0xffRRGGBB only on little-endian machines");
     if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
-        return {};
+        return false;
     jpeg_decompress_struct info{};
     ErrorJump error{};
     info.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = leave;
     error.manager.emit_message = quiet;
-    QImage image;
-    bool decoded = false;
+    bool done = false;
     if (setjmp(error.back) == 0) {
         jpeg_create_decompress(&info);
         jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-        decoded = decodeInto(info, image);
+        done = decodeInto(info, pass);
     }
     jpeg_destroy_decompress(&info);
-    return decoded ? image : QImage();
+    return done;
+}
+
+}  // namespace
+
+QSize jpegSize(std::span<const uint8_t> bytes)
+{
+    Pass pass;
+    pass.headerOnly = true;
+    return run(bytes, pass) ? pass.size : QSize();
+}
+
+QImage decodeJpeg(std::span<const uint8_t> bytes, int reduction)
+{
+    Pass pass;
+    pass.reduction = reduction;
+    return run(bytes, pass) ? std::move(pass.image) : QImage();
 }
 
 }  // namespace imagora

@@ -14,6 +14,12 @@ namespace imagora {
 // space is not grey or YCbCr/RGB (the caller may try another reader), or
 // the picture does not fit the allocation limit. Data that ends early
 // leaves the rest of the picture grey, as decoders do.
-QImage decodeJpeg(std::span<const uint8_t> bytes);
+// `reduction` 2, 4 or 8 decodes a picture that much smaller, at a fraction
+// of the cost (for a quick shown copy); 1 is the full picture.
+QImage decodeJpeg(std::span<const uint8_t> bytes, int reduction = 1);
+
+// The size from the header alone; invalid when decodeJpeg would give null
+// for a broken header, an unknown colour space or a size over the limit.
+QSize jpegSize(std::span<const uint8_t> bytes);
 
 }  // namespace imagora

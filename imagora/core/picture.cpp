@@ -8,6 +8,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <future>
 #include <cmath>
 
 namespace imagora {
@@ -77,7 +78,39 @@ QImage decodePpm(std::span<const uint8_t> bytes)
     return image;
 }
 
-QImage decodePicture(const QString &path)
+namespace {
+
+// The largest reduction of the decoder whose result still covers `shown`;
+// 1 when none does.
+int reductionFor(QSize full, QSize shown)
+{
+    for (int reduction : {8, 4, 2})
+        if ((full.width() + reduction - 1) / reduction >= shown.width() &&
+            (full.height() + reduction - 1) / reduction >= shown.height())
+            return reduction;
+    return 1;
+}
+
+QImage decodeJpegWithShown(std::span<const uint8_t> bytes, const ShownSize &shownSize, QImage *shown)
+{
+    const QSize full = jpegSize(bytes);
+    const QSize size = full.isValid() && shownSize && shown ? shownSize(full) : QSize();
+    const int reduction = size.isEmpty() ? 1 : reductionFor(full, size);
+    if (reduction == 1)
+        return decodeJpeg(bytes);
+    auto quick = std::async(std::launch::async, [bytes, size, reduction] {
+        return decodeJpeg(bytes, reduction).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    });
+    QImage picture = decodeJpeg(bytes);
+    QImage copy = quick.get();
+    if (!picture.isNull())
+        *shown = std::move(copy);
+    return picture;
+}
+
+}  // namespace
+
+QImage decodePicture(const QString &path, const ShownSize &shownSize, QImage *shown)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -86,7 +119,7 @@ QImage decodePicture(const QString &path)
     const std::span<const uint8_t> view(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
     if (QFileInfo(path).suffix().toUpper() == "PPM")
         return decodePpm(view);
-    if (QImage jpeg = decodeJpeg(view); !jpeg.isNull())
+    if (QImage jpeg = decodeJpegWithShown(view, shownSize, shown); !jpeg.isNull())
         return jpeg;
     QBuffer source;
     source.setData(bytes);

@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 namespace imagora {
@@ -33,7 +34,13 @@ bool pictureFits(int64_t width, int64_t height);
 // does not fit or the samples end early.
 QImage decodePpm(std::span<const uint8_t> bytes);
 
-// The picture in `path`, chosen by the file's upper-cased extension.
-QImage decodePicture(const QString &path);
+// The size the picture area shows a picture of the given size at.
+using ShownSize = std::function<QSize(QSize)>;
+
+// The picture in `path`. With `shownSize` and `shown`, a JPEG that is shown
+// at half its size or less also gets its shown copy in `shown`: made from a
+// reduced decode on a second thread while the full picture decodes, so the
+// first paint needs no scaling of the full picture.
+QImage decodePicture(const QString &path, const ShownSize &shownSize = {}, QImage *shown = nullptr);
 
 }  // namespace imagora

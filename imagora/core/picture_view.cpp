@@ -11,10 +11,10 @@ PictureView::PictureView(QWidget *parent) : QWidget(parent)
     setMouseTracking(false);
 }
 
-void PictureView::setPicture(QImage picture, MarkTable *marks, CurveBlock *curves)
+void PictureView::setPicture(QImage picture, MarkTable *marks, CurveBlock *curves, QImage shown)
 {
     picture_ = std::move(picture);
-    fitted_ = QImage();
+    fitted_ = !shown.isNull() && shown.size() == shownSize(picture_.size()) ? std::move(shown) : QImage();
     inverted_ = false;
     marks_ = marks;
     curves_ = curves;
@@ -78,6 +78,12 @@ void PictureView::clearMarks()
     marks_->fill(0);
     *curves_ = emptyCurves();
     redrawMarks();
+}
+
+QSize PictureView::shownSize(QSize picture) const
+{
+    const QSize shown = screenRect(picture, size(), trueSize_).size();
+    return trueSize_ || shown == picture ? QSize() : shown;
 }
 
 QRect PictureView::screen() const { return screenRect(picture_.size(), size(), trueSize_); }

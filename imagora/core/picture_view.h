@@ -29,8 +29,12 @@ public:
     explicit PictureView(QWidget *parent = nullptr);
 
     // A new picture (null for none) and the blocks its marks live in; the
-    // blocks must outlive the view's use of them (null: no marks).
-    void setPicture(QImage picture, MarkTable *marks, CurveBlock *curves);
+    // blocks must outlive the view's use of them (null: no marks). `shown`
+    // may bring the picture already scaled to shownSize(picture.size()).
+    void setPicture(QImage picture, MarkTable *marks, CurveBlock *curves, QImage shown = {});
+    // The size a picture of `picture` size is shown at now; empty when it
+    // is shown unscaled.
+    QSize shownSize(QSize picture) const;
     void setPlaceholder(const QString &text);
     const QImage &picture() const { return picture_; }
 

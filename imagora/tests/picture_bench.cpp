@@ -1,7 +1,9 @@
 // Opening and showing a 12-megapixel JPEG side by side with what it cannot
 // be faster than (goal in brackets), run by hand in a Release build:
 //   open: the file decoded, handed to the picture area and painted once
-//         complete, against `djpeg` of the same file to /dev/null (at most 1.3x)
+//         complete, as the viewer does it (the shown copy from a reduced
+//         decode beside the full one), against `djpeg` of the same file to
+//         /dev/null (at most 1.3x)
 //   resize: the picture area painted at a new size from the kept picture
 //         (no decode), for comparison with the open
 //   build/imagora/tests/imagora_picture_bench
@@ -91,9 +93,11 @@ int main(int argc, char **argv)
 
         view.setPicture({}, nullptr, nullptr);
         auto start = Clock::now();
-        QImage picture = imagora::decodePicture(path);
+        QImage shown;
+        QImage picture =
+            imagora::decodePicture(path, [&view](QSize size) { return view.shownSize(size); }, &shown);
         decodes.push_back(seconds(start));
-        view.setPicture(std::move(picture), nullptr, nullptr);
+        view.setPicture(std::move(picture), nullptr, nullptr, std::move(shown));
         view.render(&target);
         opens.push_back(seconds(start));
 

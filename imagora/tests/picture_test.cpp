@@ -188,6 +188,38 @@ TEST(DecodePicture, FilesByTable)
     }
 }
 
+// The shown copy of a large JPEG comes from a reduced decode: it must look
+// like the full picture scaled down, and only come when it is much smaller.
+TEST(DecodePicture, ShownCopyOfALargeJpeg)
+{
+    QImage sample(800, 600, QImage::Format_RGB32);
+    for (int y = 0; y < sample.height(); ++y)
+        for (int x = 0; x < sample.width(); ++x)
+            sample.setPixel(x, y, qRgb(x * 255 / 800, y * 255 / 600, (x / 100 + y / 100) % 2 * 255));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("large.jpg");
+    ASSERT_TRUE(sample.save(path, "JPG", 95));
+
+    struct Case {
+        QSize asked, shown;
+    } cases[] = {{{300, 225}, {300, 225}}, {{401, 301}, {0, 0}}, {{}, {0, 0}}};
+    for (const Case &c : cases) {
+        QImage shown;
+        const QImage full = decodePicture(path, [&](QSize size) { return size == sample.size() ? c.asked : QSize(); }, &shown);
+        ASSERT_EQ(full.size(), sample.size());
+        ASSERT_EQ(shown.size(), c.shown) << c.asked.width();
+        if (shown.isNull())
+            continue;
+        const QImage expected = full.scaled(c.shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        int64_t difference = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                difference += std::abs(qGreen(shown.pixel(x, y)) - qGreen(expected.pixel(x, y))) +
+                              std::abs(qBlue(shown.pixel(x, y)) - qBlue(expected.pixel(x, y)));
+        EXPECT_LT(double(difference) / (2.0 * shown.width() * shown.height()), 3.0);
+    }
+}
+
 TEST(Geometry, FitAndTrueSize)
 {
     EXPECT_EQ(screenRect({400, 300}, {800, 400}, false), QRect(133, 0, 533, 400));
