@@ -47,6 +47,8 @@ constexpr int32_t kDocumentMessage = 0x590;
 // Patient names go into the log scrambled with this base and period.
 constexpr int32_t kScrambleBase = 0x5A, kScramblePeriod = 7;
 
+constexpr uint32_t kHelpContents = 3;  // the help command that shows the contents
+
 QToolButton *button(QWidget *parent, const char *name, const QString &text, const QString &hint)
 {
     auto *b = new QToolButton(parent);
@@ -92,6 +94,12 @@ void CtrlForm::buildWindow()
     auto *tools = new QWidget(this);
     tools->setObjectName("PanelBtns");
     auto *toolRow = new QHBoxLayout(tools);
+    help_ = button(tools, "SpeedButtonHelp", "F1\nHelp", "Help (F1)");
+    // The help file of the language (program + "_" + letter), shown by the
+    // desktop's viewer; the library tells when there is none.
+    connect(help_, &QToolButton::clicked, this,
+            [this] { api_.C07_HelpCommand(-1, kHelpContents, 0, nullptr, nullptr, nullptr); });
+    toolRow->addWidget(help_);
     save_ = button(tools, "SpeedButtonSave", "F2\nSave", tx(3, "Save the record"));
     load_ = button(tools, "SpeedButtonLoad", "F3\nLoad", tx(4, "Load a record"));
     paste_ = button(tools, "SpeedButtonPaste", "F4\nPaste", tx(5, "Paste from the clipboard"));
@@ -193,6 +201,7 @@ void CtrlForm::buildWindow()
     auto key = [this](QKeySequence sequence, QToolButton *target) {
         connect(new QShortcut(sequence, this), &QShortcut::activated, target, &QToolButton::click);
     };
+    key(Qt::Key_F1, help_);
     key(Qt::Key_F2, save_);
     key(Qt::Key_F3, load_);
     key(Qt::Key_F4, paste_);

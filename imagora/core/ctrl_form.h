@@ -172,6 +172,7 @@ private:
     QString lastMessage_;
     bool finished_ = false;
 
+    QToolButton *help_ = nullptr;
     QToolButton *save_ = nullptr;
     QToolButton *load_ = nullptr;
     QToolButton *reportButton_ = nullptr;

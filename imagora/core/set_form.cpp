@@ -6,11 +6,13 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 
 #include "marks.h"
@@ -147,9 +149,13 @@ void SetForm::open()
     opened_[0] = exePath_->text();
     opened_[1] = exeParams_->text();
     opened_[2] = dataPath_->text();
-    if (settings_.setPlace != QPoint(-1, -1))
+    const bool placed = settings_.setPlace != QPoint(-1, -1);
+    if (placed)
         move(settings_.setPlace);
     show();
+    // Never placed yet: centred on the desktop, once its laid-out size is known.
+    if (QScreen *desktop = QGuiApplication::primaryScreen(); !placed && desktop)
+        move(pos() + desktop->availableGeometry().center() - frameGeometry().center());
 }
 
 void SetForm::store()

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QScreen>
 #include <QTest>
 #include <QTextEdit>
 
@@ -518,6 +519,11 @@ TEST_F(Viewer, SettingsOkAndCancelKeepPastedItems)
             putMark(item.marks, 0, mark);
         form.toggleSettings();
         ASSERT_TRUE(form.setForm()->isVisible());
+        if (&c == &cases[0]) {  // first shown: centred on the desktop
+            const QPoint off = form.setForm()->frameGeometry().center() -
+                               QGuiApplication::primaryScreen()->availableGeometry().center();
+            EXPECT_LE(off.manhattanLength(), 2);
+        }
         form.setForm()->width()->setValue(3);
         QDir().mkpath(QString(IMAGORA_FOLDER) + "/screenshots");
         form.setForm()->grab().save(QString(IMAGORA_FOLDER) + "/screenshots/settings-window.png");

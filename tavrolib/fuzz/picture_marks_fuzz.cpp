@@ -1,6 +1,7 @@
-// Fuzzes the viewer's PPM reader and the drawing of marks and curves from
-// stored blocks: whatever the bytes, a picture of the claimed size or none,
-// and a layer of the panel's size.
+// Fuzzes the viewer's PPM and JPEG readers and the drawing of marks and
+// curves from stored blocks: whatever the bytes, a picture of the claimed
+// size or none, and a layer of the panel's size.
+#include "core/jpeg_picture.h"
 #include "core/marks.h"
 #include "core/picture.h"
 
@@ -15,6 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QImage picture = decodePpm(std::span(data, size));
     if (!picture.isNull() && !pictureFits(picture.width(), picture.height()))
         std::abort();
+    const std::span bytes(data, size);
+    // Pictures the header claims as huge are refused only by the limit;
+    // decoding them fully would just make the run slow.
+    if (const QSize claimed = jpegSize(bytes); claimed.isValid() && claimed.width() * claimed.height() <= 1 << 22) {
+        const QImage full = decodeJpeg(bytes), reduced = decodeJpeg(bytes, 4);
+        if ((!full.isNull() && full.size() != claimed) ||
+            (!reduced.isNull() && reduced.width() != (claimed.width() + 3) / 4))
+            std::abort();
+    }
     MarkTable marks{};
     CurveBlock curves{};
     std::memcpy(marks.data(), data, std::min(size, marks.size()));
