@@ -50,7 +50,8 @@ std::vector<uint8_t> nextPicture(VideoSource &source, JpegEncoder &encoder, int 
     std::string error;
     const AVFrame *frame = source.next(error);
     if (!frame) {
-        code = fail(NoSource, error);
+        // A signal cuts a camera's wait for its next frame short.
+        code = stopRequested() ? fail(Stopped, "stopped") : fail(NoSource, error);
         return {};
     }
     std::vector<uint8_t> picture = encoder.encode(*frame, error);

@@ -14,6 +14,10 @@ namespace {
 // The encoder's input: YUV 4:2:0 at JPEG's full range.
 constexpr AVPixelFormat kJpegFormat = AV_PIX_FMT_YUV420P;
 
+// The largest side taken: beyond any camera, and a damaged header's absurd
+// size allocates nothing.
+constexpr int kMaxSide = 8192;
+
 }  // namespace
 
 bool VideoSource::open(const std::string &path, bool camera, std::string &error)
@@ -53,8 +57,9 @@ bool VideoSource::open(const std::string &path, bool camera, std::string &error)
     }
     width_ = stream->codecpar->width;
     height_ = stream->codecpar->height;
-    if (width_ <= 0 || height_ <= 0) {
-        error = path + " has a video without dimensions";
+    if (width_ <= 0 || height_ <= 0 || width_ > kMaxSide || height_ > kMaxSide) {
+        error = path + " has a video of " + std::to_string(width_) + " x " + std::to_string(height_) +
+                " pixels; it takes 1 to " + std::to_string(kMaxSide) + " a side";
         return false;
     }
     for (const AVRational rate : {stream->avg_frame_rate, stream->r_frame_rate})
@@ -145,9 +150,12 @@ const AVFrame *VideoSource::next(std::string &error)
     if (!frame && rewind())
         frame = decode();
     if (!frame) {
-        error = camera_ ? "the camera delivers no more frames" : "the source holds no decodable video frame";
+        error = camera_      ? "the camera delivers no more frames"
+                : delivered_ ? "the source ended and cannot be read again from its start"
+                             : "the source holds no decodable video frame";
         return nullptr;
     }
+    ++delivered_;
     if (!convertFrom(*frame)) {
         error = "cannot convert a frame of " + std::to_string(frame->width) + " x " + std::to_string(frame->height);
         av_frame_unref(frame);

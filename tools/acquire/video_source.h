@@ -48,6 +48,7 @@ private:
     int stream_ = -1;
     bool camera_ = false;
     bool draining_ = false;
+    int64_t delivered_ = 0;
     int width_ = 0, height_ = 0;
     AVRational rate_{25, 1};
 };

@@ -157,6 +157,14 @@ TEST(Acquire, BadInputIsNamedAndLeavesNoFile)
     random.close();
     const QString sound = rootPath + "/sound.wav";
     ASSERT_EQ(run("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=duration=0.2", sound}).exitCode, 0);
+    // The head of a video: its header up to where the frames begin.
+    QFile whole(video), head(rootPath + "/head.avi");
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly) && head.open(QIODevice::WriteOnly));
+    const QByteArray bytes = whole.readAll();
+    ASSERT_GT(bytes.indexOf("movi"), 0);
+    head.write(bytes.left(bytes.indexOf("movi") + 4));
+    head.close();
+    const QString wide = makeVideo("wide.avi", "8200x16", 1, {"-c:v", "mjpeg"});
     const QString notFolder = rootPath + "/plain-file";
     QFile plain(notFolder);
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
@@ -171,6 +179,9 @@ TEST(Acquire, BadInputIsNamedAndLeavesNoFile)
         {"missing source", {"--source", rootPath + "/none.avi"}, 3, "cannot open"},
         {"random bytes", {"--source", random.fileName()}, 3, "random.avi"},
         {"sound only", {"--source", sound}, 3, "no video stream"},
+        {"header only", {"--source", head.fileName()}, 3, "no decodable video frame"},
+        {"too wide", {"--source", wide}, 3, "8200 x 16 pixels"},
+        {"no camera there", {"--device", rootPath + "/video-none"}, 3, "cannot open"},
         {"folder is a file", {"--source", video, "--folder", notFolder}, 4, "cannot use the folder"},
         {"folder below a file", {"--source", video, "--folder", notFolder + "/x"}, 4, "cannot use the folder"},
         {"no source", {"--stills", "1"}, 2, "no --source or --device"},
