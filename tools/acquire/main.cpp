@@ -32,25 +32,28 @@ int fail(int code, const std::string &message)
     return code;
 }
 
-// The end of a file: a stop, a write error, or done.
-int finishFile(PacedFile &file, bool written)
+// The end of a file whose bytes went out (`written`) or not: kept and
+// named when complete, else removed with the reason (`error`, a stop, or
+// the system's).
+int finishFile(PacedFile &file, bool written, const std::string &error = {})
 {
+    if (written && file.finish()) {
+        std::printf("%s\n", file.path().c_str());
+        std::fflush(stdout);
+        return Done;
+    }
     if (stopRequested())
         return fail(Stopped, "stopped; the unfinished " + file.path() + " is removed");
-    if (!written || !file.finish())
-        return fail(NoTarget, "cannot write " + file.path() + ": " + std::strerror(errno));
-    std::printf("%s\n", file.path().c_str());
-    std::fflush(stdout);
-    return Done;
+    return fail(NoTarget, "cannot write " + file.path() + ": " + (error.empty() ? std::strerror(errno) : error));
 }
 
 // The next frame of `source` as a JPEG picture; empty with `code` set.
 std::vector<uint8_t> nextPicture(VideoSource &source, JpegEncoder &encoder, int &code)
 {
     std::string error;
-    const AVFrame *frame = source.next(error);
+    // A stop comes before the next file, or cuts a camera's wait short.
+    const AVFrame *frame = stopRequested() ? nullptr : source.next(error);
     if (!frame) {
-        // A signal cuts a camera's wait for its next frame short.
         code = stopRequested() ? fail(Stopped, "stopped") : fail(NoSource, error);
         return {};
     }
@@ -90,9 +93,10 @@ int writeClip(const Options &options, VideoSource &source, JpegEncoder &encoder)
         if (index > 0 && !file.pause(options.delayMs))
             return finishFile(file, false);
         if (!clip.add(picture, index, error))
-            return fail(NoTarget, error);
+            return finishFile(file, false, error);
     }
-    return finishFile(file, clip.close(error));
+    const bool closed = clip.close(error);
+    return finishFile(file, closed, error);
 }
 
 int run(const Options &options)
