@@ -13,7 +13,7 @@ packages=(
   libcurl4-openssl-dev
   python3 python3-pyftpdlib
   poppler-utils fonts-liberation2
-  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libavdevice-dev ffmpeg
   libjpeg-dev libjpeg-turbo-progs
 )
 

@@ -369,8 +369,8 @@ void CtrlForm::start()
     if (!startup_.connected)
         startAcquisition();
     if (!startup_.connected && !startup_.settings.dataPath.isEmpty()) {
-        loadFolder(startup_.settings.dataPath, {}, true);
         watch_.start(startup_.settings.dataPath, startup_.settings.checkInterval);
+        loadFolder(startup_.settings.dataPath, {}, true);
     }
     reportAsLoaded_ = reportRtf();
     applyPlacement();
@@ -378,7 +378,9 @@ void CtrlForm::start()
 
 // The acquisition program of the settings: any executable file, started
 // directly with its parameters split into words (never through a shell),
-// waited for when the settings say so.
+// waited for when the settings say so. The folder watch starts before it
+// (on the folder made when missing), so the files it writes are seen being
+// written and no load takes one half.
 void CtrlForm::startAcquisition()
 {
     QString &program = startup_.settings.exePath;
@@ -389,6 +391,12 @@ void CtrlForm::startAcquisition()
         log("ExePath " + program + " is no executable file; cleared");
         program.clear();
         return;
+    }
+    const QString &folder = startup_.settings.dataPath;
+    if (!folder.isEmpty()) {
+        if (!QDir().mkpath(folder))
+            log("cannot create " + folder);
+        watch_.start(folder, startup_.settings.checkInterval);
     }
     const QStringList arguments = QProcess::splitCommand(startup_.settings.exeParams);
     if (!startup_.settings.waitUntilStop) {
@@ -555,7 +563,7 @@ void CtrlForm::toggleSettings()
         settingsDone(false, false);
         return;
     }
-    watch_.stop();
+    watch_.pause();
     marksAtSettings_ = items_;
     set_->open();
 }

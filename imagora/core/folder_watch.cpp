@@ -35,6 +35,10 @@ FolderWatch::~FolderWatch()
 
 void FolderWatch::start(const QString &folder, int interval)
 {
+    if (watches(folder)) {
+        timer_.start(std::max(100, interval));
+        return;
+    }
     stop();
     folder_ = folder;
     inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -49,9 +53,20 @@ void FolderWatch::start(const QString &folder, int interval)
     timer_.start(std::max(100, interval));
 }
 
+void FolderWatch::pause()
+{
+    timer_.stop();
+}
+
+bool FolderWatch::watches(const QString &folder) const
+{
+    return !folder_.isEmpty() && folder == folder_;
+}
+
 void FolderWatch::stop()
 {
     timer_.stop();
+    folder_.clear();
     delete notifier_;
     notifier_ = nullptr;
     if (inotify_ >= 0)
@@ -67,12 +82,18 @@ void FolderWatch::readEvents()
 {
     alignas(inotify_event) char buffer[4096];
     for (;;) {
-        const ssize_t n = ::read(inotify_, buffer, sizeof buffer);
+        const ssize_t n = inotify_ >= 0 ? ::read(inotify_, buffer, sizeof buffer) : 0;
         if (n <= 0)
             return;
         for (ssize_t at = 0; at < n;) {
             const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
             at += ssize_t(sizeof(inotify_event) + event->len);
+            if (event->mask & IN_Q_OVERFLOW) {
+                // Events were lost: sizes and times decide from now on.
+                writing_.clear();
+                closed_.clear();
+                continue;
+            }
             if (event->len == 0)
                 continue;
             const QString name = QFile::decodeName(event->name);
@@ -90,8 +111,9 @@ void FolderWatch::readEvents()
     }
 }
 
-bool FolderWatch::complete(const QString &name) const
+bool FolderWatch::complete(const QString &name)
 {
+    readEvents();
     if (writing_.contains(name))
         return false;
     if (closed_.contains(name))

@@ -1,8 +1,8 @@
 // Watches the acquisition folder for new item files. Linux lets a program
 // read a file that another one is still writing, so a file counts as
 // complete only when inotify saw it closed after writing or moved in, or,
-// where no events arrive (network folders), when its size and time held
-// from one tick to the next.
+// where no events arrive (network folders, or after the kernel's event
+// queue overflowed), when its size and time held from one tick to the next.
 #pragma once
 
 #include <QDateTime>
@@ -26,12 +26,19 @@ public:
     ~FolderWatch() override;
 
     // Starts watching `folder`, ticking every `interval` ms; files already
-    // there count as complete.
+    // there count as complete. A watch of the same folder that runs or
+    // pauses goes on ticking with what it has seen.
     void start(const QString &folder, int interval);
     void stop();
+    // Stops the ticks while the folder's events are still followed.
+    void pause();
 
-    // Whether `name` of the folder is complete now.
-    bool complete(const QString &name) const;
+    // Whether the watch follows `folder` (running or paused).
+    bool watches(const QString &folder) const;
+
+    // Whether `name` of the folder is complete now, after the events that
+    // arrived since the last look.
+    bool complete(const QString &name);
 
 signals:
     // Every tick: the item files the folder holds now.

@@ -120,7 +120,12 @@ void CtrlForm::loadFolder(const QString &folder, const QString &select, bool fro
     const QString currentName = current_ >= 0 && current_ < int(previous.size()) ? previous[size_t(current_)].name : QString();
     // New files of the folder are copied into the work folder, whose files
     // are the items: pasted ones stay listed when the folder is read again.
+    // A file of the watched folder that is still being written stays out
+    // (its copy would stay half); a later tick takes it when it is done.
+    const bool watched = watch_.watches(folder);
     for (const QString &name : scanFolder(folder)) {
+        if (watched && !watch_.complete(name))
+            continue;
         const QString source = folder + "/" + name;
         const QString target = startup_.workFolder + "/" + name;
         if (!QFileInfo::exists(target) && QFile::copy(source, target)) {

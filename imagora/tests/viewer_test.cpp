@@ -549,3 +549,83 @@ TEST_F(Viewer, SettingsOkAndCancelKeepPastedItems)
 
 }  // namespace
 }  // namespace imagora
+
+namespace imagora {
+namespace {
+
+// The stand-in acquisition program as "ExePath": waited for, its files are
+// all there at the first load; started alongside, each still and the clip
+// is listed only once it is complete, the caption shows "?" while one is
+// being written, and the new items make the close query ask.
+TEST_F(Viewer, TheAcquisitionStandInListsOnlyCompleteFiles)
+{
+    const QString video = files + "/source.avi";
+    ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=10",
+                                           "-frames:v", "5", "-c:v", "mpeg4", video}),
+              0);
+    const QStringList acquired{"still-1.jpg", "still-2.jpg", "clip-1.avi"};
+    for (const bool wait : {true, false}) {
+        SCOPED_TRACE(wait ? "waited for" : "started alongside");
+        ASSERT_TRUE(QDir(data).removeRecursively());
+        Startup s = startup(false, data);
+        s.settings.exePath = TAVRO_ACQUIRE;
+        s.settings.exeParams = "--source \"" + video + "\" --folder \"" + data + "\" --stills 2 --frames 5 --delay " +
+                               (wait ? "0" : "250");
+        s.settings.waitUntilStop = wait;
+        s.settings.checkInterval = 100;
+        s.settingsFile = files + "/acquire.ini";
+        CtrlForm form(api, std::move(s));
+        form.start();
+        form.show();
+        bool questioned = false;
+        EXPECT_TRUE(test::waitUntil([&] {
+            questioned = questioned || form.windowTitle().endsWith("?");
+            return form.itemNames() == acquired;
+        }, 60000)) << form.itemNames().join(' ').toStdString();
+        EXPECT_EQ(questioned, !wait);
+        // A copy is taken once, when the item is listed: a half file listed
+        // would stay half.
+        for (const QString &name : acquired)
+            EXPECT_EQ(bytesOf(form.workFolder() + "/" + name), bytesOf(data + "/" + name)) << name.toStdString();
+        EXPECT_EQ(form.saveChanges(), !wait);
+        if (!wait) {
+            QDir().mkpath(QString(IMAGORA_FOLDER) + "/screenshots");
+            form.grab().save(QString(IMAGORA_FOLDER) + "/screenshots/acquired-still.png");
+        }
+        int asked = 0;
+        form.askSave = [&] { return ++asked, QMessageBox::No; };
+        EXPECT_TRUE(form.close());
+        EXPECT_EQ(asked, wait ? 0 : 1);
+    }
+}
+
+// A file written into the folder while the settings window is open is left
+// out of the reload that OK makes until it is complete.
+TEST_F(Viewer, SettingsOkLeavesOutAFileBeingWritten)
+{
+    picture(data + "/a.jpg", {20, 20}, Qt::white);
+    Startup s = startup(false, data);
+    s.settingsFile = files + "/set.ini";
+    CtrlForm form(api, std::move(s));
+    form.start();
+    form.show();
+    form.toggleSettings();
+    ASSERT_TRUE(form.setForm()->isVisible());
+    const std::vector<uint8_t> late = picture(files + "/late.jpg", {30, 30}, Qt::red);
+    QFile slow(data + "/late.jpg");
+    ASSERT_TRUE(slow.open(QIODevice::WriteOnly));
+    slow.write(reinterpret_cast<const char *>(late.data()), 100);
+    slow.flush();
+    QTest::mouseClick(form.setForm()->okButton(), Qt::LeftButton);
+    EXPECT_EQ(form.itemNames(), QStringList{"a.jpg"});
+    EXPECT_TRUE(test::waitUntil([&] { return form.windowTitle().endsWith("?"); }));
+    slow.write(reinterpret_cast<const char *>(late.data()) + 100, qint64(late.size()) - 100);
+    slow.close();
+    EXPECT_TRUE(test::waitUntil([&] { return form.itemNames().size() == 2; }));
+    EXPECT_EQ(bytesOf(form.workFolder() + "/late.jpg"), late);
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
+}  // namespace
+}  // namespace imagora
