@@ -122,14 +122,14 @@ void drawPictureInside(QPainter &p, QPagedPaintDevice &device, const QRect &area
                         shown.height() * sy);
     p.drawImage(QRectF(shown), preparedPicture(picture), source);
 
-    if (!picture.marks || !picture.curves)
+    if (!picture.marks)
         return;
     p.save();
     p.setClipRect(area);
     const auto map = [&](QPoint at) {
         return QPoint(place.left() + int(std::lround(at.x() / sx)), place.top() + int(std::lround(at.y() / sy)));
     };
-    paintMarks(p, *picture.marks, *picture.curves, picture.curveWidth, map,
+    paintMarks(p, picture.marks->table, picture.marks->curves, picture.marks->curveWidth, map,
                picture.screenDpi.width() > 0 ? deviceDpi.width() / picture.screenDpi.width() : 1);
     p.restore();
 }

@@ -44,15 +44,21 @@ struct PrintHeader {
     QString version;
 };
 
+// The marks of the item, copied: a job that handles events between pages
+// must not depend on the item list staying as it is.
+struct PrintMarks {
+    MarkTable table{};
+    CurveBlock curves = emptyCurves();
+    int curveWidth = 1;
+};
+
 struct PrintPicture {
     QImage picture;                    // full size, as decoded (not inverted)
     bool trueSize = false;
     QSizeF screenDpi{96, 96};          // the screen the true size refers to
     bool invert = false;
     std::optional<Foil> foil;          // blended over with its opacity
-    const MarkTable *marks = nullptr;  // with `curves`: the marks are printed
-    const CurveBlock *curves = nullptr;
-    int curveWidth = 1;
+    std::optional<PrintMarks> marks;   // printed when present
 };
 
 // Prints one page of an editor's text into `area` (device pixels) from
