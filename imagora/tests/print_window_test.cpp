@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace imagora {
 namespace {
@@ -199,45 +200,89 @@ TEST_F(PrintWindow, AThreePageDocumentWithAHeaderOnEveryPage)
 
 TEST_F(PrintWindow, JobsThatPrintNothing)
 {
+    picture("a.jpg", {40, 30}, Qt::gray);
     document("long.rtf", 140);
     auto form = viewer();
+    ASSERT_EQ(form->itemNames(), (QStringList{"a.jpg", "long.rtf"}));
+    form->selectItem(1);
     PrintForm *print = form->printForm();
+    QStringList logged;
+    const auto log = print->logLine;
+    print->logLine = [&](int number, const QString &line) {
+        logged << QString::number(number) + " " + line;
+        log(number, line);
+    };
+    // What happens between the first and the second page.
+    const auto storno = [print] { QTest::mouseClick(print->cancelButton(), Qt::LeftButton); };
+    const auto closeAndMove = [&form] {
+        QTest::mouseClick(form->findChild<QToolButton *>("SpeedButtonNext"), Qt::LeftButton);
+        EXPECT_FALSE(form->close());
+    };
     const struct {
         const char *what;
         QString printer;
         QString file;
-        bool cancel;
+        std::function<void()> during;
         PrintOutcome outcome;
         bool message;
-        QString why;  // in the logged reason
+        QString why;     // in the reason of the result
+        QString logged;  // the start of the last log line
     } cases[] = {
-        {"Storno after the first page", pdfPrinterName(), here + "/cancelled.pdf", true, PrintOutcome::Cancelled, false,
-         "cancelled"},
-        {"a PDF file that cannot be written", pdfPrinterName(), here + "/no folder/x.pdf", false, PrintOutcome::Failed,
-         true, "no folder/x.pdf"},
-        {"a printer that does not answer", "Tiskarna v kartoteke", here + "/never.pdf", false, PrintOutcome::Failed,
-         true, "Tiskarna v kartoteke"},
+        {"Storno after the first page", pdfPrinterName(), here + "/cancelled.pdf", storno, PrintOutcome::Cancelled,
+         false, "cancelled", "100 Print on the PDF file"},
+        {"the main window closed and moved on during the job", pdfPrinterName(), here + "/closed.pdf", closeAndMove,
+         PrintOutcome::Cancelled, false, "cancelled", "100 Print on the PDF file"},
+        {"a PDF file that cannot be written", pdfPrinterName(), here + "/no folder/x.pdf", {}, PrintOutcome::Failed,
+         true, "no folder/x.pdf", "181 " + kNoPrinter},
+        {"a printer that does not answer", "Tiskarna v kartoteke", here + "/never.pdf", {}, PrintOutcome::Failed, true,
+         "Tiskarna v kartoteke", "181 " + kNoPrinter},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         print->selectPrinter(c.printer);
         print->askPdfFile = [&] { return c.file; };
         print->show();
-        if (c.cancel)
-            QTimer::singleShot(0, print, [print] { QTest::mouseClick(print->cancelButton(), Qt::LeftButton); });
+        if (c.during)
+            QTimer::singleShot(0, print, c.during);
         QTest::mouseClick(print->printButton(), Qt::LeftButton);
         EXPECT_EQ(print->lastResult().outcome, c.outcome);
         EXPECT_TRUE(print->lastResult().error.contains(c.why)) << print->lastResult().error.toStdString();
         EXPECT_EQ(form->lastMessage() == kNoPrinter, c.message) << form->lastMessage().toStdString();
+        ASSERT_FALSE(logged.isEmpty());
+        EXPECT_TRUE(logged.last().startsWith(c.logged)) << logged.last().toStdString();
         EXPECT_FALSE(QFile::exists(c.file));
         EXPECT_FALSE(print->printing());
+        EXPECT_EQ(form->currentIndex(), 1);
+        EXPECT_TRUE(form->isVisible());
         print->hide();
     }
-    // F6 with a printer that does not answer: the message instead of the window.
-    pressF6(*form);
+    // The print button with a printer that does not answer: the message
+    // instead of the window.
+    form->togglePrint();
     EXPECT_FALSE(print->isVisible());
     EXPECT_EQ(form->lastMessage(), kNoPrinter);
+    EXPECT_TRUE(logged.last().startsWith("180 ")) << logged.last().toStdString();
     form->close();
+}
+
+TEST_F(PrintWindow, TheRememberedPrinterOnlyWhileItIsThere)
+{
+    const struct {
+        bool remember;
+        QString stored;
+        QString selected;
+    } cases[] = {
+        {true, pdfPrinterName(), pdfPrinterName()},
+        {true, "Zmizela tiskarna", defaultPrinterName()},
+        {false, "Zmizela tiskarna", defaultPrinterName()},
+    };
+    for (const auto &c : cases) {
+        Settings settings;
+        settings.rememberPrinter = c.remember;
+        settings.printer = c.stored;
+        PrintForm print(nullptr, settings, [](int, const char *fallback) { return QString::fromUtf8(fallback); });
+        EXPECT_EQ(print.printerName(), c.selected) << c.stored.toStdString();
+    }
 }
 
 }  // namespace
