@@ -38,7 +38,7 @@ namespace imagora {
 #define IMAGORA_SCRIBO_FUNCTIONS(X)                                                                           \
     X(OpenEditor) X(ShowEditor) X(HideEditor) X(CloseEditor) X(SetEditor) X(SetDimensions) X(SetControls)      \
     X(PropRect) X(SetLanguageItem) X(SetStatusBar) X(SendRtfToEditor) X(GetRtfFromEditor) X(RtfChanged)        \
-    X(RtfLength) X(GetEditorOrder) X(PchToEnDe)
+    X(RtfLength) X(GetEditorOrder) X(PchToEnDe) X(PrintEditor)
 
 struct Api {
 #define IMAGORA_POINTER(name) decltype(&::name) name = nullptr;

@@ -8,6 +8,7 @@
 #include "picture.h"
 #include "picture_tools.h"
 #include "picture_view.h"
+#include "print_form.h"
 #include "set_form.h"
 #include "work_folder.h"
 
@@ -103,8 +104,9 @@ void CtrlForm::buildWindow()
     save_ = button(tools, "SpeedButtonSave", "F2\nSave", tx(3, "Save the record"));
     load_ = button(tools, "SpeedButtonLoad", "F3\nLoad", tx(4, "Load a record"));
     paste_ = button(tools, "SpeedButtonPaste", "F4\nPaste", tx(5, "Paste from the clipboard"));
+    printButton_ = button(tools, "SpeedButtonPrint", "F6\nPrint", "Print (F6)");
     reportButton_ = button(tools, "SpeedButtonReport", "F11\nReport", tx(9, "Report"));
-    for (QToolButton *b : {save_, load_, paste_, reportButton_})
+    for (QToolButton *b : {save_, load_, paste_, printButton_, reportButton_})
         toolRow->addWidget(b);
     tools_ = new PictureTools(still_, startup_.settings, tools, [this](int n, const char *f) { return tx(n, f); });
     for (QToolButton *b : {tools_->trueSizeButton(), tools_->invertButton(), tools_->alphaButton()})
@@ -114,6 +116,12 @@ void CtrlForm::buildWindow()
     set_ = new SetForm(this, startup_.settings, [this](int n, const char *f) { return tx(n, f); });
     set_->finished = [this](bool stored, bool reload) { settingsDone(stored, reload); };
     set_->marksChanged = [this] { tools_->applySettings(); };
+    print_ = new PrintForm(this, startup_.settings, [this](int n, const char *f) { return tx(n, f); });
+    print_->content = [this] { return printContent(); };
+    print_->showMessage = [this](const QString &text) { showText(text); };
+    print_->logLine = [this](int number, const QString &line) {
+        api_.C16_ErrWatch(number, toAnsi(line).constData(), 2, 0, 1, 0);
+    };
     toolRow->addStretch();
     logo_ = new QLabel(versionText(), tools);
     logo_->setObjectName("LabelVersion");
@@ -191,6 +199,7 @@ void CtrlForm::buildWindow()
     connect(load_, &QToolButton::clicked, this, &CtrlForm::askDatabase);
     connect(reportButton_, &QToolButton::clicked, this, &CtrlForm::toggleReport);
     connect(settingsButton_, &QToolButton::clicked, this, &CtrlForm::toggleSettings);
+    connect(printButton_, &QToolButton::clicked, this, &CtrlForm::togglePrint);
     connect(paste_, &QToolButton::clicked, this, &CtrlForm::paste);
     connect(prev_, &QToolButton::clicked, this, &CtrlForm::previous);
     connect(next_, &QToolButton::clicked, this, &CtrlForm::next);
@@ -205,6 +214,7 @@ void CtrlForm::buildWindow()
     key(Qt::Key_F2, save_);
     key(Qt::Key_F3, load_);
     key(Qt::Key_F4, paste_);
+    key(Qt::Key_F6, printButton_);
     key(Qt::Key_F11, reportButton_);
     key(Qt::Key_F12, settingsButton_);
     key(QKeySequence(Qt::ALT | Qt::Key_Left), prev_);
@@ -216,7 +226,7 @@ void CtrlForm::buildWindow()
     const QString pictures = QString::fromStdString(startup_.program.folder + "/" + startup_.program.name) + "_xc/";
     if (icon && QFileInfo::exists(pictures + icon))
         setWindowIcon(QIcon(pictures + icon));
-    for (QToolButton *b : {save_, load_, paste_, reportButton_}) {
+    for (QToolButton *b : {save_, load_, paste_, printButton_, reportButton_}) {
         const QImage bitmap(pictures + b->objectName().mid(int(strlen("SpeedButton"))).toLower() + ".bmp");
         if (bitmap.isNull())
             continue;
@@ -293,8 +303,13 @@ void CtrlForm::log(const QString &text) const
 
 void CtrlForm::showMessage(int number, const char *fallback)
 {
-    lastMessage_ = tx(number, fallback);
-    log(lastMessage_);
+    log(tx(number, fallback));
+    showText(tx(number, fallback));
+}
+
+void CtrlForm::showText(const QString &text)
+{
+    lastMessage_ = text;
     auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), lastMessage_, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
@@ -501,6 +516,7 @@ void CtrlForm::updateButtons()
     saveFile_->setEnabled(!items_.empty());
     saveItem_->setEnabled(!items_.empty());
     reportButton_->setEnabled(!items_.empty());
+    printButton_->setEnabled(!items_.empty());
     prev_->setEnabled(items_.size() >= 2);
     next_->setEnabled(items_.size() >= 2);
     const QSignalBlocker quiet(list_);
@@ -522,6 +538,7 @@ void CtrlForm::showCurrent()
     Item &item = items_[size_t(current_)];
     const QString path = startup_.workFolder + "/" + item.name;
     QString dimensions;
+    print_->setDocumentItem(item.type == '4');
     if (item.type == '4' && document_) {
         screen_->setCurrentWidget(documentPanel_);
         QFile file(path);
@@ -748,6 +765,12 @@ bool CtrlForm::event(QEvent *event)
 
 void CtrlForm::closeEvent(QCloseEvent *event)
 {
+    // A running print job uses the editors: it is cancelled first.
+    if (print_->printing()) {
+        print_->cancel();
+        event->ignore();
+        return;
+    }
     if (!finished_) {
         reportModified_ = reportRtf() != reportAsLoaded_;
         if ((saveChanges_ || reportModified_) && !items_.empty()) {
@@ -807,6 +830,7 @@ void CtrlForm::finish()
     if (headerOpen_)
         api_.C03_HlavickaClose();
     tools_->store();
+    print_->store();
     Settings &settings = startup_.settings;
     settings.windowState = encodePlacement({normalGeometry(), isMaximized()});
     settings.exams.clear();

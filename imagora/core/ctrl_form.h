@@ -7,6 +7,7 @@
 
 #include "binding.h"
 #include "folder_watch.h"
+#include "print_page.h"
 #include "program.h"
 #include "record_data.h"
 #include "settings.h"
@@ -28,6 +29,7 @@ class QToolButton;
 namespace imagora {
 class PictureView;
 class PictureTools;
+class PrintForm;
 class SetForm;
 }
 
@@ -95,6 +97,11 @@ public:
     SetForm *setForm() const { return set_; }
     // Shows the settings window when hidden, hides it when shown (F12).
     void toggleSettings();
+    // The same for the print window (F6), which prints the current item.
+    void togglePrint();
+    PrintForm *printForm() const { return print_; }
+    // The printed page of the current item; nothing without items.
+    std::optional<PrintContent> printContent() const;
     const QString &workFolder() const { return startup_.workFolder; }
     QString examination() const;
     // The version label at the right of the tool bar; a click shows the
@@ -125,6 +132,7 @@ private:
     void log(const QString &text) const;
     QString tx(int number, const char *fallback) const;
     void showMessage(int number, const char *fallback);
+    void showText(const QString &text);
     void readPatient();
     void writeHeaderItems();
     void loadFromDatabase();
@@ -190,6 +198,8 @@ private:
     PictureTools *tools_ = nullptr;
     SetForm *set_ = nullptr;
     QToolButton *settingsButton_ = nullptr;
+    QToolButton *printButton_ = nullptr;
+    PrintForm *print_ = nullptr;
     std::vector<Item> marksAtSettings_;   // marks of the items when the settings window opened
     QWidget *documentPanel_ = nullptr;
     QToolButton *prev_ = nullptr;

@@ -162,6 +162,53 @@ QPoint toScreen(QPoint p, QSize picture, QSize screen)
     return {scaled(p.x(), screen.width(), picture.width()), scaled(p.y(), screen.height(), picture.height())};
 }
 
+int paintMarks(QPainter &p, const MarkTable &table, const CurveBlock &curves, int curveWidth,
+               const std::function<QPoint(QPoint)> &map, double penScale)
+{
+    int bad = 0;
+    p.setBrush(Qt::NoBrush);
+    for (int i = 0; i < kMarkEntries; ++i) {
+        if (!markUsed(table, i))
+            continue;
+        const auto mark = markAt(table, i);
+        if (!mark) {
+            ++bad;
+            continue;
+        }
+        p.setPen(QPen(markColour(mark->colour), mark->width * penScale));
+        const QRect r(map(mark->rect.topLeft()), map(mark->rect.bottomRight()));
+        if (mark->shape == '4')
+            p.drawEllipse(r);
+        else
+            p.drawRect(r);
+    }
+    QPen pen(markColour(0xFFFFFF), std::clamp(curveWidth, 1, 3) * penScale);
+    QPoint last;
+    bool move = true;
+    const int count = curvePairs(curves);
+    for (int i = 1; i < count; ++i) {
+        const QPoint pair = curvePair(curves, i);
+        if (pair.x() == -1) {
+            pen.setColor(markColour(uint32_t(pair.y())));
+            move = true;
+            continue;
+        }
+        if (!inRange(pair.x()) || !inRange(pair.y())) {
+            ++bad;
+            move = true;
+            continue;
+        }
+        const QPoint at = map(pair);
+        if (!move) {
+            p.setPen(pen);
+            p.drawLine(last, at);
+        }
+        last = at;
+        move = false;
+    }
+    return bad;
+}
+
 QImage marksLayer(const MarkTable &table, const CurveBlock &curves, int curveWidth, QSize picture,
                   QSize screen, int *skipped)
 {
@@ -173,47 +220,7 @@ QImage marksLayer(const MarkTable &table, const CurveBlock &curves, int curveWid
     {
         QPainter p(&layer);
         p.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
-        p.setBrush(Qt::NoBrush);
-        for (int i = 0; i < kMarkEntries; ++i) {
-            if (!markUsed(table, i))
-                continue;
-            const auto mark = markAt(table, i);
-            if (!mark) {
-                ++bad;
-                continue;
-            }
-            p.setPen(QPen(markColour(mark->colour), mark->width));
-            const QRect r(toScreen(mark->rect.topLeft(), picture, screen),
-                          toScreen(mark->rect.bottomRight(), picture, screen));
-            if (mark->shape == '4')
-                p.drawEllipse(r);
-            else
-                p.drawRect(r);
-        }
-        QPen pen(markColour(0xFFFFFF), std::clamp(curveWidth, 1, 3));
-        QPoint last;
-        bool move = true;
-        const int count = curvePairs(curves);
-        for (int i = 1; i < count; ++i) {
-            const QPoint pair = curvePair(curves, i);
-            if (pair.x() == -1) {
-                pen.setColor(markColour(uint32_t(pair.y())));
-                move = true;
-                continue;
-            }
-            if (!inRange(pair.x()) || !inRange(pair.y())) {
-                ++bad;
-                move = true;
-                continue;
-            }
-            const QPoint at = toScreen(pair, picture, screen);
-            if (!move) {
-                p.setPen(pen);
-                p.drawLine(last, at);
-            }
-            last = at;
-            move = false;
-        }
+        bad = paintMarks(p, table, curves, curveWidth, [&](QPoint at) { return toScreen(at, picture, screen); });
     }
     if (skipped)
         *skipped = bad;

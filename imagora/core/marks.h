@@ -17,7 +17,10 @@
 #include <QImage>
 #include <QRect>
 
+#include <functional>
 #include <optional>
+
+class QPainter;
 
 namespace imagora {
 
@@ -63,6 +66,13 @@ QRect screenRect(QSize picture, QSize client, bool trueSize);
 // A point of the panel (size `screen`) in picture coordinates, and back.
 QPoint toPicture(QPoint p, QSize picture, QSize screen);
 QPoint toScreen(QPoint p, QSize picture, QSize screen);
+
+// Draws the marks and curves with `painter`, every point taken through `map`
+// (picture coordinates to the painter's) and every pen width times
+// `penScale`; curves take `curveWidth`. The number of entries left out as
+// unsound.
+int paintMarks(QPainter &painter, const MarkTable &table, const CurveBlock &curves, int curveWidth,
+               const std::function<QPoint(QPoint)> &map, double penScale = 1);
 
 // The marks and curves drawn at panel size: pens mix with what is below
 // (bitwise or) on black, then black becomes transparent. Curves take

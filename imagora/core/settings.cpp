@@ -75,6 +75,13 @@ Settings readSettings(const QString &file)
     s.maskVisible = ini.value("ALPHABLEND/MaskVisible", true).toBool();
     s.alphaPlace = {ini.value("APPLICATION/AlphaLeft", -1).toInt(), ini.value("APPLICATION/AlphaTop", -1).toInt()};
     s.setPlace = {ini.value("APPLICATION/SetLeft", -1).toInt(), ini.value("APPLICATION/SetTop", -1).toInt()};
+    s.printPlace = {ini.value("APPLICATION/PrintLeft", -1).toInt(), ini.value("APPLICATION/PrintTop", -1).toInt()};
+    s.rememberPrinter = ini.value("PRINT/Remember", false).toBool();
+    s.printer = ini.value("PRINT/Printer").toString();
+    s.invertPrint = ini.value("PRINT/InvertPrint", true).toBool();
+    s.brightPrint = ini.value("PRINT/BrightPrint", false).toBool();
+    s.maskPrint = ini.value("PRINT/MaskPrint", false).toBool();
+    s.printCharSet = ini.value("PRINT/CharSet", 238).toInt();
     return s;
 }
 
@@ -109,6 +116,14 @@ bool writeSettings(const QString &file, const Settings &s)
     ini.setValue("APPLICATION/AlphaTop", s.alphaPlace.y());
     ini.setValue("APPLICATION/SetLeft", s.setPlace.x());
     ini.setValue("APPLICATION/SetTop", s.setPlace.y());
+    ini.setValue("APPLICATION/PrintLeft", s.printPlace.x());
+    ini.setValue("APPLICATION/PrintTop", s.printPlace.y());
+    ini.setValue("PRINT/Remember", s.rememberPrinter);
+    ini.setValue("PRINT/Printer", s.printer);
+    ini.setValue("PRINT/InvertPrint", s.invertPrint);
+    ini.setValue("PRINT/BrightPrint", s.brightPrint);
+    ini.setValue("PRINT/MaskPrint", s.maskPrint);
+    ini.setValue("PRINT/CharSet", s.printCharSet);
     ini.sync();
     return ini.status() == QSettings::NoError;
 }

@@ -40,6 +40,14 @@ struct Settings {
     bool maskVisible = true;
     QPoint alphaPlace{-1, -1};
     QPoint setPlace{-1, -1};
+    QPoint printPlace{-1, -1};
+    // Printing.
+    bool rememberPrinter = false;  // select the stored printer at start
+    QString printer;               // the printer last used
+    bool invertPrint = true;
+    bool brightPrint = false;      // the foil blended over the printed picture
+    bool maskPrint = false;
+    int printCharSet = 238;        // kept for the settings file; Qt's fonts are Unicode
 };
 
 Settings readSettings(const QString &file);

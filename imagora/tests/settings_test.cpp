@@ -29,6 +29,11 @@ TEST(Settings, WrittenSettingsReadBack)
     s.windowState = encodePlacement({QRect(10, 20, 800, 600), true});
     s.exams = {"RTG hrudníku", "Sono břicha"};
     s.examIndex = 1;
+    s.printer = "Laser v ordinaci";
+    s.rememberPrinter = true;
+    s.invertPrint = false;
+    s.maskPrint = true;
+    s.printPlace = {30, 40};
     ASSERT_TRUE(writeSettings(file, s));
     const Settings back = readSettings(file);
     EXPECT_EQ(back.tempPath, s.tempPath);
@@ -38,6 +43,11 @@ TEST(Settings, WrittenSettingsReadBack)
     EXPECT_EQ(back.windowState, s.windowState);
     EXPECT_EQ(back.exams, s.exams);
     EXPECT_EQ(back.examIndex, 1);
+    EXPECT_EQ(back.printer, s.printer);
+    EXPECT_TRUE(back.rememberPrinter);
+    EXPECT_FALSE(back.invertPrint);
+    EXPECT_TRUE(back.maskPrint);
+    EXPECT_EQ(back.printPlace, QPoint(30, 40));
 }
 
 TEST(Settings, DefaultsAndTheWatchIntervalFloor)
@@ -53,6 +63,10 @@ TEST(Settings, DefaultsAndTheWatchIntervalFloor)
     EXPECT_TRUE(s.windowState.isEmpty());
     EXPECT_FALSE(s.clearData);
     EXPECT_TRUE(s.dataPath.isEmpty());
+    EXPECT_TRUE(s.invertPrint);
+    EXPECT_FALSE(s.brightPrint);
+    EXPECT_FALSE(s.rememberPrinter);
+    EXPECT_EQ(s.printCharSet, 238);
 }
 
 QString readText(const QString &path)
