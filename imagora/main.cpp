@@ -1,9 +1,11 @@
 // imagora: the picture and video viewer of the suite.
 //
-//   imagora[_KIND] [/dex] [/log] [/clear NAME] [--screenshot FILE]
+//   imagora[_KIND] [/dex] [/log] [/clear NAME] [--print PDF] [--screenshot FILE]
 //
 // "/dex": connected mode, working on the database program's current record;
 // without it the viewer shows and watches its acquisition folder.
+// --print PDF: once the record is shown, its current item's page is printed
+// on the PDF printer into PDF (then the screenshot, if asked, is taken).
 // --screenshot FILE: once the record is shown, a picture of the window is
 // saved to FILE and the viewer closes (for the demo and the tests).
 //
@@ -11,6 +13,7 @@
 // failed, 2 bad arguments, 3 another copy of the same program runs.
 #include "core/binding.h"
 #include "core/ctrl_form.h"
+#include "core/print_job.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "core/start.h"
@@ -24,15 +27,17 @@
 int main(int argc, char **argv)
 {
     const imagora::ProgramIdentity program = imagora::programIdentity(argv[0]);
-    QString screenshot;
-    for (int i = 1; i < argc; ++i)
-        if (QByteArray(argv[i]) == "--screenshot") {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "usage: %s [/dex] [--screenshot FILE]\n", program.name.c_str());
-                return 2;
-            }
-            screenshot = QString::fromLocal8Bit(argv[++i]);
+    QString screenshot, printed;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray option(argv[i]);
+        if (option != "--screenshot" && option != "--print")
+            continue;
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "usage: %s [/dex] [--print PDF] [--screenshot FILE]\n", program.name.c_str());
+            return 2;
         }
+        (option == "--print" ? printed : screenshot) = QString::fromLocal8Bit(argv[++i]);
+    }
 
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     const bool display = !qgetenv("DISPLAY").isEmpty() || !qgetenv("WAYLAND_DISPLAY").isEmpty();
@@ -62,6 +67,17 @@ int main(int argc, char **argv)
     imagora::CtrlForm form(api, std::move(startup));
     form.start();
     form.show();
+    if (!printed.isEmpty())
+        QTimer::singleShot(250, &form, [&form, printed] {
+            const auto content = form.printContent();
+            const imagora::PrintResult result =
+                content ? imagora::printToPdf(printed, *content, form.versionText(), [] { return true; })
+                        : imagora::PrintResult{imagora::PrintOutcome::Failed, "nothing to print"};
+            if (result.outcome == imagora::PrintOutcome::Printed)
+                std::fprintf(stderr, "printed %s\n", qPrintable(printed));
+            else
+                std::fprintf(stderr, "not printed %s: %s\n", qPrintable(printed), qPrintable(result.error));
+        });
     if (!screenshot.isEmpty())
         QTimer::singleShot(300, &form, [&form, screenshot] {
             const bool saved = form.grab().save(screenshot);

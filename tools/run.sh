@@ -36,8 +36,8 @@ wait "$KARTEX_PID"
 # The viewer: the stand-in database program stores a record of its demo
 # patient (two pictures and a report, packed as the viewer stores them),
 # makes it the current record and starts the viewer with "/dex" for it.
-# Offscreen, the viewer shows the record, takes a picture of its window and
-# closes.
+# Offscreen, the viewer shows the record, prints the first picture with its
+# report to PDF, takes a picture of its window and closes.
 view="$TAVRO_ROOT/imagora-demo"
 # Reads the stand-in's lines up to the one that begins with $1 (kept in
 # kartex_line).
@@ -70,7 +70,7 @@ show_viewer() {
   expect_kartex "patient 1" || return 1
   echo "record scan 20261213 101500 $view/record.dat" >&"${KARTEX[1]}"
   expect_kartex "record scan" || return 1
-  echo "start $PWD/build/imagora/imagora_scan --screenshot $view/viewer.png" >&"${KARTEX[1]}"
+  echo "start $PWD/build/imagora/imagora_scan --print $view/page.pdf --screenshot $view/viewer.png" >&"${KARTEX[1]}"
   expect_kartex "started" || return 1
   local viewer_pid="${kartex_line#started }"
   expect_kartex "satellite ready"
@@ -78,6 +78,8 @@ show_viewer() {
   echo quit >&"${KARTEX[1]}"
   wait "$KARTEX_PID"
   [ -s "$view/viewer.png" ] && echo "imagora: the patient's pictures, viewed: screenshot $view/viewer.png"
+  [ -s "$view/page.pdf" ] && pdftoppm -png -r 50 -singlefile "$view/page.pdf" "$view/page" &&
+    echo "imagora: the first picture with its report, printed to $view/page.pdf (as a picture: $view/page.png)"
 }
 show_viewer || echo "imagora: the viewer step did not finish"
 
