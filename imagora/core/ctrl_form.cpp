@@ -515,7 +515,8 @@ void CtrlForm::showCurrent()
         reportButton_->setEnabled(false);
     } else {
         screen_->setCurrentWidget(still_);
-        QImage picture = item.type == '1' ? decodePicture(path) : QImage();
+        QImage picture =
+            item.type == '1' ? decodePicture(path, [this](const QString &line) { log(line); }) : QImage();
         if (item.type == '1' && picture.isNull()) {
             log("cannot decode " + item.name);
             QApplication::beep();

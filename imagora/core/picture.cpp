@@ -1,5 +1,7 @@
 #include "picture.h"
 
+#include "metafile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -72,15 +74,32 @@ QImage decodePpm(std::span<const uint8_t> bytes)
     return image;
 }
 
-QImage decodePicture(const QString &path)
+namespace {
+
+// At most `limit` bytes of the file; none when it cannot be read.
+QByteArray readAtMost(const QString &path, int64_t limit)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(limit) : QByteArray();
+}
+
+std::span<const uint8_t> bytesOf(const QByteArray &bytes)
+{
+    return {reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size())};
+}
+
+}  // namespace
+
+QImage decodePicture(const QString &path, const std::function<void(const QString &)> &log)
 {
     const QString extension = QFileInfo(path).suffix().toUpper();
-    if (extension == "PPM") {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        const QByteArray bytes = file.read(kPictureLimitBytes + 1024);
-        return decodePpm({reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size())});
+    if (extension == "PPM")
+        return decodePpm(bytesOf(readAtMost(path, kPictureLimitBytes + 1024)));
+    if (extension == "WMF" || extension == "EMF") {
+        const Metafile metafile = playMetafile(bytesOf(readAtMost(path, kPictureLimitBytes)));
+        if (metafile.recognised && log)
+            log("metafile: " + QString::number(metafile.skipped) + " records skipped");
+        return metafile.picture;
     }
     QImageReader reader(path);
     reader.setAutoTransform(false);

@@ -6,7 +6,9 @@
 // "P6" files: the header is magic, width, height and maximum value, each
 // ended by exactly one white-space character, no comments. Samples above a
 // maximum of 255 are two bytes, most significant first, divided by
-// round(maximum / 256) and clamped to 255.
+// round(maximum / 256) and clamped to 255. WMF and EMF go through our
+// metafile player (metafile.h), which tells the log how many records it
+// skipped.
 //
 // Every decode is bounded by one allocation limit, `kPictureLimitBytes`,
 // checked against the claimed size before any pixel memory is taken.
@@ -16,6 +18,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 namespace imagora {
@@ -30,7 +33,8 @@ bool pictureFits(int64_t width, int64_t height);
 // does not fit or the samples end early.
 QImage decodePpm(std::span<const uint8_t> bytes);
 
-// The picture in `path`, chosen by the file's upper-cased extension.
-QImage decodePicture(const QString &path);
+// The picture in `path`, chosen by the file's upper-cased extension;
+// `log`, when given, receives a line about a played metafile.
+QImage decodePicture(const QString &path, const std::function<void(const QString &)> &log = {});
 
 }  // namespace imagora
