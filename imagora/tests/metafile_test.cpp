@@ -240,6 +240,37 @@ TEST(Metafile, EmfSceneDrawn)
     EXPECT_GE(ink.top(), 90);
 }
 
+// A bitmap record draws the part of the 2 x 2 bitmap that starts `fromY`
+// rows from its bottom, one row high, into 40 x 20 pixels.
+TEST(Metafile, BitmapSourceRowsCountFromTheBottom)
+{
+    const auto wmf = [](int fromY) {
+        return Wmf()
+            .add(0x0F43, Fields().d(kSrcCopy).w(0).w(1).w(2).w(fromY).w(0).w(20).w(40).w(0).w(0).raw(dib()))
+            .file({0, 0, 40, 20});
+    };
+    const auto emf = [](int fromY) {
+        Fields f;
+        f.d(0).d(0).d(39).d(19).d(0).d(0).d(0).d(fromY).d(2).d(1).d(80).d(40).d(120).d(16).d(0).d(kSrcCopy).d(40).d(20);
+        return Emf().add(81, f.raw(dib())).file({0, 0, 1059, 530});
+    };
+    const struct {
+        QByteArray file;
+        QRgb left, right;
+    } cases[] = {
+        {wmf(1), qRgb(255, 0, 0), qRgb(0, 0, 255)},
+        {wmf(0), qRgb(0, 255, 0), qRgb(255, 255, 0)},
+        {emf(1), qRgb(255, 0, 0), qRgb(0, 0, 255)},
+        {emf(0), qRgb(0, 255, 0), qRgb(255, 255, 0)},
+    };
+    for (const auto &c : cases) {
+        const QImage picture = play(c.file).picture;
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.pixel(2, 10), c.left);
+        EXPECT_EQ(picture.pixel(37, 10), c.right);
+    }
+}
+
 struct MappingCase {
     const char *what;
     QByteArray file;
