@@ -15,6 +15,7 @@
 // Hostile files stay harmless: every record length is checked against the
 // buffer and a record of size 0 ends the walk, object indices and point
 // counts are checked, and bitmaps are bounded by `kPictureLimitBytes`.
+// Text needs fonts, so it is drawn only in a GUI application.
 #pragma once
 
 #include <QImage>

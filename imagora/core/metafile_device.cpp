@@ -1,6 +1,7 @@
 #include "metafile_device.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -262,7 +263,8 @@ void Device::text(QPointF at, const QString &text, const std::vector<double> &ad
         painter_.fillRect(*opaque, state_.background);
         ++drawn_;
     }
-    if (text.isEmpty())
+    // Fonts exist only in a GUI application.
+    if (text.isEmpty() || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
     // Text stays upright and unmirrored whatever the mapping: it is laid
     // out in picture pixels at the mapped reference point.
@@ -307,7 +309,7 @@ void Device::text(QPointF at, const QString &text, const std::vector<double> &ad
     painter_.restore();
 }
 
-bool Device::bitmap(const QRectF &box, const QImage &image, QRect source, uint32_t rop)
+bool Device::bitmap(const QRectF &box, const QImage &image, const QRectF &source, uint32_t rop)
 {
     QPainter::CompositionMode mode;
     switch (rop) {
@@ -317,8 +319,9 @@ bool Device::bitmap(const QRectF &box, const QImage &image, QRect source, uint32
     case kSrcInvert: mode = QPainter::RasterOp_SourceXorDestination; break;
     default: return false;
     }
-    source = source.intersected(image.rect());
-    if (source.isEmpty() || box.width() == 0 || box.height() == 0)
+    // Found in floating point: record values near the integer limits stay exact.
+    const QRect part = source.normalized().intersected(QRectF(image.rect())).toAlignedRect();
+    if (part.isEmpty() || box.width() == 0 || box.height() == 0)
         return false;
     prepare(false);
     painter_.save();
@@ -326,8 +329,8 @@ bool Device::bitmap(const QRectF &box, const QImage &image, QRect source, uint32
     // A negative width or height in the box mirrors the bitmap, so the
     // box is reached by a transform rather than a target rectangle.
     painter_.translate(box.topLeft());
-    painter_.scale(box.width() / source.width(), box.height() / source.height());
-    painter_.drawImage(QPointF(0, 0), image, source);
+    painter_.scale(box.width() / part.width(), box.height() / part.height());
+    painter_.drawImage(QPointF(0, 0), image, part);
     painter_.restore();
     return true;
 }

@@ -105,9 +105,10 @@ public:
     // (logical units, one per character) when the record gives them; an
     // opaque box filled with the background colour first when given.
     void text(QPointF at, const QString &text, const std::vector<double> &advances, const QRectF *opaque);
-    // A bitmap (or the part `source` of it) into a logical box; false for
-    // a raster operation the player does not have.
-    bool bitmap(const QRectF &box, const QImage &image, QRect source, uint32_t rop);
+    // The part `source` of a bitmap (in its pixels, top row 0) into a
+    // logical box; false when nothing of it is inside the bitmap or for a
+    // raster operation the player does not have.
+    bool bitmap(const QRectF &box, const QImage &image, const QRectF &source, uint32_t rop);
     // A fill without a bitmap: the brush, black or white; false otherwise.
     bool fill(const QRectF &box, uint32_t rop);
 

@@ -66,8 +66,10 @@ QImage decodeDib(std::span<const uint8_t> info, std::span<const uint8_t> bits)
         return {};
     const uint64_t rows = uint64_t(std::abs(header->height));
     const uint64_t stride = (uint64_t(header->width) * header->bitCount + 31) / 32 * 4;
+    // Uncompressed rows must all be there; a run of at most 255 pixels
+    // takes two bytes, so runs cannot hold more than 128 pixels a byte.
     const bool compressed = header->compression == kRle8 || header->compression == kRle4;
-    if (!compressed && stride * rows > bits.size())
+    if (compressed ? rows * uint64_t(header->width) > 128 * uint64_t(bits.size()) : stride * rows > bits.size())
         return {};
     // Qt's BMP reader reads the bitmap once a file header is put before it.
     const uint32_t offset = uint32_t(14 + info.size());

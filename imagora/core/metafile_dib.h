@@ -1,9 +1,10 @@
 // Device-independent bitmaps inside metafile records, as images.
 //
 // A bitmap is its information part (a header and a colour table) and its
-// pixel rows. Uncompressed rows must all be present; 1, 4, 8, 16, 24 and
-// 32 bits per pixel, run-length and bit-field forms are read; every size is
-// bounded by `kPictureLimitBytes` before any pixel memory is taken.
+// pixel rows. Uncompressed rows must all be present, run-length rows must
+// be able to hold the claimed pixels; 1, 4, 8, 16, 24 and 32 bits per
+// pixel, run-length and bit-field forms are read; every size is bounded by
+// `kPictureLimitBytes` before any pixel memory is taken.
 #pragma once
 
 #include <QImage>

@@ -106,7 +106,7 @@ private:
     bool text(uint32_t type, const Reader &in);
     // The bitmap whose information and rows lie at the offsets and sizes
     // at `offsetsAt` (offBmi, cbBmi, offBits, cbBits).
-    bool bitmap(const Reader &in, size_t offsetsAt, QRect source, bool bottomUp, const QRectF &box, uint32_t rop);
+    bool bitmap(const Reader &in, size_t offsetsAt, QRectF source, bool bottomUp, const QRectF &box, uint32_t rop);
 
     Device &device_;
 };
@@ -204,7 +204,7 @@ bool EmfPlayer::text(uint32_t type, const Reader &in)
     return true;
 }
 
-bool EmfPlayer::bitmap(const Reader &in, size_t offsetsAt, QRect source, bool bottomUp, const QRectF &box,
+bool EmfPlayer::bitmap(const Reader &in, size_t offsetsAt, QRectF source, bool bottomUp, const QRectF &box,
                        uint32_t rop)
 {
     const auto info = in.slice(in.u32(offsetsAt), in.u32(offsetsAt + 4));
@@ -215,7 +215,7 @@ bool EmfPlayer::bitmap(const Reader &in, size_t offsetsAt, QRect source, bool bo
     if (image.isNull())
         return false;
     if (bottomUp && dibBottomUp(info))
-        source.moveTop(image.height() - source.bottom() - 1);
+        source.moveTop(image.height() - source.bottom());
     return device_.bitmap(box, image, source, rop);
 }
 
@@ -278,20 +278,20 @@ bool EmfPlayer::play(uint32_t type, const Reader &in)
         const QRectF box(pointAt(in, 24), QSizeF(in.s32(32), in.s32(36)));
         if (in.u32(88) == 0)  // no bitmap: a fill
             return device_.fill(box, in.u32(40));
-        const QSize size = type == kStretchBlt ? QSize(in.s32(100), in.s32(104)) : box.size().toSize();
-        return bitmap(in, 84, QRect(pointAt(in, 44).toPoint(), size), false, box, in.u32(40));
+        const QSizeF size = type == kStretchBlt ? QSizeF(in.s32(100), in.s32(104)) : box.size();
+        return bitmap(in, 84, QRectF(pointAt(in, 44), size), false, box, in.u32(40));
     }
     case kStretchDibits: {
         if (in.u32(64) != 0)  // colours as palette indices
             return false;
-        const QRect source(pointAt(in, 32).toPoint(), QSize(in.s32(40), in.s32(44)));
+        const QRectF source(pointAt(in, 32), QSizeF(in.s32(40), in.s32(44)));
         return bitmap(in, 48, source, true, QRectF(pointAt(in, 24), QSizeF(in.s32(72), in.s32(76))), in.u32(68));
     }
     case kSetDibToDev: {
         if (in.u32(64) != 0)
             return false;
-        const QSize size(in.s32(40), in.s32(44));
-        return bitmap(in, 48, QRect(pointAt(in, 32).toPoint(), size), true, QRectF(pointAt(in, 24), size),
+        const QSizeF size(in.s32(40), in.s32(44));
+        return bitmap(in, 48, QRectF(pointAt(in, 32), size), true, QRectF(pointAt(in, 24), size),
                       0x00CC0020);
     }
     default: return false;

@@ -125,7 +125,7 @@ private:
     bool polyPolygon(const Reader &in);
     bool text(const Reader &in, size_t at, size_t length, QPointF point, const QRectF *opaque, size_t advancesAt);
     // A bitmap of a record: the DIB at `dibAt`, the source and destination.
-    bool bitmap(const Reader &in, size_t dibAt, QRect source, bool bottomUp, const QRectF &box, uint32_t rop);
+    bool bitmap(const Reader &in, size_t dibAt, QRectF source, bool bottomUp, const QRectF &box, uint32_t rop);
 
     Device &device_;
 };
@@ -185,13 +185,13 @@ bool WmfPlayer::text(const Reader &in, size_t at, size_t length, QPointF point, 
     return true;
 }
 
-bool WmfPlayer::bitmap(const Reader &in, size_t dibAt, QRect source, bool bottomUp, const QRectF &box, uint32_t rop)
+bool WmfPlayer::bitmap(const Reader &in, size_t dibAt, QRectF source, bool bottomUp, const QRectF &box, uint32_t rop)
 {
     const QImage image = decodePackedDib(in.slice(dibAt, in.size() - std::min(in.size(), dibAt)));
     if (image.isNull())
         return false;
     if (bottomUp && dibBottomUp(in.slice(dibAt, 12)))
-        source.moveTop(image.height() - source.bottom() - 1);
+        source.moveTop(image.height() - source.bottom());
     return device_.bitmap(box, image, source, rop);
 }
 
@@ -261,22 +261,21 @@ bool WmfPlayer::play(uint16_t function, const Reader &in)
         const QRectF box(reversedPointAt(in, destAt + 4), QSizeF(in.s16(destAt + 2), in.s16(destAt)));
         if (shift)
             return device_.fill(box, in.u32(0));
-        const QSize sourceSize = stretch ? QSize(in.s16(6), in.s16(4)) : box.size().toSize();
-        const QPoint sourceAt = reversedPointAt(in, stretch ? 8 : 4).toPoint();
-        return bitmap(in, destAt + 8, QRect(sourceAt, sourceSize), false, box, in.u32(0));
+        const QSizeF sourceSize = stretch ? QSizeF(in.s16(6), in.s16(4)) : box.size();
+        return bitmap(in, destAt + 8, QRectF(reversedPointAt(in, stretch ? 8 : 4), sourceSize), false, box, in.u32(0));
     }
     case kStretchDib: {
         if (in.u16(4) != 0)  // colours as palette indices
             return false;
         const QRectF box(reversedPointAt(in, 18), QSizeF(in.s16(16), in.s16(14)));
-        const QRect source(reversedPointAt(in, 10).toPoint(), QSize(in.s16(8), in.s16(6)));
+        const QRectF source(reversedPointAt(in, 10), QSizeF(in.s16(8), in.s16(6)));
         return bitmap(in, 22, source, true, box, in.u32(0));
     }
     case kSetDibToDev: {
         if (in.u16(0) != 0)
             return false;
         const QSizeF size(in.s16(12), in.s16(10));
-        const QRect source(reversedPointAt(in, 6).toPoint(), size.toSize());
+        const QRectF source(reversedPointAt(in, 6), size);
         return bitmap(in, 18, source, true, QRectF(reversedPointAt(in, 14), size), 0x00CC0020);
     }
     default: return false;
