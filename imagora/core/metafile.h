@@ -1,5 +1,5 @@
-// Windows metafiles, WMF (with or without the 22-byte placeable header) and
-// EMF, played by our own small player onto a QPainter.
+// Metafiles, WMF (with or without the 22-byte placeable header) and EMF,
+// played by our own small player onto a QPainter.
 //
 // The player covers what devices write: bitmap records, lines and
 // polylines, polygons and polypolygons, rectangles, round rectangles,

@@ -4,8 +4,6 @@
 #include "metafile_dib.h"
 #include "metafile_play.h"
 
-#include <cmath>
-
 namespace imagora::meta {
 
 namespace {
@@ -193,7 +191,7 @@ bool EmfPlayer::text(uint32_t type, const Reader &in)
         const auto bytes = in.slice(in.u32(48), size_t(chars));
         text = fromAnsi(QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())).constData());
     }
-    // Advances are 32-bit, or x and y pairs with ETO_PDY.
+    // Advances are 32-bit, or x and y pairs when option 0x2000 is set.
     const size_t stride = options & 0x2000 ? 8 : 4;
     std::vector<double> advances;
     if (in.u32(72) != 0 && in.has(in.u32(72), size_t(chars) * stride))

@@ -1,10 +1,11 @@
 // The WMF walker. A record is its size in 16-bit words (4 bytes), its
-// function (2 bytes) and its parameters, which GDI stores in reverse order
-// of the call: y before x, bottom and right before top and left.
+// function (2 bytes) and its parameters, stored in reverse order of the
+// drawing call: y before x, bottom and right before top and left.
 #include "ansi.h"
 #include "metafile_dib.h"
 #include "metafile_play.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
