@@ -550,9 +550,12 @@ void CtrlForm::showCurrent()
     } else {
         screen_->setCurrentWidget(still_);
         QImage shown;
-        QImage picture = item.type == '1'
-                             ? decodePicture(path, [this](QSize size) { return still_->shownSize(size); }, &shown)
-                             : QImage();
+        QImage picture =
+            item.type == '1'
+                ? decodePicture(path, {.shownSize = [this](QSize size) { return still_->shownSize(size); },
+                                       .shown = &shown,
+                                       .log = [this](const QString &line) { log(line); }})
+                : QImage();
         if (item.type == '1' && picture.isNull()) {
             log("cannot decode " + item.name);
             QApplication::beep();

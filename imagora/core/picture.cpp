@@ -1,6 +1,7 @@
 #include "picture.h"
 
 #include "jpeg_picture.h"
+#include "metafile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -91,10 +92,10 @@ int reductionFor(QSize full, QSize shown)
     return 1;
 }
 
-QImage decodeJpegWithShown(std::span<const uint8_t> bytes, const ShownSize &shownSize, QImage *shown)
+QImage decodeJpegWithShown(std::span<const uint8_t> bytes, const DecodeExtras &extras)
 {
     const QSize full = jpegSize(bytes);
-    const QSize size = full.isValid() && shownSize && shown ? shownSize(full) : QSize();
+    const QSize size = full.isValid() && extras.shownSize && extras.shown ? extras.shownSize(full) : QSize();
     const int reduction = size.isEmpty() ? 1 : reductionFor(full, size);
     if (reduction == 1)
         return decodeJpeg(bytes);
@@ -104,22 +105,29 @@ QImage decodeJpegWithShown(std::span<const uint8_t> bytes, const ShownSize &show
     QImage picture = decodeJpeg(bytes);
     QImage copy = quick.get();
     if (!picture.isNull())
-        *shown = std::move(copy);
+        *extras.shown = std::move(copy);
     return picture;
 }
 
 }  // namespace
 
-QImage decodePicture(const QString &path, const ShownSize &shownSize, QImage *shown)
+QImage decodePicture(const QString &path, const DecodeExtras &extras)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = file.read(kPictureLimitBytes + 1024);
     const std::span<const uint8_t> view(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
-    if (QFileInfo(path).suffix().toUpper() == "PPM")
+    const QString extension = QFileInfo(path).suffix().toUpper();
+    if (extension == "PPM")
         return decodePpm(view);
-    if (QImage jpeg = decodeJpegWithShown(view, shownSize, shown); !jpeg.isNull())
+    if (extension == "WMF" || extension == "EMF") {
+        const Metafile metafile = playMetafile(view);
+        if (metafile.recognised && extras.log)
+            extras.log("metafile: " + QString::number(metafile.skipped) + " records skipped");
+        return metafile.picture;
+    }
+    if (QImage jpeg = decodeJpegWithShown(view, extras); !jpeg.isNull())
         return jpeg;
     QBuffer source;
     source.setData(bytes);

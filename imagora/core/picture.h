@@ -9,7 +9,9 @@
 // "P6" files: the header is magic, width, height and maximum value, each
 // ended by exactly one white-space character, no comments. Samples above a
 // maximum of 255 are two bytes, most significant first, divided by
-// round(maximum / 256) and clamped to 255.
+// round(maximum / 256) and clamped to 255. WMF and EMF go through our
+// metafile player (metafile.h), which tells the log how many records it
+// skipped.
 //
 // Every decode is bounded by one allocation limit, `kPictureLimitBytes`,
 // checked against the claimed size before any pixel memory is taken.
@@ -37,10 +39,20 @@ QImage decodePpm(std::span<const uint8_t> bytes);
 // The size the picture area shows a picture of the given size at.
 using ShownSize = std::function<QSize(QSize)>;
 
-// The picture in `path`. With `shownSize` and `shown`, a JPEG that is shown
-// at half its size or less also gets its shown copy in `shown`: made from a
-// reduced decode on a second thread while the full picture decodes, so the
-// first paint needs no scaling of the full picture.
-QImage decodePicture(const QString &path, const ShownSize &shownSize = {}, QImage *shown = nullptr);
+// What a caller may want beside the picture.
+struct DecodeExtras {
+    // With both: a JPEG that is shown at half its size or less also gets
+    // its shown copy in `*shown`, made from a reduced decode on a second
+    // thread while the full picture decodes, so the first paint needs no
+    // scaling of the full picture.
+    ShownSize shownSize;
+    QImage *shown = nullptr;
+    // Receives a line about a played metafile.
+    std::function<void(const QString &)> log;
+};
+
+// The picture in `path`; PPM and metafiles are chosen by the file's
+// upper-cased extension, the other kinds by their content.
+QImage decodePicture(const QString &path, const DecodeExtras &extras = {});
 
 }  // namespace imagora

@@ -95,7 +95,7 @@ int main(int argc, char **argv)
         auto start = Clock::now();
         QImage shown;
         QImage picture =
-            imagora::decodePicture(path, [&view](QSize size) { return view.shownSize(size); }, &shown);
+            imagora::decodePicture(path, {.shownSize = [&view](QSize size) { return view.shownSize(size); }, .shown = &shown});
         decodes.push_back(seconds(start));
         view.setPicture(std::move(picture), nullptr, nullptr, std::move(shown));
         view.render(&target);

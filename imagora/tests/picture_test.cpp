@@ -205,7 +205,8 @@ TEST(DecodePicture, ShownCopyOfALargeJpeg)
     } cases[] = {{{300, 225}, {300, 225}}, {{401, 301}, {0, 0}}, {{}, {0, 0}}};
     for (const Case &c : cases) {
         QImage shown;
-        const QImage full = decodePicture(path, [&](QSize size) { return size == sample.size() ? c.asked : QSize(); }, &shown);
+        const QImage full = decodePicture(path, {.shownSize = [&](QSize size) { return size == sample.size() ? c.asked : QSize(); },
+                                                        .shown = &shown});
         ASSERT_EQ(full.size(), sample.size());
         ASSERT_EQ(shown.size(), c.shown) << c.asked.width();
         if (shown.isNull())
