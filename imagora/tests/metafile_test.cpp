@@ -416,7 +416,9 @@ TEST(Metafile, DecodedByExtensionWithALogLine)
         file.write(c.bytes);
         file.close();
         QStringList log;
-        const QImage picture = decodePicture(file.fileName(), {.log = [&](const QString &line) { log << line; }});
+        DecodeExtras extras;
+        extras.log = [&](const QString &line) { log << line; };
+        const QImage picture = decodePicture(file.fileName(), extras);
         EXPECT_EQ(picture.isNull(), c.size.isEmpty()) << c.name;
         if (!picture.isNull()) {
             EXPECT_EQ(picture.size(), c.size) << c.name;

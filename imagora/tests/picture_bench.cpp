@@ -94,8 +94,10 @@ int main(int argc, char **argv)
         view.setPicture({}, nullptr, nullptr);
         auto start = Clock::now();
         QImage shown;
-        QImage picture =
-            imagora::decodePicture(path, {.shownSize = [&view](QSize size) { return view.shownSize(size); }, .shown = &shown});
+        imagora::DecodeExtras extras;
+        extras.shownSize = [&view](QSize size) { return view.shownSize(size); };
+        extras.shown = &shown;
+        QImage picture = imagora::decodePicture(path, extras);
         decodes.push_back(seconds(start));
         view.setPicture(std::move(picture), nullptr, nullptr, std::move(shown));
         view.render(&target);

@@ -205,8 +205,10 @@ TEST(DecodePicture, ShownCopyOfALargeJpeg)
     } cases[] = {{{300, 225}, {300, 225}}, {{401, 301}, {0, 0}}, {{}, {0, 0}}};
     for (const Case &c : cases) {
         QImage shown;
-        const QImage full = decodePicture(path, {.shownSize = [&](QSize size) { return size == sample.size() ? c.asked : QSize(); },
-                                                        .shown = &shown});
+        DecodeExtras extras;
+        extras.shownSize = [&](QSize size) { return size == sample.size() ? c.asked : QSize(); };
+        extras.shown = &shown;
+        const QImage full = decodePicture(path, extras);
         ASSERT_EQ(full.size(), sample.size());
         ASSERT_EQ(shown.size(), c.shown) << c.asked.width();
         if (shown.isNull())
