@@ -9,6 +9,7 @@
 #include "picture_tools.h"
 #include "picture_view.h"
 #include "set_form.h"
+#include "video_player.h"
 #include "work_folder.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -156,6 +158,9 @@ void CtrlForm::buildWindow()
     clientRow->addWidget(list_);
     clientRow->addWidget(screen_, 1);
     layout->addWidget(client, 1);
+    videoBar_ = new QScrollBar(Qt::Horizontal, this);
+    videoBar_->setObjectName("ScrollBarVideo");
+    layout->addWidget(videoBar_);
 
     auto *controls = new QWidget(this);
     controls->setObjectName("PanelCtrls");
@@ -164,6 +169,11 @@ void CtrlForm::buildWindow()
     counter_ = new QLabel(controls);
     counter_->setObjectName("PanelNextPrev");
     next_ = button(controls, "SpeedButtonNext", ">", tx(8, "Next (Alt+Right)"));
+    repeat_ = button(controls, "SpeedButtonRepeat", "Loop", "Loop or frame by frame");
+    player_ = new VideoPlayer(still_, {repeat_, videoBar_, counter_, tools_->invertButton(), tools_->copyAction()},
+                              startup_.settings.loop, this);
+    player_->showItemCounter = [this] { showItemCounter(); };
+    controlRow->addWidget(repeat_);
     controlRow->addStretch();
     controlRow->addWidget(prev_);
     controlRow->addWidget(counter_);
@@ -282,11 +292,14 @@ void CtrlForm::log(const QString &text) const
     api_.C16_ErrWatch(100, toAnsi(text).constData(), 2, 0, 1, 0);
 }
 
-void CtrlForm::showMessage(int number, const char *fallback)
+void CtrlForm::showMessage(int number, const char *fallback, const QString &detail, int caption)
 {
     lastMessage_ = tx(number, fallback);
+    if (!detail.isEmpty())
+        lastMessage_ += "\n" + detail;
     log(lastMessage_);
-    auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), lastMessage_, QMessageBox::Ok, this);
+    const QString title = caption ? tx(caption, "Imagora") : windowTitle();
+    auto *box = new QMessageBox(QMessageBox::Warning, title, lastMessage_, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
@@ -493,6 +506,8 @@ void CtrlForm::updateButtons()
 
 void CtrlForm::showCurrent()
 {
+    if (current_ < 0 || current_ >= int(items_.size()) || items_[size_t(current_)].type != '2')
+        player_->close();
     if (current_ < 0 || current_ >= int(items_.size())) {
         still_->setPicture({}, nullptr, nullptr);
         still_->setPlaceholder({});
@@ -513,6 +528,9 @@ void CtrlForm::showCurrent()
         api_.ShowEditor(document_, 0, 0, documentPanel_->width(), documentPanel_->height(), nullptr);
         documentShown_ = current_;
         reportButton_->setEnabled(false);
+    } else if (item.type == '2') {
+        screen_->setCurrentWidget(still_);
+        dimensions = showVideo(item, path);
     } else {
         screen_->setCurrentWidget(still_);
         QImage picture = item.type == '1' ? decodePicture(path) : QImage();
@@ -530,10 +548,46 @@ void CtrlForm::showCurrent()
     status_->setText("  " + QLocale().toString(written.date(), QLocale::ShortFormat) + " " +
                      QLocale().toString(written.time(), QLocale::LongFormat) + "     " + item.name + "   " +
                      dimensions + "    " + QString::number(info.size()) + " bytes");
-    counter_->setText(QString::number(current_ + 1) + "/" + QString::number(items_.size()));
+    showItemCounter();
     const QSignalBlocker quiet(list_);
     list_->setCurrentRow(current_);
     log("Sender = nil - Select record[" + QString::number(current_) + "]: " + item.name);
+}
+
+void CtrlForm::showItemCounter()
+{
+    counter_->setText(QString::number(current_ + 1) + "/" + QString::number(items_.size()));
+}
+
+// A video item: its first frame with the item's marks, playing or frame by
+// frame; a file that cannot be shown says why and stays in the record. The
+// dimensions text of the status line.
+QString CtrlForm::showVideo(Item &item, const QString &path)
+{
+    still_->setPlaceholder(item.name);
+    VideoError error = VideoError::None;
+    switch (player_->open(path, &item.marks, &item.curves, error)) {
+    case VideoPlayer::Shown::Playing: {
+        const QSize size = player_->size();
+        return "[" + QString::number(size.width()) + "x" + QString::number(size.height()) + "]";
+    }
+    case VideoPlayer::Shown::OpenFailed: {
+        const char *fallbacks[] = {"The video file has a bad format or holds no video that can be decoded.",
+                                   "Not enough memory for the video.", "The video file cannot be read.",
+                                   "The video file cannot be opened."};
+        const int text = videoErrorText(error);
+        showMessage(text, fallbacks[text - 49]);
+        break;
+    }
+    case VideoPlayer::Shown::NoFrames:
+        showMessage(49, "The video file has a bad format or holds no video that can be decoded.");
+        break;
+    case VideoPlayer::Shown::NotPlayable:
+        showMessage(54, "The video cannot be played:", item.name, 55);
+        break;
+    }
+    still_->setPicture({}, nullptr, nullptr);
+    return {};
 }
 
 void CtrlForm::toggleSettings()
@@ -544,6 +598,7 @@ void CtrlForm::toggleSettings()
         return;
     }
     watch_.stop();
+    player_->close();
     marksAtSettings_ = items_;
     set_->open();
 }
@@ -576,6 +631,8 @@ void CtrlForm::settingsDone(bool stored, bool reload)
     if (!startup_.connected && QFileInfo(startup_.settings.dataPath).isDir())
         watch_.start(startup_.settings.dataPath, startup_.settings.checkInterval);
     marksAtSettings_.clear();
+    if (!player_->isOpen() && current_ >= 0 && current_ < int(items_.size()) && items_[size_t(current_)].type == '2')
+        showCurrent();
 }
 
 void CtrlForm::selectExamination(const QString &name)
@@ -768,6 +825,7 @@ void CtrlForm::deleteAcquiredFiles()
 
 void CtrlForm::clearWorkItems()
 {
+    player_->close();
     for (const Item &item : items_)
         QFile::remove(startup_.workFolder + "/" + item.name);
     still_->setPicture({}, nullptr, nullptr);
@@ -788,6 +846,7 @@ void CtrlForm::finish()
         api_.C03_HlavickaClose();
     tools_->store();
     Settings &settings = startup_.settings;
+    settings.loop = player_->looping();
     settings.windowState = encodePlacement({normalGeometry(), isMaximized()});
     settings.exams.clear();
     for (int i = 0; i < exams_->count(); ++i)

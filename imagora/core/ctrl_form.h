@@ -22,6 +22,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QScrollBar;
 class QStackedWidget;
 class QToolButton;
 
@@ -29,6 +30,7 @@ namespace imagora {
 class PictureView;
 class PictureTools;
 class SetForm;
+class VideoPlayer;
 }
 
 namespace imagora {
@@ -92,6 +94,7 @@ public:
     EditorHandle reportEditor() const { return report_; }
     PictureView *pictureView() const { return still_; }
     PictureTools *pictureTools() const { return tools_; }
+    VideoPlayer *player() const { return player_; }
     SetForm *setForm() const { return set_; }
     // Shows the settings window when hidden, hides it when shown (F12).
     void toggleSettings();
@@ -124,7 +127,11 @@ private:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void log(const QString &text) const;
     QString tx(int number, const char *fallback) const;
-    void showMessage(int number, const char *fallback);
+    // A warning box with the text `number` (and `detail` on a line of its
+    // own), captioned with the text `caption` or the window's title.
+    void showMessage(int number, const char *fallback, const QString &detail = {}, int caption = 0);
+    QString showVideo(Item &item, const QString &path);
+    void showItemCounter();
     void readPatient();
     void writeHeaderItems();
     void loadFromDatabase();
@@ -194,6 +201,9 @@ private:
     QToolButton *prev_ = nullptr;
     QToolButton *next_ = nullptr;
     QLabel *counter_ = nullptr;
+    QToolButton *repeat_ = nullptr;
+    QScrollBar *videoBar_ = nullptr;
+    VideoPlayer *player_ = nullptr;
     QLabel *status_ = nullptr;
     QLabel *logo_ = nullptr;
 };

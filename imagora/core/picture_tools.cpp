@@ -88,8 +88,8 @@ PictureTools::PictureTools(PictureView *view, Settings &settings, QWidget *bar, 
     }
     menu_->addSeparator();
     menu_->addAction("Smazat značky", view, &PictureView::clearMarks)->setObjectName("SmazatZnacky1");
-    menu_->addAction("Kopírovat do schránky", this, &PictureTools::copyToClipboard)
-        ->setObjectName("CopytoClipboard1");
+    copy_ = menu_->addAction("Kopírovat do schránky", this, &PictureTools::copyToClipboard);
+    copy_->setObjectName("CopytoClipboard1");
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this,
             [this](QPoint at) { menu_->popup(view_->mapToGlobal(at)); });
@@ -143,7 +143,7 @@ void PictureTools::setUserColour(uint32_t value)
 
 void PictureTools::copyToClipboard()
 {
-    if (!view_->picture().isNull())
+    if (copy_->isEnabled() && !view_->picture().isNull())
         QApplication::clipboard()->setImage(view_->picture());
 }
 

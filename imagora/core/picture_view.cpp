@@ -22,6 +22,17 @@ void PictureView::setPicture(QImage picture, MarkTable *marks, CurveBlock *curve
     redrawMarks();
 }
 
+void PictureView::showFrame(QImage frame)
+{
+    const bool resized = frame.size() != picture_.size();
+    picture_ = std::move(frame);
+    fitted_ = QPixmap();
+    inverted_ = false;
+    if (resized)
+        redrawMarks();
+    update();
+}
+
 void PictureView::setPlaceholder(const QString &text)
 {
     placeholder_ = text;

@@ -31,6 +31,9 @@ public:
     // A new picture (null for none) and the blocks its marks live in; the
     // blocks must outlive the view's use of them (null: no marks).
     void setPicture(QImage picture, MarkTable *marks, CurveBlock *curves);
+    // The next frame of a video in place of the picture: same marks, not
+    // inverted.
+    void showFrame(QImage frame);
     void setPlaceholder(const QString &text);
     const QImage &picture() const { return picture_; }
 
