@@ -203,6 +203,15 @@ int Video::Opened::openContainer()
     AVFormatContext *f = avformat_alloc_context();
     if (!f)
         return AVERROR(ENOMEM);
+    // Video items are AVI and ASF files, read from the file itself: no other
+    // container (play lists and concatenation scripts open further files or
+    // addresses) and no other protocol.
+    f->format_whitelist = av_strdup("avi,asf");
+    f->protocol_whitelist = av_strdup("file");
+    if (!f->format_whitelist || !f->protocol_whitelist) {
+        avformat_free_context(f);
+        return AVERROR(ENOMEM);
+    }
     if (path.isEmpty()) {
         memory.at = 0;
         auto *buffer = static_cast<uint8_t *>(av_malloc(kIoBufferSize));

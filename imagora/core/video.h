@@ -12,8 +12,10 @@
 // forward reuses the decoder; any other jump seeks to the key frame at or
 // before n and decodes from there.
 //
-// A video is opened from a path or from bytes in memory; everything taken
-// from the libraries is released when the object goes, on every path.
+// A video is opened from a path or from bytes in memory. Only AVI and ASF
+// containers are read, and nothing but the file itself: no play lists or
+// scripts that name further files or addresses. Everything taken from the
+// libraries is released when the object goes, on every path.
 #pragma once
 
 #include <QImage>

@@ -141,6 +141,8 @@ TEST_F(VideoFiles, DamagedOddAndForeignFiles)
         {"random bytes", random, VideoError::BadFormat, 0, 0, {}},
         {"broken ASF header", brokenAsf, VideoError::BadFormat, 0, 0, {}},
         {"empty file", QByteArray(), VideoError::BadFormat, 0, 0, {}},
+        {"a concatenation script naming a video", "ffconcat version 1.0\nfile 'mjpeg.avi'\n", VideoError::BadFormat, 0,
+         0, {}},
     };
     for (const auto &c : cases) {
         for (bool fromMemory : {false, true}) {
