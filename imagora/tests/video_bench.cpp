@@ -36,6 +36,7 @@ double seconds(Clock::time_point since)
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
+// The fastest of a few rounds of `work`; -1 when it failed.
 template <class Work>
 double best(Work work)
 {
@@ -49,21 +50,46 @@ double best(Work work)
     return fastest;
 }
 
-// Opens the video and shows frames `order` in the picture area.
-bool showFrames(const QString &file, const std::vector<int> &order, imagora::PictureView &view)
+// Opens the video and shows frames `order` in the picture area, each
+// painted into a screen-sized surface.
+bool showFrames(const QString &file, const std::vector<int> &order, imagora::PictureView &view, double &decoding)
 {
+    static QImage screen(view.size(), QImage::Format_RGB32);
     imagora::VideoError error;
+    const Clock::time_point opening = Clock::now();
     const std::unique_ptr<imagora::Video> video = imagora::Video::open(file, error);
     if (!video)
         return false;
+    decoding = seconds(opening);
     for (int n : order) {
+        const Clock::time_point start = Clock::now();
         QImage frame = video->frame(n);
+        decoding += seconds(start);
         if (frame.isNull())
             return false;
         view.showFrame(std::move(frame));
-        view.repaint();
+        view.render(&screen);
     }
     return true;
+}
+
+struct Timing {
+    double total = 1e30;
+    double decoding = 0;   // opening and `frame()`: decode and convert
+};
+
+Timing showBest(const QString &file, const std::vector<int> &order, imagora::PictureView &view)
+{
+    Timing fastest;
+    for (int round = 0; round < kRounds; ++round) {
+        const Clock::time_point start = Clock::now();
+        double decoding = 0;
+        if (!showFrames(file, order, view, decoding))
+            return {-1, 0};
+        if (seconds(start) < fastest.total)
+            fastest = {seconds(start), decoding};
+    }
+    return fastest;
 }
 
 void compareSteps(const char *name, const QString &file, imagora::PictureView &view)
@@ -71,12 +97,12 @@ void compareSteps(const char *name, const QString &file, imagora::PictureView &v
     std::vector<int> forward(kFrames);
     for (int n = 0; n < kFrames; ++n)
         forward[size_t(n)] = n;
-    const double ours = best([&] { return showFrames(file, forward, view); });
+    const Timing ours = showBest(file, forward, view);
     const double theirs = best([&] {
         return test::runFfmpeg({"-i", file, "-frames:v", QString::number(kFrames), "-f", "null", "-"}).has_value();
     });
-    std::printf("steps %-6s  viewer %7.3f s   ffmpeg %7.3f s   %.2fx (goal <= 1.5x)\n", name, ours, theirs,
-                ours / theirs);
+    std::printf("steps %-6s  viewer %7.3f s (open, decode, convert %.3f s)   ffmpeg %7.3f s   %.2fx (goal <= 1.5x)\n",
+                name, ours.total, ours.decoding, theirs, ours.total / theirs);
 }
 
 void compareJumps(const char *name, const QString &file, imagora::PictureView &view)
@@ -86,7 +112,7 @@ void compareJumps(const char *name, const QString &file, imagora::PictureView &v
     std::vector<int> targets(kJumps);
     for (int &n : targets)
         n = pick(random);
-    const double ours = best([&] { return showFrames(file, targets, view); });
+    const double ours = showBest(file, targets, view).total;
     const double theirs = best([&] {
         for (int n : targets) {
             const QString at = QString::number(double(n) / kRate, 'f', 3);
