@@ -2,7 +2,8 @@
 // files, run by hand in a Release build:
 //   build/imagora/tests/imagora_video_bench
 //   steps: 300 frames stepped forward (decode, convert, show in the picture
-//          area offscreen) of a 720p MJPEG AVI and of a 720p MPEG-4 AVI,
+//          area offscreen) of 720p MJPEG AVIs (full colour resolution, and
+//          half horizontally as cameras give it) and of a 720p MPEG-4 AVI,
 //          against `ffmpeg -i FILE -frames:v 300 -f null -` (goal: at most
 //          1.5 times)
 //   jumps: scroll-bar jumps to random frames, against `ffmpeg -ss` of the
@@ -101,7 +102,7 @@ void compareSteps(const char *name, const QString &file, imagora::PictureView &v
     const double theirs = best([&] {
         return test::runFfmpeg({"-i", file, "-frames:v", QString::number(kFrames), "-f", "null", "-"}).has_value();
     });
-    std::printf("steps %-6s  viewer %7.3f s (open, decode, convert %.3f s)   ffmpeg %7.3f s   %.2fx (goal <= 1.5x)\n",
+    std::printf("steps %-11s  viewer %7.3f s (open, decode, convert %.3f s)   ffmpeg %7.3f s   %.2fx (goal <= 1.5x)\n",
                 name, ours.total, ours.decoding, theirs, ours.total / theirs);
 }
 
@@ -121,7 +122,7 @@ void compareJumps(const char *name, const QString &file, imagora::PictureView &v
         }
         return true;
     });
-    std::printf("jumps %-6s  viewer %7.1f ms/jump   ffmpeg -ss %7.1f ms/jump (a process each)\n", name,
+    std::printf("jumps %-11s  viewer %7.1f ms/jump   ffmpeg -ss %7.1f ms/jump (a process each)\n", name,
                 ours * 1000 / kJumps, theirs * 1000 / kJumps);
 }
 
@@ -138,7 +139,8 @@ int main(int argc, char **argv)
         const char *file;
         QStringList codec;
     } videos[] = {
-        {"MJPEG", "mjpeg.avi", {"-c:v", "mjpeg", "-q:v", "3"}},
+        {"MJPEG 4:4:4", "mjpeg444.avi", {"-c:v", "mjpeg", "-q:v", "3", "-pix_fmt", "yuvj444p"}},
+        {"MJPEG 4:2:2", "mjpeg422.avi", {"-c:v", "mjpeg", "-q:v", "3", "-pix_fmt", "yuvj422p"}},
         {"MPEG-4", "mpeg4.avi", {"-c:v", "mpeg4", "-q:v", "4"}},
     };
     imagora::MarkTable marks{};

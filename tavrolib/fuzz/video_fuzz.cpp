@@ -14,8 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     limits.maxMemoryReads = int64_t(size) * 8 + (1 << 16);
     VideoError error;
     const std::unique_ptr<Video> video = Video::open(std::span(data, size), error, limits);
-    if (!video)
-        return error == VideoError::None ? (std::abort(), 0) : 0;
+    if (!video) {
+        if (error == VideoError::None)
+            std::abort();
+        return 0;
+    }
     if (video->length() < 0 || video->length() > limits.maxPackets)
         std::abort();
     const QImage still = video->frame(video->length() / 2);
