@@ -10,6 +10,7 @@
 #include "picture_view.h"
 #include "print_form.h"
 #include "set_form.h"
+#include "video_player.h"
 #include "work_folder.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -172,6 +174,9 @@ void CtrlForm::buildWindow()
     clientRow->addWidget(list_);
     clientRow->addWidget(screen_, 1);
     layout->addWidget(client, 1);
+    videoBar_ = new QScrollBar(Qt::Horizontal, this);
+    videoBar_->setObjectName("ScrollBarVideo");
+    layout->addWidget(videoBar_);
 
     auto *controls = new QWidget(this);
     controls->setObjectName("PanelCtrls");
@@ -180,6 +185,11 @@ void CtrlForm::buildWindow()
     counter_ = new QLabel(controls);
     counter_->setObjectName("PanelNextPrev");
     next_ = button(controls, "SpeedButtonNext", ">", tx(8, "Next (Alt+Right)"));
+    repeat_ = button(controls, "SpeedButtonRepeat", "Loop", "Loop or frame by frame");
+    player_ = new VideoPlayer(still_, {repeat_, videoBar_, counter_, tools_->invertButton(), tools_->copyAction()},
+                              startup_.settings.loop, this);
+    player_->showItemCounter = [this] { showItemCounter(); };
+    controlRow->addWidget(repeat_);
     controlRow->addStretch();
     controlRow->addWidget(prev_);
     controlRow->addWidget(counter_);
@@ -301,16 +311,20 @@ void CtrlForm::log(const QString &text) const
     api_.C16_ErrWatch(100, toAnsi(text).constData(), 2, 0, 1, 0);
 }
 
-void CtrlForm::showMessage(int number, const char *fallback)
+void CtrlForm::showMessage(int number, const char *fallback, const QString &detail, int caption)
 {
-    log(tx(number, fallback));
-    showText(tx(number, fallback));
+    QString text = tx(number, fallback);
+    if (!detail.isEmpty())
+        text += "\n" + detail;
+    log(text);
+    showText(text, caption ? tx(caption, "Imagora") : QString());
 }
 
-void CtrlForm::showText(const QString &text)
+void CtrlForm::showText(const QString &text, const QString &title)
 {
     lastMessage_ = text;
-    auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), lastMessage_, QMessageBox::Ok, this);
+    auto *box = new QMessageBox(QMessageBox::Warning, title.isEmpty() ? windowTitle() : title, lastMessage_,
+                                QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
@@ -526,6 +540,8 @@ void CtrlForm::updateButtons()
 
 void CtrlForm::showCurrent()
 {
+    if (current_ < 0 || current_ >= int(items_.size()) || items_[size_t(current_)].type != '2')
+        player_->close();
     if (current_ < 0 || current_ >= int(items_.size())) {
         still_->setPicture({}, nullptr, nullptr);
         still_->setPlaceholder({});
@@ -547,6 +563,9 @@ void CtrlForm::showCurrent()
         api_.ShowEditor(document_, 0, 0, documentPanel_->width(), documentPanel_->height(), nullptr);
         documentShown_ = current_;
         reportButton_->setEnabled(false);
+    } else if (item.type == '2') {
+        screen_->setCurrentWidget(still_);
+        dimensions = showVideo(item, path);
     } else {
         screen_->setCurrentWidget(still_);
         QImage shown;
@@ -570,10 +589,46 @@ void CtrlForm::showCurrent()
     status_->setText("  " + QLocale().toString(written.date(), QLocale::ShortFormat) + " " +
                      QLocale().toString(written.time(), QLocale::LongFormat) + "     " + item.name + "   " +
                      dimensions + "    " + QString::number(info.size()) + " bytes");
-    counter_->setText(QString::number(current_ + 1) + "/" + QString::number(items_.size()));
+    showItemCounter();
     const QSignalBlocker quiet(list_);
     list_->setCurrentRow(current_);
     log("Sender = nil - Select record[" + QString::number(current_) + "]: " + item.name);
+}
+
+void CtrlForm::showItemCounter()
+{
+    counter_->setText(QString::number(current_ + 1) + "/" + QString::number(items_.size()));
+}
+
+// A video item: its first frame with the item's marks, playing or frame by
+// frame; a file that cannot be shown says why and stays in the record. The
+// dimensions text of the status line.
+QString CtrlForm::showVideo(Item &item, const QString &path)
+{
+    still_->setPlaceholder(item.name);
+    VideoError error = VideoError::None;
+    switch (player_->open(path, &item.marks, &item.curves, error)) {
+    case VideoPlayer::Shown::Playing: {
+        const QSize size = player_->size();
+        return "[" + QString::number(size.width()) + "x" + QString::number(size.height()) + "]";
+    }
+    case VideoPlayer::Shown::OpenFailed: {
+        const char *fallbacks[] = {"The video file has a bad format or holds no video that can be decoded.",
+                                   "Not enough memory for the video.", "The video file cannot be read.",
+                                   "The video file cannot be opened."};
+        const int text = videoErrorText(error);
+        showMessage(text, fallbacks[text - 49]);
+        break;
+    }
+    case VideoPlayer::Shown::NoFrames:
+        showMessage(49, "The video file has a bad format or holds no video that can be decoded.");
+        break;
+    case VideoPlayer::Shown::NotPlayable:
+        showMessage(54, "The video cannot be played:", item.name, 55);
+        break;
+    }
+    still_->setPicture({}, nullptr, nullptr);
+    return {};
 }
 
 void CtrlForm::toggleSettings()
@@ -584,6 +639,7 @@ void CtrlForm::toggleSettings()
         return;
     }
     watch_.pause();
+    player_->close();
     marksAtSettings_ = items_;
     set_->open();
 }
@@ -616,6 +672,8 @@ void CtrlForm::settingsDone(bool stored, bool reload)
     if (!startup_.connected && QFileInfo(startup_.settings.dataPath).isDir())
         watch_.start(startup_.settings.dataPath, startup_.settings.checkInterval);
     marksAtSettings_.clear();
+    if (!player_->isOpen() && current_ >= 0 && current_ < int(items_.size()) && items_[size_t(current_)].type == '2')
+        showCurrent();
 }
 
 void CtrlForm::selectExamination(const QString &name)
@@ -814,6 +872,7 @@ void CtrlForm::deleteAcquiredFiles()
 
 void CtrlForm::clearWorkItems()
 {
+    player_->close();
     for (const Item &item : items_)
         QFile::remove(startup_.workFolder + "/" + item.name);
     still_->setPicture({}, nullptr, nullptr);
@@ -835,6 +894,7 @@ void CtrlForm::finish()
     tools_->store();
     print_->store();
     Settings &settings = startup_.settings;
+    settings.loop = player_->looping();
     settings.windowState = encodePlacement({normalGeometry(), isMaximized()});
     settings.exams.clear();
     for (int i = 0; i < exams_->count(); ++i)

@@ -23,6 +23,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QScrollBar;
 class QStackedWidget;
 class QToolButton;
 
@@ -31,6 +32,7 @@ class PictureView;
 class PictureTools;
 class PrintForm;
 class SetForm;
+class VideoPlayer;
 }
 
 namespace imagora {
@@ -94,6 +96,7 @@ public:
     EditorHandle reportEditor() const { return report_; }
     PictureView *pictureView() const { return still_; }
     PictureTools *pictureTools() const { return tools_; }
+    VideoPlayer *player() const { return player_; }
     SetForm *setForm() const { return set_; }
     // Shows the settings window when hidden, hides it when shown (F12).
     void toggleSettings();
@@ -131,8 +134,13 @@ private:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void log(const QString &text) const;
     QString tx(int number, const char *fallback) const;
-    void showMessage(int number, const char *fallback);
-    void showText(const QString &text);
+    // A warning box with the text `number` (and `detail` on a line of its
+    // own), captioned with the text `caption` or the window's title.
+    void showMessage(int number, const char *fallback, const QString &detail = {}, int caption = 0);
+    // A warning box with `text`, captioned `title` or the window's title.
+    void showText(const QString &text, const QString &title = {});
+    QString showVideo(Item &item, const QString &path);
+    void showItemCounter();
     void readPatient();
     void writeHeaderItems();
     void loadFromDatabase();
@@ -205,6 +213,9 @@ private:
     QToolButton *prev_ = nullptr;
     QToolButton *next_ = nullptr;
     QLabel *counter_ = nullptr;
+    QToolButton *repeat_ = nullptr;
+    QScrollBar *videoBar_ = nullptr;
+    VideoPlayer *player_ = nullptr;
     QLabel *status_ = nullptr;
     QLabel *logo_ = nullptr;
 };

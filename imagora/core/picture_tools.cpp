@@ -95,8 +95,8 @@ PictureTools::PictureTools(PictureView *view, Settings &settings, QWidget *bar, 
     }
     menu_->addSeparator();
     menu_->addAction("Smazat značky", view, &PictureView::clearMarks)->setObjectName("SmazatZnacky1");
-    menu_->addAction("Kopírovat do schránky", this, &PictureTools::copyToClipboard)
-        ->setObjectName("CopytoClipboard1");
+    copy_ = menu_->addAction("Kopírovat do schránky", this, &PictureTools::copyToClipboard);
+    copy_->setObjectName("CopytoClipboard1");
     marksShown_ = menu_->addAction("Značky viditelné");
     marksShown_->setObjectName("ZnackyVis");
     marksShown_->setCheckable(true);
@@ -157,7 +157,7 @@ void PictureTools::setUserColour(uint32_t value)
 
 void PictureTools::copyToClipboard()
 {
-    if (!view_->picture().isNull())
+    if (copy_->isEnabled() && !view_->picture().isNull())
         QApplication::clipboard()->setImage(view_->picture());
 }
 

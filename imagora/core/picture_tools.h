@@ -39,6 +39,7 @@ public:
     QToolButton *invertButton() const { return invert_; }
     QToolButton *alphaButton() const { return alpha_; }
     QMenu *menu() const { return menu_; }
+    QAction *copyAction() const { return copy_; }
     FoilForm *foilForm() const { return foil_; }
 
     void setShape(MarkShape shape);
@@ -69,6 +70,7 @@ private:
     QMenu *colours_ = nullptr;
     std::array<QAction *, 3> shapes_{};
     QAction *user_ = nullptr;
+    QAction *copy_ = nullptr;
     FoilForm *foil_ = nullptr;
 };
 

@@ -22,6 +22,17 @@ void PictureView::setPicture(QImage picture, MarkTable *marks, CurveBlock *curve
     redrawMarks();
 }
 
+void PictureView::showFrame(QImage frame)
+{
+    const bool resized = frame.size() != picture_.size();
+    picture_ = std::move(frame);
+    fitted_ = QImage();
+    inverted_ = false;
+    if (resized)
+        redrawMarks();
+    update();
+}
+
 void PictureView::setPlaceholder(const QString &text)
 {
     placeholder_ = text;
@@ -97,7 +108,11 @@ QPoint PictureView::pictureAt(QPoint widgetPoint) const
 void PictureView::redrawMarks()
 {
     layer_ = QImage();
-    if (marks_ && curves_ && !picture_.isNull()) {
+    // No layer while the item has no marks: nothing to blend over each frame.
+    bool any = marks_ && curves_ && curvePairs(*curves_) > 1;
+    for (int i = 0; marks_ && i < kMarkEntries && !any; ++i)
+        any = markUsed(*marks_, i);
+    if (any && !picture_.isNull()) {
         int skipped = 0;
         layer_ = marksLayer(*marks_, *curves_, penWidth_, picture_.size(), screen().size(), &skipped);
         if (skipped && logLine)
@@ -134,13 +149,17 @@ QRect PictureView::rubberRect() const
 void PictureView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), Qt::black);
     if (picture_.isNull()) {
+        p.fillRect(rect(), Qt::black);
         p.setPen(Qt::white);
         p.drawText(rect(), Qt::AlignCenter, placeholder_);
         return;
     }
     const QRect s = screen();
+    // Black around the picture only: the picture covers the rest.
+    const QRegion around = QRegion(rect()) - QRegion(s);
+    for (const QRect &part : around)
+        p.fillRect(part, Qt::black);
     p.drawImage(s.topLeft(), shownPicture());
     if (foil_.on && foil_.level > 0) {
         QColor tint = foil_.colour;

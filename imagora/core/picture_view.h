@@ -35,6 +35,9 @@ public:
     // The size a picture of `picture` size is shown at now; empty when it
     // is shown unscaled.
     QSize shownSize(QSize picture) const;
+    // The next frame of a video in place of the picture: same marks, not
+    // inverted.
+    void showFrame(QImage frame);
     void setPlaceholder(const QString &text);
     const QImage &picture() const { return picture_; }
 

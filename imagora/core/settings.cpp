@@ -57,6 +57,7 @@ Settings readSettings(const QString &file)
         if (!line.trimmed().isEmpty())
             s.exams << fromAnsi(line.trimmed().constData());
     s.examIndex = ini.value("EXAMS/Index", 0).toInt();
+    s.loop = ini.value("PICTURE/Dokola", true).toBool();
     s.trueSize = ini.value("PICTURE/TrueSize", true).toBool();
     s.maskOn = ini.value("PICTURE/MaskOn", true).toBool();
     s.markWidth = std::clamp(ini.value("MASK/Width", 1).toInt(), 1, 3);
@@ -99,6 +100,7 @@ bool writeSettings(const QString &file, const Settings &s)
     ini.setValue("APPLICATION/CtrlWindowState", QString::fromLatin1(s.windowState.toHex().toUpper()));
     ini.setValue("EXAMS/List", QString::fromLatin1(toAnsi(s.exams.join('\n')).toHex().toUpper()));
     ini.setValue("EXAMS/Index", s.examIndex);
+    ini.setValue("PICTURE/Dokola", s.loop);
     ini.setValue("PICTURE/TrueSize", s.trueSize);
     ini.setValue("PICTURE/MaskOn", s.maskOn);
     ini.setValue("MASK/Width", s.markWidth);

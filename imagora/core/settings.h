@@ -26,6 +26,7 @@ struct Settings {
     QStringList exams;
     int examIndex = 0;
     // Picture display and marks.
+    bool loop = true;              // videos play in a loop ("Dokola")
     bool trueSize = true;
     bool maskOn = true;
     int markWidth = 1;             // 1..3

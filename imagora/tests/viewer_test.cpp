@@ -4,13 +4,16 @@
 #include "core/binding.h"
 #include "core/ctrl_form.h"
 #include "core/marks.h"
+#include "core/picture_tools.h"
 #include "core/picture_view.h"
 #include "core/set_form.h"
+#include "core/video_player.h"
 #include "core/record_data.h"
 #include "core/work_folder.h"
 #include "kartex.h"
 #include "record_blocks.h"
 #include "support/temp_root.h"
+#include "video_files.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +27,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QSpinBox>
 #include <QScreen>
 #include <QTest>
@@ -623,6 +628,180 @@ TEST_F(Viewer, SettingsOkLeavesOutAFileBeingWritten)
     slow.close();
     EXPECT_TRUE(test::waitUntil([&] { return form.itemNames().size() == 2; }));
     EXPECT_EQ(bytesOf(form.workFolder() + "/late.jpg"), late);
+}
+
+// The loop button, the scroll bar, invert and copy of a window showing a
+// video, as the user sees them.
+struct VideoControls {
+    QToolButton *repeat, *invert;
+    QScrollBar *bar;
+    QAction *copy;
+    explicit VideoControls(CtrlForm &form)
+        : repeat(form.findChild<QToolButton *>("SpeedButtonRepeat")),
+          invert(form.pictureTools()->invertButton()),
+          bar(form.findChild<QScrollBar *>("ScrollBarVideo")),
+          copy(form.pictureTools()->copyAction())
+    {
+    }
+};
+
+TEST_F(Viewer, AVideoLoopsOrGoesFrameByFrame)
+{
+    const QString clip = data + "/clip.avi";
+    ASSERT_TRUE(test::makeVideo(clip, {"-c:v", "mjpeg", "-q:v", "3"}));
+    picture(data + "/a.jpg", {40, 30}, Qt::white);
+    for (bool loop : {true, false}) {
+        SCOPED_TRACE(loop ? "looping" : "frame by frame");
+        Startup s = startup(false, data);
+        s.settings.loop = loop;
+        s.settingsFile = files + "/loop.ini";
+        CtrlForm form(api, std::move(s));
+        form.start();
+        form.resize(900, 700);
+        form.show();
+        ASSERT_EQ(form.itemNames(), (QStringList{"a.jpg", "clip.avi"}));
+        form.selectItem(1);
+        VideoControls c(form);
+        ASSERT_TRUE(form.player()->isOpen());
+        EXPECT_TRUE(form.statusText().contains("clip.avi   [160x120]")) << form.statusText().toStdString();
+        EXPECT_EQ(form.player()->interval(), 100);
+        EXPECT_TRUE(c.repeat->isEnabled());
+        EXPECT_EQ(c.repeat->isChecked(), loop);
+        EXPECT_EQ(c.invert->isEnabled(), !loop);
+        EXPECT_EQ(c.copy->isEnabled(), !loop);
+        EXPECT_EQ(c.bar->isVisible(), !loop);
+        const QImage first = form.pictureView()->picture();
+        EXPECT_EQ(first.size(), QSize(160, 120));
+
+        if (loop) {
+            // Plays on, past the last frame to the first again.
+            EXPECT_TRUE(test::waitUntil([&] { return form.player()->position() == 19; }));
+            EXPECT_TRUE(test::waitUntil([&] { return form.player()->position() < 19; }));
+            EXPECT_EQ(form.counterText(), "2/2");
+            QDir().mkpath(QString(IMAGORA_FOLDER) + "/screenshots");
+            form.grab().save(QString(IMAGORA_FOLDER) + "/screenshots/video-playing.png");
+            // Released: the frame on screen stays, as the still.
+            c.repeat->click();
+            const int at = form.player()->position();
+            EXPECT_TRUE(c.invert->isEnabled());
+            EXPECT_TRUE(c.copy->isEnabled());
+            EXPECT_TRUE(c.bar->isVisible());
+            EXPECT_EQ(c.bar->value(), at);
+            EXPECT_LE(test::largestDifference(form.pictureView()->picture(), test::ffmpegFrame(clip, at, {160, 120})), 3);
+            form.askSave = [] { return QMessageBox::No; };
+            form.close();
+            EXPECT_FALSE(readSettings(files + "/loop.ini").loop);
+            continue;
+        }
+
+        // The last position of the scroll bar shows the last frame; the
+        // still is what invert, copy and marks work on.
+        EXPECT_EQ(c.bar->maximum(), 19);
+        c.bar->setValue(19);
+        EXPECT_EQ(form.counterText(), "19");
+        const QImage last = form.pictureView()->picture();
+        EXPECT_LE(test::largestDifference(last, test::ffmpegFrame(clip, 19, {160, 120})), 3);
+        c.invert->click();
+        QImage inverted = last;
+        inverted.invertPixels();
+        EXPECT_EQ(form.pictureView()->picture(), inverted);
+        form.pictureTools()->copyToClipboard();
+        EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), inverted);
+        auto &items = const_cast<std::vector<Item> &>(form.items());
+        putMark(items[1].marks, 0, Mark{'4', 0x0000FF, 2, QRect(QPoint(40, 30), QPoint(120, 90))});
+        form.pictureView()->redrawMarks();
+        QDir().mkpath(QString(IMAGORA_FOLDER) + "/screenshots");
+        form.grab().save(QString(IMAGORA_FOLDER) + "/screenshots/video-still-mark.png");
+        // At true size the panel takes the video's dimensions, and marks
+        // are in them.
+        const QRect screen = form.pictureView()->screen();
+        EXPECT_EQ(screen.size(), QSize(160, 120));
+        EXPECT_EQ(form.pictureView()->pictureAt(screen.topLeft() + QPoint(80, 60)), QPoint(80, 60));
+
+        // A picture closes the player; so does the settings window, and
+        // the video comes back when it goes.
+        form.selectItem(0);
+        EXPECT_FALSE(form.player()->isOpen());
+        EXPECT_FALSE(c.repeat->isEnabled());
+        EXPECT_FALSE(c.bar->isVisible());
+        EXPECT_TRUE(c.invert->isEnabled());
+        EXPECT_EQ(form.pictureView()->picture().size(), QSize(40, 30));
+        form.selectItem(1);
+        EXPECT_TRUE(form.player()->isOpen());
+        form.toggleSettings();
+        EXPECT_FALSE(form.player()->isOpen());
+        EXPECT_FALSE(c.bar->isVisible());
+        form.toggleSettings();
+        EXPECT_TRUE(form.player()->isOpen());
+        EXPECT_TRUE(c.bar->isVisible());
+        form.askSave = [] { return QMessageBox::No; };
+        form.close();
+        EXPECT_FALSE(form.player()->isOpen());
+    }
+}
+
+TEST_F(Viewer, VideosThatCannotBeShownStayInTheRecord)
+{
+    const QString made = files + "/made.avi";
+    ASSERT_TRUE(test::makeVideo(made, {"-c:v", "rawvideo", "-pix_fmt", "pal8"}));
+    QByteArray absurd = test::fileBytes(made);
+    for (const char *tag : {"avih", "strf"}) {
+        const qsizetype at = absurd.indexOf(tag) + 8 + (tag[1] == 'v' ? 32 : 4);
+        for (int i = 0; i < 8; ++i)
+            absurd[at + i] = char(i % 4 == 1 ? 0xEA : i % 4 == 0 ? 0x60 : 0);  // 60000 x 60000
+    }
+    ASSERT_TRUE(test::makeVideo(made, {"-c:v", "mjpeg"}));
+    const QByteArray mjpeg = test::fileBytes(made);
+    ASSERT_TRUE(test::makeVideo(made, {"-c:v", "mjpeg"}, {160, 120}, 0));
+    const QByteArray empty = test::fileBytes(made);
+    ASSERT_TRUE(test::runFfmpeg({"-f", "lavfi", "-i", "sine=duration=1", made}));
+    const QByteArray sound = test::fileBytes(made);
+    ASSERT_TRUE(test::makeVideo(files + "/made.asf", {"-c:v", "wmv2"}));
+    QByteArray asf = test::fileBytes(files + "/made.asf");
+    asf.replace(40, 360, QByteArray(360, char(0xA5)));
+
+    const QString badFormat = "The video file has a bad format or holds no video that can be decoded.";
+    const struct {
+        const char *what;
+        const char *name;
+        QByteArray bytes;
+        QString message;    // empty: it plays
+    } cases[] = {
+        {"cut at 10 %", "cut.avi", mjpeg.left(mjpeg.size() / 10), {}},
+        {"cut at 90 %", "cut.avi", mjpeg.left(mjpeg.size() * 9 / 10), {}},
+        {"without its index", "cut.avi", mjpeg.left(mjpeg.indexOf("idx1")), {}},
+        {"no frames", "empty.avi", empty, badFormat},
+        {"absurd dimensions", "huge.avi", absurd, "The video cannot be played:\nhuge.avi"},
+        {"sound only", "sound.avi", sound, badFormat},
+        {"random bytes", "noise.avi", QByteArray(30000, char(0x5C)), badFormat},
+        {"a broken ASF", "broken.asf", asf, badFormat},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(data).removeRecursively();
+        QDir().mkpath(data);
+        ASSERT_TRUE(test::putFile(data + "/" + c.name, c.bytes));
+        CtrlForm form(api, startup(false, data));
+        form.start();
+        form.show();
+        ASSERT_EQ(form.itemNames(), QStringList{c.name});
+        EXPECT_EQ(form.lastMessage(), c.message);
+        EXPECT_EQ(form.player()->isOpen(), c.message.isEmpty());
+        EXPECT_EQ(form.findChild<QScrollBar *>("ScrollBarVideo")->isVisible(), false);  // looping, or no video
+        form.askSave = [] { return QMessageBox::No; };
+        form.close();
+    }
+
+    // A file gone from the work folder cannot be opened.
+    QDir(data).removeRecursively();
+    QDir().mkpath(data);
+    ASSERT_TRUE(test::putFile(data + "/gone.avi", mjpeg));
+    CtrlForm form(api, startup(false, data));
+    form.start();
+    ASSERT_TRUE(QFile::remove(form.workFolder() + "/gone.avi"));
+    form.selectItem(0);
+    EXPECT_EQ(form.lastMessage(), "The video file cannot be opened.");
+    EXPECT_EQ(form.itemNames(), QStringList{"gone.avi"});
     form.askSave = [] { return QMessageBox::No; };
     form.close();
 }
