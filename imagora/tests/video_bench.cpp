@@ -148,7 +148,7 @@ int main(int argc, char **argv)
     imagora::PictureView view;
     view.setTrueSize(true);
     view.resize(1280, 720);
-    view.setPicture(QImage(1280, 720, QImage::Format_RGB888), &marks, &curves);
+    view.setPicture(QImage(1280, 720, QImage::Format_RGB32), &marks, &curves);
     view.show();
     for (const auto &v : videos) {
         const QString file = folder.path() + "/" + v.file;

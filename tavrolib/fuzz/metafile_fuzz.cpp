@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (picture.isNull())
         return 0;
     if (!metafile.recognised || picture.width() > kMetafileSideLimit || picture.height() > kMetafileSideLimit ||
-        picture.format() != QImage::Format_RGB888)
+        picture.format() != QImage::Format_RGB32)
         std::abort();
     return 0;
 }
