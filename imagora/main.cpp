@@ -1,9 +1,12 @@
 // imagora: the picture and video viewer of the suite.
 //
-//   imagora[_KIND] [/dex] [/log] [/clear NAME] [--print PDF] [--screenshot FILE]
+//   imagora[_KIND] [/dex] [/log] [/clear NAME] [--item NAME [--frame N]] [--print PDF]
+//                  [--screenshot FILE]
 //
 // "/dex": connected mode, working on the database program's current record;
 // without it the viewer shows and watches its acquisition folder.
+// --item NAME: the item of that name is shown first; --frame N steps a
+// video item to frame N with the scroll bar (frame by frame, not looping).
 // --print PDF: once the record is shown, its current item's page is printed
 // on the PDF printer into PDF (then the screenshot, if asked, is taken).
 // --screenshot FILE: once the record is shown, a picture of the window is
@@ -20,6 +23,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <cstdio>
@@ -27,16 +31,22 @@
 int main(int argc, char **argv)
 {
     const imagora::ProgramIdentity program = imagora::programIdentity(argv[0]);
-    QString screenshot, printed;
+    QString screenshot, printed, item, frame;
     for (int i = 1; i < argc; ++i) {
         const QByteArray option(argv[i]);
-        if (option != "--screenshot" && option != "--print")
+        QString *value = option == "--print"        ? &printed
+                         : option == "--screenshot" ? &screenshot
+                         : option == "--item"       ? &item
+                         : option == "--frame"      ? &frame
+                                                    : nullptr;
+        if (!value)
             continue;
         if (i + 1 >= argc) {
-            std::fprintf(stderr, "usage: %s [/dex] [--print PDF] [--screenshot FILE]\n", program.name.c_str());
+            std::fprintf(stderr, "usage: %s [/dex] [--item NAME [--frame N]] [--print PDF] [--screenshot FILE]\n",
+                         program.name.c_str());
             return 2;
         }
-        (option == "--print" ? printed : screenshot) = QString::fromLocal8Bit(argv[++i]);
+        *value = QString::fromLocal8Bit(argv[++i]);
     }
 
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
@@ -67,6 +77,16 @@ int main(int argc, char **argv)
     imagora::CtrlForm form(api, std::move(startup));
     form.start();
     form.show();
+    if (!item.isEmpty()) {
+        const int index = int(form.itemNames().indexOf(item));
+        if (index < 0)
+            std::fprintf(stderr, "no item %s in the record\n", qPrintable(item));
+        else
+            form.selectItem(index);
+        auto *frames = form.findChild<QScrollBar *>("ScrollBarVideo");
+        if (!frame.isEmpty() && frames && frames->isVisible())
+            frames->setValue(frame.toInt());
+    }
     if (!printed.isEmpty())
         QTimer::singleShot(250, &form, [&form, printed] {
             const auto content = form.printContent();

@@ -34,10 +34,11 @@ echo quit >&"${KARTEX[1]}"
 wait "$KARTEX_PID"
 
 # The viewer: the stand-in database program stores a record of its demo
-# patient (two pictures and a report, packed as the viewer stores them),
-# makes it the current record and starts the viewer with "/dex" for it.
-# Offscreen, the viewer shows the record, prints the first picture with its
-# report to PDF, takes a picture of its window and closes.
+# patient (two pictures, a video and a report, packed as the viewer stores
+# them), makes it the current record and starts the viewer with "/dex" for
+# it. Offscreen, the viewer shows the record, prints the first picture with
+# its report to PDF, takes a picture of its window and closes; started
+# again, it steps the video to a still and takes a picture of that.
 view="$TAVRO_ROOT/imagora-demo"
 # Reads the stand-in's lines up to the one that begins with $1 (kept in
 # kartex_line).
@@ -52,32 +53,41 @@ expect_kartex() {
 ended() {
   [ ! -e "/proc/$1/stat" ] || [ "$(sed 's/.*) \(.\).*/\1/' "/proc/$1/stat" 2>/dev/null)" = Z ]
 }
+# Starts the viewer for the current record through the stand-in with the
+# given options and waits until it has ended.
+run_viewer() {
+  echo "start $PWD/build/imagora/imagora_scan $*" >&"${KARTEX[1]}"
+  expect_kartex "started" || return 1
+  local viewer_pid="${kartex_line#started }"
+  expect_kartex "satellite ready"
+  for _ in $(seq 600); do ended "$viewer_pid" && break; sleep 0.1; done
+}
 show_viewer() {
   mkdir -p "$view"
   build/imagora/imagora-pack --draw "$view/chest.jpg" 1600 1200 "Chest PA" &&
     build/imagora/imagora-pack --draw "$view/hand.bmp" 800 600 "Left hand" || return 1
+  ffmpeg -v error -y -f lavfi -i testsrc=size=320x240:rate=10 -frames:v 30 -c:v mjpeg -q:v 4 \
+    "$view/endoscopy.avi" || return 1
   printf '%s' '{\rtf1\ansi Finding: lungs clear, no fracture of the hand.\par}' > "$view/report.rtf"
   # The doctor's viewer settings: pictures fitted to the window, a warm foil
-  # at a quarter opacity over them.
+  # at a quarter opacity over them, videos frame by frame.
   local settings="$TAVRO_ROOT/home/.config/TAVRO/imagora_scan"
   mkdir -p "$settings"
-  printf '[PICTURE]\nTrueSize=false\n[ALPHABLEND]\nTrans=64\nRed=255\nGreen=190\nBlue=110\nR%%2BG%%2BB=false\n' \
+  printf '[PICTURE]\nTrueSize=false\nDokola=false\n[ALPHABLEND]\nTrans=64\nRed=255\nGreen=190\nBlue=110\nR%%2BG%%2BB=false\n' \
     > "$settings/imagora_scan@u.ini"
   build/imagora/imagora-pack "$view/record.dat" --exam "Chest and hand" --report "$view/report.rtf" --marks \
-    "$view/chest.jpg" "$view/hand.bmp" || return 1
+    "$view/chest.jpg" "$view/hand.bmp" "$view/endoscopy.avi" || return 1
   coproc KARTEX { QT_QPA_PLATFORM=offscreen build/tools/kartex/kartex --workplace Reception --user doctor \
     --database "$TAVRO_ROOT/practice-db"; }
   expect_kartex "patient 1" || return 1
   echo "record scan 20261213 101500 $view/record.dat" >&"${KARTEX[1]}"
   expect_kartex "record scan" || return 1
-  echo "start $PWD/build/imagora/imagora_scan --print $view/page.pdf --screenshot $view/viewer.png" >&"${KARTEX[1]}"
-  expect_kartex "started" || return 1
-  local viewer_pid="${kartex_line#started }"
-  expect_kartex "satellite ready"
-  for _ in $(seq 600); do ended "$viewer_pid" && break; sleep 0.1; done
+  run_viewer --print "$view/page.pdf" --screenshot "$view/viewer.png" &&
+    run_viewer --item endoscopy.avi --frame 12 --screenshot "$view/video.png"
   echo quit >&"${KARTEX[1]}"
   wait "$KARTEX_PID"
   [ -s "$view/viewer.png" ] && echo "imagora: the patient's pictures, viewed: screenshot $view/viewer.png"
+  [ -s "$view/video.png" ] && echo "imagora: the patient's video stepped to frame 12: screenshot $view/video.png"
   [ -s "$view/page.pdf" ] && pdftoppm -png -r 50 -singlefile "$view/page.pdf" "$view/page" &&
     echo "imagora: the first picture with its report, printed to $view/page.pdf (as a picture: $view/page.png)"
 }
