@@ -577,7 +577,11 @@ void CtrlForm::showCurrent()
                 : QImage();
         if (item.type == '1' && picture.isNull()) {
             log("cannot decode " + item.name);
-            QApplication::beep();
+            // Only a JPEG that cannot be decoded is told by sound; other
+            // kinds just leave the area blank.
+            const QString kind = QFileInfo(item.name).suffix().toUpper();
+            if (kind == "JPG" || kind == "JPEG")
+                QApplication::beep();
         }
         if (!picture.isNull())
             dimensions = "[" + QString::number(picture.width()) + "x" + QString::number(picture.height()) + "]";
