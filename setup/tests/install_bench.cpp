@@ -17,6 +17,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -61,6 +62,10 @@ int main(int argc, char **argv)
             block[i] = static_cast<char>(n + i);
         std::ofstream(work + "/source/bin/f" + std::to_string(n), std::ios::binary) << block;
     }
+    // The fresh source tree goes to the disk first: the installation's flush
+    // at its end is to pay for the installed files only, as cp -a pays for
+    // no flush at all.
+    sync();
     if (!LibraryStartStop(1))
         return 1;
     C04_SetApplicationPathFile((work + "/source/setup").c_str());
