@@ -156,9 +156,10 @@ bool ReplacementFile::commit(bool replace)
         ::fchmod(fd_.get(), static_cast<mode_t>(commitMode_));
     // In a batch the file's blocks start towards the disk now, without
     // waiting, so that the batch's flush at its end finds most of them there.
-    bool ok = FlushBatch::note(folderOf(target_))
-                  ? (::sync_file_range(fd_.get(), 0, 0, SYNC_FILE_RANGE_WRITE), true)
-                  : ::fsync(fd_.get()) == 0;
+    bool batched = FlushBatch::note(folderOf(target_));
+    if (batched)
+        ::sync_file_range(fd_.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    bool ok = batched || ::fsync(fd_.get()) == 0;
     ok = ::close(fd_.release()) == 0 && ok;
     if (!ok)
         return false;
