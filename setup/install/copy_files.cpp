@@ -5,9 +5,11 @@
 // file, which the next run removes.
 #include "install/install_commands.h"
 
+#include "core/files/disk_room.h"
 #include "core/files/mask_entries.h"
 #include "platform/file_status.h"
 #include "platform/files.h"
+#include "platform/local_path.h"
 #include "platform/replacement_file.h"
 #include "tavrolib/c00_files.h"
 #include "tavrolib/c16_errors.h"
@@ -65,8 +67,12 @@ int32_t copyFiles(InstallRunner &r, const char *mask, const char *targetFolder, 
                   int32_t *matched)
 {
     removeLeftovers(r, targetFolder);
-    // One flush for all the files of the command, not one per file.
-    platform::FlushBatch batch;
+    // For all the files of the command at once: one flush, one question for
+    // the free space, one listing of the target folder for names in another
+    // letter case.
+    platform::FlushBatch flush;
+    files::RoomBatch room(targetFolder);
+    platform::CaseLookupBatch lookups;
     int32_t handled = 0, lastFailure = 0;
     bool allDone = true;
     char target[261];

@@ -1,10 +1,13 @@
 // Installing 1,000 files of 200 MB in all from an installation source into
 // an empty target through "sInstallFiles", side by side with `cp -a` of the
-// same tree in the same run (goal: at most 1.2 times `cp -a`). Run by hand:
+// same tree in the same run (goal: at most 1.2 times `cp -a`), and with
+// `cp -a` followed by the flush the installation ends with. Run by hand:
 //   build/setup/tests/setup_install_bench [WORK_FOLDER]
 // The work folder (default: a new one in the temporary folder) is its
 // TAVRO_ROOT and is removed afterwards.
 #include "install/install_runner.h"
+
+#include "platform/volumes.h"
 
 #include "tavrolib/c04_paths.h"
 #include "tavrolib/library.h"
@@ -17,6 +20,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -61,6 +65,10 @@ int main(int argc, char **argv)
             block[i] = static_cast<char>(n + i);
         std::ofstream(work + "/source/bin/f" + std::to_string(n), std::ios::binary) << block;
     }
+    // The fresh source tree goes to the disk first: the installation's flush
+    // at its end is to pay for the installed files only, as cp -a pays for
+    // no flush at all.
+    sync();
     if (!LibraryStartStop(1))
         return 1;
     C04_SetApplicationPathFile((work + "/source/setup").c_str());
@@ -81,8 +89,12 @@ int main(int argc, char **argv)
     start = std::chrono::steady_clock::now();
     bool copied = copyWithCp(work + "/source/bin", work + "/cp-target");
     double cp = seconds(start);
+    // The installation ends with its files on the disk; cp -a does not.
+    tavro::platform::flushFileSystem(work + "/cp-target");
+    double cpFlushed = seconds(start);
     std::printf("sInstallFiles: %d files, %.0f MB in %.3f s; cp -a: %s in %.3f s; ratio %.2f\n", installed,
                 kFiles * kFileSize / 1e6, install, copied ? "done" : "FAILED", cp, install / cp);
+    std::printf("cp -a and the same flush: %.3f s; ratio %.2f\n", cpFlushed, install / cpFlushed);
     LibraryStartStop(0);
     fs::remove_all(work);
     return installed == kFiles && copied ? 0 : 1;

@@ -160,6 +160,9 @@ TEST_F(InstallTest, FailuresAreReportedAndLeaveNoHalfFile)
 TEST_F(InstallTest, AFullDiskLeavesTheOldFile)
 {
     fs::create_directories(app());
+    // The disk "fills" after the first file: the second one's room is taken
+    // from what the first check found, and its write still fails cleanly.
+    writeFile(source("bin/a.txt"), "small");
     writeFile(source("bin/big.bin"), std::string(1 << 20, 'n'));
     writeFile(app("big.bin"), "old");
     setAge(app("big.bin"), 100);
@@ -178,6 +181,7 @@ TEST_F(InstallTest, AFullDiskLeavesTheOldFile)
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(readFile(app("big.bin")), "old");
+    EXPECT_EQ(readFile(app("a.txt")), "small");
     for (const auto &entry : fs::directory_iterator(app()))
         EXPECT_FALSE(entry.path().filename().string().starts_with(".~")) << entry.path();
     EXPECT_NE(installLog().find("big.bin could not be written"), std::string::npos) << installLog();

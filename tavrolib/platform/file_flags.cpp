@@ -41,6 +41,9 @@ bool setFileFlag(const std::string &path, FileFlag flag, bool on)
 
 void copyFileFlags(int fromFd, int toFd)
 {
+    // Most files carry no extended attributes at all: one question for both.
+    if (::flistxattr(fromFd, nullptr, 0) <= 0)
+        return;
     for (FileFlag flag : kFlags) {
         const char *name = attributeName(flag);
         if (::fgetxattr(fromFd, name, nullptr, 0) >= 0)

@@ -14,8 +14,36 @@ namespace tavro::platform {
 
 namespace {
 
+enum class KernelCopy { Done, Failed, Unsupported };
+
+// Copies the content inside the kernel (no pass through this process, and
+// shared blocks where the file system offers them). Unsupported when the
+// kernel cannot copy between these files, or reports an empty source, before
+// any byte was copied: the caller then reads and writes.
+KernelCopy copyInKernel(int from, int to)
+{
+    constexpr std::size_t kChunk = std::size_t{1} << 30;
+    bool copied = false;
+    for (;;) {
+        ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, kChunk, 0);
+        if (n > 0) {
+            copied = true;
+            continue;
+        }
+        if (n == 0)
+            return copied ? KernelCopy::Done : KernelCopy::Unsupported;
+        if (errno == EINTR)
+            continue;
+        bool refused = errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
+        return refused && !copied ? KernelCopy::Unsupported : KernelCopy::Failed;
+    }
+}
+
 bool copyContent(int from, int to)
 {
+    KernelCopy kernel = copyInKernel(from, to);
+    if (kernel != KernelCopy::Unsupported)
+        return kernel == KernelCopy::Done;
     char buffer[65536];
     for (;;) {
         ssize_t n = ::read(from, buffer, sizeof buffer);
@@ -34,22 +62,21 @@ bool copyContent(int from, int to)
 
 bool copyFile(const std::string &from, const std::string &to, bool replace)
 {
-    if (sameFile(from, to))
-        return false;
     UniqueFd source(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat st {};
     if (!source.valid() || ::fstat(source.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    if (!replace && fileStatus(to).exists())
+    FileStatus existing = fileStatus(to);
+    if (existing.exists() && (!replace || (existing.device == st.st_dev && existing.inode == st.st_ino)))
         return false;
-    ReplacementFile copy(to);
+    // The permission bits come last, on commit: a read-only file may refuse
+    // the flags.
+    ReplacementFile copy(to, st.st_mode & 0777);
     if (!copy.valid() || !copyContent(source.get(), copy.fd()))
         return false;
-    // Flags first: a read-only file may refuse them.
     copyFileFlags(source.get(), copy.fd());
     struct timespec times[2] = {st.st_atim, st.st_mtim};
     ::futimens(copy.fd(), times);
-    ::fchmod(copy.fd(), st.st_mode & 0777);
     return copy.commit(replace);
 }
 

@@ -14,6 +14,9 @@ namespace tavro::platform {
 
 namespace {
 
+// The batch that flushes, null while none lives.
+FlushBatch *activeBatch = nullptr;
+
 // The umask from /proc, which reads it without changing it.
 mode_t processUmask()
 {
@@ -70,16 +73,30 @@ bool renameNoReplace(const std::string &from, const std::string &to)
 
 ReplacementFile::ReplacementFile(std::string target) : target_(std::move(target))
 {
+    if (!open())
+        return;
+    struct stat st {};
+    mode_t mask = activeBatch ? activeBatch->umask() : processUmask();
+    mode_t mode = ::stat(target_.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~mask);
+    ::fchmod(fd_.get(), mode);
+}
+
+ReplacementFile::ReplacementFile(std::string target, mode_t mode)
+    : target_(std::move(target)), commitMode_(static_cast<int>(mode & 07777))
+{
+    open();
+}
+
+bool ReplacementFile::open()
+{
     temp_ = folderOf(target_) + "/" + kReplacementPrefix + "XXXXXX";
     int fd = ::mkostemp(temp_.data(), O_CLOEXEC);
     if (fd < 0) {
         temp_.clear();
-        return;
+        return false;
     }
     fd_.reset(fd);
-    struct stat st {};
-    mode_t mode = ::stat(target_.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~processUmask());
-    ::fchmod(fd, mode);
+    return true;
 }
 
 ReplacementFile::~ReplacementFile()
@@ -93,15 +110,12 @@ bool ReplacementFile::write(const void *data, std::size_t size)
     return valid() && writeAll(fd_.get(), data, size);
 }
 
-namespace {
-// The batch that flushes, null while none lives.
-FlushBatch *activeBatch = nullptr;
-}  // namespace
-
 FlushBatch::FlushBatch() : outer_(activeBatch)
 {
-    if (!outer_)
-        activeBatch = this;
+    if (outer_)
+        return;
+    activeBatch = this;
+    umask_ = processUmask();
 }
 
 FlushBatch::~FlushBatch()
@@ -109,8 +123,8 @@ FlushBatch::~FlushBatch()
     if (outer_)
         return;
     activeBatch = nullptr;
-    for (const std::string &folder : folders_) {
-        UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    for (const Folder &folder : folders_) {
+        UniqueFd fd(::open(folder.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (fd.valid())
             ::syncfs(fd.get());
     }
@@ -120,15 +134,17 @@ bool FlushBatch::note(const std::string &folder)
 {
     if (!activeBatch)
         return false;
+    // Most replacements of a batch go to a folder it already knows.
+    for (const Folder &known : activeBatch->folders_)
+        if (known.path == folder)
+            return true;
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0)
         return false;
-    for (const std::string &known : activeBatch->folders_) {
-        struct stat other {};
-        if (::stat(known.c_str(), &other) == 0 && other.st_dev == st.st_dev)
+    for (const Folder &known : activeBatch->folders_)
+        if (known.device == st.st_dev)
             return true;
-    }
-    activeBatch->folders_.push_back(folder);
+    activeBatch->folders_.push_back({folder, st.st_dev});
     return true;
 }
 
@@ -136,7 +152,14 @@ bool ReplacementFile::commit(bool replace)
 {
     if (!valid())
         return false;
-    bool ok = FlushBatch::note(folderOf(target_)) || ::fsync(fd_.get()) == 0;
+    if (commitMode_ >= 0)
+        ::fchmod(fd_.get(), static_cast<mode_t>(commitMode_));
+    // In a batch the file's blocks start towards the disk now, without
+    // waiting, so that the batch's flush at its end finds most of them there.
+    bool batched = FlushBatch::note(folderOf(target_));
+    if (batched)
+        ::sync_file_range(fd_.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    bool ok = batched || ::fsync(fd_.get()) == 0;
     ok = ::close(fd_.release()) == 0 && ok;
     if (!ok)
         return false;

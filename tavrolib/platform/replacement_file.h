@@ -19,8 +19,12 @@ class ReplacementFile {
 public:
     // Starts a new version of `target` in the target's folder. It gets the
     // permission bits of the current file, or for a new file 0666 less the
-    // process umask.
+    // process umask (as it was when the batch began, while one lives).
     explicit ReplacementFile(std::string target);
+    // The same for a caller that knows the new version's permission bits:
+    // it is written with the owner's read and write permission and gets
+    // `mode` when committed, after everything else was set on it.
+    ReplacementFile(std::string target, mode_t mode);
     // An uncommitted temporary file is removed.
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile &) = delete;
@@ -35,16 +39,21 @@ public:
     bool commit(bool replace = true);
 
 private:
+    // Creates the temporary file; false when it cannot be.
+    bool open();
+
     std::string target_;
     std::string temp_;
     UniqueFd fd_;
+    int commitMode_ = -1;  // the bits set on commit, -1 for none
 };
 
 // Many replacements at once (an installation): while a batch lives in this
 // process, each replacement is renamed into place without being flushed on
 // its own; the batch flushes the file systems they went to once, when it
 // ends. A killed process still leaves each file old or new. Batches nest;
-// the outermost one flushes.
+// the outermost one flushes. The outermost batch also reads the process
+// umask once for all its new files.
 class FlushBatch {
 public:
     FlushBatch();
@@ -55,9 +64,16 @@ public:
     // Notes the folder of a replacement that still has to reach the disk.
     static bool note(const std::string &folder);
 
+    mode_t umask() const { return umask_; }
+
 private:
+    struct Folder {
+        std::string path;
+        dev_t device;
+    };
     FlushBatch *outer_;
-    std::vector<std::string> folders_;  // one per file system
+    mode_t umask_ = 022;
+    std::vector<Folder> folders_;  // one per file system
 };
 
 // Writes all of `data` to `fd`; false on any failure.

@@ -35,15 +35,18 @@ bool setAttributes(const std::string &path, uint32_t attributes)
     bool readOnly = (attributes & kReadOnly) != 0;
     bool system = (attributes & kSystem) != 0;
     bool archive = (attributes & kArchive) != 0;
-    bool flagsChange = platform::hasFileFlag(path, platform::FileFlag::System) != system ||
-                       platform::hasFileFlag(path, platform::FileFlag::Archive) != archive;
+    bool systemChange = platform::hasFileFlag(path, platform::FileFlag::System) != system;
+    bool archiveChange = platform::hasFileFlag(path, platform::FileFlag::Archive) != archive;
     // A read-only file may refuse changes of its extended attributes, so it
     // becomes writable for them, and read-only changes last.
-    bool ok = !(flagsChange && status.readOnly()) || platform::setReadOnly(path, false);
-    if (flagsChange) {
+    bool unlocked = (systemChange || archiveChange) && status.readOnly();
+    bool ok = !unlocked || platform::setReadOnly(path, false);
+    if (systemChange)
         ok = platform::setFileFlag(path, platform::FileFlag::System, system) && ok;
+    if (archiveChange)
         ok = platform::setFileFlag(path, platform::FileFlag::Archive, archive) && ok;
-    }
+    if (!unlocked && status.readOnly() == readOnly)
+        return ok;
     return platform::setReadOnly(path, readOnly) && ok;
 }
 

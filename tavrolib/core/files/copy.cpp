@@ -73,14 +73,16 @@ int32_t versionCopyOrMove(std::string_view srcText, std::string_view dstText, co
     platform::FileStatus source = platform::fileStatus(src);
     if (!source.isFile() || !files::hasRoomFor(source.size, target))
         return kNotCopied;
-    if (platform::fileStatus(target).isFolder())
+    platform::FileStatus existing = platform::fileStatus(target);
+    if (existing.isFolder()) {
         target = paths::joinPath(target, paths::lastComponent(src));
-    if (target.size() >= paths::kMaxPath)
-        return kNotCopied;
+        if (target.size() >= paths::kMaxPath)
+            return kNotCopied;
+        existing = platform::fileStatus(target);
+    }
 
     int32_t failed = request.move ? kMoveFailed : kCopyFailed;
     CopyRequest effective = request;
-    platform::FileStatus existing = platform::fileStatus(target);
     if (existing.exists()) {
         if (hasTest(request.mode)) {
             if (targetTest(request.mode, src, target) < 0)

@@ -4,6 +4,7 @@ tavrolib_sources(
   compare.cpp
   copy.cpp
   data.cpp
+  disk_room.cpp
   executable_kind.cpp
   facts.cpp
   filec.cpp

@@ -3,7 +3,6 @@
 #include "tavrolib/c00_files.h"
 
 #include "core/text/ansi.h"
-#include "core/files/disk_room.h"
 #include "core/files/path_text.h"
 #include "core/frame/result_buffer.h"
 #include "platform/volumes.h"
@@ -36,16 +35,6 @@ std::optional<platform::VolumeSpace> spaceOf(std::string_view path)
 }
 
 }  // namespace
-
-namespace tavro::files {
-
-bool hasRoomFor(uint64_t size, const std::string &path)
-{
-    auto space = platform::volumeSpace(path);
-    return !space || space->available == 0 || size < space->available;
-}
-
-}  // namespace tavro::files
 
 int32_t C00_GetDiskSpace(int32_t letter, const char *path, uint32_t *high, TavroBool free, int32_t)
 {

@@ -1,0 +1,62 @@
+#include "core/files/disk_room.h"
+
+#include "platform/file_status.h"
+#include "platform/volumes.h"
+
+#include <algorithm>
+
+namespace tavro::files {
+
+namespace {
+
+// The batch of this thread, null while none lives.
+thread_local RoomBatch *activeRoom = nullptr;
+
+// What a file of `size` bytes is taken to use: its blocks rounded up, the
+// blocks that map them and its entry in the folder.
+uint64_t charge(uint64_t size)
+{
+    constexpr uint64_t kPerFile = 64 * 1024;
+    return size + size / 64 + kPerFile;
+}
+
+std::string withoutTrailingSlash(std::string_view folder)
+{
+    std::string path(folder);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+}  // namespace
+
+RoomBatch::RoomBatch(std::string_view folder) : outer_(activeRoom), folder_(withoutTrailingSlash(folder))
+{
+    activeRoom = this;
+}
+
+RoomBatch::~RoomBatch()
+{
+    activeRoom = outer_;
+}
+
+bool hasRoomFor(uint64_t size, const std::string &path)
+{
+    RoomBatch *batch = activeRoom;
+    bool counted = batch && platform::folderOf(path) == batch->folder_;
+    if (counted && batch->left_ && charge(size) < *batch->left_) {
+        *batch->left_ -= charge(size);
+        return true;
+    }
+    auto space = platform::volumeSpace(path);
+    bool room = !space || space->available == 0 || size < space->available;
+    if (!counted)
+        return room;
+    batch->left_.reset();
+    if (space && space->available != 0 && room)
+        batch->left_ = space->available - std::min(charge(size), space->available);
+    return room;
+}
+
+}  // namespace tavro::files
