@@ -27,7 +27,7 @@ using tavro::language::mls::kKeyMask;
 
 int fail(const char *message, std::string_view detail = {})
 {
-    std::fprintf(stderr, "mlskey: %s%.*s\n", message, static_cast<int>(detail.size()), detail.data());
+    std::fprintf(stderr, "mlskey: %s%s\n", message, std::string(detail).c_str());
     return 1;
 }
 
