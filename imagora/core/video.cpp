@@ -1,6 +1,7 @@
 #include "video.h"
 
 #include "picture.h"
+#include "yuv_rows.h"
 
 #include <QFile>
 
@@ -79,6 +80,13 @@ AVPixelFormat plainFormat(AVPixelFormat f, bool &fullRange)
     case AV_PIX_FMT_YUVJ411P: fullRange = true; return AV_PIX_FMT_YUV411P;
     default: return f;
     }
+}
+
+// Whether frames of this colour space use the BT.601 matrix (the default
+// of unmarked streams).
+bool bt601(AVColorSpace space)
+{
+    return space == AVCOL_SPC_UNSPECIFIED || space == AVCOL_SPC_BT470BG || space == AVCOL_SPC_SMPTE170M;
 }
 
 int firstVideoStream(const AVFormatContext *f)
@@ -399,6 +407,16 @@ QImage Video::Opened::convert(const AVFrame *f)
         return {};
     bool fullRange = f->color_range == AVCOL_RANGE_JPEG;
     const AVPixelFormat from = plainFormat(AVPixelFormat(f->format), fullRange);
+    if (from == AV_PIX_FMT_YUV444P && fullRange && bt601(f->colorspace) && QSize(f->width, f->height) == size) {
+        QImage out(size, QImage::Format_RGB32);
+        if (out.isNull())
+            return {};
+        for (int y = 0; y < out.height(); ++y)
+            fullRange444Row(f->data[0] + ptrdiff_t(y) * f->linesize[0], f->data[1] + ptrdiff_t(y) * f->linesize[1],
+                            f->data[2] + ptrdiff_t(y) * f->linesize[2], reinterpret_cast<uint32_t *>(out.scanLine(y)),
+                            out.width());
+        return out;
+    }
     scale.reset(sws_getCachedContext(scale.release(), f->width, f->height, from, size.width(), size.height(),
                                      AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr, nullptr));
     if (!scale)

@@ -2,6 +2,7 @@
 // `ffmpeg`'s own decode of the same frame in any order of access, and
 // damaged, odd and foreign files, each opened from its path and from memory.
 #include "core/video.h"
+#include "core/yuv_rows.h"
 #include "video_files.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,38 @@ TEST_F(VideoFiles, DamagedOddAndForeignFiles)
     VideoError error;
     EXPECT_FALSE(Video::open(pathOf("no such.avi"), error));
     EXPECT_EQ(error, VideoError::CannotOpen);
+}
+
+// Full-colour rows against the exact formula, at widths that take the
+// sixteen-pixel steps, the single-pixel rest and both.
+TEST(YuvRows, FullRange444WithinOneOfTheFormula)
+{
+    const auto exact = [](int y, int u, int v) {
+        const auto channel = [](double value) { return std::clamp(int(std::lround(value)), 0, 255); };
+        return qRgb(channel(y + 1.402 * (v - 128)), channel(y - 0.344136 * (u - 128) - 0.714136 * (v - 128)),
+                    channel(y + 1.772 * (u - 128)));
+    };
+    for (int width : {1, 15, 16, 17, 256 + 7}) {
+        const size_t n = size_t(width);
+        std::vector<uint8_t> luma(n), blue(n), red(n);
+        for (int step = 0; step < 256; step += 5) {
+            for (int x = 0; x < width; ++x) {
+                luma[size_t(x)] = uint8_t(x * 37 + step);
+                blue[size_t(x)] = uint8_t(x * 11 + step * 3);
+                red[size_t(x)] = uint8_t(255 - x * 7 - step);
+            }
+            std::vector<uint32_t> out(n);
+            fullRange444Row(luma.data(), blue.data(), red.data(), out.data(), width);
+            for (int x = 0; x < width; ++x) {
+                const QRgb want = exact(luma[size_t(x)], blue[size_t(x)], red[size_t(x)]);
+                const QRgb got = out[size_t(x)];
+                ASSERT_EQ(qAlpha(got), 255);
+                ASSERT_LE(std::abs(qRed(got) - qRed(want)), 1) << width << " " << x;
+                ASSERT_LE(std::abs(qGreen(got) - qGreen(want)), 1) << width << " " << x;
+                ASSERT_LE(std::abs(qBlue(got) - qBlue(want)), 1) << width << " " << x;
+            }
+        }
+    }
 }
 
 }  // namespace
