@@ -198,7 +198,11 @@ std::optional<std::vector<uint8_t>> writeRecordData(const StoredRecord &record, 
     const int64_t total = recordDataSize(record, leading);
     if (total > std::numeric_limits<int32_t>::max())
         return std::nullopt;
-    std::vector<uint8_t> block(size_t(total - leading), 0);
+    // Built front to back into reserved memory: the data is copied once and
+    // never zero-filled first (a record may hold hundreds of megabytes).
+    std::vector<uint8_t> block;
+    block.reserve(size_t(total - leading));
+    block.resize(kBlockHeaderSize);
     std::memcpy(block.data(), kSignature, sizeof kSignature);
     block[33] = 2;
     putInt(block, 37, kBlockHeaderSize);
@@ -207,30 +211,29 @@ std::optional<std::vector<uint8_t>> writeRecordData(const StoredRecord &record, 
     putInt(block, 49, int32_t(total));
     putText(block, 53, form == BlockForm::Database ? std::string_view(record.title) : kFileTitle, kTitleField);
 
-    size_t at = kBlockHeaderSize;
+    // Appends an item header; the item's own fields go at the returned place.
     auto header = [&](char type, double created, double written, size_t size, std::string_view notes) {
+        const size_t at = block.size();
+        block.resize(at + kItemHeaderSize);
         putInt(block, at, kItemHeaderSize);
         putInt(block, at + kDataSizeAt, int32_t(size));
         block[at + kTypeAt] = uint8_t(type);
         putDouble(block, at + kCreatedAt, created);
         putDouble(block, at + kWrittenAt, written);
         putText(block, at + kNotesAt, notes, kTitleField);
+        return at;
     };
     for (const StoredItem &item : record.items) {
-        header(item.type, item.created, item.written, item.data.size(), kFileNotes);
+        const size_t at = header(item.type, item.created, item.written, item.data.size(), kFileNotes);
         putText(block, at + kNameAt, item.name, kNameField);
         std::memcpy(block.data() + at + kMarksAt, item.marks.data(), kMarkTableSize);
         std::memcpy(block.data() + at + kCurvesAt, item.curves.data(), kCurveBlockSize);
-        at += kItemHeaderSize;
-        if (!item.data.empty())
-            std::memcpy(block.data() + at, item.data.data(), item.data.size());
-        at += item.data.size();
+        block.insert(block.end(), item.data.begin(), item.data.end());
     }
     const size_t reportSize = record.report ? record.report->size() : 0;
     header('0', record.reportCreated, record.reportWritten, reportSize, kReportNotes);
-    at += kItemHeaderSize;
     if (reportSize > 0)
-        std::memcpy(block.data() + at, record.report->data(), reportSize);
+        block.insert(block.end(), record.report->begin(), record.report->end());
     return block;
 }
 

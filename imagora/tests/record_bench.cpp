@@ -103,6 +103,9 @@ int main(int argc, char **argv)
         start = std::chrono::steady_clock::now();
         fs::copy_file(file, root + "/copy.qdb", fs::copy_options::overwrite_existing);
         copy += seconds(start);
+        // The copy's data goes to disk now, not inside the save's flush
+        // (a journal commit writes other files' pending data too).
+        sync();
 
         start = std::chrono::steady_clock::now();
         const auto built = imagora::writeRecordData(result.record, imagora::BlockForm::Database);
