@@ -26,7 +26,7 @@ public:
     SetForm(QWidget *parent, Settings &settings, const Text &tx);
 
     // Fills the fields from the settings and remembers the text fields.
-    void open();
+    void open() override;
     // The fields into the settings (the OK and close-box path).
     void store();
     // The text fields as they were at opening.
