@@ -118,6 +118,32 @@ void Device::mappingChanged()
     painter_.setTransform(state_.mapping.transform() * frame_);
 }
 
+bool Device::setMapMode(int mode)
+{
+    if (mode < 1 || mode > 8)
+        return false;
+    state_.mapping.mode = mode;
+    mappingChanged();
+    return true;
+}
+
+bool Device::setMapping(MappingPart part, QPointF value)
+{
+    Mapping &mapping = state_.mapping;
+    switch (part) {
+    case MappingPart::WindowOrg: mapping.windowOrg = value; break;
+    case MappingPart::ViewportOrg: mapping.viewportOrg = value; break;
+    case MappingPart::WindowExt:
+    case MappingPart::ViewportExt:
+        if (value.x() == 0 || value.y() == 0)
+            return false;
+        (part == MappingPart::WindowExt ? mapping.windowExt : mapping.viewportExt) = QSizeF(value.x(), value.y());
+        break;
+    }
+    mappingChanged();
+    return true;
+}
+
 bool Device::addObject(Object object)
 {
     const auto free = std::find_if(objects_.begin(), objects_.end(),

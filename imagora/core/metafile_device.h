@@ -71,8 +71,11 @@ public:
     // `frame` takes metafile device pixels onto the picture.
     Device(QPainter &painter, const QTransform &frame, const Mapping &mapping, int objectSlots);
 
-    Mapping &mapping() { return state_.mapping; }
-    void mappingChanged();
+    // The records that set the mapping: false, changing nothing, for a mode
+    // outside 1..8 or an extent with a zero side.
+    enum class MappingPart { WindowOrg, ViewportOrg, WindowExt, ViewportExt };
+    bool setMapMode(int mode);
+    bool setMapping(MappingPart part, QPointF value);
 
     void setTextColour(uint32_t colour) { state_.textColour = colourRef(colour); }
     void setBackground(uint32_t colour) { state_.background = colourRef(colour); }
@@ -116,6 +119,7 @@ public:
     int drawn() const { return drawn_; }
 
 private:
+    void mappingChanged();
     struct State {
         Mapping mapping;
         QPen pen{QColor(Qt::black), 0};

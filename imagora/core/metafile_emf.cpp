@@ -98,7 +98,6 @@ public:
     bool play(uint32_t type, const Reader &in);
 
 private:
-    bool setMapping(uint32_t type, const Reader &in);
     bool poly(uint32_t type, const Reader &in);
     bool polyPoly(uint32_t type, const Reader &in);
     bool text(uint32_t type, const Reader &in);
@@ -108,30 +107,6 @@ private:
 
     Device &device_;
 };
-
-bool EmfPlayer::setMapping(uint32_t type, const Reader &in)
-{
-    Mapping &mapping = device_.mapping();
-    const QPointF value = pointAt(in, 8);
-    switch (type) {
-    case kSetMapMode:
-        if (in.u32(8) < 1 || in.u32(8) > 8)
-            return false;
-        mapping.mode = int(in.u32(8));
-        break;
-    case kSetWindowOrg: mapping.windowOrg = value; break;
-    case kSetViewportOrg: mapping.viewportOrg = value; break;
-    case kSetWindowExt:
-    case kSetViewportExt:
-        if (value.x() == 0 || value.y() == 0)
-            return false;
-        (type == kSetWindowExt ? mapping.windowExt : mapping.viewportExt) = QSizeF(value.x(), value.y());
-        break;
-    default: return false;
-    }
-    device_.mappingChanged();
-    return true;
-}
 
 bool EmfPlayer::poly(uint32_t type, const Reader &in)
 {
@@ -221,12 +196,11 @@ bool EmfPlayer::play(uint32_t type, const Reader &in)
 {
     switch (type) {
     case kHeader: return true;
-    case kSetMapMode:
-    case kSetWindowExt:
-    case kSetWindowOrg:
-    case kSetViewportExt:
-    case kSetViewportOrg:
-        return setMapping(type, in);
+    case kSetMapMode: return device_.setMapMode(int(in.u32(8)));
+    case kSetWindowExt: return device_.setMapping(Device::MappingPart::WindowExt, pointAt(in, 8));
+    case kSetWindowOrg: return device_.setMapping(Device::MappingPart::WindowOrg, pointAt(in, 8));
+    case kSetViewportExt: return device_.setMapping(Device::MappingPart::ViewportExt, pointAt(in, 8));
+    case kSetViewportOrg: return device_.setMapping(Device::MappingPart::ViewportOrg, pointAt(in, 8));
     case kSetBkMode: device_.setOpaque(in.u32(8) == 2); return true;
     case kSetPolyFillMode: device_.setWinding(in.u32(8) == 2); return true;
     case kSetTextAlign: device_.setTextAlign(in.u32(8)); return true;

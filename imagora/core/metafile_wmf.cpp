@@ -122,7 +122,6 @@ public:
     bool play(uint16_t function, const Reader &in);
 
 private:
-    bool setMapping(uint16_t function, const Reader &in);
     bool polyPolygon(const Reader &in);
     bool text(const Reader &in, size_t at, size_t length, QPointF point, const QRectF *opaque, size_t advancesAt);
     // A bitmap of a record: the DIB at `dibAt`, the source and destination.
@@ -130,30 +129,6 @@ private:
 
     Device &device_;
 };
-
-bool WmfPlayer::setMapping(uint16_t function, const Reader &in)
-{
-    Mapping &mapping = device_.mapping();
-    const QPointF value = reversedPointAt(in, 0);
-    switch (function) {
-    case kSetMapMode:
-        if (in.u16(0) < 1 || in.u16(0) > 8)
-            return false;
-        mapping.mode = in.u16(0);
-        break;
-    case kSetWindowOrg: mapping.windowOrg = value; break;
-    case kSetViewportOrg: mapping.viewportOrg = value; break;
-    case kSetWindowExt:
-    case kSetViewportExt:
-        if (value.x() == 0 || value.y() == 0)
-            return false;
-        (function == kSetWindowExt ? mapping.windowExt : mapping.viewportExt) = QSizeF(value.x(), value.y());
-        break;
-    default: return false;
-    }
-    device_.mappingChanged();
-    return true;
-}
 
 bool WmfPlayer::polyPolygon(const Reader &in)
 {
@@ -199,12 +174,11 @@ bool WmfPlayer::bitmap(const Reader &in, size_t dibAt, QRectF source, bool botto
 bool WmfPlayer::play(uint16_t function, const Reader &in)
 {
     switch (function) {
-    case kSetMapMode:
-    case kSetWindowOrg:
-    case kSetWindowExt:
-    case kSetViewportOrg:
-    case kSetViewportExt:
-        return setMapping(function, in);
+    case kSetMapMode: return device_.setMapMode(in.u16(0));
+    case kSetWindowOrg: return device_.setMapping(Device::MappingPart::WindowOrg, reversedPointAt(in, 0));
+    case kSetWindowExt: return device_.setMapping(Device::MappingPart::WindowExt, reversedPointAt(in, 0));
+    case kSetViewportOrg: return device_.setMapping(Device::MappingPart::ViewportOrg, reversedPointAt(in, 0));
+    case kSetViewportExt: return device_.setMapping(Device::MappingPart::ViewportExt, reversedPointAt(in, 0));
     case kSetBkColor: device_.setBackground(in.u32(0)); return true;
     case kSetTextColor: device_.setTextColour(in.u32(0)); return true;
     case kSetBkMode: device_.setOpaque(in.u16(0) == 2); return true;
