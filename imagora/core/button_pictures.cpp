@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QToolButton>
 
 namespace imagora {
 
@@ -59,6 +60,16 @@ QIcon buttonIcon(const QImage &twoState)
     icon.addPixmap(QPixmap::fromImage(twoState.copy(0, 0, half, twoState.height())), QIcon::Normal);
     icon.addPixmap(QPixmap::fromImage(twoState.copy(half, 0, half, twoState.height())), QIcon::Disabled);
     return icon;
+}
+
+QToolButton *toolButton(QWidget *parent, const char *name, const QString &text, const QString &hint, QSize minimum)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setMinimumSize(minimum);
+    return b;
 }
 
 }  // namespace imagora

@@ -54,12 +54,7 @@ constexpr uint32_t kHelpContents = 3;  // the help command that shows the conten
 
 QToolButton *button(QWidget *parent, const char *name, const QString &text, const QString &hint)
 {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setMinimumSize(38, 38);
-    return b;
+    return toolButton(parent, name, text, hint, {38, 38});
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "picture_tools.h"
 
+#include "button_pictures.h"
+
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
@@ -36,14 +38,9 @@ QIcon colourIcon(uint32_t value)
 
 namespace {
 
-QToolButton *toolButton(QWidget *bar, const char *name, const QString &text, const QString &tip)
+QToolButton *pictureButton(QWidget *bar, const char *name, const QString &text, const QString &tip)
 {
-    auto *b = new QToolButton(bar);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolTip(tip);
-    b->setMinimumSize(56, 44);
-    return b;
+    return toolButton(bar, name, text, tip, {56, 44});
 }
 
 constexpr MarkShape kShapes[3] = {MarkShape::Ellipse, MarkShape::Rectangle, MarkShape::Curve};
@@ -53,14 +50,14 @@ constexpr MarkShape kShapes[3] = {MarkShape::Ellipse, MarkShape::Rectangle, Mark
 PictureTools::PictureTools(PictureView *view, Settings &settings, QWidget *bar, const Text &tx)
     : QObject(view), view_(view), settings_(settings)
 {
-    trueSize_ = toolButton(bar, "SpeedButtonTrueSize", "1:1", "True size");
+    trueSize_ = pictureButton(bar, "SpeedButtonTrueSize", "1:1", "True size");
     trueSize_->setCheckable(true);
     trueSize_->setChecked(settings.trueSize);
-    invert_ = toolButton(bar, "SpeedButtonInvert", "F7\nInvert", "Invert (F7)");
-    alpha_ = toolButton(bar, "SpeedButtonAlpha", "F8\nFoil", "Foil (F8)");
+    invert_ = pictureButton(bar, "SpeedButtonInvert", "F7\nInvert", "Invert (F7)");
+    alpha_ = pictureButton(bar, "SpeedButtonAlpha", "F8\nFoil", "Foil (F8)");
     // The mark mode and the marks' visibility have no visible controls; the
     // hidden button and menu item keep their states for the settings.
-    mask_ = toolButton(bar, "SpeedButtonMask", "Marks", "Marks");
+    mask_ = pictureButton(bar, "SpeedButtonMask", "Marks", "Marks");
     mask_->setCheckable(true);
     mask_->setChecked(settings.maskOn);
     mask_->hide();
