@@ -3,12 +3,11 @@
 // printer name, a picture with its report and a three-page document printed
 // to the PDF printer and read back, and jobs that must not leave a file.
 // Screenshots of the window and the rendered pages go to the build tree.
-#include "core/binding.h"
 #include "core/ctrl_form.h"
 #include "core/print_form.h"
 #include "core/work_folder.h"
 #include "pdf_pages.h"
-#include "support/temp_root.h"
+#include "window_main.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +25,6 @@
 namespace imagora {
 namespace {
 
-Api api;
-tavro::test::TempRoot *root = nullptr;
 int serial = 0;
 
 const QString kNoPrinter = "Tiskárna není k dispozici.";
@@ -287,20 +284,3 @@ TEST_F(PrintWindow, TheRememberedPrinterOnlyWhileItIsThere)
 
 }  // namespace
 }  // namespace imagora
-
-int main(int argc, char **argv)
-{
-    tavro::test::TempRoot root;
-    imagora::root = &root;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    std::string missing;
-    if (!imagora::bindApi(IMAGORA_FOLDER, imagora::api, missing)) {
-        std::fprintf(stderr, "%s\n", missing.c_str());
-        return 1;
-    }
-    imagora::api.C04_PS_InitPathSystem("TAVRO", "imagora_scan", 0x40000000, nullptr);
-    return RUN_ALL_TESTS();
-}

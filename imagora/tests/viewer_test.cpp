@@ -1,7 +1,6 @@
 // The viewer's window in this process, with both libraries loaded from the
 // program's folder as the program loads them, a real record database and
 // the stand-in database program as a real process.
-#include "core/binding.h"
 #include "core/ctrl_form.h"
 #include "core/marks.h"
 #include "core/picture_tools.h"
@@ -12,8 +11,8 @@
 #include "core/work_folder.h"
 #include "kartex.h"
 #include "record_blocks.h"
-#include "support/temp_root.h"
 #include "video_files.h"
+#include "window_main.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +36,6 @@
 namespace imagora {
 namespace {
 
-Api api;
-tavro::test::TempRoot *root = nullptr;
 int serial = 0;
 
 QString rootPath()
@@ -476,28 +473,6 @@ TEST_F(Viewer, TheLogoOpensTheAboutWindow)
     EXPECT_TRUE(test::waitUntil([&] { return !form.findChild<QWidget *>("AboutWindow"); }));
 }
 
-}  // namespace
-}  // namespace imagora
-
-int main(int argc, char **argv)
-{
-    tavro::test::TempRoot root;
-    imagora::root = &root;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    std::string missing;
-    if (!imagora::bindApi(IMAGORA_FOLDER, imagora::api, missing)) {
-        std::fprintf(stderr, "%s\n", missing.c_str());
-        return 1;
-    }
-    imagora::api.C04_PS_InitPathSystem("TAVRO", "imagora_scan", 0x40000000, nullptr);
-    return RUN_ALL_TESTS();
-}
-
-namespace imagora {
-namespace {
 
 TEST_F(Viewer, SettingsOkAndCancelKeepPastedItems)
 {
@@ -552,11 +527,6 @@ TEST_F(Viewer, SettingsOkAndCancelKeepPastedItems)
     form.close();
 }
 
-}  // namespace
-}  // namespace imagora
-
-namespace imagora {
-namespace {
 
 // The stand-in acquisition program as "ExePath": waited for, its files are
 // all there at the first load; started alongside, each still and the clip
