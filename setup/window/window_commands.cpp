@@ -40,6 +40,21 @@ Qt::Alignment horizontal(int32_t align)
 // A file of a window command: relative names in the application folder.
 QString commandFile(Script &s, int32_t n) { return fromLibrary(C04_FileNameInAutoPath(s.argText(n))); }
 
+// `place` moved and sized by the arguments a command gives: left (2), top
+// (3), width (4) and height (5); a missing argument keeps its part.
+QRect placeFromArgs(Script &s, QRect place)
+{
+    if (s.hasArg(5))
+        place.setHeight(s.argInt(5));
+    if (s.hasArg(4))
+        place.setWidth(s.argInt(4));
+    if (s.hasArg(3))
+        place.moveTop(s.argInt(3));
+    if (s.hasArg(2))
+        place.moveLeft(s.argInt(2));
+    return place;
+}
+
 // "Text files|*.txt|All|*" as Qt's name filter "Text files (*.txt);;All (*)".
 QString nameFilter(const char *filter)
 {
@@ -135,18 +150,9 @@ void TSetupForm::loadBitmap(Script &s)
 {
     // Transparent parts of a picture always show the window's background
     // (argument 7, the transparency switch, has nothing more to choose).
-    QRect place = Image1->geometry();
     if (s.hasArg(6))
         Image1->setScaledContents(s.argInt(6) != 0);
-    if (s.hasArg(5))
-        place.setHeight(s.argInt(5));
-    if (s.hasArg(4))
-        place.setWidth(s.argInt(4));
-    if (s.hasArg(3))
-        place.moveTop(s.argInt(3));
-    if (s.hasArg(2))
-        place.moveLeft(s.argInt(2));
-    Image1->setGeometry(place);
+    Image1->setGeometry(placeFromArgs(s, Image1->geometry()));
     QImage picture = QImageReader(commandFile(s, 1)).read();
     if (picture.isNull()) {
         if (QFile::exists(commandFile(s, 1)))
@@ -166,18 +172,9 @@ void TSetupForm::loadVersionInfo(Script &s)
 {
     LabelVerze->clear();
     version_.clear();
-    QRect place = LabelVerze->geometry();
     if (s.hasArg(6) && s.argInt(6) >= 0 && s.argInt(6) <= 2)
         LabelVerze->setAlignment(horizontal(s.argInt(6)) | Qt::AlignTop);
-    if (s.hasArg(5))
-        place.setHeight(s.argInt(5));
-    if (s.hasArg(4))
-        place.setWidth(s.argInt(4));
-    if (s.hasArg(3))
-        place.moveTop(s.argInt(3));
-    if (s.hasArg(2))
-        place.moveLeft(s.argInt(2));
-    LabelVerze->setGeometry(place);
+    LabelVerze->setGeometry(placeFromArgs(s, LabelVerze->geometry()));
     QFile file(commandFile(s, 1));
     if (!file.open(QIODevice::ReadOnly))
         return;
