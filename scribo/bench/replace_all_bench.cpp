@@ -3,7 +3,6 @@
 // on the same kind of text area (goal: at most 1.5 times).
 #include "library/edit_form.h"
 
-#include <QApplication>
 #include <QTextEdit>
 #include <benchmark/benchmark.h>
 
@@ -60,13 +59,3 @@ void BM_FindInsertLoop(benchmark::State &state)
 BENCHMARK(BM_FindInsertLoop)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,7 +4,6 @@
 // formats into the same kind of text area.
 #include "library/edit_form.h"
 
-#include <QApplication>
 #include <QTextEdit>
 #include <benchmark/benchmark.h>
 
@@ -83,13 +82,3 @@ void BM_SetHtml(benchmark::State &state)
 BENCHMARK(BM_SetHtml)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
