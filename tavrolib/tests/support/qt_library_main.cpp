@@ -1,5 +1,6 @@
-// The tests' start: the library started as the program starts it (not when
-// only listing tests) and an application on the offscreen platform.
+// The start of the tests of programs with the compiled-in library and Qt:
+// the library started as the program starts it (not when only listing
+// tests) and an application on the offscreen platform.
 #include "tavrolib/library.h"
 
 #include <QApplication>
