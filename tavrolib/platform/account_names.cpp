@@ -1,5 +1,7 @@
 #include "platform/account_names.h"
 
+#include "platform/system_text.h"
+
 #include <climits>
 #include <cstdlib>
 #include <pwd.h>
@@ -13,7 +15,7 @@ std::string computerName()
     char name[HOST_NAME_MAX + 1] = {};
     if (::gethostname(name, sizeof name - 1) != 0)
         return {};
-    return name;
+    return fromSystem(name);
 }
 
 std::string loginName()
@@ -22,9 +24,8 @@ std::string loginName()
     passwd entry{};
     passwd *found = nullptr;
     if (getpwuid_r(geteuid(), &entry, buf.data(), buf.size(), &found) == 0 && found && found->pw_name)
-        return found->pw_name;
-    const char *user = std::getenv("USER");
-    return user ? user : "";
+        return fromSystem(found->pw_name);
+    return environmentValue("USER").value_or("");
 }
 
 bool userKnown(const std::string &name)
@@ -34,7 +35,7 @@ bool userKnown(const std::string &name)
     std::vector<char> buf(16384);
     passwd entry{};
     passwd *found = nullptr;
-    return getpwnam_r(name.c_str(), &entry, buf.data(), buf.size(), &found) == 0 && found;
+    return getpwnam_r(onSystem(name), &entry, buf.data(), buf.size(), &found) == 0 && found;
 }
 
 }  // namespace tavro::platform

@@ -1,5 +1,7 @@
 #include "platform/append_file.h"
 
+#include "platform/system_text.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +13,7 @@ namespace {
 
 int openForAppend(const std::string &path)
 {
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
+    return ::open(onSystem(path), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
 }
 
 bool writeOnce(int fd, std::string_view text)

@@ -1,5 +1,7 @@
 #include "platform/binary_file.h"
 
+#include "platform/system_text.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +12,7 @@ namespace tavro::platform {
 BinaryFile::BinaryFile(const std::string &path)
 {
     // O_NONBLOCK keeps a FIFO from blocking the open; it is refused below.
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    UniqueFd fd(::open(onSystem(path), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat st {};
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return;

@@ -1,5 +1,7 @@
 #include "platform/file_flags.h"
 
+#include "platform/system_text.h"
+
 #include <cerrno>
 #include <sys/xattr.h>
 
@@ -23,17 +25,17 @@ bool unsupported(int error)
 
 bool hasFileFlag(const std::string &path, FileFlag flag)
 {
-    return ::getxattr(path.c_str(), attributeName(flag), nullptr, 0) >= 0;
+    return ::getxattr(onSystem(path), attributeName(flag), nullptr, 0) >= 0;
 }
 
 bool setFileFlag(const std::string &path, FileFlag flag, bool on)
 {
     const char *name = attributeName(flag);
     if (on) {
-        if (::setxattr(path.c_str(), name, "1", 1, 0) == 0)
+        if (::setxattr(onSystem(path), name, "1", 1, 0) == 0)
             return true;
     } else {
-        if (::removexattr(path.c_str(), name) == 0 || errno == ENODATA)
+        if (::removexattr(onSystem(path), name) == 0 || errno == ENODATA)
             return true;
     }
     return unsupported(errno);

@@ -1,5 +1,7 @@
 #include "platform/file_lock.h"
 
+#include "platform/system_text.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,7 +12,7 @@ UniqueFd openLockFile(const std::string &path, unsigned mode)
 {
     int fd;
     do
-        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, mode);
+        fd = ::open(onSystem(path), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, mode);
     while (fd < 0 && errno == EINTR);
     return UniqueFd(fd);
 }

@@ -1,5 +1,7 @@
 #include "platform/file_snapshot.h"
 
+#include "platform/system_text.h"
+
 #include "platform/read_file.h"
 #include "platform/unique_fd.h"
 
@@ -27,7 +29,7 @@ FileStamp stampOf(const struct stat &st)
 bool statFile(const std::string &path, FileStamp *stamp)
 {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::stat(onSystem(path), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     *stamp = stampOf(st);
     return true;
@@ -37,8 +39,8 @@ FileSnapshot readSnapshot(const std::string &path)
 {
     FileSnapshot snapshot;
     struct stat st {};
-    snapshot.exists = ::lstat(path.c_str(), &st) == 0;
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    snapshot.exists = ::lstat(onSystem(path), &st) == 0;
+    UniqueFd fd(::open(onSystem(path), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return snapshot;
     snapshot.exists = true;

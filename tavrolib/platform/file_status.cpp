@@ -1,5 +1,7 @@
 #include "platform/file_status.h"
 
+#include "platform/system_text.h"
+
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
@@ -19,7 +21,7 @@ FileStatus statusOf(const std::string &path, int flags)
 {
     FileStatus status;
     struct statx st {};
-    if (path.empty() || ::statx(AT_FDCWD, path.c_str(), flags, STATX_BASIC_STATS | STATX_BTIME, &st) != 0)
+    if (path.empty() || ::statx(AT_FDCWD, onSystem(path), flags, STATX_BASIC_STATS | STATX_BTIME, &st) != 0)
         return status;
     status.kind = S_ISREG(st.stx_mode)   ? FileKind::File
                   : S_ISDIR(st.stx_mode) ? FileKind::Folder
@@ -69,7 +71,7 @@ bool sameFile(const std::string &a, const std::string &b)
 bool setFileTimes(const std::string &path, std::optional<int64_t> accessed, std::optional<int64_t> modified)
 {
     struct timespec times[2] = {timespecOf(accessed), timespecOf(modified)};
-    return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+    return ::utimensat(AT_FDCWD, onSystem(path), times, 0) == 0;
 }
 
 bool setReadOnly(const std::string &path, bool on)
@@ -80,7 +82,7 @@ bool setReadOnly(const std::string &path, bool on)
     if (status.readOnly() == on)
         return true;
     unsigned mode = on ? status.mode & ~0222u : status.mode | S_IWUSR;
-    return ::chmod(path.c_str(), mode) == 0;
+    return ::chmod(onSystem(path), mode) == 0;
 }
 
 std::string folderOf(const std::string &path)
@@ -100,7 +102,7 @@ std::string baseName(const std::string &path)
 std::string realPath(const std::string &path)
 {
     char resolved[PATH_MAX];
-    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
+    return ::realpath(onSystem(path), resolved) ? fromSystem(resolved) : std::string();
 }
 
 std::string existingFolderOf(const std::string &path)

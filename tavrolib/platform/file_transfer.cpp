@@ -1,5 +1,7 @@
 #include "platform/file_transfer.h"
 
+#include "platform/system_text.h"
+
 #include "platform/file_flags.h"
 #include "platform/file_status.h"
 #include "platform/files.h"
@@ -62,7 +64,7 @@ bool copyContent(int from, int to)
 
 bool copyFile(const std::string &from, const std::string &to, bool replace)
 {
-    UniqueFd source(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    UniqueFd source(::open(onSystem(from), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat st {};
     if (!source.valid() || ::fstat(source.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
@@ -82,7 +84,7 @@ bool copyFile(const std::string &from, const std::string &to, bool replace)
 
 bool moveFile(const std::string &from, const std::string &to, bool replace)
 {
-    if (replace ? ::rename(from.c_str(), to.c_str()) == 0 : renameNoReplace(from, to))
+    if (replace ? ::rename(onSystem(from), onSystem(to)) == 0 : renameNoReplace(from, to))
         return true;
     if (errno != EXDEV || !fileStatus(from).isFile())
         return false;
@@ -91,12 +93,12 @@ bool moveFile(const std::string &from, const std::string &to, bool replace)
 
 bool makeFolder(const std::string &path)
 {
-    return ::mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && fileStatus(path).isFolder());
+    return ::mkdir(onSystem(path), 0777) == 0 || (errno == EEXIST && fileStatus(path).isFolder());
 }
 
 bool removeFolder(const std::string &path)
 {
-    return ::rmdir(path.c_str()) == 0 || errno == ENOENT;
+    return ::rmdir(onSystem(path)) == 0 || errno == ENOENT;
 }
 
 }  // namespace tavro::platform

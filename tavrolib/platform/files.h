@@ -1,10 +1,16 @@
 // Plain file operations the modules share.
 #pragma once
 
+#include "platform/unique_fd.h"
+
 #include <string>
 #include <string_view>
 
 namespace tavro::platform {
+
+// Opens `path` with the flags of open(2) (O_CLOEXEC is always added); an
+// invalid descriptor on failure, errno telling why.
+UniqueFd openFile(const std::string &path, int flags, int mode = 0666);
 
 // Whether `path` names an existing regular file (symbolic links followed).
 bool fileExists(const std::string &path);

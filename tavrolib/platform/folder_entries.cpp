@@ -1,5 +1,7 @@
 #include "platform/folder_entries.h"
 
+#include "platform/system_text.h"
+
 #include <algorithm>
 #include <dirent.h>
 #include <fcntl.h>
@@ -21,15 +23,15 @@ bool isRealFolder(int dirFd, const dirent &entry)
 
 std::optional<std::vector<FolderEntry>> folderEntries(const std::string &path)
 {
-    DIR *dir = ::opendir(path.c_str());
+    DIR *dir = ::opendir(onSystem(path));
     if (!dir)
         return std::nullopt;
     std::vector<FolderEntry> entries;
     while (const dirent *entry = ::readdir(dir)) {
-        std::string name = entry->d_name;
+        std::string_view name = entry->d_name;
         if (name == "." || name == "..")
             continue;
-        entries.push_back({name, isRealFolder(::dirfd(dir), *entry)});
+        entries.push_back({fromSystem(name), isRealFolder(::dirfd(dir), *entry)});
     }
     ::closedir(dir);
     std::sort(entries.begin(), entries.end(),

@@ -1,5 +1,7 @@
 #include "platform/folder_lock.h"
 
+#include "platform/system_text.h"
+
 #include "platform/file_lock.h"
 
 #include <fcntl.h>
@@ -9,7 +11,7 @@ namespace tavro::platform {
 
 UniqueFd lockFolder(const std::string &path)
 {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd fd(::open(onSystem(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fd.valid() || !lockFd(fd.get(), LOCK_EX))
         return {};
     return fd;

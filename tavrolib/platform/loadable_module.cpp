@@ -1,5 +1,7 @@
 #include "platform/loadable_module.h"
 
+#include "platform/system_text.h"
+
 #include <cstdint>
 #include <cstring>
 #include <dlfcn.h>
@@ -55,7 +57,7 @@ void *loadModule(const std::string &path)
     if (path.empty())
         return nullptr;
     std::string name = path.find('/') == std::string::npos ? "./" + path : path;
-    return ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    return ::dlopen(onSystem(name), RTLD_NOW | RTLD_LOCAL);
 }
 
 void releaseModule(void *module)

@@ -1,5 +1,7 @@
 #include "platform/local_path.h"
 
+#include "platform/system_text.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -37,15 +39,16 @@ bool isDots(const char *name)
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-// Calls `each` with every name of `folder`; false when it cannot be read.
+// Calls `each` with every name of `folder` (library text); false when it
+// cannot be read.
 template <typename Each>
 bool eachName(const std::string &folder, Each each)
 {
-    DIR *dir = ::opendir(folder.c_str());
+    DIR *dir = ::opendir(onSystem(folder));
     if (!dir)
         return false;
     while (dirent *entry = ::readdir(dir))
-        if (!isDots(entry->d_name) && !each(entry->d_name))
+        if (!isDots(entry->d_name) && !each(fromSystem(entry->d_name)))
             break;
     ::closedir(dir);
     return true;
@@ -54,8 +57,8 @@ bool eachName(const std::string &folder, Each each)
 std::string searchFolder(const std::string &folder, const std::string &name)
 {
     std::string found;
-    eachName(folder, [&](const char *entry) {
-        if (::strcasecmp(entry, name.c_str()) != 0)
+    eachName(folder, [&](const std::string &entry) {
+        if (::strcasecmp(entry.c_str(), name.c_str()) != 0)
             return true;
         found = entry;
         return false;
@@ -70,7 +73,7 @@ std::string localFilePath(std::string_view path)
     std::string local(path);
     std::replace(local.begin(), local.end(), '\\', '/');
     struct stat st {};
-    if (local.empty() || ::stat(local.c_str(), &st) == 0)
+    if (local.empty() || ::stat(onSystem(local), &st) == 0)
         return local;
 
     std::size_t slash = local.rfind('/');
@@ -142,7 +145,7 @@ CaseLookupBatch::Folder *CaseLookupBatch::watched(const std::string &folder)
         if (known.listed)
             return &known;
         known.names.clear();
-        known.listed = eachName(folder, [&known](const char *name) {
+        known.listed = eachName(folder, [&known](const std::string &name) {
             known.add(name);
             return true;
         });
@@ -161,7 +164,7 @@ int CaseLookupBatch::watchFor(const std::string &folder)
         return -1;
     if (!watch_.valid())
         watch_.reset(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
-    int watch = watch_.valid() ? ::inotify_add_watch(watch_.get(), folder.c_str(), kWatchedChanges) : -1;
+    int watch = watch_.valid() ? ::inotify_add_watch(watch_.get(), onSystem(folder), kWatchedChanges) : -1;
     if (watch >= 0)
         watchOfFolder_.emplace(folder, watch);
     return watch;
@@ -196,9 +199,9 @@ bool CaseLookupBatch::applyChanges()
             if (known == folders_.end() || event->len == 0)
                 continue;
             if (event->mask & (IN_CREATE | IN_MOVED_TO))
-                known->second.add(event->name);
+                known->second.add(fromSystem(event->name));
             else
-                known->second.remove(event->name);
+                known->second.remove(fromSystem(event->name));
         }
         // The kernel hands out as many whole events as fit: room left for
         // the longest one means none was waiting.

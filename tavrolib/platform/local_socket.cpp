@@ -1,5 +1,7 @@
 #include "platform/local_socket.h"
 
+#include "platform/system_text.h"
+
 #include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
@@ -15,9 +17,10 @@ bool addressOf(const std::string &path, sockaddr_un &address)
 {
     address = {};
     address.sun_family = AF_UNIX;
-    if (path.empty() || path.size() >= sizeof address.sun_path)
+    const std::string name = toSystem(path);
+    if (name.empty() || name.size() >= sizeof address.sun_path)
         return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
     return true;
 }
 
@@ -36,9 +39,9 @@ UniqueFd listenLocal(const std::string &path)
     UniqueFd fd = packetSocket();
     if (!fd.valid())
         return {};
-    ::unlink(path.c_str());
+    ::unlink(onSystem(path));
     if (::bind(fd.get(), reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-        || ::chmod(path.c_str(), 0600) != 0 || ::listen(fd.get(), SOMAXCONN) != 0)
+        || ::chmod(onSystem(path), 0600) != 0 || ::listen(fd.get(), SOMAXCONN) != 0)
         return {};
     return fd;
 }

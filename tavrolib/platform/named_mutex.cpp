@@ -1,5 +1,7 @@
 #include "platform/named_mutex.h"
 
+#include "platform/system_text.h"
+
 #include "platform/file_lock.h"
 #include "platform/places.h"
 #include "platform/safe_name.h"
@@ -29,7 +31,7 @@ bool pathsFor(std::string_view name, LockPaths &paths)
     if (runtime.empty() || file.empty())
         return false;
     std::string folder = runtime + "mutex/";
-    ::mkdir(folder.c_str(), 0700);
+    ::mkdir(onSystem(folder), 0700);
     paths = {folder + file, folder + '.' + file};
     return true;
 }
@@ -69,7 +71,7 @@ bool NamedMutex::exists(std::string_view name)
     LockPaths paths;
     if (!pathsFor(name, paths))
         return false;
-    UniqueFd fd(::open(paths.lock.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    UniqueFd fd(::open(onSystem(paths.lock), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (!fd.valid())
         return false;  // never created
     UniqueFd guard = lockExclusive(paths.guard);

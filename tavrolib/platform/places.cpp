@@ -1,6 +1,7 @@
 #include "platform/places.h"
 
 #include "platform/read_file.h"
+#include "platform/system_text.h"
 #include "platform/xdg_user_dirs.h"
 
 #include <cstdlib>
@@ -108,7 +109,7 @@ std::string passwdHome()
 // the root itself is read.
 class Resolver {
 public:
-    Resolver() : root_(tavroRoot()) {}
+    Resolver() : root_(systemRoot()) {}
 
     std::string home() const
     {
@@ -145,7 +146,7 @@ public:
     {
         std::string config = xdg("XDG_CONFIG_HOME", ".config");
         std::string value = config.empty() ? std::string()
-                                           : xdgUserDirValue(readWholeFile(config + "/user-dirs.dirs"), key);
+                                           : xdgUserDirValue(readWholeFile(fromSystem(config + "/user-dirs.dirs")), key);
         if (value == "$HOME" || value.starts_with("$HOME/")) {
             std::string_view rest = std::string_view(value).substr(5);
             while (rest.starts_with('/'))
@@ -186,6 +187,11 @@ private:
 
 std::string tavroRoot()
 {
+    return fromSystem(systemRoot());
+}
+
+std::string systemRoot()
+{
     const char *value = std::getenv("TAVRO_ROOT");
     if (!value || !*value)
         return {};
@@ -207,7 +213,7 @@ std::string specialFolder(int number)
         std::error_code ec;
         if (path.empty() || (place.onlyWhenPresent && !std::filesystem::is_directory(path, ec)))
             return {};
-        return path.ends_with('/') ? path : path + '/';
+        return fromSystem(path.ends_with('/') ? path : path + '/');
     }
     return {};
 }

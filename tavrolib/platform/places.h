@@ -11,7 +11,11 @@
 namespace tavro::platform {
 
 // The TAVRO_ROOT folder without a trailing slash, or empty when it is not set.
+// Like every place here, in the library's code page.
 std::string tavroRoot();
+
+// The same as the system writes it (UTF-8), for the place lookups themselves.
+std::string systemRoot();
 
 // The special folder `number` (the numbering of module C11) with a trailing
 // '/', or empty when the number names no place on this system.

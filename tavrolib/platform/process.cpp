@@ -1,5 +1,7 @@
 #include "platform/process.h"
 
+#include "platform/system_text.h"
+
 #include "platform/read_file.h"
 #include "platform/wait.h"
 #include "platform/lasting.h"
@@ -72,7 +74,7 @@ std::optional<ProcessStat> readProcessStat(pid_t pid)
 bool isExecutableFile(const std::string &path)
 {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+    return ::stat(onSystem(path), &st) == 0 && S_ISREG(st.st_mode) && ::access(onSystem(path), X_OK) == 0;
 }
 
 int32_t exitCodeOf(int status)
@@ -87,7 +89,7 @@ std::string absolute(std::string path)
     if (path.empty() || path.front() == '/')
         return path;
     char here[4096];
-    return ::getcwd(here, sizeof here) ? std::string(here) + '/' + path : path;
+    return ::getcwd(here, sizeof here) ? fromSystem(here) + '/' + path : path;
 }
 
 // Our environment with `entries` ("NAME=value") put in, each replacing a
@@ -118,11 +120,10 @@ std::string findProgram(std::string_view word)
         return {};
     if (word.find('/') != std::string_view::npos)
         return absolute(std::string(word));
-    const char *env = std::getenv("PATH");
-    std::string_view path = env ? env : "/usr/local/bin:/usr/bin:/bin";
+    const std::string path = environmentValue("PATH").value_or("/usr/local/bin:/usr/bin:/bin");
     for (std::size_t start = 0; start <= path.size();) {
         std::size_t end = std::min(path.find(':', start), path.size());
-        std::string_view folder = path.substr(start, end - start);
+        std::string_view folder = std::string_view(path).substr(start, end - start);
         std::string candidate = (folder.empty() ? std::string(".") : std::string(folder)) + '/' + std::string(word);
         if (isExecutableFile(candidate))
             return absolute(candidate);
@@ -138,9 +139,14 @@ pid_t spawnProcess(const std::vector<std::string> &words, const SpawnOptions &op
     std::string program = findProgram(words[0]);
     if (program.empty())
         return 0;
-    std::vector<char *> argv;
+    // The words, paths and environment entries are library texts; the new
+    // program gets them as the system writes them.
+    std::vector<std::string> systemWords;
     for (const std::string &word : words)
-        argv.push_back(const_cast<char *>(word.c_str()));
+        systemWords.push_back(toSystem(word));
+    std::vector<char *> argv;
+    for (std::string &word : systemWords)
+        argv.push_back(word.data());
     argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
@@ -149,13 +155,16 @@ pid_t spawnProcess(const std::vector<std::string> &words, const SpawnOptions &op
     posix_spawnattr_init(&attributes);
     // The output file is opened before the change of folder, so a relative
     // name counts from our folder.
-    std::string output = absolute(options.outputFile);
+    const std::string output = toSystem(absolute(options.outputFile));
     if (!output.empty())
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
                                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
     if (!options.folder.empty())
-        posix_spawn_file_actions_addchdir_np(&actions, options.folder.c_str());
-    std::vector<std::string> environment = withEntries(options.environment);
+        posix_spawn_file_actions_addchdir_np(&actions, onSystem(options.folder));
+    std::vector<std::string> entries;
+    for (const std::string &entry : options.environment)
+        entries.push_back(toSystem(entry));
+    std::vector<std::string> environment = withEntries(entries);
     std::vector<char *> envp;
     for (std::string &entry : environment)
         envp.push_back(entry.data());
@@ -175,7 +184,7 @@ pid_t spawnProcess(const std::vector<std::string> &words, const SpawnOptions &op
     Children &known = children();
     std::lock_guard lock(known.mutex);
     pid_t pid = 0;
-    int rc = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(),
+    int rc = posix_spawn(&pid, onSystem(program), &actions, &attributes, argv.data(),
                          options.environment.empty() ? environ : envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);

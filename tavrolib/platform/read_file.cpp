@@ -1,5 +1,7 @@
 #include "platform/read_file.h"
 
+#include "platform/system_text.h"
+
 #include "platform/unique_fd.h"
 
 #include <cerrno>
@@ -27,7 +29,7 @@ std::string readAll(int fd, bool *ok)
 
 std::string readWholeFile(const std::string &path)
 {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd(::open(onSystem(path), O_RDONLY | O_CLOEXEC));
     return fd.valid() ? readAll(fd.get()) : std::string();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/record_lock.h"
 
+#include "platform/system_text.h"
+
 #include <cerrno>
 #include <fcntl.h>
 
@@ -7,7 +9,7 @@ namespace tavro::platform {
 
 RecordLock::RecordLock(const std::string &path)
 {
-    UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666));
+    UniqueFd fd(::open(onSystem(path), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666));
     if (!fd.valid())
         return;
     struct flock lock {};

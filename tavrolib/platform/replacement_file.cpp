@@ -1,5 +1,7 @@
 #include "platform/replacement_file.h"
 
+#include "platform/system_text.h"
+
 #include "platform/file_status.h"
 #include "platform/read_file.h"
 
@@ -60,15 +62,15 @@ bool writeAllAt(int fd, const void *data, std::size_t size, off_t offset)
 
 bool renameNoReplace(const std::string &from, const std::string &to)
 {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    if (::renameat2(AT_FDCWD, onSystem(from), AT_FDCWD, onSystem(to), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
         return false;
     // A file system without the flag: the check and the rename are two steps.
     struct stat st {};
-    if (::lstat(to.c_str(), &st) == 0)
+    if (::lstat(onSystem(to), &st) == 0)
         return false;
-    return ::rename(from.c_str(), to.c_str()) == 0;
+    return ::rename(onSystem(from), onSystem(to)) == 0;
 }
 
 ReplacementFile::ReplacementFile(std::string target) : target_(std::move(target))
@@ -77,7 +79,7 @@ ReplacementFile::ReplacementFile(std::string target) : target_(std::move(target)
         return;
     struct stat st {};
     mode_t mask = activeBatch ? activeBatch->umask() : processUmask();
-    mode_t mode = ::stat(target_.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~mask);
+    mode_t mode = ::stat(onSystem(target_), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~mask);
     ::fchmod(fd_.get(), mode);
 }
 
@@ -89,12 +91,11 @@ ReplacementFile::ReplacementFile(std::string target, mode_t mode)
 
 bool ReplacementFile::open()
 {
-    temp_ = folderOf(target_) + "/" + kReplacementPrefix + "XXXXXX";
-    int fd = ::mkostemp(temp_.data(), O_CLOEXEC);
-    if (fd < 0) {
-        temp_.clear();
+    std::string name = toSystem(folderOf(target_)) + "/" + kReplacementPrefix + "XXXXXX";
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
         return false;
-    }
+    temp_ = fromSystem(name);
     fd_.reset(fd);
     return true;
 }
@@ -102,7 +103,7 @@ bool ReplacementFile::open()
 ReplacementFile::~ReplacementFile()
 {
     if (!temp_.empty())
-        ::unlink(temp_.c_str());
+        ::unlink(onSystem(temp_));
 }
 
 bool ReplacementFile::write(const void *data, std::size_t size)
@@ -124,7 +125,7 @@ FlushBatch::~FlushBatch()
         return;
     activeBatch = nullptr;
     for (const Folder &folder : folders_) {
-        UniqueFd fd(::open(folder.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        UniqueFd fd(::open(onSystem(folder.path), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (fd.valid())
             ::syncfs(fd.get());
     }
@@ -139,7 +140,7 @@ bool FlushBatch::note(const std::string &folder)
         if (known.path == folder)
             return true;
     struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0)
+    if (::stat(onSystem(folder), &st) != 0)
         return false;
     for (const Folder &known : activeBatch->folders_)
         if (known.device == st.st_dev)
@@ -163,7 +164,7 @@ bool ReplacementFile::commit(bool replace)
     ok = ::close(fd_.release()) == 0 && ok;
     if (!ok)
         return false;
-    if (replace ? ::rename(temp_.c_str(), target_.c_str()) != 0 : !renameNoReplace(temp_, target_))
+    if (replace ? ::rename(onSystem(temp_), onSystem(target_)) != 0 : !renameNoReplace(temp_, target_))
         return false;
     temp_.clear();
     return true;

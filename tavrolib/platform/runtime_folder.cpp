@@ -2,6 +2,7 @@
 #include "platform/places.h"
 
 #include "platform/name_hash.h"
+#include "platform/system_text.h"
 #include "platform/unique_fd.h"
 
 #include <cstdlib>
@@ -39,7 +40,7 @@ std::string xdgRuntimeDir()
 
 std::string candidateFolder()
 {
-    std::string root = tavroRoot();
+    std::string root = systemRoot();
     if (!root.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(root + "/run", ec);
@@ -48,7 +49,7 @@ std::string candidateFolder()
     std::string xdg = xdgRuntimeDir();
     if (!xdg.empty())
         return xdg + (xdg.ends_with('/') ? "" : "/") + "tavro";
-    return specialFolder(10) + "tavro-" + std::to_string(::geteuid());
+    return toSystem(specialFolder(10)) + "tavro-" + std::to_string(::geteuid());
 }
 
 }  // namespace
@@ -56,7 +57,7 @@ std::string candidateFolder()
 std::string runtimeFolder()
 {
     std::string folder = candidateFolder();
-    return makePrivateFolder(folder) ? folder + '/' : std::string();
+    return makePrivateFolder(folder) ? fromSystem(folder) + '/' : std::string();
 }
 
 std::string sessionKey()

@@ -1,6 +1,7 @@
 #include "platform/self.h"
 
 #include "platform/read_file.h"
+#include "platform/system_text.h"
 
 #include <unistd.h>
 
@@ -36,7 +37,7 @@ std::string executablePath()
             return {};
         if (static_cast<size_t>(n) < path.size()) {
             path.resize(static_cast<size_t>(n));
-            return path;
+            return fromSystem(path);
         }
         path.resize(path.size() * 2);
     }
@@ -58,7 +59,7 @@ std::string processCommandLine()
         std::string word = raw.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (start > 0)
             line += ' ';
-        line += quoted(word);
+        line += quoted(fromSystem(word));
         if (end == std::string::npos)
             return line;
         start = end + 1;

@@ -1,5 +1,7 @@
 #include "platform/serial_ports.h"
 
+#include "platform/system_text.h"
+
 #include "platform/file_status.h"
 #include "platform/folder_entries.h"
 #include "platform/read_file.h"
@@ -38,8 +40,8 @@ void findUsbIdentity(SerialPort &port, std::string folder, const std::string &ro
 
 std::string sysfsRoot()
 {
-    const char *root = std::getenv("TAVRO_SYSFS");
-    return root && *root ? root : "/sys";
+    std::string root = environmentValue("TAVRO_SYSFS").value_or("");
+    return root.empty() ? "/sys" : root;
 }
 
 std::vector<SerialPort> serialPorts(const std::string &sysRoot)
@@ -71,7 +73,7 @@ std::vector<SerialPort> serialPorts(const std::string &sysRoot)
 
 bool serialPortOpens(const std::string &device)
 {
-    int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    int fd = ::open(onSystem(device), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     bool terminal = ::isatty(fd) == 1;

@@ -1,6 +1,7 @@
 #include "platform/shared_library.h"
 
 #include "platform/file_status.h"
+#include "platform/system_text.h"
 
 #include <dlfcn.h>
 #include <link.h>
@@ -10,7 +11,7 @@ namespace tavro::platform {
 SharedLibrary::SharedLibrary(const std::string &file)
 {
     if (!file.empty())
-        handle_ = ::dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL);
+        handle_ = ::dlopen(onSystem(file), RTLD_LAZY | RTLD_LOCAL);
 }
 
 SharedLibrary::~SharedLibrary()

@@ -2,6 +2,7 @@
 
 #include "platform/file_lock.h"
 #include "platform/places.h"
+#include "platform/system_text.h"
 #include "platform/safe_name.h"
 
 #include <cerrno>
@@ -21,7 +22,7 @@ std::string zoneFolder()
     if (runtime.empty())
         return {};
     std::string folder = runtime + "zone/";
-    ::mkdir(folder.c_str(), 0700);
+    ::mkdir(onSystem(folder), 0700);
     return folder;
 }
 

@@ -44,4 +44,5 @@ tavrolib_sources(
   append_file.cpp
   folder_lock.cpp
   shared_memory.cpp
+  system_text.cpp
 )

@@ -1,6 +1,7 @@
 #include "platform/system_facts.h"
 
 #include "platform/read_file.h"
+#include "platform/system_text.h"
 
 #include <cstdlib>
 #include <sys/utsname.h>
@@ -72,7 +73,7 @@ std::string osReleaseValue(std::string_view text, std::string_view key)
 std::string osReleaseText()
 {
     std::string text = readWholeFile("/etc/os-release");
-    return text.empty() ? readWholeFile("/usr/lib/os-release") : text;
+    return fromSystem(text.empty() ? readWholeFile("/usr/lib/os-release") : text);
 }
 
 KernelFacts kernelFacts()

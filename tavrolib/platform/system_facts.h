@@ -13,7 +13,8 @@ namespace tavro::platform {
 // and unescaped as the shell would); empty when it is not set.
 std::string osReleaseValue(std::string_view text, std::string_view key);
 
-// The os-release file: /etc/os-release, else /usr/lib/os-release.
+// The os-release file (/etc/os-release, else /usr/lib/os-release) in the
+// library's code page.
 std::string osReleaseText();
 
 struct KernelFacts {

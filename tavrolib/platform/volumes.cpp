@@ -1,5 +1,7 @@
 #include "platform/volumes.h"
 
+#include "platform/system_text.h"
+
 #include "platform/file_status.h"
 #include "platform/read_file.h"
 
@@ -88,7 +90,7 @@ std::vector<MountEntry> parseMountTable(std::string_view text)
         auto fields = fieldsOf(line);
         if (fields.size() < 3 || fields[1].empty() || fields[1][0] != '/')
             continue;
-        MountEntry entry{unescape(fields[0]), unescape(fields[1]), unescape(fields[2])};
+        MountEntry entry{fromSystem(unescape(fields[0])), fromSystem(unescape(fields[1])), unescape(fields[2])};
         while (entry.mountPoint.size() > 1 && entry.mountPoint.back() == '/')
             entry.mountPoint.pop_back();
         entries.push_back(std::move(entry));
@@ -117,7 +119,7 @@ std::optional<VolumeSpace> volumeSpace(const std::string &path)
 {
     std::string folder = existingFolderOf(path);
     struct statvfs st {};
-    if (folder.empty() || ::statvfs(folder.c_str(), &st) != 0)
+    if (folder.empty() || ::statvfs(onSystem(folder), &st) != 0)
         return std::nullopt;
     VolumeSpace space;
     space.total = static_cast<uint64_t>(st.f_blocks) * st.f_frsize;
@@ -130,17 +132,17 @@ std::string volumeLabel(const std::string &device)
 {
     std::string target = realPath(device);
     const std::string folder = "/dev/disk/by-label";
-    DIR *dir = target.empty() ? nullptr : ::opendir(folder.c_str());
+    DIR *dir = target.empty() ? nullptr : ::opendir(onSystem(folder));
     if (!dir)
         return {};
     std::string label;
     while (const dirent *entry = ::readdir(dir)) {
         std::string name = entry->d_name;
-        if (name != "." && name != ".." && realPath(folder + "/" + name) == target) {
+        if (name != "." && name != ".." && realPath(folder + "/" + fromSystem(name)) == target) {
             // udev writes a blank of a label as "\x20".
             for (std::size_t at; (at = name.find("\\x")) != std::string::npos && at + 4 <= name.size();)
                 name.replace(at, 4, 1, static_cast<char>(std::strtol(name.substr(at + 2, 2).c_str(), nullptr, 16)));
-            label = name;
+            label = fromSystem(name);
             break;
         }
     }
@@ -151,7 +153,7 @@ std::string volumeLabel(const std::string &device)
 bool flushFileSystem(const std::string &path)
 {
     std::string folder = existingFolderOf(path);
-    int fd = folder.empty() ? -1 : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = folder.empty() ? -1 : ::open(onSystem(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
     bool ok = ::syncfs(fd) == 0;

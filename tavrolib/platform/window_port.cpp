@@ -1,5 +1,7 @@
 #include "platform/window_port.h"
 
+#include "platform/system_text.h"
+
 #include "platform/local_socket.h"
 #include "platform/window_paths.h"
 #include "platform/lasting.h"
@@ -61,7 +63,7 @@ WindowPort::WindowPort()
 WindowPort::~WindowPort()
 {
     for (auto &[folder, listener] : listeners_)
-        ::unlink(listener.path.c_str());
+        ::unlink(onSystem(listener.path));
 }
 
 void WindowPort::watch(int fd)
@@ -90,7 +92,7 @@ bool WindowPort::attach(const std::string &folder)
         ++it->second.windows;
         return true;
     }
-    ::mkdir(messageSocketFolder(folder).c_str(), 0700);
+    ::mkdir(onSystem(messageSocketFolder(folder)), 0700);
     std::string path = messageSocketPath(folder, ::getpid());
     UniqueFd fd = listenLocal(path);
     if (!fd.valid())
@@ -109,7 +111,7 @@ void WindowPort::detach(const std::string &folder)
     if (it == listeners_.end() || --it->second.windows > 0)
         return;
     unwatch(it->second.fd.get());
-    ::unlink(it->second.path.c_str());
+    ::unlink(onSystem(it->second.path));
     listeners_.erase(it);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/window_table.h"
 
+#include "platform/system_text.h"
+
 #include "platform/binary_file.h"
 #include "platform/file_lock.h"
 #include "platform/process.h"
@@ -185,7 +187,7 @@ private:
             return true;
         });
         for (pid_t process : dead)
-            ::unlink(messageSocketPath(folder_, process).c_str());
+            ::unlink(onSystem(messageSocketPath(folder_, process)));
         return !dead.empty();
     }
 

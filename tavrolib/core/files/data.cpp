@@ -6,6 +6,7 @@
 #include "core/files/path_text.h"
 #include "core/files/write_warning.h"
 #include "platform/binary_file.h"
+#include "platform/files.h"
 #include "platform/file_status.h"
 #include "platform/replacement_file.h"
 
@@ -43,7 +44,7 @@ bool writable(const std::string &path)
 platform::UniqueFd openForWriting(const std::string &path, bool append)
 {
     int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : 0);
-    return platform::UniqueFd(::open(path.c_str(), flags, 0666));
+    return platform::openFile(path, flags);
 }
 
 // Writes `length` bytes of `src` from `offset` on to `write`, in blocks.

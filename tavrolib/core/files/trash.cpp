@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/places.h"
 #include "platform/replacement_file.h"
+#include "platform/system_text.h"
 
 #include <cerrno>
 #include <climits>
@@ -58,7 +59,7 @@ platform::UniqueFd reserveName(const std::string &info, const std::string &base,
     for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
         name = attempt == 1 ? base : stem + "." + std::to_string(attempt) + extension;
         std::string file = info + name + ".trashinfo";
-        platform::UniqueFd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        platform::UniqueFd fd = platform::openFile(file, O_WRONLY | O_CREAT | O_EXCL, 0600);
         if (fd.valid() || errno != EEXIST)
             return fd;
     }
@@ -81,7 +82,7 @@ bool moveToTrash(const std::string &path)
     platform::UniqueFd infoFile = reserveName(info, std::string(paths::lastComponent(source)), name);
     if (!infoFile.valid())
         return false;
-    std::string text = "[Trash Info]\nPath=" + encoded(absolute(source)) + "\nDeletionDate=" + deletionDate() + "\n";
+    std::string text = "[Trash Info]\nPath=" + encoded(platform::toSystem(absolute(source))) + "\nDeletionDate=" + deletionDate() + "\n";
     bool ok = platform::writeAll(infoFile.get(), text.data(), text.size()) && ::fsync(infoFile.get()) == 0 &&
               platform::moveFile(source, files + name, false);
     if (!ok)

@@ -5,6 +5,7 @@
 
 #include "core/text/ansi.h"
 #include "core/system/tool.h"
+#include "platform/files.h"
 #include "platform/places.h"
 #include "platform/replacement_file.h"
 
@@ -57,8 +58,7 @@ bool record(const char *action, int32_t kind, int32_t reason)
     std::string folder = platform::runtimeFolder();
     if (folder.empty())
         return false;
-    platform::UniqueFd fd(::open((folder + "power-requests.log").c_str(),
-                                 O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
+    platform::UniqueFd fd = platform::openFile(folder + "power-requests.log", O_WRONLY | O_CREAT | O_APPEND, 0600);
     std::string line = std::string(action) + " " + std::to_string(kind) + " " + std::to_string(reason) + "\n";
     return fd.valid() && platform::writeAll(fd.get(), line.data(), line.size());
 }

@@ -1,6 +1,8 @@
 // Conversions through iconv, following the library's code-page setting.
 #include "core/text/codepage.h"
 
+#include "platform/system_text.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -173,7 +175,8 @@ const ConversionSettings &conversionSettings()
 bool setConversionSettings(const ConversionSettings &wanted)
 {
     EncodingName name = encodingOf(wanted.codePage);
-    if (!name[0] || !Descriptor(kUtf16, name.data()) || !Descriptor(name.data(), kUtf16))
+    if (!name[0] || !Descriptor(kUtf16, name.data()) || !Descriptor(name.data(), kUtf16)
+        || !platform::setSystemTextEncoding(name.data()))
         return false;
     settings = wanted;
     codePageName = name;

@@ -10,6 +10,7 @@ tavrolib_sources(
   lists.cpp
   percent.cpp
   replace.cpp
+  system_names.cpp
   search.cpp
   tags.cpp
   thousandths.cpp

@@ -90,13 +90,11 @@ TAVRO_API int32_t C06_TestDataBaseAccessibility(int32_t db, int32_t *error)
     }
     const char *name = C00_RandomFileName(11, "$$$", "$$$");
     const std::string probe = root + (name ? name : "$$$probe.$$$");
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    if (!platform::openFile(probe, O_WRONLY | O_CREAT | O_EXCL, 0600).valid()) {
         if (error)
             *error = errno;
         return 1;
     }
-    ::close(fd);
     if (!platform::removeFile(probe)) {
         if (error)
             *error = errno;

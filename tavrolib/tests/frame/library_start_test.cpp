@@ -39,4 +39,14 @@ TEST(LibraryStart, StoresTheParametersWithoutTheProgram)
     EXPECT_EQ(askStarted({"/x", "file.txt"}, "param - 1"), "file.txt");
 }
 
+// The system hands the arguments over in UTF-8; the store holds them in the
+// library's code page, and what it cannot hold keeps its bytes as an escape.
+TEST(LibraryStart, ArgumentsInTheLibrarysCodePage)
+{
+    tavro::test::TempRoot root;
+    EXPECT_EQ(askStarted({"/u:Dvořák", "/x"}, "param /u: 0"), "Dvo\xF8\xE1k");
+    EXPECT_EQ(askStarted({"/x", "Zpráva č.1.txt"}, "param - 1"), "Zpr\xE1va \xE8.1.txt");
+    EXPECT_EQ(askStarted({"/f:中.txt"}, "param /f: 0"), "?E4?B8?AD.txt");
+}
+
 }  // namespace

@@ -100,6 +100,17 @@ static void files(const char *folder)
         /* Reads never go beyond the file, whatever count says. */
         CHECK(C00_LoadFile2(path, data, count > (int32_t)sizeof data ? (int32_t)sizeof data : count, 0, 0) <= 8);
     }
+    /* A Czech name in the code page is "Zpráva č.1.txt" in UTF-8 on disk,
+     * and the library finds it again by a mask. */
+    snprintf(path, sizeof path, "%s/Zpr\xE1va \xE8.1.txt", folder);
+    CHECK(C00_SaveFile(path, "1", 1, 0, 0, 0, 0) == 1);
+    snprintf(path, sizeof path, "%s/Zpr\xC3\xA1va \xC4\x8D.1.txt", folder);
+    struct stat st;
+    CHECK(stat(path, &st) == 0);
+    snprintf(path, sizeof path, "%s/Zpr*.txt", folder);
+    char found[512];
+    CHECK(C00_GetFileNameFromMask(path, found, (int32_t)sizeof found - 1, 0) == 1);
+    CHECK(strstr(found, "/Zpr\xE1va \xE8.1.txt") != NULL);
     TavroFileList list = C19_OpenFileList(folder, NULL, 0, 1);
     CHECK(list != NULL && C19_GetFileListCount(list, 0) >= 1);
     C19_CloseFileList(list);

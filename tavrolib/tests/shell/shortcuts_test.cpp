@@ -1,6 +1,7 @@
 // Module C11: shortcuts written as desktop entries and read back, desktop
 // entries of other programs, Windows .lnk files copied to this system.
 #include "support/temp_root.h"
+#include "tavrolib/c00_files.h"
 #include "tavrolib/c11_shell.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,7 @@ TEST_F(ShortcutTest, EveryTextComesBackAsItWasWritten)
                                       c.description, c.arguments, c.iconFile, 3),
                   0);
         const std::string file = menu + c.name + ".desktop";
-        ASSERT_TRUE(fs::is_regular_file(file));
+        ASSERT_TRUE(C00_IsFile(file.c_str()));
         const std::string expected[] = {c.target, c.workingFolder ? c.workingFolder : "",
                                         c.description ? c.description : "",
                                         c.iconFile ? c.iconFile : "",
@@ -94,7 +95,8 @@ TEST_F(ShortcutTest, TheEntryStartsTheTargetWithItsArguments)
 
     // A Windows target is started as a path of this system; text is UTF-8.
     ASSERT_EQ(C11_CreateShortcut("C:\\App\\app.exe", menu.c_str(), "\x8A", nullptr, nullptr), 0);
-    const std::string czech = readFile(menu + "\x8A.desktop");
+    // The entry's name on the disk is UTF-8 too.
+    const std::string czech = readFile(menu + "Š.desktop");
     EXPECT_NE(czech.find("\nExec=\"C:/App/app.exe\"\n"), std::string::npos) << czech;
     EXPECT_NE(czech.find("\nName=\xC5\xA0\n"), std::string::npos) << czech;
     EXPECT_EQ(czech.find("\nPath="), std::string::npos);

@@ -4,11 +4,11 @@
 // its arguments. Exec quoting cannot carry every text back unchanged (field
 // codes, the suite's own command-line rules), so the texts as the caller gave
 // them are kept in keys of our own as well; entries written by others are
-// read through their Exec line.
+// read through their Exec line. Values are UTF-8, as the format requires.
 #include "workplace/shell/shortcut_texts.h"
 
-#include "core/text/codepage.h"
 #include "platform/local_path.h"
+#include "platform/system_text.h"
 #include "workplace/appcontrol/command_words.h"
 
 #include <cstdlib>
@@ -22,21 +22,6 @@ constexpr std::string_view kGroup = "[Desktop Entry]";
 constexpr std::string_view kTargetKey = "X-Tavro-Target";
 constexpr std::string_view kArgumentsKey = "X-Tavro-Arguments";
 constexpr std::string_view kIconIndexKey = "X-Tavro-Icon-Index";
-
-std::string toUtf8(std::string_view text)
-{
-    std::u16string wide = core::toUtf16(text);
-    std::string out(wide.size() * 3 + 1, '\0');
-    out.resize(core::utf16ToUtf8(wide, out.data(), out.size()));
-    return out;
-}
-
-std::string fromUtf8(std::string_view text)
-{
-    std::u16string wide(text.size() + 1, u'\0');
-    wide.resize(core::utf8ToUtf16(text, wide.data(), wide.size()));
-    return core::fromUtf16(wide);
-}
 
 // A value as a desktop entry writes it: no line breaks, no leading blank.
 std::string escapeValue(std::string_view value)
@@ -129,7 +114,7 @@ std::vector<std::string> execWords(std::string_view line)
 
 void addLine(std::string &out, std::string_view key, std::string_view value)
 {
-    out.append(key).append("=").append(escapeValue(toUtf8(value))).append("\n");
+    out.append(key).append("=").append(escapeValue(platform::toSystem(value))).append("\n");
 }
 
 }  // namespace
@@ -188,7 +173,7 @@ std::optional<ShortcutTexts> readDesktopEntry(std::string_view bytes)
         // The first line of a key counts; localised keys (Name[cs]) are not read.
         auto take = [&](std::optional<std::string> &slot) {
             if (!slot)
-                slot = fromUtf8(unescapeValue(value));
+                slot = platform::fromSystem(unescapeValue(value));
         };
         if (key == "Exec") {
             if (!exec)
@@ -208,13 +193,13 @@ std::optional<ShortcutTexts> readDesktopEntry(std::string_view bytes)
     if (target) {
         texts.target = *target;
     } else if (!words.empty()) {
-        texts.target = fromUtf8(words.front());
+        texts.target = platform::fromSystem(words.front());
     }
     if (arguments) {
         texts.arguments = *arguments;
     } else {
         for (std::size_t i = 1; i < words.size(); ++i) {
-            std::string word = fromUtf8(words[i]);
+            std::string word = platform::fromSystem(words[i]);
             if (!texts.arguments.empty())
                 texts.arguments += ' ';
             texts.arguments += word.find_first_of(" \t") == std::string::npos ? word : '"' + word + '"';
