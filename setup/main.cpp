@@ -28,6 +28,8 @@
 #include "script/script_key.h"
 #include "window/setup_program.h"
 
+#include "platform/system_text.h"
+
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c04_paths.h"
 #include "tavrolib/c16_errors.h"
@@ -57,11 +59,11 @@ int32_t loadScript(const char *file, bool plain)
                 : tavro::setup::LoadInstallScript(C04_GetApplicationPath());
 }
 
+// `file` is a library text, made absolute already.
 int install(const char *file, bool plain, bool uninstall)
 {
     const char *path = C00_GetCmdLineParam("/path:", 3);
-    std::filesystem::path source =
-        path && *path ? std::filesystem::path(path) : std::filesystem::absolute(file).parent_path();
+    std::filesystem::path source = path && *path ? std::filesystem::path(path) : std::filesystem::path(file).parent_path();
     C04_SetApplicationPathFile((source / "setup").c_str());
     int32_t slot = loadScript(file, plain);
     tavro::setup::InstallRunner runner;
@@ -107,9 +109,14 @@ int run(int argc, char **argv)
     }
     if (!console)
         return tavro::setup::window::RunSetupProgram(argc, argv);
-    if (installFile)
-        return install(installFile, plain, uninstall);
-    int32_t slot = loadScript(file, plain);
+    // File names from the command line are the system's; the library takes
+    // its own code page.
+    if (installFile) {
+        const std::string name = tavro::platform::fromSystem(std::filesystem::absolute(installFile).string());
+        return install(name.c_str(), plain, uninstall);
+    }
+    const std::string scriptName = file ? tavro::platform::fromSystem(file) : std::string();
+    int32_t slot = loadScript(file ? scriptName.c_str() : nullptr, plain);
     tavro::setup::Script script;
     tavro::setup::ConsoleHost host(stdout);
     script.setHost(&host);

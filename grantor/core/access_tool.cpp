@@ -1,6 +1,6 @@
 #include "core/access_tool.h"
 
-#include "core/library_text.h"
+#include "panels/library_text.h"
 #include "platform/file_status.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -61,12 +61,9 @@ QString decodeListing(std::string bytes, const std::optional<CharacterTable> &ta
 QString fileSystemOf(const std::string &path)
 {
     // The tools follow a link given as the object, so its target counts.
-    std::error_code error;
-    std::filesystem::path real = std::filesystem::canonical(path, error);
-    if (error)
-        real = std::filesystem::absolute(path, error);
-    auto mount = tavro::platform::mountOf(error ? path : real.string());
-    return mount ? fromPath(mount->fsType) : QString();
+    const std::string real = tavro::platform::realPath(path);
+    auto mount = tavro::platform::mountOf(real.empty() ? path : real);
+    return mount ? QString::fromStdString(mount->fsType) : QString();
 }
 
 std::string listingFile()
@@ -91,8 +88,7 @@ bool AccessTool::runTool(const std::vector<std::string> &words, const std::strin
     if (pid != 0 && !ended)
         tavro::platform::terminateProcess(pid);
     const bool done = ended && tavro::platform::processExitCode(pid) == 0;
-    // The words are the file system's bytes; the log takes the library's code page.
-    std::string line = tavro::panels::toLibrary(fromPath(joined(words) + (done ? " : done" : " : failed")));
+    const std::string line = joined(words) + (done ? " : done" : " : failed");
     C16_ErrWatch(kLogNumber, line.c_str(), done ? C16_LEVEL_INFO : C16_LEVEL_WARNING, 0, 1, 0);
     return done;
 }
@@ -100,14 +96,14 @@ bool AccessTool::runTool(const std::vector<std::string> &words, const std::strin
 RunResult AccessTool::run(const QString &objectText, const QString &userText, Action action, bool show)
 {
     const Texts &t = texts(language_);
-    const std::string object = toPath(objectText);
+    const std::string object = tavro::panels::toLibraryName(objectText);
     const tavro::platform::FileStatus status = tavro::platform::fileStatus(object);
     if (object.empty() || !status.exists()) {
         notify_(t.noObject);
         return {RunStatus::NoObject, {}};
     }
 
-    const std::string user = toPath(userText);
+    const std::string user = tavro::panels::toLibraryName(userText);
     if (action != Action::List) {
         UserCheck check = checkUserName(user);
         if (check != UserCheck::Valid) {

@@ -1,7 +1,7 @@
 #include "core/forms.h"
 
 #include "core/candidates.h"
-#include "core/library_text.h"
+#include "panels/library_text.h"
 #include "platform/account_names.h"
 #include "tavrolib/c10_panels.h"
 
@@ -135,9 +135,9 @@ TForm1::TForm1(Language language, QWidget *parent)
     connect(ButtonRdOnly, &QPushButton::clicked, this, &TForm1::ButtonRdOnlyClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &TForm1::ButtonCancelClick);
 
-    setWindowTitle(mainCaption(language, fromPath(tavro::platform::loginName())));
+    setWindowTitle(mainCaption(language, tavro::panels::fromLibraryName(tavro::platform::loginName())));
     for (const std::string &folder : candidateFolders())
-        CBoxObject->addItem(fromPath(folder));
+        CBoxObject->addItem(tavro::panels::fromLibraryName(folder));
     if (CBoxObject->count() > 0)
         CBoxObject->setCurrentIndex(0);
 

@@ -2,7 +2,7 @@
 
 #include "core/access_tool.h"
 #include "core/forms.h"
-#include "core/library_text.h"
+#include "panels/library_text.h"
 
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c00_system.h"
@@ -82,8 +82,8 @@ int runCommandLine(Language language, int32_t systemCode)
     }
 
     AccessTool tool(language, [](const QString &text) { printLine(stderr, text); });
-    const QString objectText = fromPath(*object);
-    const QString userText = fromPath(user.value_or(""));
+    const QString objectText = tavro::panels::fromLibraryName(*object);
+    const QString userText = tavro::panels::fromLibraryName(user.value_or(""));
     if (action == "rw" || action == "ro") {
         RunResult grant = tool.run(objectText, userText, action == "rw" ? Action::ReadWrite : Action::ReadOnly, false);
         if (grant.status != RunStatus::Done) {

@@ -65,6 +65,7 @@ TEST_F(CommandLineTest, ActionsReportThroughExitCodesAndStreams)
     GRANTOR_REQUIRE_ACLS();
     const std::string top = makeFolder("demo folder");
     makeFile("demo folder/visit.txt");
+    const std::string czech = makeFolder("Složka Dvořák");
     const std::string marker = root.path() + "/marker";
     struct Case {
         std::vector<std::string> args;
@@ -77,6 +78,7 @@ TEST_F(CommandLineTest, ActionsReportThroughExitCodesAndStreams)
         {{"/user:" + kUser, "/action:rw", "/object:" + top}, "C.UTF-8", kExitDone, "user:nobody:rwx\n", ""},
         {{"/object:" + top, "/action:ro", "/user:" + kUser}, "C.UTF-8", kExitDone, "default:user:nobody:r-x\n", ""},
         {{"/object:" + top, "/action:info"}, "C.UTF-8", kExitDone, "Grantor Quick Help ===", ""},
+        {{"/user:" + kUser, "/action:rw", "/object:" + czech}, "C.UTF-8", kExitDone, "user:nobody:rwx\n", ""},
         {{"/object:" + top, "/action:ro"}, "C.UTF-8", kExitBadUser, "", "User name is not defined!\n"},
         {{"/object:" + top, "/action:rw", "/user:x;touch " + marker}, "C.UTF-8", kExitBadUser, "",
          "User name is not valid or not known to this system!\n"},

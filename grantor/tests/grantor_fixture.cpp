@@ -1,6 +1,6 @@
 #include "grantor_fixture.h"
 
-#include "core/library_text.h"
+#include "panels/library_text.h"
 #include "platform/account_names.h"
 #include "platform/process.h"
 #include "support/test_files.h"

@@ -351,7 +351,7 @@ void TForm1::save()
 {
     if (!reported_ || !C00_IsFile(names_.work.c_str()))
         return;
-    const QString start = fromLibrary(std::string(C11_GetSpecialFolders(C11_FOLDER_DESKTOP)) + names_.save);
+    const QString start = tavro::panels::fromLibraryName(std::string(C11_GetSpecialFolders(C11_FOLDER_DESKTOP)) + names_.save);
     const QString path = QFileDialog::getSaveFileName(this, QString(), start,
                                                       QStringLiteral("Log Files (*.log *.htm *.html)"));
     if (!path.isEmpty())
@@ -360,7 +360,7 @@ void TForm1::save()
 
 bool TForm1::saveTo(const QString &path)
 {
-    const std::string target = path.toStdString();
+    const std::string target = tavro::panels::toLibraryName(path);
     if (C00_FileCopyOrMove(names_.work.c_str(), target.c_str(), 0, 0, 1, 0, 0, 0) <= 0)
         return false;
     const QString message = texts_.savedStart + QStringLiteral("    ") + path + texts_.savedEnd;

@@ -1,5 +1,7 @@
 #include "core/ftp_upload.h"
 
+#include "platform/system_text.h"
+
 #include <curl/curl.h>
 
 #include <cstdio>
@@ -176,7 +178,7 @@ FtpResult uploadFile(const FtpSettings &settings, const std::string &file, const
         progress.stage(FtpStage::Connecting);
     if (!plainHost(settings.server))
         return {FtpOutcome::ConnectionFailed, "the server name is not a host name"};
-    std::unique_ptr<std::FILE, FileClose> source(std::fopen(file.c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileClose> source(std::fopen(tavro::platform::onSystem(file), "rb"));
     struct stat status {};
     if (!source || ::fstat(fileno(source.get()), &status) != 0)
         return {FtpOutcome::NotSent, "the file cannot be read"};
@@ -187,7 +189,7 @@ FtpResult uploadFile(const FtpSettings &settings, const std::string &file, const
     Transfer transfer{progress, source.get()};
     char errors[CURL_ERROR_SIZE] = {};
     configure(easy.get(), settings, transfer, status.st_size, errors);
-    const std::string address = uploadAddress(easy.get(), settings, fileName(file));
+    const std::string address = uploadAddress(easy.get(), settings, tavro::platform::toSystem(fileName(file)));
     curl_easy_setopt(easy.get(), CURLOPT_URL, address.c_str());
 
     const CURLcode code = perform(easy.get(), progress);

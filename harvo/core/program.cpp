@@ -5,6 +5,7 @@
 #include "core/printers.h"
 #include "core/service_log.h"
 #include "platform/account_names.h"
+#include "platform/system_text.h"
 
 #include "tavrolib/c00_files.h"
 #include "tavrolib/c00_frame.h"
@@ -63,10 +64,10 @@ int collectToFile(const std::string &outFile)
     const bool copied = built && C00_FileCopyOrMove(names.work.c_str(), outFile.c_str(), 0, 1, 1, 0, 0, 0) > 0;
     C00_DeleteFiles(names.work.c_str(), C00_DELETE_FILES, nullptr);
     if (!copied) {
-        std::fprintf(stderr, "harvo: the report could not be written to %s\n", outFile.c_str());
+        std::fprintf(stderr, "harvo: the report could not be written to %s\n", tavro::platform::onSystem(outFile).c_str());
         return kExitNotWritten;
     }
-    std::printf("%s\n", outFile.c_str());
+    std::printf("%s\n", tavro::platform::onSystem(outFile).c_str());
     return kExitDone;
 }
 

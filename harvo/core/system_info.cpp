@@ -3,6 +3,7 @@
 #include "core/text.h"
 #include "platform/account_names.h"
 #include "platform/folder_entries.h"
+#include "platform/system_text.h"
 
 #include "tavrolib/c00_system.h"
 
@@ -27,10 +28,15 @@ std::string wholeFile(const std::string &file)
     return text.str().substr(0, 1u << 20);
 }
 
-// The entries of `folder`, none when it cannot be read.
+// The entries of `folder`, none when it cannot be read. This part of the
+// report is UTF-8 as the system writes it, so are the folder and the names.
 std::vector<tavro::platform::FolderEntry> entriesOf(const std::string &folder)
 {
-    return tavro::platform::folderEntries(folder).value_or(std::vector<tavro::platform::FolderEntry>{});
+    auto entries = tavro::platform::folderEntries(tavro::platform::fromSystem(folder))
+                       .value_or(std::vector<tavro::platform::FolderEntry>{});
+    for (auto &entry : entries)
+        entry.name = tavro::platform::toSystem(entry.name);
+    return entries;
 }
 
 std::vector<std::string> linesIn(const std::string &text)
@@ -79,7 +85,7 @@ void writeSummary(std::string &out, const SystemRoots &roots)
 {
     heading(out, "System Summary");
     out += padded("Item", kItemColumn) + "Value" + kCrLf;
-    item(out, "OS Name", C00_GetWindowsName());
+    item(out, "OS Name", tavro::platform::toSystem(C00_GetWindowsName()));
     const std::string kernel = roots.proc + "/sys/kernel/";
     item(out, "Kernel", joined({firstLineOf(kernel + "ostype"), firstLineOf(kernel + "osrelease")}, " "));
     item(out, "Kernel Build", firstLineOf(kernel + "version"));
@@ -87,7 +93,7 @@ void writeSummary(std::string &out, const SystemRoots &roots)
     if (distribution.empty())
         distribution = keyValueOf(roots.usr + "/lib/os-release", "PRETTY_NAME");
     item(out, "Distribution", distribution);
-    item(out, "System Name", tavro::platform::computerName());
+    item(out, "System Name", tavro::platform::toSystem(tavro::platform::computerName()));
     const ProductInfo product = productInfo(roots);
     item(out, "System Manufacturer", product.vendor);
     item(out, "System Model", product.product);
@@ -187,11 +193,12 @@ void writeServices(std::string &out, const SystemRoots &roots, const std::string
 {
     heading(out, "Suite Services");
     int count = 0;
+    const std::string suitePrefix = tavro::platform::toSystem(suiteFolder);
     for (const auto &entry : entriesOf(roots.proc)) {
         if (!std::all_of(entry.name.begin(), entry.name.end(), [](unsigned char c) { return std::isdigit(c); }))
             continue;
         const std::string program = linkTarget(roots.proc + "/" + entry.name + "/exe");
-        if (suiteFolder.empty() || program.rfind(suiteFolder, 0) != 0)
+        if (suitePrefix.empty() || program.rfind(suitePrefix, 0) != 0)
             continue;
         out += "process " + padded(entry.name, 8) + " " + oneLine(program) + kCrLf;
         ++count;

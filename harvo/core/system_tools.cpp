@@ -1,5 +1,6 @@
 #include "core/system_tools.h"
 
+#include "panels/library_text.h"
 #include "tavrolib/c02_appcontrol.h"
 
 #include <QStandardPaths>
@@ -14,7 +15,7 @@ std::string firstOnPath(std::initializer_list<const char *> names)
     for (const char *name : names) {
         const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
         if (!path.isEmpty())
-            return path.toStdString();
+            return tavro::panels::toLibraryName(path);
     }
     return {};
 }

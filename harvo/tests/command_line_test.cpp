@@ -37,6 +37,18 @@ TEST_F(HarvoCommandLineTest, CollectsAReportIntoAFile)
     EXPECT_EQ(readReport(plain).substr(0, 28), "TAVRO Service Data Collector");
 }
 
+// The command line comes in UTF-8: the customer reads right in the report
+// and the report file gets the name as it was typed.
+TEST_F(HarvoCommandLineTest, CzechNamesOnTheCommandLine)
+{
+    std::string output;
+    makeFolder("out");
+    const std::string file = rootPath("out/Zpráva č.1.log");
+    EXPECT_EQ(runHarvo({"/out:" + file, "/u:Dvořák"}, output), 0);
+    EXPECT_EQ(output, file + "\n");
+    EXPECT_NE(readReport(file).find("Customer:               Dvo\xF8\xE1k"), std::string::npos);
+}
+
 TEST_F(HarvoCommandLineTest, MissingOrUnusableOutputPaths)
 {
     std::string output;

@@ -5,6 +5,8 @@
 
 #include "support/test_files.h"
 
+#include "tavrolib/c11_shell.h"
+
 namespace harvo::test {
 namespace {
 
@@ -233,6 +235,25 @@ TEST_F(HarvoReportTest, CzechTextsReachTheUtf16FileAsCzechLetters)
     }
     EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
     EXPECT_NE(bytes.find(utf16), std::string::npos);
+}
+
+// Names the system holds in UTF-8 (a start-up entry made by the desktop,
+// its target) are listed in the report as they read, and a name outside the
+// code page keeps its bytes as an escape instead of becoming another name.
+TEST_F(HarvoReportTest, NamesFromTheDiskReadAsWritten)
+{
+    installDemo();
+    const std::string autostart = C11_GetSpecialFolders(1004);
+    tavro::test::writeFile(autostart + "Zpráva č.1.desktop",
+                           "[Desktop Entry]\nType=Application\nExec=/opt/Dvořák --quiet\n");
+    tavro::test::writeFile(autostart + "中.desktop", "[Desktop Entry]\nType=Application\nExec=/opt/x\n");
+    ReportSettings settings;
+    settings.html = false;
+    const std::string text = report(settings);
+    EXPECT_NE(text.find("Zpr\xE1va \xE8.1.desktop"), std::string::npos);
+    EXPECT_NE(text.find("/opt/Dvo\xF8\xE1k"), std::string::npos);
+    EXPECT_NE(text.find("?E4?B8?AD.desktop"), std::string::npos);
+    EXPECT_EQ(text.find("Zpr\xC3"), std::string::npos);
 }
 
 }  // namespace

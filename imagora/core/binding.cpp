@@ -1,5 +1,7 @@
 #include "binding.h"
 
+#include "ansi.h"
+
 #include <dlfcn.h>
 
 namespace imagora {
@@ -45,7 +47,10 @@ bool bindApi(const std::string &folder, Api &api, std::string &missing)
     IMAGORA_SCRIBO_FUNCTIONS(IMAGORA_FIND_S)
 #undef IMAGORA_FIND_T
 #undef IMAGORA_FIND_S
-    return missing.empty();
+    if (!missing.empty())
+        return false;
+    useLibraryText(api);
+    return true;
 }
 
 }  // namespace imagora

@@ -15,6 +15,8 @@
 #include "tavrolib/c06_records.h"
 #include "tavrolib/c07_language.h"
 #include "tavrolib/c16_errors.h"
+#include "tavrolib/c00_text.h"
+#include "tavrolib/tavro_text.h"
 #include "tavrolib/tavro_windows.h"
 
 #include <string>
@@ -33,6 +35,7 @@ namespace imagora {
     X(C03_CPutHlav) X(C03_IGetHlav) X(C03_IPutHlav) X(C03_PutPacientJmenoRC) X(C03_GetHlavDataPlati)           \
     X(C06_ExtractFromDatabaseToBuffer) X(C06_SaveBufferToDataBase)                                            \
     X(C00_GetCmdLineParam) X(C00_ApplicationIsRunning) X(C00_GetWindowsInfo) X(C00_SetWindowEliptic)          \
+    X(C00_StrToWide) X(C00_WideToStr) X(Tavro_NameToSystem) X(Tavro_NameFromSystem)                            \
     X(Tavro_WindowAttachQt)
 
 #define IMAGORA_SCRIBO_FUNCTIONS(X)                                                                           \

@@ -38,12 +38,12 @@ int prepareStart(const Api &api, const ProgramIdentity &program, Startup &startu
     openErrorChannel(api);
 
     const char *settingsFile = api.C04_PS_GetFolderFile(9, 1, 0, nullptr, nullptr, nullptr);
-    startup.settingsFile = settingsFile ? QString::fromLocal8Bit(settingsFile) : QString();
+    startup.settingsFile = settingsFile ? fromAnsiName(settingsFile) : QString();
     const QString settingsFolder = QFileInfo(startup.settingsFile).absolutePath();
     if (startup.settingsFile.isEmpty() || !QDir().mkpath(settingsFolder)) {
-        const QByteArray text = toAnsi("Cannot create " + settingsFolder);
-        api.C16_ErrWatch(100, text.constData(), 2, 1, 1, 0);
-        std::fprintf(stderr, "%s: %s\n", program.name.c_str(), text.constData());
+        const QString text = "Cannot create " + settingsFolder;
+        api.C16_ErrWatch(100, toAnsi(text).constData(), 2, 1, 1, 0);
+        std::fprintf(stderr, "%s: %s\n", program.name.c_str(), qPrintable(text));
         return 1;
     }
 
@@ -73,14 +73,13 @@ int prepareStart(const Api &api, const ProgramIdentity &program, Startup &startu
     QString base = startup.settings.tempPath;
     if (base.isEmpty()) {
         const char *temporary = api.C04_PS_GetFolderFile(11, 0, 0, nullptr, nullptr, nullptr);
-        base = temporary ? QString::fromLocal8Bit(temporary) : QDir::tempPath();
+        base = temporary ? fromAnsiName(temporary) : QDir::tempPath();
     }
     QString error;
     startup.workFolder = prepareWorkFolder(base, QString::fromStdString(program.name), error);
     if (startup.workFolder.isEmpty()) {
-        const QByteArray text = toAnsi(error);
-        api.C16_ErrWatch(100, text.constData(), 2, 1, 1, 0);
-        std::fprintf(stderr, "%s: %s\n", program.name.c_str(), text.constData());
+        api.C16_ErrWatch(100, toAnsi(error).constData(), 2, 1, 1, 0);
+        std::fprintf(stderr, "%s: %s\n", program.name.c_str(), qPrintable(error));
         return 1;
     }
     emptyFolder(startup.workFolder);

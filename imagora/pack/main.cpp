@@ -108,7 +108,7 @@ int main(int argc, char **argv)
             if (i + 1 >= argc)
                 return usage();
             if (argv[i][2] == 'e') {
-                record.title = argv[++i];
+                record.title = imagora::toAnsi(QString::fromLocal8Bit(argv[++i])).toStdString();
                 continue;
             }
             record.report = readAll(argv[++i]);

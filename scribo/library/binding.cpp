@@ -53,6 +53,8 @@ const Library *library()
     ok = bind(bound.iniOpen, "C15_IniOpen") && ok;
     ok = bind(bound.iniReadWrite, "C15_IniReadWrite") && ok;
     ok = bind(bound.iniClose, "C15_IniClose") && ok;
+    ok = bind(bound.nameToSystem, "Tavro_NameToSystem") && ok;
+    ok = bind(bound.nameFromSystem, "Tavro_NameFromSystem") && ok;
     complete = ok;
     return ok ? &bound : nullptr;
 }
@@ -83,6 +85,40 @@ QString fromLibrary(const char *text)
 QByteArray toLibrary(const QString &text)
 {
     return rtf::CodePage(libraryCodePage()).encodeText(text);
+}
+
+namespace {
+
+// The result of one of the name conversions, with a larger buffer while the
+// first one was too small.
+QByteArray convertedName(int32_t (*convert)(const char *, char *, int32_t), const QByteArray &name)
+{
+    QByteArray out(name.size() * 3 + 1, '\0');
+    int32_t length = convert(name.constData(), out.data(), static_cast<int32_t>(out.size()));
+    if (length >= out.size()) {
+        out.resize(length + 1);
+        length = convert(name.constData(), out.data(), static_cast<int32_t>(out.size()));
+    }
+    out.truncate(length);
+    return out;
+}
+
+}  // namespace
+
+QString fromLibraryName(const char *name)
+{
+    const Library *functions = library();
+    if (!name || !functions)
+        return fromLibrary(name);
+    return QString::fromUtf8(convertedName(functions->nameToSystem, QByteArray(name)));
+}
+
+QByteArray toLibraryName(const QString &name)
+{
+    const Library *functions = library();
+    if (!functions)
+        return toLibrary(name);
+    return convertedName(functions->nameFromSystem, name.toUtf8());
 }
 
 }  // namespace scribo

@@ -22,6 +22,8 @@ struct Library {
     void *(*iniReadWrite)(void **handle, const char *section, const char *key, void *value, int32_t kind,
                           uint8_t write, int32_t *counter);
     void (*iniClose)(void **handle);
+    int32_t (*nameToSystem)(const char *name, char *out, int32_t size);
+    int32_t (*nameFromSystem)(const char *name, char *out, int32_t size);
 };
 
 // The bound functions; null when the library or one of its names is
@@ -35,5 +37,10 @@ int libraryCodePage();
 // Texts of the C interface, in the library's code page.
 QString fromLibrary(const char *text);
 QByteArray toLibrary(const QString &text);
+
+// Names (paths, file names) of the C interface, by the library's rule for
+// names it hands to the system (tavro_text.h).
+QString fromLibraryName(const char *name);
+QByteArray toLibraryName(const QString &name);
 
 }  // namespace scribo

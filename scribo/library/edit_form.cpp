@@ -90,7 +90,7 @@ EditForm::EditForm(QWidget *parent, QObject *notify, uint32_t message, const QSt
       notifier_(notify, message),
       settingsFile_(message),
       floating_(parent == nullptr),
-      phraseFile_(QString::fromLocal8Bit(editorFileName("EdPhr", "dxt")))
+      phraseFile_(fromLibraryName(editorFileName("EdPhr", "dxt").constData()))
 {
     setObjectName(QStringLiteral("EditForm"));
     for (int item = 2; item < 15; ++item)
@@ -112,7 +112,7 @@ EditForm::EditForm(QWidget *parent, QObject *notify, uint32_t message, const QSt
     if (showMessages_) {
         auto *box = new QMessageBox(QMessageBox::Information, caption,
                                     QStringLiteral("IniFileName: %1\nDxtFileName: %2\nOldDxtName: %3")
-                                        .arg(QString::fromLocal8Bit(editorFileName("EdDll")), phraseFile_.path(), older),
+                                        .arg(fromLibraryName(editorFileName("EdDll").constData()), phraseFile_.path(), older),
                                     QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("StartUpMessage"));
         box->setAttribute(Qt::WA_DeleteOnClose);

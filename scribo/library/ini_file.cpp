@@ -22,7 +22,7 @@ QByteArray editorFileName(const char *suffix, const char *extension)
     if (!functions)
         return {};
     // The host program's file name without folder and extension.
-    QByteArray host = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toLocal8Bit();
+    QByteArray host = toLibraryName(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
     const char *name = functions->getFolderFile(9, 1, 0, (host + suffix).constData(), nullptr, extension);
     return name ? QByteArray(name) : QByteArray();
 }

@@ -13,9 +13,9 @@ SettingsFile::SettingsFile(uint32_t message) : message_(message)
     QByteArray file = editorFileName("EdDll");
     if (file.isEmpty())
         return;
-    QString folder = QFileInfo(QString::fromLocal8Bit(file)).absolutePath();
+    QString folder = QFileInfo(fromLibraryName(file.constData())).absolutePath();
     if (!QDir().mkpath(folder)) {
-        library()->errWatch(100, ("Cannot create " + folder.toLocal8Bit()).constData(), 2, 1, 1, 0);
+        library()->errWatch(100, ("Cannot create " + toLibrary(folder)).constData(), 2, 1, 1, 0);
         return;
     }
     file_ = file;

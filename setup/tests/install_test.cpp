@@ -266,6 +266,23 @@ TEST_F(InstallTest, TreeCopyShowsProgress)
     EXPECT_EQ(runner.progress(), 20);
 }
 
+// The script is in the library's code page, the disk in UTF-8: files with
+// Czech names are installed under the names the user reads, by a mask that
+// the script writes in its own code page, and by a tree copy.
+TEST_F(InstallTest, CzechNamesAreInstalledAsTheyRead)
+{
+    writeFile(source("bin/Zpráva č.1.txt"), "report");
+    writeFile(source("bin/other.txt"), "other");
+    writeFile(source("docs/Návod/Čtěte.txt"), "read me");
+    run("sInstallFiles(Int_00,\"bin\",\"Zpr\xE1va*\",Str_ExePath)\r\n"
+        "SetString(Str_00,Str_InstallFromPath)\r\nStrAdd(Int_RET,Str_00,\"docs/\")\r\n"
+        "XCopy(Int_01,Str_00,Str_ExePath,10)");
+    EXPECT_EQ(i("Int_00"), 1);
+    EXPECT_EQ(readFile(app("Zpráva č.1.txt")), "report");
+    EXPECT_FALSE(fs::exists(app("other.txt")));
+    EXPECT_EQ(readFile(app("Návod/Čtěte.txt")), "read me");
+}
+
 TEST_F(InstallTest, UninstallLeavesOtherProgramsAlone)
 {
     writeFile(path("opt/TAVRO/_shared/@_TAVRO_other.dax"), "Install Date: 1");

@@ -3,6 +3,7 @@
 #include "window/comma_text.h"
 
 #include "panels/library_text.h"
+#include "platform/file_status.h"
 #include "script/script.h"
 
 #include "tavrolib/c00_system.h"
@@ -14,12 +15,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 
 namespace tavro::setup::window {
 
 using panels::fromLibrary;
+using panels::fromLibraryName;
 using panels::toLibrary;
+using panels::toLibraryName;
 
 namespace {
 
@@ -61,8 +63,7 @@ std::string cut(const QString &text) { return toLibrary(text).substr(0, kTextMax
 std::string nearestFolder(std::string path)
 {
     while (path.size() > 2) {
-        std::error_code error;
-        if (std::filesystem::is_directory(path, error))
+        if (platform::fileStatus(path).isFolder())
             return path;
         std::size_t separator = path.find_last_of("/\\", path.size() - 2);
         if (separator == std::string::npos)
@@ -118,22 +119,20 @@ std::string BrowseFolder(int32_t style, const std::string &label, const std::str
         std::string start = nearestFolder(field);
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
-        dialog.setDirectory(fromLibrary(start.empty() ? std::string("/") : start));
+        dialog.setDirectory(fromLibraryName(start.empty() ? std::string("/") : start));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return {};
-        std::string folder = toLibrary(dialog.selectedFiles().first());
-        std::error_code error;
-        return std::filesystem::is_directory(folder, error) ? folder : std::string();
+        std::string folder = toLibraryName(dialog.selectedFiles().first());
+        return platform::fileStatus(folder).isFolder() ? folder : std::string();
     }
-    std::error_code error;
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDirectory(fromLibrary(std::filesystem::is_directory(field, error) ? field : std::string("/")));
+    dialog.setDirectory(fromLibraryName(platform::fileStatus(field).isFolder() ? field : std::string("/")));
     dialog.setNameFilter("_");
     dialog.selectFile("_");
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    std::string path = toLibrary(dialog.selectedFiles().first());
-    if (std::filesystem::is_regular_file(path, error))
+    std::string path = toLibraryName(dialog.selectedFiles().first());
+    if (platform::fileStatus(path).isFile())
         return path.substr(0, path.find_last_of("/\\") + 1);
     if (!path.empty() && path.back() != '/' && path.back() != '\\')
         path.pop_back();

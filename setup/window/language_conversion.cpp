@@ -3,6 +3,8 @@
 #include "window/comma_text.h"
 
 #include "language/state.h"
+#include "platform/file_status.h"
+#include "platform/files.h"
 
 #include "tavrolib/c00_files.h"
 #include "tavrolib/c00_frame.h"
@@ -13,7 +15,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace tavro::setup::window {
@@ -94,21 +95,20 @@ std::string ConvertLanguageFile(const std::string &parameter, const std::string 
     if (parameter.find('@') == std::string::npos)
         language::setLanguageFileScan(false);
     std::filesystem::path source = std::filesystem::path(value).replace_extension(".mls");
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(source, error)) {
+    if (!platform::fileStatus(source.string()).isFile()) {
         C16_ErrWatch(0, ("Conversion: no source " + source.string()).c_str(), C16_LEVEL_SERIOUS, 0, 1, 1);
         return {};
     }
     C07_TxInit2(0, 0, source.c_str(), 0, 0);
     const std::string output = std::string(C11_GetSpecialFolders(C11_FOLDER_TEMPORARY)) + "_mtol/";
-    std::filesystem::create_directories(output, error);
+    platform::makeFolders(output);
     for (const std::string &menuLine : SplitLines(C07_GetJazItemsStr())) {
         if (menuLine.size() < 2)
             continue;
         const char letter = menuLine[1];
         std::string text = languageFile(menuLine, letter, source.string(), exportMode);
         std::string name = output + source.stem().string() + "#" + letter + ".lng";
-        std::ofstream(name, std::ios::binary | std::ios::trunc) << text;
+        platform::writeFile(name, text);
     }
     C00_ExploreFolder(output.c_str(), 1);
     char done[400];

@@ -5,6 +5,9 @@
 #include "window/setup_form.h"
 #include "window/setup_options.h"
 
+#include "platform/file_status.h"
+#include "platform/file_transfer.h"
+#include "platform/files.h"
 #include "platform/self.h"
 
 #include "tavrolib/c00_frame.h"
@@ -18,11 +21,8 @@
 #include <QApplication>
 
 #include <exception>
-#include <filesystem>
 
 namespace tavro::setup::window {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -33,11 +33,10 @@ void logLine(const std::string &text, int32_t level) { C16_ErrWatch(0, text.c_st
 int relaunchForUninstall(const std::string &self, const std::string &appFolder)
 {
     const std::string temporary = C11_GetSpecialFolders(C11_FOLDER_TEMPORARY);
-    const std::string copy = temporary + fs::path(self).filename().string();
-    std::error_code error;
-    fs::copy_file(self, copy, fs::copy_options::overwrite_existing, error);
-    if (fs::exists(self + ".manifest", error))
-        fs::copy_file(self + ".manifest", copy + ".manifest", fs::copy_options::overwrite_existing, error);
+    const std::string copy = temporary + platform::baseName(self);
+    platform::copyFile(self, copy, true);
+    if (platform::fileStatus(self + ".manifest").exists())
+        platform::copyFile(self + ".manifest", copy + ".manifest", true);
     const std::string command = RelaunchCommandLine(copy, appFolder);
     logLine("Uninstall from a copy: " + command, C16_LEVEL_ACTIVITY);
     TavroProcess process = 0;
@@ -50,9 +49,8 @@ int relaunchForUninstall(const std::string &self, const std::string &appFolder)
 
 void deleteSelf(const std::string &self)
 {
-    std::error_code error;
-    fs::remove(self, error);
-    fs::remove(self + ".manifest", error);
+    platform::removeFile(self);
+    platform::removeFile(self + ".manifest");
 }
 
 }  // namespace
@@ -71,17 +69,16 @@ int RunSetupProgram(int argc, char **argv)
     }
     const SetupOptions options = SetupOptions::FromCommandLine();
     if (!options.appFolder.empty())
-        C04_SetApplicationPathFile((options.appFolder + fs::path(self).filename().string()).c_str());
+        C04_SetApplicationPathFile((options.appFolder + platform::baseName(self)).c_str());
     const std::string appFolder = C04_GetApplicationPath();
 
     char script[261];
     ScriptFileName(appFolder.c_str(), script);
-    std::error_code error;
-    if (!fs::is_regular_file(script, error)) {
+    if (!platform::fileStatus(script).isFile()) {
         logLine(std::string("No install script: ") + script, C16_LEVEL_WARNING);
         return 1;
     }
-    if (!options.uninstall && fs::exists(appFolder + "_u.dax", error)) {
+    if (!options.uninstall && platform::fileStatus(appFolder + "_u.dax").exists()) {
         logLine("An installed folder (_u.dax): the window does not run in " + appFolder, C16_LEVEL_WARNING);
         return 1;
     }

@@ -12,6 +12,7 @@
 #include "options.h"
 #include "paced_file.h"
 #include "platform/files.h"
+#include "platform/system_text.h"
 #include "video_source.h"
 
 #include <cerrno>
@@ -103,7 +104,7 @@ int run(const Options &options)
 {
     av_log_set_level(AV_LOG_FATAL);
     stopOnSignals();
-    if (!tavro::platform::makeFolders(options.folder))
+    if (!tavro::platform::makeFolders(tavro::platform::fromSystem(options.folder)))
         return fail(NoTarget, "cannot use the folder " + options.folder + ": " + std::strerror(errno));
     std::string error;
     VideoSource source;

@@ -44,6 +44,7 @@
 #include "tavrolib/c05_database.h"
 #include "tavrolib/c06_records.h"
 #include "tavrolib/c16_errors.h"
+#include "tavrolib/tavro_text.h"
 #include "tavrolib/tavro_windows.h"
 
 #include <cerrno>
@@ -60,6 +61,14 @@
 #include <vector>
 
 namespace {
+
+// An argument as the system gives it (UTF-8) in the library's code page.
+std::string libraryText(const char *argument)
+{
+    std::string text(std::strlen(argument) * 3 + 1, '\0');
+    text.resize(static_cast<std::size_t>(Tavro_NameFromSystem(argument, text.data(), static_cast<int32_t>(text.size()))));
+    return text;
+}
 
 constexpr uint8_t kAppId = 1;
 constexpr const char *kRunningMark = "TAVRO_DB_IS_RUNNING2";
@@ -276,11 +285,11 @@ int main(int argc, char **argv)
     C01_SetOpeningAppHWnd(program.window);
     C01_SetSharedNational();
     if (const char *workplace = option(argc, argv, "--workplace"))
-        C04_SetWorkplaceName(workplace);
+        C04_SetWorkplaceName(libraryText(workplace).c_str());
     if (const char *user = option(argc, argv, "--user"))
-        C04_UserChange(user);
+        C04_UserChange(libraryText(user).c_str());
     if (const char *database = option(argc, argv, "--database")) {
-        const std::string folder = std::string(database) + "/";
+        const std::string folder = libraryText(database) + "/";
         if (!C06_SetDbPath(0, folder.c_str()))
             std::fprintf(stderr, "kartex: %s is not a database folder\n", database);
     }

@@ -13,6 +13,7 @@
 #include "language/mls_format.h"
 #include "platform/files.h"
 #include "platform/read_file.h"
+#include "platform/system_text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -88,10 +89,13 @@ int main(int argc, char **argv)
     bool keying = command == "key" && (argc == 4 || argc == 5);
     if (!keying && !(command == "plain" && argc == 4))
         return fail("usage: mlskey key SOURCE OUTPUT [KEY] | mlskey plain SOURCE OUTPUT");
-    if (!tavro::platform::fileExists(argv[2]))
+    // The platform takes the library's names; the arguments are the system's.
+    const std::string source = tavro::platform::fromSystem(argv[2]);
+    const std::string output = tavro::platform::fromSystem(argv[3]);
+    if (!tavro::platform::fileExists(source))
         return fail("no such file: ", argv[2]);
-    std::string text = tavro::platform::readWholeFile(argv[2]);
+    std::string text = tavro::platform::readWholeFile(source);
     if (keying)
-        return key(text, argv[3], argc == 5 ? std::optional<std::string_view>(argv[4]) : std::nullopt);
-    return plain(std::move(text), argv[3]);
+        return key(text, output, argc == 5 ? std::optional<std::string_view>(argv[4]) : std::nullopt);
+    return plain(std::move(text), output);
 }
