@@ -2,7 +2,7 @@
 #include "tavrolib/c07_language.h"
 
 #include "core/text/ansi.h"
-#include "core/frame/lifecycle_hooks.h"
+#include "core/frame/hooks.h"
 #include "language/help_state.h"
 #include "platform/files.h"
 #include "tavrolib/c00_files.h"

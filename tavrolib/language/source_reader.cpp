@@ -1,6 +1,6 @@
 #include "language/source_reader.h"
 
-#include "core/frame/lifecycle_hooks.h"
+#include "core/frame/hooks.h"
 #include "language/files.h"
 #include "language/state.h"
 #include "language/lng_file.h"

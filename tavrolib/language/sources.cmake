@@ -6,10 +6,9 @@ tavrolib_sources(
   help_command.cpp
   help_file.cpp
   help_state.cpp
-  hooks.cpp
+  start_stop.cpp
   info_strings.cpp
   letters.cpp
-  link.cpp
   lng_file.cpp
   mls_format.cpp
   plugin_import.cpp

@@ -7,7 +7,7 @@
 // freed at library stop after the application object is gone.
 #include "tavrolib/c00_windows.h"
 
-#include "core/frame/lifecycle_hooks.h"
+#include "panels/start_stop.h"
 #include "core/files/path_text.h"
 #include "panels/gui_access.h"
 #include "platform/read_file.h"
@@ -174,7 +174,7 @@ TAVRO_API TavroBool C00_BmpIcon(uintptr_t canvas, int32_t x, int32_t y, int32_t 
     }
 }
 
-namespace tavro::hooks {
+namespace tavro::lifecycle {
 
 void resetBitmapIcons()
 {
@@ -186,4 +186,4 @@ void freeBitmapIcons()
     C00_BmpIconInit(0, nullptr, nullptr, nullptr, 1);
 }
 
-}  // namespace tavro::hooks
+}  // namespace tavro::lifecycle

@@ -1,10 +1,10 @@
 // The library's own messages in the message panel: the error channel's
 // dialog output, the message boxes of faults a program must see, and the
 // record database's locked-record panels.
-#include "core/errors/outputs.h"
-#include "core/frame/lifecycle_hooks.h"
-#include "records/database/record_files.h"
+#include "core/frame/hooks.h"
 #include "panels/panel_thread.h"
+#include "panels/start_stop.h"
+#include "records/services.h"
 #include "tavrolib/c04_paths.h"
 #include "tavrolib/c10_panels.h"
 
@@ -18,24 +18,16 @@ constexpr int32_t kFirstButtonDefault = 1;
 constexpr int32_t kErrorIcon = 4;
 constexpr int32_t kWarningIcon = 3;
 
-}  // namespace
-
-namespace tavro::errors {
-
-void showInMessagePanel(const PanelRequest &request)
+void showInMessagePanel(const tavro::hooks::PanelRequest &request)
 {
     C10_UserPanel(0, kCentred, kCentred, request.width, request.height, request.title.c_str(),
                   request.text.c_str(), request.button.c_str(), nullptr, nullptr, nullptr, -1, kFirstButtonDefault,
                   request.icon);
 }
 
-}  // namespace tavro::errors
-
-namespace tavro::hooks {
-
 void showErrorBox(std::string_view text)
 {
-    if (panels::whyNoPanelHere()) {
+    if (tavro::panels::whyNoPanelHere()) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
         return;
     }
@@ -47,10 +39,6 @@ void showErrorBox(std::string_view text)
     } catch (...) {
     }
 }
-
-}  // namespace tavro::hooks
-
-namespace tavro::database {
 
 int32_t lockedRecordPanel(int size, const std::string &text, bool more)
 {
@@ -66,4 +54,16 @@ int32_t lockedRecordPanel(int size, const std::string &text, bool more)
                          look.second, nullptr, more ? "More..." : nullptr, -1, kFirstButtonDefault, kWarningIcon);
 }
 
-}  // namespace tavro::database
+}  // namespace
+
+namespace tavro::lifecycle {
+
+void providePanelsServices()
+{
+    hooks::CoreServices &core = hooks::coreServices();
+    core.errorBox = showErrorBox;
+    core.messagePanel = showInMessagePanel;
+    hooks::recordsServices().lockedRecordPanel = lockedRecordPanel;
+}
+
+}  // namespace tavro::lifecycle

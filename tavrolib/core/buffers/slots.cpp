@@ -1,6 +1,6 @@
 #include "core/buffers/slots.h"
 
-#include "core/frame/lifecycle_hooks.h"
+#include "core/start_stop.h"
 #include "platform/lasting.h"
 
 #include <array>
@@ -52,7 +52,7 @@ int allocateSlot(std::size_t n)
 
 }  // namespace tavro::buffers
 
-namespace tavro::hooks {
+namespace tavro::lifecycle {
 
 void emptyProgramStartSlots()
 {
@@ -66,4 +66,4 @@ void freeProgramStartSlots()
         block.release();
 }
 
-}  // namespace tavro::hooks
+}  // namespace tavro::lifecycle

@@ -1,7 +1,7 @@
 // The display settings of dates and times, and a sample of each date format.
 #include "tavrolib/c00_time.h"
 
-#include "core/frame/lifecycle_hooks.h"
+#include "core/frame/hooks.h"
 #include "core/dates/local_clock.h"
 #include "core/frame/result_buffer.h"
 

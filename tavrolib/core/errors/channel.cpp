@@ -3,7 +3,7 @@
 #include "core/errors/log_files.h"
 #include "core/errors/logs.h"
 #include "core/errors/state.h"
-#include "core/frame/lifecycle_hooks.h"
+#include "core/start_stop.h"
 #include "core/frame/result_buffer.h"
 #include "platform/files.h"
 #include "tavrolib/c00_frame.h"
@@ -198,11 +198,11 @@ TAVRO_API const char *C16_ErrGetLogFileUnlim(void)
     return result.set(channel().unlimited.file);
 }
 
-namespace tavro::hooks {
+namespace tavro::lifecycle {
 
 void closeErrorChannel()
 {
     C16_ErrClose();
 }
 
-}  // namespace tavro::hooks
+}  // namespace tavro::lifecycle

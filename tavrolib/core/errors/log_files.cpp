@@ -4,7 +4,7 @@
 #include "platform/file_status.h"
 #include "platform/files.h"
 #include "platform/folder_lock.h"
-#include "tavrolib/c04_paths.h"
+#include "core/frame/hooks.h"
 
 namespace tavro::errors {
 
@@ -44,10 +44,7 @@ std::string folderOf(const std::string &path)
 
 std::string logFileName(int kind, const char *name, const char *extension, const char *modifier)
 {
-    if (const char *path = C04_PS_GetFolderFile(kind, 1, 0, nullptr, name, extension))
-        return path;
-    const char *path = C04_GetApplicationFileNameModif(extension, 1, modifier);
-    return path && path[0] == '/' ? std::string(path) : std::string();
+    return hooks::logFileName(kind, name, extension, modifier);
 }
 
 std::string automaticLogName(const char *extension, const char *modifier)

@@ -4,7 +4,7 @@
 #include "core/errors/outputs.h"
 #include "core/errors/state.h"
 #include "core/text/bounds.h"
-#include "tavrolib/c04_paths.h"
+#include "core/frame/hooks.h"
 #include "tavrolib/c16_errors.h"
 
 #include <algorithm>
@@ -63,8 +63,8 @@ void toDialog(const Channel &ch, const Message &m, bool enable, const Stamps &st
     const DialogOutput &dialog = ch.dialog;
     if (!takes(m.level, dialog.mask, enable, m.mode, C16_ERR_DIALOG))
         return;
-    const char *title = C04_GetApplicationTitle();
-    showInMessagePanel(PanelRequest{title ? title : "", messageText(m, stampFor(stamps, dialog.mode | m.mode)),
+    using namespace tavro::hooks;
+    showInMessagePanel(PanelRequest{applicationTitle(), messageText(m, stampFor(stamps, dialog.mode | m.mode)),
                                     dialog.button, dialog.icon ? C16_ErrGetPanelIcoIndex(m.level) : 0, dialog.width,
                                     dialog.height});
 }

@@ -8,7 +8,7 @@
 #include "core/files/copy.h"
 #include "core/files/mask_entries.h"
 #include "core/files/path_text.h"
-#include "core/files/write_warning.h"
+#include "core/frame/hooks.h"
 #include "platform/file_status.h"
 #include "platform/file_transfer.h"
 #include "platform/files.h"

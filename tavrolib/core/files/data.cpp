@@ -4,7 +4,7 @@
 #include "core/text/ansi.h"
 #include "core/files/disk_room.h"
 #include "core/files/path_text.h"
-#include "core/files/write_warning.h"
+#include "core/frame/hooks.h"
 #include "platform/binary_file.h"
 #include "platform/files.h"
 #include "platform/file_status.h"

@@ -3,12 +3,11 @@
 #include "tavrolib/c00_files.h"
 
 #include "core/text/ansi.h"
-#include "core/files/auto_path.h"
+#include "core/frame/hooks.h"
 #include "core/files/attributes.h"
 #include "core/files/time.h"
 #include "core/files/mask_entries.h"
 #include "core/files/path_text.h"
-#include "core/files/write_warning.h"
 #include "platform/file_status.h"
 
 #include <optional>

@@ -13,7 +13,7 @@
 #include "core/files/attributes.h"
 #include "core/files/time.h"
 #include "core/files/path_text.h"
-#include "core/files/write_warning.h"
+#include "core/frame/hooks.h"
 #include "platform/binary_file.h"
 #include "platform/file_status.h"
 #include "platform/replacement_file.h"

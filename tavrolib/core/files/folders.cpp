@@ -4,7 +4,7 @@
 #include "core/text/ansi.h"
 #include "core/files/folder_tree.h"
 #include "core/files/path_text.h"
-#include "core/files/write_warning.h"
+#include "core/frame/hooks.h"
 #include "platform/file_status.h"
 #include "platform/file_transfer.h"
 #include "platform/folder_entries.h"

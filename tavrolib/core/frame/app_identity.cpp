@@ -3,7 +3,7 @@
 
 #include "core/text/ansi.h"
 #include "core/frame/app_identity.h"
-#include "core/frame/lifecycle_hooks.h"
+#include "core/frame/hooks.h"
 #include "core/frame/result_buffer.h"
 #include "platform/files.h"
 #include "platform/lasting.h"

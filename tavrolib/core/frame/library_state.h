@@ -13,4 +13,10 @@ constexpr uint32_t kInitPathSystemFromVersionFile = 1u << 3;
 // The registered window message "tavrolib_wm_AppMsg" of the suite.
 uint32_t appMessageNumber();
 
+// Set by the library's start: the init flags from "#ie:" followed by
+// hexadecimal digits up to the next blank, anywhere in the raw process
+// command line (zero keeps the default), and the message number.
+void readInitFlags();
+void setAppMessageNumber(uint32_t number);
+
 }  // namespace tavro::library

@@ -2,7 +2,7 @@
 // message number, application mode, unsaved-change slots.
 #include "tavrolib/c00_frame.h"
 
-#include "core/frame/lifecycle_hooks.h"
+#include "core/frame/hooks.h"
 
 namespace {
 
@@ -40,9 +40,7 @@ TAVRO_API int32_t C00_ApplicationMode(int32_t mode)
     if (mode < 0)
         return applicationMode;
     applicationMode = mode;
-    if (mode == 2)
-        tavro::hooks::resetBirthNumberMode();
-    tavro::hooks::copyHeaderIdentifier();
+    tavro::hooks::applicationModeChanged(mode);
     return applicationMode;
 }
 

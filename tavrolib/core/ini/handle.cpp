@@ -2,7 +2,7 @@
 #include "tavrolib/c15_ini.h"
 
 #include "core/ini/file.h"
-#include "core/files/write_warning.h"
+#include "core/frame/hooks.h"
 #include "platform/local_path.h"
 #include "platform/lasting.h"
 

@@ -2,7 +2,7 @@
 #include "tavrolib/c15_ini.h"
 
 #include "core/ini/file.h"
-#include "core/files/write_warning.h"
+#include "core/frame/hooks.h"
 #include "platform/file_snapshot.h"
 #include "platform/local_path.h"
 #include "platform/locked_update.h"

@@ -2,7 +2,7 @@
 #include "tavrolib/c17_registry.h"
 
 #include "core/text/ansi.h"
-#include "core/frame/lifecycle_hooks.h"
+#include "core/start_stop.h"
 #include "core/registry/registration.h"
 #include "platform/lasting.h"
 
@@ -81,14 +81,14 @@ std::string programValueName(const Registration &r)
 
 }  // namespace tavro::registry
 
-namespace tavro::hooks {
+namespace tavro::lifecycle {
 
 void resetRegistrationValues()
 {
     C17_SetApplicationInfo(nullptr, nullptr, nullptr, nullptr);
 }
 
-}  // namespace tavro::hooks
+}  // namespace tavro::lifecycle
 
 TAVRO_API TavroBool C17_SetApplicationInfo(const char *company, const char *displayProduct, const char *product,
                                            const char *version)

@@ -5,7 +5,7 @@
 #include "core/registry/registration.h"
 #include "core/registry/access.h"
 #include "core/registry/value.h"
-#include "core/files/write_warning.h"
+#include "core/frame/hooks.h"
 
 #include <cstdlib>
 #include <optional>

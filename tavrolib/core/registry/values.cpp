@@ -8,7 +8,7 @@
 #include "core/registry/value.h"
 #include "core/frame/result_buffer.h"
 #include "core/text/bounds.h"
-#include "core/files/write_warning.h"
+#include "core/frame/hooks.h"
 
 #include <cstdio>
 #include <string>

@@ -5,7 +5,7 @@
 #include "tavrolib/c15_ini.h"
 
 #include "core/files/folder_tree.h"
-#include "core/frame/lifecycle_hooks.h"
+#include "core/start_stop.h"
 #include "core/frame/result_buffer.h"
 #include "core/system/version.h"
 #include "core/text/out.h"
@@ -107,14 +107,14 @@ int32_t versionOverride(int32_t code)
 
 }  // namespace tavro::sysinfo
 
-namespace tavro::hooks {
+namespace tavro::lifecycle {
 
 void cacheSystemVersion()
 {
     C00_GetWindowsInfo(1, nullptr, nullptr, nullptr, nullptr, nullptr, kMaxCsd);
 }
 
-}  // namespace tavro::hooks
+}  // namespace tavro::lifecycle
 
 int32_t C00_GetWindowsInfo2(TavroBool codeWanted, int32_t *major, int32_t *minor, int32_t *build,
                             int32_t *platform, char *csd, int32_t max)

@@ -2,7 +2,7 @@
 #include "tavrolib/c00_text.h"
 
 #include "core/text/codepage.h"
-#include "core/frame/lifecycle_hooks.h"
+#include "core/start_stop.h"
 #include "core/text/bounds.h"
 
 #include <string_view>
@@ -17,14 +17,14 @@ constexpr std::size_t kWidingSize = 64;
 
 }  // namespace
 
-namespace tavro::hooks {
+namespace tavro::lifecycle {
 
 void resetCodePageConversion()
 {
     C00_SetUnicodeConvert(0, 1, 0);
 }
 
-}  // namespace tavro::hooks
+}  // namespace tavro::lifecycle
 
 TAVRO_API TavroBool C00_SetUnicodeConvert(int32_t codePage, uint32_t toWideFlags,
                                           uint32_t toNarrowFlags)

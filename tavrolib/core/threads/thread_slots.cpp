@@ -8,7 +8,7 @@
 // and joins them all.
 #include "tavrolib/c09_threads.h"
 
-#include "core/frame/lifecycle_hooks.h"
+#include "core/start_stop.h"
 #include "platform/lasting.h"
 #include "platform/thread_priority.h"
 
@@ -199,7 +199,7 @@ TAVRO_API TavroBool C09_SetProcessPriority(int32_t priorityClass)
     return platform::setProcessNice(nice) ? 1 : 0;
 }
 
-namespace tavro::hooks {
+namespace tavro::lifecycle {
 
 void stopThreadSlots()
 {
@@ -219,4 +219,4 @@ void stopThreadSlots()
         joinOrLeave(*worker);
 }
 
-}  // namespace tavro::hooks
+}  // namespace tavro::lifecycle

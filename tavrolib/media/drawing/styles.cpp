@@ -3,7 +3,7 @@
 #include "tavrolib/c00_text.h"
 #include "tavrolib/c20_drawing.h"
 
-#include "core/frame/lifecycle_hooks.h"
+#include "media/start_stop.h"
 #include "panels/gui_access.h"
 #include "panels/library_text.h"
 #include "platform/lasting.h"
@@ -349,11 +349,11 @@ TAVRO_API int32_t C20_ElementColor(int32_t colour, int32_t mode)
     return elementColour;
 }
 
-namespace tavro::hooks {
+namespace tavro::lifecycle {
 
 void resetDrawingColours()
 {
     C20_ElementColor(0, -1);
 }
 
-}  // namespace tavro::hooks
+}  // namespace tavro::lifecycle

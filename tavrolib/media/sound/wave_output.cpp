@@ -8,7 +8,7 @@
 // else waits for it to end first.
 #include "tavrolib/c08_sound.h"
 
-#include "core/frame/lifecycle_hooks.h"
+#include "media/start_stop.h"
 #include "media/sound/alsa_quiet.h"
 #include "media/sound/sound_rules.h"
 #include "platform/lasting.h"
@@ -318,11 +318,11 @@ TAVRO_API int32_t C08_GetSetMixVolume(int32_t device, int32_t selector, TavroBoo
     return value & 0xFFFF;
 }
 
-namespace tavro::hooks {
+namespace tavro::lifecycle {
 
 void closeWaveOutput()
 {
     C08_CloseWavOut();
 }
 
-}  // namespace tavro::hooks
+}  // namespace tavro::lifecycle

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "records/database/record_files.h"
 #include "records/database/state.h"
+#include "records/services.h"
 #include "tavrolib/c06_records.h"
 #include "tavrolib/c13_lists.h"
 
@@ -91,16 +92,16 @@ TAVRO_API int32_t C06_LockedRecordInfoAction(const char *file, TavroBool allowMo
         return kFree;
     const bool more = state.moreButton && (allowMore & 1);
     const int32_t otherwise = kind == 1 ? 1 : 2;
-    if (lockedRecordPanel(0, lockedText(kind), more) != kMoreButton)
+    if (hooks::lockedRecordPanel(0, lockedText(kind), more) != kMoreButton)
         return otherwise;
     const std::string question = "Unlock the record?\nDo so only when no other program has it open: "
                                  "changes made there could be lost.";
-    if (lockedRecordPanel(1, question, false) != kConfirmed)
+    if (hooks::lockedRecordPanel(1, question, false) != kConfirmed)
         return otherwise;
     C06_LockFile(file, 0, 0);
     if (!C06_IsLocked(file))
         return kFree;
-    lockedRecordPanel(2, "The record could not be unlocked: this user may not change its file.", false);
+    hooks::lockedRecordPanel(2, "The record could not be unlocked: this user may not change its file.", false);
     return 1;
 }
 

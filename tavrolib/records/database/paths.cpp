@@ -3,7 +3,7 @@
 #include "platform/file_status.h"
 #include "platform/files.h"
 #include "records/database/state.h"
-#include "records/zone/zone.h"
+#include "workplace/zone/zone.h"
 #include "tavrolib/c00_files.h"
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c03_header.h"

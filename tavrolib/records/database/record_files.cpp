@@ -2,7 +2,7 @@
 // lock of record writers.
 #include "records/database/record_files.h"
 
-#include "core/frame/lifecycle_hooks.h"
+#include "records/start_stop.h"
 #include "platform/binary_file.h"
 #include "platform/file_status.h"
 #include "platform/files.h"
@@ -13,7 +13,6 @@
 #include "tavrolib/c03_header.h"
 #include "tavrolib/c06_records.h"
 #include "workplace/paths/database_program.h"
-#include "workplace/paths/records_link.h"
 
 #include <algorithm>
 #include <cstring>
@@ -156,20 +155,8 @@ void recordTimeChanged()
 
 }  // namespace tavro::header
 
-// What the path system and the library's start and stop ask of the record
-// database.
-namespace tavro::recordslink {
 
-std::string databaseFolderFile(int32_t database, std::string_view name)
-{
-    const std::string file(name);
-    const char *path = C06_GetDbFolderFile(database, file.c_str(), -2);
-    return path ? path : "";
-}
-
-}  // namespace tavro::recordslink
-
-namespace tavro::hooks {
+namespace tavro::lifecycle {
 
 void takeDatabaseCachePath()
 {
@@ -181,4 +168,4 @@ void closeWideSortTable()
     C06_CloseWideSortTable();
 }
 
-}  // namespace tavro::hooks
+}  // namespace tavro::lifecycle

@@ -54,9 +54,4 @@ bool copyFileFrom(const std::string &source, uint64_t offset, platform::Replacem
 // deleted, 3 patient header imported), with the variant flag.
 void tellDataAction(int32_t action, bool variant);
 
-// Shows one locked-record panel: `size` selects 0 (350 x 120), 1 (370 x
-// 140) or 2 (390 x 160); `more` adds the extra button. The pressed
-// button's value (1 first, 2 second, 8 the extra button).
-int32_t lockedRecordPanel(int size, const std::string &text, bool more);
-
 }  // namespace tavro::database

@@ -3,7 +3,6 @@
 // the zone publishes to the programs of a workplace.
 #include "records/database/state.h"
 #include "records/header/state.h"
-#include "records/zone/national_link.h"
 #include "tavrolib/c00_text.h"
 #include "tavrolib/c03_header.h"
 #include "tavrolib/c06_records.h"
@@ -39,16 +38,3 @@ TAVRO_API TavroBool C06_Init(int32_t reserved1, int32_t reserved2, int32_t reser
     return 1;
 }
 
-namespace tavro::zonelink {
-
-bool chSortsAsOneLetter()
-{
-    return database::state.raditCh;
-}
-
-void setChSortsAsOneLetter(bool on)
-{
-    C06_SetRaditChForced(on);
-}
-
-}  // namespace tavro::zonelink

@@ -3,7 +3,6 @@
 #include "records/header/birth_number.h"
 
 #include "records/header/state.h"
-#include "records/zone/national_link.h"
 #include "tavrolib/c00_text.h"
 #include "tavrolib/c00_time.h"
 #include "tavrolib/c03_header.h"
@@ -87,25 +86,10 @@ std::u16string wideText(const void *text, bool isWide)
 
 using namespace tavro::header;
 
-namespace tavro::zonelink {
-
-// The birth-number mode is this module's; the zone publishes and takes it.
-uint8_t birthNumberMode()
-{
-    return header::state.birthNumberMode;
-}
-
-void setBirthNumberMode(uint8_t mode)
-{
-    header::state.birthNumberMode = header::veterinary() ? 0 : mode;
-}
-
-}  // namespace tavro::zonelink
-
 TAVRO_API int32_t C03_RcIdMode(int32_t mode)
 {
     if (mode >= 0)
-        tavro::zonelink::setBirthNumberMode(static_cast<uint8_t>(mode));
+        state.birthNumberMode = veterinary() ? 0 : static_cast<uint8_t>(mode);
     return state.birthNumberMode;
 }
 

@@ -1,10 +1,10 @@
 // Opening and closing the header in the zone, clearing, backups, copies
 // between the zone and the private copy, version and validity, and the
 // header's start steps.
-#include "core/frame/lifecycle_hooks.h"
+#include "records/start_stop.h"
 #include "core/frame/tool_values.h"
 #include "records/header/state.h"
-#include "records/zone/zone.h"
+#include "workplace/zone/zone.h"
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c01_zone.h"
 #include "tavrolib/c03_header.h"
@@ -53,7 +53,7 @@ bool veterinary()
 
 using namespace tavro::header;
 
-namespace tavro::hooks {
+namespace tavro::lifecycle {
 
 void copyHeaderIdentifier()
 {
@@ -80,7 +80,7 @@ void resetBirthNumberMode()
     state.birthNumberMode = 0;
 }
 
-}  // namespace tavro::hooks
+}  // namespace tavro::lifecycle
 
 TAVRO_API int32_t C03_HlavickaOpen2(uint8_t appId, TavroBool shared, TavroBool privateCopy,
                                     int32_t reserved)

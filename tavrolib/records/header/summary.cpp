@@ -1,5 +1,5 @@
 // The generated identifier of a patient and the header's summary text.
-#include "core/errors/outputs.h"
+#include "core/frame/hooks.h"
 #include "records/header/state.h"
 #include "tavrolib/c03_header.h"
 
@@ -108,6 +108,6 @@ TAVRO_API const char *C03_ShowHlav(const char *title, int32_t mode, char *buffer
     std::memcpy(out, text.data(), n);
     out[n] = '\0';
     if (mode == kShowInPanel)
-        tavro::errors::showInMessagePanel({title ? title : "", out, "OK", 0, 0, 0});
+        tavro::hooks::showInMessagePanel({title ? title : "", out, "OK", 0, 0, 0});
     return out;
 }

@@ -3,9 +3,9 @@
 
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c01_zone.h"
-#include "core/frame/lifecycle_hooks.h"
+#include "records/start_stop.h"
 #include "core/frame/tool_values.h"
-#include "records/zone/zone.h"
+#include "workplace/zone/zone.h"
 
 #include <string>
 
@@ -89,7 +89,7 @@ TAVRO_API TavroBool C05_DataBaseIsRunning(TavroBool /*release*/)
     return C00_TestApplicationRunning(mark.c_str());
 }
 
-namespace tavro::hooks {
+namespace tavro::lifecycle {
 
 void unregisterFromDatabase()
 {
@@ -97,4 +97,4 @@ void unregisterFromDatabase()
         C05_RegisterToDatabase(0, 0);
 }
 
-}  // namespace tavro::hooks
+}  // namespace tavro::lifecycle

@@ -20,8 +20,8 @@
 // opens zone NAME (64 bytes, AppId 7) and after MS milliseconds registers a
 // second window in slot 0; it runs until it is closed or killed.
 #include "platform/shared_memory.h"
-#include "records/zone/national_link.h"
-#include "records/zone/zone.h"
+#include "workplace/services.h"
+#include "workplace/zone/zone.h"
 #include "platform/wait.h"
 #include "platform/window_messages.h"
 #include "platform/windows.h"
@@ -158,8 +158,8 @@ std::string run(const std::string &line)
         C07_SetJazyk('D', 0);
         C00_SetCas24hod(0);
         C00_SetDateFormat(3);
-        tavro::zonelink::setChSortsAsOneLetter(true);
-        tavro::zonelink::setBirthNumberMode(2);
+        tavro::hooks::setChSortsAsOneLetter(true);
+        tavro::hooks::setBirthNumberMode(2);
         C01_SetSharedNational();
         return "ok";
     }

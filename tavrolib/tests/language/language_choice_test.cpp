@@ -52,11 +52,11 @@ TEST_F(LanguageTest, DefaultLanguagesOfUserAndSystem)
     EXPECT_EQ(C07_GetDefaultJazyk(0), 'G');
 
     env.set("LC_ALL", "C.UTF-8");
-    tavro::hooks::resetLanguageTables();  // the library's start takes the user's language
+    tavro::lifecycle::resetLanguageTables();  // the library's start takes the user's language
     EXPECT_EQ(C07_GetJazyk(&identifier), 'E');
     EXPECT_EQ(identifier, 1033);
     env.set("LC_ALL", "pt_BR.UTF-8");
-    tavro::hooks::resetLanguageTables();
+    tavro::lifecycle::resetLanguageTables();
     EXPECT_EQ(C07_GetJazyk(&identifier), 'T');
     EXPECT_EQ(identifier, 2070);
 }

@@ -2,7 +2,7 @@
 // language module, and helpers to write its source and language files.
 #pragma once
 
-#include "core/frame/lifecycle_hooks.h"
+#include "language/start_stop.h"
 #include "language/mls_format.h"
 #include "support/temp_root.h"
 #include "support/test_files.h"
@@ -47,14 +47,14 @@ protected:
     {
         fs::create_directories(app);
         C04_SetApplicationPathFile((app + "demo").c_str());
-        hooks::resetLanguageTables();
+        lifecycle::resetLanguageTables();
         C07_SetJazyk('E', 0);
     }
 
     void TearDown() override
     {
-        hooks::freeLanguageTables();
-        hooks::resetLanguageTables();
+        lifecycle::freeLanguageTables();
+        lifecycle::resetLanguageTables();
         C04_SetApplicationPathFile("");
     }
 

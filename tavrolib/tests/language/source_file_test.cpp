@@ -2,6 +2,7 @@
 // categories, the language list, plain and keyed files.
 #include "language_fixture.h"
 
+#include "core/frame/hooks.h"
 #include "language/state.h"
 
 #include <map>

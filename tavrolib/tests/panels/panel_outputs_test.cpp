@@ -1,7 +1,7 @@
 // The library's messages in the panel: the error channel's dialog output,
 // the program information, the last system error, the error box and the
 // locked-record panels.
-#include "core/frame/lifecycle_hooks.h"
+#include "core/frame/hooks.h"
 #include "errors/channel_fixture.h"
 #include "panels/panel_fixture.h"
 #include "support/temp_root.h"

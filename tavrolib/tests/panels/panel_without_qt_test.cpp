@@ -1,7 +1,7 @@
 // The message panel and the drawn texts in a program without a Qt widget
 // application: calls return at once, panels with 0 and a line in the error
 // channel's logs.
-#include "core/frame/lifecycle_hooks.h"
+#include "core/frame/hooks.h"
 #include "errors/channel_fixture.h"
 #include "tavrolib/c00_system.h"
 #include "tavrolib/c00_text.h"

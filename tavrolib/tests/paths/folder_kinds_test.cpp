@@ -79,7 +79,7 @@ TEST_F(FolderKinds, ModifierGoesIntoTheUserCompany)
     EXPECT_EQ(folderFile(9), R + "/home/.config/TAVRO/imagora/imagora@u.ini");
 
     C00_CmdLineInit("/@inimod:test", 0);
-    tavro::hooks::startIniPathModifier();
+    tavro::lifecycle::startIniPathModifier();
     init();
     EXPECT_EQ(folderFile(9), R + "/home/.config/TAVRO_test/imagora/imagora@u.ini");
     EXPECT_EQ(folderFile(10), R + "/home/.local/share/TAVRO_test/imagora/imagora@h.ini");

@@ -48,7 +48,7 @@ TEST_F(ApplicationIdentity, TitleFromTheCallerTheVersionBlockOrTheProgram)
     EXPECT_EQ(text(C04_SetApplicationTitle("Viewer")), "Viewer");
     EXPECT_EQ(text(C04_GetApplicationTitle()), "Viewer");
     EXPECT_EQ(text(C04_SetApplicationTitle(std::string(100, 't').c_str())), std::string(68, 't'));
-    tavro::hooks::resetApplicationTitle();
+    tavro::lifecycle::resetApplicationTitle();
     EXPECT_EQ(text(C04_GetApplicationTitle()), "TAVRO test paths_test");
 }
 

@@ -3,7 +3,7 @@
 // Everything the tests change is put back afterwards.
 #pragma once
 
-#include "core/frame/lifecycle_hooks.h"
+#include "workplace/start_stop.h"
 #include "support/temp_root.h"
 #include "support/test_files.h"
 #include "tavrolib/c00_frame.h"
@@ -43,7 +43,7 @@ protected:
 
     void TearDown() override
     {
-        hooks::stopIniPathModifier();
+        lifecycle::stopIniPathModifier();
         emulation::stop();
         pathsys::restore(pathsys::Settings{});
         C04_SetSharedPath("", 0);

@@ -19,21 +19,21 @@ TEST_F(StartSteps, ModifierGivenOnceAppliesUntilAProgramStops)
 {
     const std::string file = R + "/tmp/tavrolib@inimod.$$$";
     C00_CmdLineInit("/@inimod:te/st:.. /x", 0);
-    tavro::hooks::startIniPathModifier();
+    tavro::lifecycle::startIniPathModifier();
     EXPECT_EQ(iniPathModifier(), "_test");
     EXPECT_NE(readFile(file).find("inimod=_test"), npos);
 
     // The next program starts without the switch.
     C00_CmdLineInit("", 0);
-    tavro::hooks::startIniPathModifier();
+    tavro::lifecycle::startIniPathModifier();
     EXPECT_EQ(iniPathModifier(), "_test");
 
-    tavro::hooks::stopIniPathModifier();
+    tavro::lifecycle::stopIniPathModifier();
     EXPECT_EQ(iniPathModifier(), "");
     EXPECT_FALSE(fs::exists(file));
 
     C00_CmdLineInit(("/@inimod:" + std::string(100, 'm')).c_str(), 0);
-    tavro::hooks::startIniPathModifier();
+    tavro::lifecycle::startIniPathModifier();
     EXPECT_EQ(iniPathModifier(), "_" + std::string(31, 'm'));
 }
 
@@ -45,7 +45,7 @@ TEST_F(StartSteps, ABadModifierFileGivesNoModifier)
           std::string("[IniPathModifStr]\r\ninimod=..\r\n"), std::string("[IniPathModifStr]\r\ninimod=plain\r\n"),
           std::string("[IniPathModifStr]\r\ninimod=_\r\n")}) {
         writeFile(file, content);
-        tavro::hooks::startIniPathModifier();
+        tavro::lifecycle::startIniPathModifier();
         EXPECT_EQ(iniPathModifier(), "") << content;
         init();
         EXPECT_EQ(folderFile(9), R + "/home/.config/TAVRO/imagora/imagora@u.ini");
@@ -57,9 +57,9 @@ TEST_F(StartSteps, NoModifierSwitchLeavesTheModifierFileAlone)
     const std::string file = R + "/tmp/tavrolib@inimod.$$$";
     writeFile(file, "[IniPathModifStr]\r\ninimod=_keep\r\n");
     C00_CmdLineInit("/@noinimod /@inimod:other", 0);
-    tavro::hooks::startIniPathModifier();
+    tavro::lifecycle::startIniPathModifier();
     EXPECT_EQ(iniPathModifier(), "");
-    tavro::hooks::stopIniPathModifier();
+    tavro::lifecycle::stopIniPathModifier();
     EXPECT_NE(readFile(file).find("_keep"), npos);
 }
 
@@ -90,20 +90,20 @@ TEST_F(StartSteps, PathSystemFromTheVersionFile)
 {
     const std::string versionFile = appFolder + "imagora.ver";
     writeFile(versionFile, "[PathSys]\r\nmode=1\r\ncmp=ACME\r\nsnm=viewer\r\n");
-    tavro::hooks::initPathSystemFromVersionFile();
+    tavro::lifecycle::initPathSystemFromVersionFile();
     EXPECT_EQ(folderFile(9), R + "/var/lib/ACME/viewer/viewer@u.ini");
 
     // What the file does not give comes from the tags of the version block.
     writeFile(versionFile, "[PathSys]\r\ncmp=AC/../ME\r\n");
-    tavro::hooks::initPathSystemFromVersionFile();
+    tavro::lifecycle::initPathSystemFromVersionFile();
     EXPECT_EQ(folderFile(9), R + "/home/.config/ACME/paths_test/paths_test@u.ini");
     for (std::string content : {std::string("\x01\x02 junk"), std::string("[PathSys]\r\nmode=zz\r\n")}) {
         writeFile(versionFile, content);
-        tavro::hooks::initPathSystemFromVersionFile();
+        tavro::lifecycle::initPathSystemFromVersionFile();
         EXPECT_EQ(folderFile(9), R + "/home/.config/TAVRO/paths_test/paths_test@u.ini");
     }
     fs::remove(versionFile);
-    tavro::hooks::initPathSystemFromVersionFile();
+    tavro::lifecycle::initPathSystemFromVersionFile();
     EXPECT_EQ(folderFile(9), R + "/home/.config/TAVRO/paths_test/paths_test@u.ini");
 }
 
@@ -163,7 +163,7 @@ TEST_F(FolderEmulation, OffUnlessAModeIsGiven)
     EXPECT_EQ(folderFile(12), "<null>");  // no virtual store without its switch
     EXPECT_FALSE(fs::exists(R + "/emuVista"));
 
-    tavro::hooks::stopFolderEmulation();
+    tavro::lifecycle::stopFolderEmulation();
     EXPECT_EQ(folderFile(9), R + "/home/.config/TAVRO/imagora/imagora@u.ini");
 }
 

@@ -1,5 +1,5 @@
 // The data area and the header fields seen from one program.
-#include "records/zone/zone.h"
+#include "workplace/zone/zone.h"
 #include "tavrolib/c04_paths.h"
 #include "zone/zone_fixture.h"
 

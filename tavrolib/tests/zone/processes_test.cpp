@@ -1,7 +1,7 @@
 // The zone between real programs: this test process and tavro_zone_helper.
 #include "platform/process.h"
-#include "records/zone/national_link.h"
-#include "records/zone/zone.h"
+#include "workplace/services.h"
+#include "workplace/zone/zone.h"
 #include "tavrolib/c04_paths.h"
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c00_time.h"
@@ -219,8 +219,8 @@ TEST_F(ZoneTest, AttachedProgramTakesWhatTheCreatorPublishes)
     EXPECT_NE(code, 0);
     EXPECT_EQ(C00_GetCas24hod(), 0);
     EXPECT_EQ(C00_GetDateFormat(), 3);
-    EXPECT_TRUE(tavro::zonelink::chSortsAsOneLetter());
-    EXPECT_EQ(tavro::zonelink::birthNumberMode(), 2);
+    EXPECT_TRUE(tavro::hooks::chSortsAsOneLetter());
+    EXPECT_EQ(tavro::hooks::birthNumberMode(), 2);
 
     C04_SetWorkplaceName("Ordinace 2");
     EXPECT_EQ(ask(creator, "workplace"), "=Ordinace 2");

@@ -3,9 +3,10 @@
 #include "platform/process.h"
 #include "platform/wait.h"
 #include "tavrolib/c00_frame.h"
+#include "tavrolib/c01_zone.h"
 #include "workplace/appcontrol/control.h"
 #include "workplace/appcontrol/command_words.h"
-#include "workplace/appcontrol/zone_link.h"
+#include "workplace/zone/zone.h"
 #include "platform/lasting.h"
 
 #include <algorithm>
@@ -72,10 +73,10 @@ void waitForFirstWindow(pid_t pid, std::chrono::milliseconds wait)
 // does not appear in time or there is no zone to register in.
 TavroWindow awaitZoneRegistration()
 {
-    if (!tavro::zonelink::zoneOpen())
+    if (!tavro::zone::open())
         return 0;
     TavroWindow window = 0;
-    tavro::platform::waitUntil([&window] { return (window = tavro::zonelink::runningAppWindow(0)) != 0; },
+    tavro::platform::waitUntil([&window] { return (window = C01_GetRunningAppHWnd(0)) != 0; },
                                kRegistrationWait, kRegistrationStep);
     return window;
 }

@@ -4,11 +4,11 @@
 
 #include "core/text/ansi.h"
 #include "core/text/codepage.h"
-#include "core/frame/lifecycle_hooks.h"
+#include "workplace/start_stop.h"
 #include "core/frame/result_buffer.h"
 #include "core/version/lookup.h"
 #include "workplace/paths/application_identity.h"
-#include "workplace/paths/language_link.h"
+#include "workplace/services.h"
 #include "workplace/paths/path_rules.h"
 #include "workplace/paths/path_system.h"
 #include "platform/lasting.h"
@@ -90,7 +90,7 @@ std::string executableName()
 
 }  // namespace tavro::pathsys
 
-namespace tavro::hooks {
+namespace tavro::lifecycle {
 
 void recordApplicationPath(std::string_view executablePath)
 {
@@ -102,7 +102,7 @@ void resetApplicationTitle()
     C04_SetApplicationTitle(nullptr);
 }
 
-}  // namespace tavro::hooks
+}  // namespace tavro::lifecycle
 
 void C04_SetApplicationPathFile(const char *exePath)
 {
@@ -138,7 +138,7 @@ const char *C04_GetApplicationFileName(const char *extension, TavroBool withPath
 const char *C04_GetApplicationFileNameJazyk(const char *extension, TavroBool withPath)
 {
     static tavro::ResultBuffer<tavro::pathsys::kMaxStored> result;
-    const char modifier[] = {'_', tavro::languagelink::currentLanguageLetter(), '\0'};
+    const char modifier[] = {'_', tavro::hooks::languageLetter(nullptr), '\0'};
     std::string_view ext = view(extension);
     if (ext.size() >= kMaxModifierAndExtension)
         return nullptr;

@@ -2,7 +2,7 @@
 #include "workplace/paths/folder_emulation.h"
 
 #include "core/text/ansi.h"
-#include "core/frame/lifecycle_hooks.h"
+#include "workplace/start_stop.h"
 #include "platform/append_file.h"
 #include "platform/files.h"
 #include "platform/self.h"
@@ -127,7 +127,7 @@ std::string warningLog()
 
 }  // namespace tavro::emulation
 
-namespace tavro::hooks {
+namespace tavro::lifecycle {
 
 void startFolderEmulation()
 {
@@ -139,4 +139,4 @@ void stopFolderEmulation()
     emulation::stop();
 }
 
-}  // namespace tavro::hooks
+}  // namespace tavro::lifecycle

@@ -3,6 +3,7 @@
 // where a program writes, and warns about writes to protected places.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,5 +31,9 @@ std::string emulatedFolder(int number);
 
 // The warning log "_fww.log" on the desktop.
 std::string warningLog();
+
+// Warns about a write to a place a program should not write, when the
+// emulation is on (the library's forbidden-write hook).
+void warnForbiddenWrite(std::string_view path, std::string_view tag, uintptr_t root);
 
 }  // namespace tavro::emulation

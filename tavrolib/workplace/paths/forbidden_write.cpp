@@ -3,8 +3,7 @@
 #include "tavrolib/c04_paths.h"
 
 #include "core/text/ansi.h"
-#include "core/frame/lifecycle_hooks.h"
-#include "core/files/write_warning.h"
+#include "core/frame/hooks.h"
 #include "platform/append_file.h"
 #include "tavrolib/c00_time.h"
 #include "tavrolib/c17_registry.h"
@@ -93,9 +92,9 @@ std::string warningText(std::string_view path, std::string_view tag, uint32_t ro
 
 }  // namespace
 
-namespace tavro::hooks {
+namespace tavro::emulation {
 
-void forbiddenWriteWarning(std::string_view path, std::string_view tag, uintptr_t root)
+void warnForbiddenWrite(std::string_view path, std::string_view tag, uintptr_t root)
 {
     const emulation::Switches &switches = emulation::switches();
     uint32_t rootKey = static_cast<uint32_t>(root & kRootMask);
@@ -107,12 +106,12 @@ void forbiddenWriteWarning(std::string_view path, std::string_view tag, uintptr_
         platform::appendToFile(emulation::warningLog(), std::string(text::view(now)) + "\r\n" + text);
     }
     if (switches.show)
-        showErrorBox("FWW\n" + text);
+        hooks::showErrorBox("FWW\n" + text);
 }
 
-}  // namespace tavro::hooks
+}  // namespace tavro::emulation
 
 void C00_ForbiddenWriteWarning(const char *path, const char *tag, uintptr_t root)
 {
-    tavro::hooks::forbiddenWriteWarning(tavro::text::view(path), tavro::text::view(tag), root);
+    tavro::emulation::warnForbiddenWrite(tavro::text::view(path), tavro::text::view(tag), root);
 }

@@ -2,7 +2,7 @@
 #include "workplace/paths/ini_path_modifier.h"
 #include "platform/lasting.h"
 
-#include "core/frame/lifecycle_hooks.h"
+#include "workplace/start_stop.h"
 #include "platform/files.h"
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c11_shell.h"
@@ -67,7 +67,7 @@ const std::string &iniPathModifier()
 
 }  // namespace tavro::pathsys
 
-namespace tavro::hooks {
+namespace tavro::lifecycle {
 
 void startIniPathModifier()
 {
@@ -96,4 +96,4 @@ void stopIniPathModifier()
         platform::removeFile(file);
 }
 
-}  // namespace tavro::hooks
+}  // namespace tavro::lifecycle

@@ -2,7 +2,7 @@
 
 #include "core/text/ansi.h"
 #include "core/files/path_text.h"
-#include "core/files/write_warning.h"
+#include "core/frame/hooks.h"
 #include "platform/files.h"
 #include "platform/folder_entries.h"
 #include "tavrolib/c00_files.h"

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tavro::pathsys {
 
@@ -33,5 +34,9 @@ void restore(Settings saved);
 // The program name: the path system's, else the executable's file name
 // without its extension.
 std::string programName();
+
+// The file that a relative `name` stands for in the program's automatic
+// path (the library's hook for the core's file functions).
+std::string fileNameInAutoPath(std::string_view name);
 
 }  // namespace tavro::pathsys

@@ -3,7 +3,7 @@
 #include "tavrolib/c04_paths.h"
 
 #include "core/text/ansi.h"
-#include "core/files/auto_path.h"
+#include "core/frame/hooks.h"
 #include "core/files/path_text.h"
 #include "core/frame/result_buffer.h"
 #include "platform/file_status.h"
@@ -14,7 +14,7 @@
 #include "workplace/paths/application_identity.h"
 #include "workplace/paths/path_rules.h"
 #include "workplace/paths/path_system.h"
-#include "workplace/paths/records_link.h"
+#include "workplace/services.h"
 #include "workplace/paths/user_path_file.h"
 #include "workplace/paths/workplace_names.h"
 #include "platform/lasting.h"
@@ -130,7 +130,7 @@ const char *C04_FileNameInAutoPath(const char *name)
     return result.set(inFolder(applicationFolder(), file));
 }
 
-namespace tavro::hooks {
+namespace tavro::pathsys {
 
 // Before the executable is recorded a relative name stands for itself.
 std::string fileNameInAutoPath(std::string_view name)
@@ -140,7 +140,7 @@ std::string fileNameInAutoPath(std::string_view name)
     return C04_FileNameInAutoPath(std::string(name).c_str());
 }
 
-}  // namespace tavro::hooks
+}  // namespace tavro::pathsys
 
 const char *C04_FileNameInUserPath(const char *name)
 {
@@ -158,7 +158,7 @@ const char *C04_FileNameInDbSharedAppFolders(const char *name, int32_t copyBack,
 {
     static PathBuffer result;
     std::string file = dequoted(name);
-    std::string inDatabase = tavro::recordslink::databaseFolderFile(database, file);
+    std::string inDatabase = tavro::hooks::databaseFolderFile(database, file);
     if (!inDatabase.empty() && tavro::platform::fileExists(inDatabase))
         return result.set(inDatabase);
     std::string inShared = inFolder(orApplicationFolder(folders->sharedPath), file);

@@ -2,7 +2,7 @@
 // (init flags bit 3).
 #include "tavrolib/c04_paths.h"
 
-#include "core/frame/lifecycle_hooks.h"
+#include "workplace/start_stop.h"
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c15_ini.h"
 #include "workplace/paths/application_identity.h"
@@ -53,7 +53,7 @@ std::string versionTag(const char *tag)
 
 }  // namespace
 
-namespace tavro::hooks {
+namespace tavro::lifecycle {
 
 void initPathSystemFromVersionFile()
 {
@@ -68,4 +68,4 @@ void initPathSystemFromVersionFile()
         C04_PS_InitPathSystem(file.company.c_str(), file.program.c_str(), file.mode, nullptr);
 }
 
-}  // namespace tavro::hooks
+}  // namespace tavro::lifecycle

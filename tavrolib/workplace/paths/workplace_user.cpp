@@ -3,19 +3,19 @@
 #include "tavrolib/c04_paths.h"
 
 #include "core/text/ansi.h"
-#include "core/frame/lifecycle_hooks.h"
+#include "workplace/start_stop.h"
 #include "core/frame/result_buffer.h"
 #include "platform/account_names.h"
 #include "workplace/paths/workplace_names.h"
-#include "workplace/paths/zone_names.h"
 #include "platform/lasting.h"
+#include "workplace/zone/zone.h"
 
 #include <cstring>
 #include <optional>
 
 using tavro::text::view;
-using tavro::zonelink::kZoneNameLength;
-using tavro::zonelink::ZoneName;
+using tavro::zone::kZoneNameLength;
+using tavro::zone::ZoneName;
 
 namespace {
 
@@ -49,7 +49,7 @@ const SystemNames &names()
 // The name in the zone's field; nothing while the zone is closed.
 std::optional<std::string> zoneName(ZoneName which)
 {
-    const char *field = tavro::zonelink::zoneNameField(which);
+    const char *field = tavro::zone::zoneNameField(which);
     if (!field)
         return std::nullopt;
     return std::string(field, strnlen(field, kZoneNameLength));
@@ -57,7 +57,7 @@ std::optional<std::string> zoneName(ZoneName which)
 
 void setZoneName(ZoneName which, const char *name)
 {
-    char *field = tavro::zonelink::zoneNameField(which);
+    char *field = tavro::zone::zoneNameField(which);
     if (!field)
         return;
     std::string_view text = tavro::text::cut(view(name), kZoneNameLength);
@@ -97,7 +97,7 @@ std::string currentUser()
 
 }  // namespace tavro::pathsys
 
-namespace tavro::hooks {
+namespace tavro::lifecycle {
 
 void clearCurrentUser()
 {
@@ -109,7 +109,7 @@ void readComputerAndUserNames()
     readSystemNames();
 }
 
-}  // namespace tavro::hooks
+}  // namespace tavro::lifecycle
 
 void C04_SetWorkplaceName(const char *name)
 {

@@ -2,7 +2,7 @@
 // entries and read from desktop entries or Windows .lnk files.
 #include "tavrolib/c11_shell.h"
 
-#include "core/frame/lifecycle_hooks.h"
+#include "workplace/start_stop.h"
 #include "core/frame/result_buffer.h"
 #include "platform/file_status.h"
 #include "platform/local_path.h"
@@ -50,14 +50,14 @@ TAVRO_API void C11_CoUninitialize(void)
     componentState.store(kNotStarted);
 }
 
-namespace tavro::hooks {
+namespace tavro::lifecycle {
 
 void endComponentObjectUse()
 {
     C11_CoUninitialize();
 }
 
-}  // namespace tavro::hooks
+}  // namespace tavro::lifecycle
 
 TAVRO_API int32_t C11_CreateShortcut2(const char *target, const char *folder, const char *name,
                                       const char *workingFolder, const char *description,

@@ -1,6 +1,6 @@
 // National settings of the creator and the veterinary animal filter.
-#include "records/zone/national_link.h"
-#include "records/zone/zone.h"
+#include "workplace/services.h"
+#include "workplace/zone/zone.h"
 #include "tavrolib/c00_time.h"
 #include "tavrolib/c01_zone.h"
 
@@ -28,17 +28,17 @@ void C01_SetSharedNational()
         return;
     std::memset(field(at::kNationalJazyk), 0, 4);
     uint16_t code = 0;
-    char letter = tavro::zonelink::languageLetter(&code);
+    char letter = tavro::hooks::languageLetter(&code);
     *field(at::kNationalJazyk) = static_cast<uint8_t>(letter);
     store16(field(at::kNationalJazykCode), code);
     uint8_t flags = 0;
     if (C00_GetCas24hod() == 1)
         flags |= kClock24;
-    if (tavro::zonelink::chSortsAsOneLetter())
+    if (tavro::hooks::chSortsAsOneLetter())
         flags |= kChOneLetter;
     *field(at::kNationalFlags) = flags;
     *field(at::kNationalDateFormat) = static_cast<uint8_t>(C00_GetDateFormat());
-    *field(at::kNationalRcIdMode) = tavro::zonelink::birthNumberMode();
+    *field(at::kNationalRcIdMode) = tavro::hooks::birthNumberMode();
 }
 
 TavroBool C01_IsSharedNational()
@@ -56,14 +56,14 @@ void C01_SwitchToSharedNational()
     uint8_t flags = *field(at::kNationalFlags);
     uint8_t mode = *field(at::kNationalRcIdMode);
     uint8_t format = *field(at::kNationalDateFormat);
-    tavro::zonelink::setLanguage(letter, code);
+    tavro::hooks::setLanguage(letter, code);
     C00_SetCas24hod(0);
     if (flags & kClock24)
         C00_SetCas24hod(1);
-    tavro::zonelink::setChSortsAsOneLetter(false);
+    tavro::hooks::setChSortsAsOneLetter(false);
     if (flags & kChOneLetter)
-        tavro::zonelink::setChSortsAsOneLetter(true);
-    tavro::zonelink::setBirthNumberMode(mode);
+        tavro::hooks::setChSortsAsOneLetter(true);
+    tavro::hooks::setBirthNumberMode(mode);
     C00_SetDateFormat(format);
 }
 

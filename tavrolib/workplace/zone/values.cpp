@@ -1,5 +1,5 @@
 // Values, texts and ranges of the data area.
-#include "records/zone/zone.h"
+#include "workplace/zone/zone.h"
 #include "tavrolib/c01_zone.h"
 
 #include <cstring>

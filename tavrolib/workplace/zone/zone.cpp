@@ -1,17 +1,15 @@
 // The zone object: opening, closing, the owner-byte locks, and the links
 // through which the library's start and stop, application control and the
 // path system reach it.
-#include "records/zone/zone.h"
+#include "workplace/zone/zone.h"
 
 #include "core/frame/library_state.h"
-#include "core/frame/lifecycle_hooks.h"
+#include "workplace/start_stop.h"
 #include "platform/lasting.h"
 #include "platform/shared_memory.h"
 #include "platform/self.h"
 #include "tavrolib/c01_zone.h"
 #include "tavrolib/c02_appcontrol.h"
-#include "workplace/appcontrol/zone_link.h"
-#include "workplace/paths/zone_names.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -207,7 +205,7 @@ int32_t C01_GetAllocMode()
     return state.allocMode;
 }
 
-namespace tavro::hooks {
+namespace tavro::lifecycle {
 
 // A second start keeps the object and the zone it may have open.
 void createZoneObject()
@@ -221,26 +219,15 @@ void deleteZoneObject()
     zone::state = zone::State{};
 }
 
-}  // namespace tavro::hooks
+}  // namespace tavro::lifecycle
 
-namespace tavro::zonelink {
-
-bool zoneOpen()
-{
-    return zone::open();
-}
-
-TavroWindow runningAppWindow(int slot)
-{
-    return C01_GetRunningAppHWnd(slot);
-}
+namespace tavro::zone {
 
 char *zoneNameField(ZoneName which)
 {
-    if (!zone::open())
+    if (!open())
         return nullptr;
-    return reinterpret_cast<char *>(zone::field(which == ZoneName::Workplace ? zone::at::kWorkplaceName
-                                                                            : zone::at::kUserName));
+    return reinterpret_cast<char *>(field(which == ZoneName::Workplace ? at::kWorkplaceName : at::kUserName));
 }
 
-}  // namespace tavro::zonelink
+}  // namespace tavro::zone

@@ -1,6 +1,6 @@
 // The header's shared fields: locks, change flags, the windows of the
 // programs, Flags1.
-#include "records/zone/zone.h"
+#include "workplace/zone/zone.h"
 #include "tavrolib/c01_zone.h"
 #include "tavrolib/c02_appcontrol.h"
 

@@ -6,7 +6,7 @@
 // Lasting object), so a value read is a few loads from mapped memory.
 #pragma once
 
-#include "records/zone/layout.h"
+#include "workplace/zone/layout.h"
 
 #include <cstdint>
 #include <string_view>
@@ -39,6 +39,14 @@ struct State {
 };
 
 extern constinit State state;
+
+// The workplace and user name fields of the zone's header.
+enum class ZoneName { Workplace, User };
+// Characters of a name field, without its terminator.
+inline constexpr std::size_t kZoneNameLength = 100;
+// The field `which` of the open zone (kZoneNameLength + 1 bytes), or null
+// while no zone is open.
+char *zoneNameField(ZoneName which);
 
 inline bool open()
 {

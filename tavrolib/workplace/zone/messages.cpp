@@ -1,6 +1,6 @@
 // Application messages through the windows layer, and the command-line
 // hand-over.
-#include "records/zone/zone.h"
+#include "workplace/zone/zone.h"
 
 #include "core/frame/library_state.h"
 #include "platform/self.h"
