@@ -10,7 +10,7 @@
 // zone was shown, 1 when none is open, 2 when it is not a zone.
 #include "platform/shared_memory.h"
 #include "platform/windows.h"
-#include "records/zone/layout.h"
+#include "workplace/zone/layout.h"
 
 #include <cctype>
 #include <cstdio>
