@@ -21,7 +21,6 @@ namespace tavro::setup::install {
 
 namespace {
 
-constexpr int32_t kNotCopied = 0, kRefused = -1, kTargetNewer = -3;
 
 // Removes the replacement files that copies into `folder` left behind when
 // an earlier run was killed: those older than this run. One that another
@@ -44,11 +43,11 @@ void noteKept(const char *what, const std::string &target)
 void reportRefused(InstallRunner &r, const std::string &source, const std::string &target, int32_t result,
                    bool keepExisting)
 {
-    if (result == kTargetNewer) {
+    if (result == C00_COPY_TARGET_NEWER) {
         noteKept("Kept the newer ", target);
-    } else if (result == kRefused && keepExisting && C00_FindFileFolder(target.c_str(), 0)) {
+    } else if (result == C00_COPY_FAILED && keepExisting && C00_FindFileFolder(target.c_str(), 0)) {
         noteKept("Kept the existing ", target);
-    } else if (result == kNotCopied) {
+    } else if (result == C00_COPY_NOT_COPIED) {
         r.reportFailure("%s was not installed as %s: %s", source.c_str(), target.c_str(),
                         C00_FindFileFolder(source.c_str(), 0) ? "the target folder has no room for it"
                                                               : "the source file is gone");
@@ -86,7 +85,7 @@ int32_t copyFiles(InstallRunner &r, const char *mask, const char *targetFolder, 
         if (result > 0)
             continue;
         allDone = false;
-        if (result == kRefused || result == kTargetNewer)
+        if (result == C00_COPY_FAILED || result == C00_COPY_TARGET_NEWER)
             lastFailure = result;
         reportRefused(r, entry.path, target, result, noOverwrite && (mode & 0xFFFFFF) == 0);
     }

@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (kind < 0 || kind > 2)
         std::abort();
     // Whatever was loaded reads without faults.
-    C03_StrGetHlav(128);
+    C03_StrGetHlav(C03_ITEM_SURNAME);
     C03_WGetHlav(3548);
     char16_t surname[31], first[21];
     C03_WGetHlavRdpr(static_cast<int32_t>(length % 8), surname, first);

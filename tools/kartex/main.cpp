@@ -112,8 +112,8 @@ bool choosePatient(Program &program, std::size_t number)
 void chooseRecord(const std::string &type, int32_t date, int32_t time, const std::string &file)
 {
     C03_HlavickaClear(2);
-    C03_StrPutHlav(type.c_str(), 2048);
-    C03_CPutHlav('a', 2055);
+    C03_StrPutHlav(type.c_str(), C03_ITEM_RECORD_TYPE);
+    C03_CPutHlav('a', C03_ITEM_RECORD_LETTER);
     C03_SetRecordTimeEx(date, time, 0);
     std::string line = "record " + type + " " + std::to_string(date) + " " + std::to_string(time);
     if (!file.empty()) {

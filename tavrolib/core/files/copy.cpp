@@ -18,7 +18,6 @@ using tavro::text::view;
 
 namespace {
 
-constexpr int32_t kNotCopied = 0, kCopyFailed = -1, kMoveFailed = -2, kTargetNewer = -3;
 constexpr int32_t kTestMask = 0xFFFFFF;
 
 // The test chosen by the mode on an existing target: < 0 when the target
@@ -66,30 +65,30 @@ int32_t versionCopyOrMove(std::string_view srcText, std::string_view dstText, co
 {
     if (srcText.empty() || dstText.empty() || srcText.size() >= paths::kMaxPath ||
         dstText.size() >= paths::kMaxPath)
-        return kNotCopied;
+        return C00_COPY_NOT_COPIED;
     std::string src = paths::localPath(srcText);
     std::string target = paths::localPath(dstText);
     hooks::forbiddenWriteWarning(target, "Copy", 0);
     platform::FileStatus source = platform::fileStatus(src);
     if (!source.isFile() || !files::hasRoomFor(source.size, target))
-        return kNotCopied;
+        return C00_COPY_NOT_COPIED;
     platform::FileStatus existing = platform::fileStatus(target);
     if (existing.isFolder()) {
         target = paths::joinPath(target, paths::lastComponent(src));
         if (target.size() >= paths::kMaxPath)
-            return kNotCopied;
+            return C00_COPY_NOT_COPIED;
         existing = platform::fileStatus(target);
     }
 
-    int32_t failed = request.move ? kMoveFailed : kCopyFailed;
+    int32_t failed = request.move ? C00_COPY_MOVE_FAILED : C00_COPY_FAILED;
     CopyRequest effective = request;
     if (existing.exists()) {
         if (hasTest(request.mode)) {
             if (targetTest(request.mode, src, target) < 0)
-                return kTargetNewer;
+                return C00_COPY_TARGET_NEWER;
             effective.noOverwrite = false;
         } else if (request.noOverwrite) {
-            return kCopyFailed;
+            return C00_COPY_FAILED;
         }
         if (platform::sameFile(src, target))
             return failed;
@@ -140,7 +139,7 @@ int32_t C00_MultiFileVersionCopyOrMove(const char *mask, const char *dstFolder, 
         ++handled;
         if (result <= 0)
             allPositive = false;
-        if (result == kCopyFailed || result == kTargetNewer || (request.move && result == kMoveFailed))
+        if (result == C00_COPY_FAILED || result == C00_COPY_TARGET_NEWER || (request.move && result == C00_COPY_MOVE_FAILED))
             lastFailure = result;
     }
     return allPositive ? handled : lastFailure;

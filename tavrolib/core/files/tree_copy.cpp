@@ -24,11 +24,11 @@ struct ListCloser {
 int32_t fileFlag(int32_t result)
 {
     switch (result) {
-    case 0:
+    case C00_COPY_NOT_COPIED:
         return C00_XCOPY_FILE_NOT_COPIED;
-    case -1:
+    case C00_COPY_FAILED:
         return C00_XCOPY_COPY_FAILED;
-    case -2:
+    case C00_COPY_MOVE_FAILED:
         return C00_XCOPY_MOVE_FAILED;
     default:
         return result > 0 ? C00_XCOPY_FILE_COPIED : 0;

@@ -211,6 +211,12 @@ TAVRO_API TavroBool C00_TestFileIdentity(const char *a, const char *b);
 #define C00_COPY_TEST_VERSION_TIME_SIZE 3
 #define C00_COPY_CLEAR_READONLY 0x4000000
 
+/* Results of the copy functions besides a positive success. */
+#define C00_COPY_NOT_COPIED 0     /* no source, an empty name, or no room */
+#define C00_COPY_FAILED (-1)      /* refused (existing or read-only target) or failed */
+#define C00_COPY_MOVE_FAILED (-2) /* the same while moving */
+#define C00_COPY_TARGET_NEWER (-3) /* the version or time test kept the target */
+
 /* Copies (or with `move`, moves) the file `src` to `dst`, which may be a
  * file path or an existing folder (the file then keeps its name).
  *  - 0: an empty name, `src` is no file, or the target's file system has no

@@ -57,6 +57,40 @@
 #define C03_HEADER_SIZE 8192
 #define C03_PATIENT_PART_SIZE 2048
 
+/* The items that programs and the library address by name (byte offsets of
+ * the layout above; the date and time items are the computed ones). */
+enum {
+    C03_ITEM_LENGTH = 64,
+    C03_ITEM_SHORT_MARK = 68,
+    C03_ITEM_SURNAME = 128,
+    C03_ITEM_FIRST_NAME = 190,
+    C03_ITEM_BIRTH_NUMBER = 232,
+    C03_ITEM_BIRTH_NUMBER_ANY = 233,
+    C03_ITEM_GENDER = 274,
+    C03_ITEM_BIRTH_YEAR = 275,
+    C03_ITEM_BIRTH_DATE = 276,
+    C03_ITEM_NAME_HISTORY = 279,
+    C03_ITEM_ANIMAL_ID = 1135,
+    C03_ITEM_FLAGS = 1217,
+    C03_ITEM_RECORD_TYPE = 2048,
+    C03_ITEM_CODE_BYTE = 2053,
+    C03_ITEM_CODE_BYTE_2 = 2054,
+    C03_ITEM_RECORD_LETTER = 2055,
+    C03_ITEM_RECORD_YEAR = 2056, /* then month, day, hour, minute, second a byte each */
+    C03_ITEM_RECORD_DATE = 2057,
+    C03_ITEM_SECOND_YEAR = 2063,
+    C03_ITEM_SECOND_DATE = 2064,
+    C03_ITEM_RECORD_TIME = 2071,
+    C03_ITEM_SECOND_TIME = 2073,
+    C03_ITEM_EXAMINATION = 2084,
+    C03_ITEM_PROCESSING_TIME = 2137,
+    C03_ITEM_PACKED_MASK = 2138,
+    C03_ITEM_PACKED_NUMBER = 2139,
+    C03_ITEM_PROCESSING_YEAR = 2140,
+    C03_ITEM_PROCESSING_DATE = 2141,
+    C03_ITEM_LONG_TEXT = 3548
+};
+
 /* ---- Opening and closing ------------------------------------------------ */
 
 /* Opens the header in the zone "QDB2HLAVICKA" (8192 bytes) as program

@@ -72,7 +72,7 @@ std::string cachePathIn(const std::string &folder, int kind, const char16_t *sur
     const char *hash = C06_GetPacHashString(s.c_str(), f.c_str(), i.c_str(), second.c_str());
     if (date == 0 && time == 0)
         C03_GetRecordTimeEx(&date, &time, 0);
-    const std::string recordType = std::string(type ? type : C03_StrGetHlav(2048)).substr(0, 4);
+    const std::string recordType = std::string(type ? type : C03_StrGetHlav(C03_ITEM_RECORD_TYPE)).substr(0, 4);
     return cacheName(folder, kind, recordType, hash ? hash : "", date, time);
 }
 
@@ -234,7 +234,7 @@ TAVRO_API int32_t C06_CompareCachingTime(int32_t db, int32_t key)
     const std::string record = existingRecord(db);
     if (cacheHeader.empty() || record.empty() || !platform::fileExists(cacheHeader))
         return -1;
-    if (platform::fileStatus(record).size <= 8192)
+    if (platform::fileStatus(record).size <= C03_HEADER_SIZE)
         return 1;
     int32_t size = 0;
     void *backup = C03_HlavCreateBackup(&size);

@@ -79,19 +79,19 @@ std::string recordName(bool useCodes, bool temporary)
     const unsigned char *h = static_cast<const unsigned char *>(C03_HlavickaBasePointer());
     if (!h)
         return {};
-    const int year = static_cast<int16_t>(h[2056] | (h[2057] << 8));
+    const int year = static_cast<int16_t>(h[C03_ITEM_RECORD_YEAR] | (h[C03_ITEM_RECORD_YEAR + 1] << 8));
     char type[5] = {};
     int n = 0;
-    for (; n < 4 && h[2048 + n]; ++n) {
-        unsigned char c = h[2048 + n];
+    for (; n < 4 && h[C03_ITEM_RECORD_TYPE + n]; ++n) {
+        unsigned char c = h[C03_ITEM_RECORD_TYPE + n];
         // A type character may not lead out of the patient folder.
         type[n] = static_cast<char>(c < 32 || c == '/' || c == '\\' ? '_' : c);
     }
-    char letter = useCodes ? static_cast<char>(C03_CGetHlav(2055)) : '?';
-    char code = useCodes ? static_cast<char>(C03_CGetHlav(2053)) : '?';
+    char letter = useCodes ? static_cast<char>(C03_CGetHlav(C03_ITEM_RECORD_LETTER)) : '?';
+    char code = useCodes ? static_cast<char>(C03_CGetHlav(C03_ITEM_CODE_BYTE)) : '?';
     char name[64];
-    std::snprintf(name, sizeof name, "%04d%02d%02da0%02d%02d%02d%4s%c%c.%s", year % 10000, h[2058] % 100,
-                  h[2059] % 100, h[2060] % 100, h[2061] % 100, h[2062] % 100, type, letter, code,
+    std::snprintf(name, sizeof name, "%04d%02d%02da0%02d%02d%02d%4s%c%c.%s", year % 10000, h[C03_ITEM_RECORD_YEAR + 2] % 100,
+                  h[C03_ITEM_RECORD_YEAR + 3] % 100, h[C03_ITEM_RECORD_YEAR + 4] % 100, h[C03_ITEM_RECORD_YEAR + 5] % 100, h[C03_ITEM_RECORD_YEAR + 6] % 100, type, letter, code,
                   state.names[temporary ? 3 : 0]);
     return name;
 }

@@ -65,19 +65,19 @@ void appendField(std::u16string &entry, Field field)
         return appendDigits(entry, digits);
     }
     case Type: {
-        const char *type = C03_StrGetHlav(2048);
+        const char *type = C03_StrGetHlav(C03_ITEM_RECORD_TYPE);
         for (int i = 0; i < 4; ++i)
             entry.push_back(type && type[i] ? static_cast<unsigned char>(type[i]) : kFiller);
         return;
     }
     case Letter:
-        entry.push_back(static_cast<char16_t>(255 - C03_CGetHlav(2055)));
+        entry.push_back(static_cast<char16_t>(255 - C03_CGetHlav(C03_ITEM_RECORD_LETTER)));
         return;
     case Mask:
-        std::snprintf(digits, sizeof digits, "%03X", 4095 - (C03_IGetHlav(2138) & 4095));
+        std::snprintf(digits, sizeof digits, "%03X", 4095 - (C03_IGetHlav(C03_ITEM_PACKED_MASK) & 4095));
         return appendDigits(entry, digits);
     case Number:
-        std::snprintf(digits, sizeof digits, "%01X", 15 - (C03_IGetHlav(2139) & 15));
+        std::snprintf(digits, sizeof digits, "%01X", 15 - (C03_IGetHlav(C03_ITEM_PACKED_NUMBER) & 15));
         return appendDigits(entry, digits);
     }
 }
@@ -233,9 +233,9 @@ TAVRO_API const char *C06_FrontaLineHlavicka(int32_t index, int32_t kind, int32_
     if (date == 0 || !type[0])
         return nullptr;
     C03_PutPacientJmenoRC(surname, firstName, identifier, 1);
-    C03_StrPutHlav(type, 2048);
+    C03_StrPutHlav(type, C03_ITEM_RECORD_TYPE);
     C03_SetRecordTimeEx(date, time, 0);
-    C03_CPutHlav(static_cast<uint8_t>(letter), 2055);
+    C03_CPutHlav(static_cast<uint8_t>(letter), C03_ITEM_RECORD_LETTER);
     const std::string record = existingRecord(0);
     if (record.empty() || record.size() >= sizeof buffer || !C06_TestAllowedDrive(record.c_str(), 16))
         return nullptr;

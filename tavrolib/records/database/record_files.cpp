@@ -111,7 +111,7 @@ void releaseCurrentRecord()
     state.currentRecord[0] = 0;
 }
 
-bool readHeaderOf(const std::string &file, unsigned char (&header)[8192])
+bool readHeaderOf(const std::string &file, unsigned char (&header)[C03_HEADER_SIZE])
 {
     platform::BinaryFile source(file);
     return source.isOpen() && source.size() >= sizeof header && source.read(0, header, sizeof header);

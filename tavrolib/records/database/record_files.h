@@ -2,6 +2,8 @@
 // finding a record's files, the current record, the save lock.
 #pragma once
 
+#include "tavrolib/c03_header.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,7 +43,7 @@ void releaseCurrentRecord();
 
 // Bytes of a header-long prefix of `file` into `header`; false when the file
 // is shorter than a header or cannot be read.
-bool readHeaderOf(const std::string &file, unsigned char (&header)[8192]);
+bool readHeaderOf(const std::string &file, unsigned char (&header)[C03_HEADER_SIZE]);
 
 // Removes the cache files of the record file `recordFile` (its type,
 // patient and date-time come from its path).

@@ -20,7 +20,7 @@ namespace tavro::database {
 
 namespace {
 
-constexpr int kHeaderSize = 8192;
+constexpr int kHeaderSize = C03_HEADER_SIZE;
 
 // The database index of a db argument; its upper 16 bits carry flags.
 int32_t dbIndex(int32_t db)
@@ -36,21 +36,21 @@ unsigned char *header()
 void prepareHeader(char letter, const char *type, int32_t link)
 {
     if (letter)
-        C03_CPutHlav(static_cast<uint8_t>(letter), 2055);
+        C03_CPutHlav(static_cast<uint8_t>(letter), C03_ITEM_RECORD_LETTER);
     if (type && *type)
-        C03_StrPutHlav(type, 2048);
+        C03_StrPutHlav(type, C03_ITEM_RECORD_TYPE);
     if (link > 0)
-        C03_CPutHlav(1, 2053);
+        C03_CPutHlav(1, C03_ITEM_CODE_BYTE);
     else if (link == 0)
-        C03_CPutHlav(0, 2053);
+        C03_CPutHlav(0, C03_ITEM_CODE_BYTE);
     const unsigned char *h = header();
-    if (h[2056] == 0 && h[2057] == 0 && h[2058] == 0)
+    if (h[C03_ITEM_RECORD_YEAR] == 0 && h[C03_ITEM_RECORD_YEAR + 1] == 0 && h[C03_ITEM_RECORD_YEAR + 2] == 0)
         C03_SetCurrentRecordTimeEx(1, 0, 0);
     bool visible = false;
-    for (int i = 0; i < 4 && h[2048 + i]; ++i)
-        visible = visible || h[2048 + i] > ' ';
+    for (int i = 0; i < 4 && h[C03_ITEM_RECORD_TYPE + i]; ++i)
+        visible = visible || h[C03_ITEM_RECORD_TYPE + i] > ' ';
     if (!visible)
-        C03_StrPutHlav("____", 2048);
+        C03_StrPutHlav("____", C03_ITEM_RECORD_TYPE);
     C03_SetZpracTimeEx(-1, 0);
 }
 
@@ -216,10 +216,10 @@ TAVRO_API int32_t C06_SaveDbLinkFile(int32_t db, TavroBool variant, char letter,
     if (!h)
         return kFailed;
     db = dbIndex(db);
-    const unsigned char code = h[2053];
+    const unsigned char code = h[C03_ITEM_CODE_BYTE];
     prepareHeader(letter, type, 1);
     const bool saved = writeRecord(db, [&](platform::ReplacementFile &out) { return out.write(h, kHeaderSize); });
-    h[2053] = code;
+    h[C03_ITEM_CODE_BYTE] = code;
     if (!saved)
         return kFailed;
     announce(variant & 1);

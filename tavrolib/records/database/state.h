@@ -2,6 +2,8 @@
 // parts share. All state is plain values.
 #pragma once
 
+#include "tavrolib/c03_header.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -50,7 +52,7 @@ struct State {
     int32_t currentDate = 0;
     int32_t currentTime = 0;
     // The header as the last save left it.
-    unsigned char savedHeader[8192] = {};
+    unsigned char savedHeader[C03_HEADER_SIZE] = {};
     bool headerSaved = false;
     bool moreButton = false;
 

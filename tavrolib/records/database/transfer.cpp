@@ -21,8 +21,8 @@ namespace tavro::database {
 
 namespace {
 
-constexpr int kHeaderSize = 8192;
-constexpr int kShortHeaderSize = 2048;
+constexpr int kHeaderSize = C03_HEADER_SIZE;
+constexpr int kShortHeaderSize = C03_PATIENT_PART_SIZE;
 
 // Finds the current record's file after releasing the lock list and
 // refreshing the header from the zone, locks it through the list, makes it
@@ -83,8 +83,8 @@ int32_t import(int32_t db, const char *file, bool variant, bool move, char *outN
     if (fullRecord) {
         const uint32_t stored = h[64] | (h[65] << 8) | (h[66] << 16) | (static_cast<uint32_t>(h[67]) << 24);
         const uint8_t code = size > stored ? 0 : 1;
-        codeChanged = (h[2053] & 15) != code;
-        C03_CPutHlav(code, 2053);
+        codeChanged = (h[C03_ITEM_CODE_BYTE] & 15) != code;
+        C03_CPutHlav(code, C03_ITEM_CODE_BYTE);
         h[64] = 0x00, h[65] = 0x20, h[66] = h[67] = 0, h[68] = '0';
     }
     C03_HlavCopyPrivateToShared(3);

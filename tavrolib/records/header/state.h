@@ -6,6 +6,8 @@
 // stale pointer behind. All state is plain values.
 #pragma once
 
+#include "tavrolib/c03_header.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,29 +19,30 @@ inline constexpr int32_t kSize = 8192;
 inline constexpr int32_t kPatientSize = 2048;
 inline constexpr const char *kVersion = "<20010901A>";
 
-// Field offsets used by more than one part.
+// Field offsets used by more than one part: the public item names, and the
+// one the library alone uses.
 namespace at {
-inline constexpr int kLength = 64;
-inline constexpr int kShortMark = 68;
-inline constexpr int kSurname = 128;
-inline constexpr int kFirstName = 190;
-inline constexpr int kBirthNumber = 232;
-inline constexpr int kBirthNumberAny = 233;
-inline constexpr int kGender = 274;
-inline constexpr int kBirthYear = 275;
-inline constexpr int kBirthDate = 276;
-inline constexpr int kHistory = 279;
-inline constexpr int kAnimalId = 1135;
-inline constexpr int kFlags = 1217;
-inline constexpr int kRecordType = 2048;
-inline constexpr int kCodeByte = 2053;
-inline constexpr int kRecordLetter = 2055;
-inline constexpr int kRecordYear = 2056;
-inline constexpr int kSecondYear = 2063;
-inline constexpr int kPacked = 2138;
-inline constexpr int kPackedNumber = 2139;
-inline constexpr int kProcessingYear = 2140;
-inline constexpr int kLongText = 3548;
+inline constexpr int kLength = C03_ITEM_LENGTH;
+inline constexpr int kShortMark = C03_ITEM_SHORT_MARK;
+inline constexpr int kSurname = C03_ITEM_SURNAME;
+inline constexpr int kFirstName = C03_ITEM_FIRST_NAME;
+inline constexpr int kBirthNumber = C03_ITEM_BIRTH_NUMBER;
+inline constexpr int kBirthNumberAny = C03_ITEM_BIRTH_NUMBER_ANY;
+inline constexpr int kGender = C03_ITEM_GENDER;
+inline constexpr int kBirthYear = C03_ITEM_BIRTH_YEAR;
+inline constexpr int kBirthDate = C03_ITEM_BIRTH_DATE;
+inline constexpr int kHistory = C03_ITEM_NAME_HISTORY;
+inline constexpr int kAnimalId = C03_ITEM_ANIMAL_ID;
+inline constexpr int kFlags = C03_ITEM_FLAGS;
+inline constexpr int kRecordType = C03_ITEM_RECORD_TYPE;
+inline constexpr int kCodeByte = C03_ITEM_CODE_BYTE;
+inline constexpr int kRecordLetter = C03_ITEM_RECORD_LETTER;
+inline constexpr int kRecordYear = C03_ITEM_RECORD_YEAR;
+inline constexpr int kSecondYear = C03_ITEM_SECOND_YEAR;
+inline constexpr int kPacked = C03_ITEM_PACKED_MASK;
+inline constexpr int kPackedNumber = C03_ITEM_PACKED_NUMBER;
+inline constexpr int kProcessingYear = C03_ITEM_PROCESSING_YEAR;
+inline constexpr int kLongText = C03_ITEM_LONG_TEXT;
 inline constexpr int kLongTextUtf8 = 3648;
 }  // namespace at
 
