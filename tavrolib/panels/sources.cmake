@@ -10,8 +10,8 @@ tavrolib_sources(
   panel_colour.cpp
   panel_thread.cpp
   text_style.cpp
-  panylek_form.cpp
-  panylek.cpp
+  panel_window.cpp
+  user_panel.cpp
   panel_outputs.cpp
   info_panels.cpp
   exported_windows.cpp

@@ -3,11 +3,11 @@ tavrolib_sources(
   attributes.cpp
   compare.cpp
   copy.cpp
-  data.cpp
+  contents.cpp
   disk_room.cpp
   executable_kind.cpp
-  facts.cpp
-  filec.cpp
+  properties.cpp
+  scrambled_copy.cpp
   folders.cpp
   listing.cpp
   mask.cpp

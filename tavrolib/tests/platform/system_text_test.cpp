@@ -74,10 +74,12 @@ TEST(SystemTextRoundTrip, EverySystemNameComesBackUnchanged)
 TEST(SystemTextRoundTrip, DifferentSystemNamesStayDifferent)
 {
     const std::string names[] = {"Zpráva", "Zpr\xE1va", "Zpr?E1va", "Zpr?3FE1va", "中", "?E4?B8?AD"};
-    for (const std::string &a : names)
-        for (const std::string &b : names)
+    for (const std::string &a : names) {
+        for (const std::string &b : names) {
             if (a != b)
                 EXPECT_NE(fromSystem(a), fromSystem(b)) << a << " / " << b;
+        }
+    }
 }
 
 // The conversion follows the library's code page.

@@ -5,7 +5,7 @@
 #include "core/frame/result_buffer.h"
 #include "panels/library_text.h"
 #include "panels/panel_thread.h"
-#include "panels/panylek_form.h"
+#include "panels/panel_window.h"
 #include "panels/text_style.h"
 #include "platform/lasting.h"
 
@@ -20,7 +20,7 @@
 #include <vector>
 
 using namespace tavro;
-using tavro::panels::TFormPanylek;
+using tavro::panels::MessagePanel;
 
 namespace {
 
@@ -33,7 +33,7 @@ constexpr std::size_t kTextLimit = 120;    // C10_GetString
 constexpr std::size_t kReportLimit = 300;  // the error channel's text limit
 
 struct PanelState {
-    std::vector<TFormPanylek *> open;  // nesting order; the last one is addressed
+    std::vector<MessagePanel *> open;  // nesting order; the last one is addressed
     int buttonWidth = 75;
     int buttonHeight = 25;
 };
@@ -118,7 +118,7 @@ QPoint placeOf(const PanelRequest &r, QSize size, std::size_t openPanels)
 }
 
 // Places buttons 4, 3, 2, 1 from the right; returns the buttons' top.
-int placeButtons(TFormPanylek &form, const Captions &captions, int width, int height)
+int placeButtons(MessagePanel &form, const Captions &captions, int width, int height)
 {
     const int w = form.width();
     const int y = form.height() - height - kEdge;
@@ -136,7 +136,7 @@ int placeButtons(TFormPanylek &form, const Captions &captions, int width, int he
 // and counts for cascading.
 class OpenPanel {
 public:
-    explicit OpenPanel(TFormPanylek *form) : form_(form) { state().open.push_back(form); }
+    explicit OpenPanel(MessagePanel *form) : form_(form) { state().open.push_back(form); }
     ~OpenPanel()
     {
         auto &open = state().open;
@@ -146,7 +146,7 @@ public:
     OpenPanel &operator=(const OpenPanel &) = delete;
 
 private:
-    TFormPanylek *form_;
+    MessagePanel *form_;
 };
 
 // Builds and runs a panel; `placeTexts` sets and places the texts once the
@@ -161,7 +161,7 @@ int32_t showPanel(const PanelRequest &r, const char *firstText, PlaceTexts place
     PanelState &s = state();
     s.buttonWidth = widthFor(r.captions, r.buttonWidth, s.buttonWidth);
 
-    auto form = std::make_unique<TFormPanylek>(r.style, r.icon);
+    auto form = std::make_unique<MessagePanel>(r.style, r.icon);
     form->setTitle(panels::fromLibrary(r.title));
     QSize size(r.width > 20 ? r.width : panels::kDesignedWidth, r.height > 20 ? r.height : panels::kDesignedHeight);
     form->setFixedSize(size);
@@ -175,7 +175,7 @@ int32_t showPanel(const PanelRequest &r, const char *firstText, PlaceTexts place
 
 int32_t userPanel(const PanelRequest &r, const char *text)
 {
-    return showPanel(r, text, [&](TFormPanylek &form, int buttonsTop) {
+    return showPanel(r, text, [&](MessagePanel &form, int buttonsTop) {
         int left = form.hasIcon() ? panels::kIconPlace + panels::kIconSize + panels::kIconPlace : panels::kIconPlace;
         form.setText(1, panels::fromLibrary(text));
         form.placeText(1, left, kTextTop, form.width() - left - kEdge, buttonsTop - kTextTop - kEdge);
@@ -223,7 +223,7 @@ void layOutColumns(std::array<ColumnText, 4> &texts, int a, int c)
 
 int32_t multiColumnPanel(const PanelRequest &r, std::array<ColumnText, 4> texts)
 {
-    return showPanel(r, texts[0].text, [&](TFormPanylek &form, int buttonsTop) {
+    return showPanel(r, texts[0].text, [&](MessagePanel &form, int buttonsTop) {
         const int w = form.width();
         bool automatic = std::all_of(texts.begin(), texts.end(), [](const ColumnText &t) { return t.left < 0; });
         for (ColumnText &t : texts) {
@@ -248,7 +248,7 @@ int32_t multiColumnPanel(const PanelRequest &r, std::array<ColumnText, 4> texts)
     });
 }
 
-TFormPanylek *addressedPanel()
+MessagePanel *addressedPanel()
 {
     const auto &open = state().open;
     return open.empty() ? nullptr : open.back();
@@ -310,7 +310,7 @@ int32_t C10_UserPanelMultiCols(TavroWindow, int32_t left, int32_t top, int32_t w
 TavroBool C10_SetString(int32_t which, const char *text)
 {
     try {
-        TFormPanylek *form = addressedPanel();
+        MessagePanel *form = addressedPanel();
         if (!form || !text)
             return 0;
         QString value = panels::fromLibrary(text);
@@ -332,7 +332,7 @@ const char *C10_GetString(int32_t which, int32_t flag)
 {
     try {
         static ResultBuffer<kTextLimit> result;
-        TFormPanylek *form = addressedPanel();
+        MessagePanel *form = addressedPanel();
         if (!form || flag == 0)
             return nullptr;
         QString value;
@@ -353,7 +353,7 @@ const char *C10_GetString(int32_t which, int32_t flag)
 TavroBool C10_Close(int32_t result)
 {
     try {
-        TFormPanylek *form = addressedPanel();
+        MessagePanel *form = addressedPanel();
         if (!form)
             return 0;
         form->closeWith(result);

@@ -1,5 +1,5 @@
 // Database paths, configurable names, folder and record file names, PatientHash.
-#include "records_db/records_fixture.h"
+#include "database/records_fixture.h"
 #include "tavrolib/c04_paths.h"
 
 #include <cstring>

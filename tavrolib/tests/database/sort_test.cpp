@@ -1,5 +1,5 @@
 // The sort order: weights, the ch-sorting switch and the cyclic comparison.
-#include "records_db/records_fixture.h"
+#include "database/records_fixture.h"
 #include "support/test_files.h"
 
 #include <filesystem>

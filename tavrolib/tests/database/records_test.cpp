@@ -1,7 +1,7 @@
 // Records: saving, link records, importing, extracting, deleting, locks,
 // the record queue, the tests of a database, the data cache; a program
 // killed in the middle of saves and inserts.
-#include "records_db/records_fixture.h"
+#include "database/records_fixture.h"
 #include "support/child_process.h"
 #include "support/test_files.h"
 

@@ -1,4 +1,4 @@
-#include "panels/panylek_form.h"
+#include "panels/panel_window.h"
 
 #include "panels/panel_colour.h"
 #include "panels/qt_window.h"
@@ -68,7 +68,7 @@ PanelBorder borderOfStyle(int32_t style)
     return PanelBorder::Designed;
 }
 
-TFormPanylek::TFormPanylek(int32_t panelStyle, int32_t icon)
+MessagePanel::MessagePanel(int32_t panelStyle, int32_t icon)
     : QDialog(nullptr, flagsOf(borderOfStyle(panelStyle))), border_(borderOfStyle(panelStyle)), icon_(icon),
       defaultButton_(panelStyle & 15)
 {
@@ -116,27 +116,27 @@ TFormPanylek::TFormPanylek(int32_t panelStyle, int32_t icon)
     new QtWindow(this, "TFormPanylek");
 }
 
-TFormPanylek::~TFormPanylek() = default;
+MessagePanel::~MessagePanel() = default;
 
-void TFormPanylek::setTitle(const QString &title)
+void MessagePanel::setTitle(const QString &title)
 {
     title_ = title;
     bool toolWindow = border_ == PanelBorder::ToolWindow || border_ == PanelBorder::Designed;
     setWindowTitle(toolWindow ? QLatin1Char(' ') + title : title);
 }
 
-QString TFormPanylek::title() const
+QString MessagePanel::title() const
 {
     return title_;
 }
 
-void TFormPanylek::setText(int i, const QString &text)
+void MessagePanel::setText(int i, const QString &text)
 {
     texts_[static_cast<std::size_t>(i - 1)] = text;
     label(i)->setText(shownText(text));
 }
 
-void TFormPanylek::placeButton(int i, const QString &caption, int left, int top, int width, int height)
+void MessagePanel::placeButton(int i, const QString &caption, int left, int top, int width, int height)
 {
     QPushButton *b = button(i);
     if (caption.isEmpty()) {
@@ -149,28 +149,28 @@ void TFormPanylek::placeButton(int i, const QString &caption, int left, int top,
     b->show();
 }
 
-void TFormPanylek::placeText(int i, int left, int top, int width, int height)
+void MessagePanel::placeText(int i, int left, int top, int width, int height)
 {
     QLabel *l = label(i);
     l->setGeometry(left, top, width, height);
     l->setVisible(!text(i).isEmpty());
 }
 
-int32_t TFormPanylek::run()
+int32_t MessagePanel::run()
 {
     focusDefaultButton();
     int32_t pressed = exec();
     return forced_ != kNoForcedResult ? forced_ : pressed;
 }
 
-void TFormPanylek::closeWith(int32_t result)
+void MessagePanel::closeWith(int32_t result)
 {
     forced_ = result;
     // Queued: the caller may be a handler running inside this panel's loop.
     QMetaObject::invokeMethod(this, [this] { done(0); }, Qt::QueuedConnection);
 }
 
-bool TFormPanylek::eventFilter(QObject *watched, QEvent *event)
+bool MessagePanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress || (watched != this && !watched->isWidgetType()))
         return QDialog::eventFilter(watched, event);
@@ -193,19 +193,19 @@ bool TFormPanylek::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TFormPanylek::showEvent(QShowEvent *event)
+void MessagePanel::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     focusDefaultButton();
 }
 
-void TFormPanylek::resizeEvent(QResizeEvent *event)
+void MessagePanel::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     bevel_->setGeometry(rect());
 }
 
-void TFormPanylek::focusDefaultButton()
+void MessagePanel::focusDefaultButton()
 {
     if (defaultButton_ < 1 || defaultButton_ > 4)
         return;

@@ -1,5 +1,5 @@
 // Patients put into the database; two programs inserting at once.
-#include "records_db/records_fixture.h"
+#include "database/records_fixture.h"
 #include "support/child_process.h"
 #include "support/test_files.h"
 

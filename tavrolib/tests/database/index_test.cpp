@@ -1,6 +1,6 @@
 // Index files: header, scrambled entries, searching, inserting, removing,
 // and damaged files.
-#include "records_db/records_fixture.h"
+#include "database/records_fixture.h"
 #include "support/test_files.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The message panel's form: a stay-on-top dialog with an optional system
 // icon, four word-wrapped texts and four buttons (results 1, 2, 4, 8).
 //
-// The form only carries out what the panel functions decide (panylek.cpp):
+// The form only carries out what the panel functions decide (user_panel.cpp):
 // where it sits, which texts and buttons it shows. Its widgets have the
 // object names of the form's controls: Bevel1, ImageIco, LTxt1..LTxt4,
 // Button1..Button4; the form itself is "FormPanylek".
@@ -30,13 +30,13 @@ enum class PanelBorder { ToolWindow, Dialog, None, Designed };
 // none, 48 and above the designed border (a tool window).
 PanelBorder borderOfStyle(int32_t style);
 
-class TFormPanylek : public QDialog {
+class MessagePanel : public QDialog {
 public:
     // A panel of the designed size with the border of `style`, the default
     // button style & 15 and `icon` (1 question, 2 information, 3 warning,
     // 4 error; any other non-zero value shows an empty image area).
-    TFormPanylek(int32_t style, int32_t icon);
-    ~TFormPanylek() override;
+    MessagePanel(int32_t style, int32_t icon);
+    ~MessagePanel() override;
 
     PanelBorder border() const { return border_; }
     bool hasIcon() const { return icon_ != 0; }
