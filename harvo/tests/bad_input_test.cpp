@@ -4,8 +4,8 @@
 // "???" form or leaves its line out, and the report is finished.
 #include "installation_fixture.h"
 
-#include "core/database_summary.h"
-#include "core/machine_files.h"
+#include "report/database_summary.h"
+#include "report/machine_files.h"
 
 #include "support/byte_writer.h"
 #include "support/test_files.h"

@@ -5,8 +5,8 @@
 #include "ftp_fixture.h"
 #include "installation_fixture.h"
 
-#include "core/form.h"
-#include "core/ftp_upload.h"
+#include "delivery/ftp_upload.h"
+#include "window/form.h"
 #include "support/test_files.h"
 
 #include "tavrolib/c17_registry.h"

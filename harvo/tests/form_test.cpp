@@ -3,7 +3,7 @@
 // the personal-data question, saving and the work file's end.
 #include "installation_fixture.h"
 
-#include "core/form.h"
+#include "window/form.h"
 #include "panels/library_text.h"
 #include "support/scoped_env.h"
 #include "support/test_files.h"

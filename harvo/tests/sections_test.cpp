@@ -3,12 +3,12 @@
 // installation period, the report's names and the session's windows.
 #include "report_fixture.h"
 
-#include "core/computer.h"
-#include "core/drives.h"
-#include "core/installation.h"
-#include "core/names.h"
-#include "core/ports.h"
-#include "core/window_list.h"
+#include "output/file_names.h"
+#include "report/computer.h"
+#include "report/drives.h"
+#include "report/installation.h"
+#include "report/ports.h"
+#include "report/window_list.h"
 
 #include "tavrolib/c00_files.h"
 #include "tavrolib/c11_shell.h"

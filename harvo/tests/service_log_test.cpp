@@ -3,8 +3,8 @@
 // their frame, or left out when they cannot be read or are too large.
 #include "report_fixture.h"
 
-#include "core/file_append.h"
-#include "core/service_log.h"
+#include "report/file_append.h"
+#include "report/service_log.h"
 
 #include <filesystem>
 

@@ -3,7 +3,7 @@
 // characters beyond the report's code page survive.
 #include "installation_fixture.h"
 
-#include "core/system_info.h"
+#include "report/system_info.h"
 
 #include "support/test_files.h"
 
