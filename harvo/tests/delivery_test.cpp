@@ -150,7 +150,7 @@ TEST_F(HarvoDeliveryTest, AFullFtpServerReceivesTheReport)
 TEST_F(HarvoDeliveryTest, TheSendButtonOfTheWindow)
 {
     {
-        TForm1 unset({Language::English, {}, false, false});
+        CollectorWindow unset({Language::English, {}, false, false});
         EXPECT_FALSE(unset.xcButtSend->isVisibleTo(&unset)) << "no server set, no send button";
     }
     installDemo();
@@ -171,7 +171,7 @@ TEST_F(HarvoDeliveryTest, TheSendButtonOfTheWindow)
         C17_SetRegistryItemStr(TAVRO_HKEY_CURRENT_USER, key, "FtpPassword", kPassword);
         C17_SetRegistryItemDWord(TAVRO_HKEY_LOCAL_MACHINE, key, "FtpTimeout", 1);
 
-        TForm1 form({Language::English, {}, false, false});
+        CollectorWindow form({Language::English, {}, false, false});
         form.ChBoxSysInfo->setChecked(false);
         form.show();
         EXPECT_TRUE(form.xcButtSend->isVisible());

@@ -52,7 +52,7 @@ protected:
     void TearDown() override { C00_CmdLineInit(nullptr, 0); }
 
     // A form with every contact field filled.
-    static void fillContacts(TForm1 &form)
+    static void fillContacts(CollectorWindow &form)
     {
         form.EditCustomer->setText(QStringLiteral("Clinic"));
         form.EditCustomerContact->setText(QStringLiteral("clinic@example.org"));
@@ -82,7 +82,7 @@ TEST_F(HarvoFormTest, OptionsFromTheCommandLine)
         EXPECT_EQ(options.contactsRequired, c.required) << c.line;
         EXPECT_EQ(options.askPersonalData, c.ask) << c.line;
     }
-    TForm1 czech({Language::Czech, {}, false, false});
+    CollectorWindow czech({Language::Czech, {}, false, false});
     EXPECT_EQ(czech.xcButtStart->text(), QStringLiteral("Shromáždit\nservisní data"));
     EXPECT_FALSE(czech.LabelInfo->isVisibleTo(&czech));
     EXPECT_EQ(czech.xcButtSend->text(), QStringLiteral("Odeslat"));
@@ -99,7 +99,7 @@ TEST_F(HarvoFormTest, TheUtilitiesOfferTheDesktopsInstalledTools)
     tavro::test::ScopedEnv env;
     env.set("PATH", bin);
     {
-        TForm1 form({Language::English, {}, false, false});
+        CollectorWindow form({Language::English, {}, false, false});
         EXPECT_FALSE(form.ActionSysInfo->isVisible());
         EXPECT_TRUE(form.ActionEventViewer->isVisible());
         EXPECT_FALSE(form.ActionDxDiag->isVisible());
@@ -109,14 +109,14 @@ TEST_F(HarvoFormTest, TheUtilitiesOfferTheDesktopsInstalledTools)
         EXPECT_TRUE(std::filesystem::exists(viewer + ".ran")) << "the log viewer was started";
     }
     env.set("PATH", rootPath("nothing"));
-    TForm1 bare({Language::English, {}, false, false});
+    CollectorWindow bare({Language::English, {}, false, false});
     EXPECT_FALSE(bare.ActionEventViewer->isVisible());
     EXPECT_FALSE(bare.ActionDxDiag->isVisible());
 }
 
 TEST_F(HarvoFormTest, MissingContactFieldsStopTheCollect)
 {
-    TForm1 form({Language::English, QStringLiteral("Clinic"), true, false});
+    CollectorWindow form({Language::English, QStringLiteral("Clinic"), true, false});
     form.EditWorker->setText(QStringLiteral("Petr"));
     form.show();
     const QString text = answerPanel([&] { form.xcButtStart->click(); }, 1);
@@ -133,7 +133,7 @@ TEST_F(HarvoFormTest, AWholeCollectOffscreen)
     installDemo();
     QString workFile;
     {
-        TForm1 form({Language::English, {}, true, false});
+        CollectorWindow form({Language::English, {}, true, false});
         fillContacts(form);
         form.MemoComment->setPlainText(QStringLiteral("Printer jams\nafter update"));
         form.ChBoxHtml->setChecked(false);
@@ -141,7 +141,7 @@ TEST_F(HarvoFormTest, AWholeCollectOffscreen)
         EXPECT_FALSE(form.xcButtSave->isEnabled());
         EXPECT_TRUE(answerPanel([&] { form.xcButtStart->click(); }, 1).isEmpty());
 
-        EXPECT_EQ(form.ProgressBar1->value(), 100);
+        EXPECT_EQ(form.ProgressCollect->value(), 100);
         EXPECT_EQ(form.LabelMsgs->text(), QStringLiteral("SERVICE DATA COLLECTING IS COMPLETE"));
         EXPECT_TRUE(form.xcButtShow->isEnabled());
         EXPECT_TRUE(form.xcButtSave->isEnabled());
@@ -179,7 +179,7 @@ TEST_F(HarvoFormTest, ThePersonalDataQuestion)
     };
     const Case cases[] = {{1, "kartex.exe /hname:xxxxx"}, {2, "kartex.exe /hname:Novak"}, {0, nullptr}};
     for (const Case &c : cases) {
-        TForm1 form({Language::English, {}, false, true});
+        CollectorWindow form({Language::English, {}, false, true});
         form.show();
         const QString question = answerPanel([&] { form.xcButtStart->click(); }, c.answer);
         EXPECT_EQ(question, QStringLiteral("Delete eventual personal data from the output file?"));

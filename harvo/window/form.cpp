@@ -132,7 +132,7 @@ FormOptions formOptionsFromCommandLine()
     return options;
 }
 
-TForm1::TForm1(const FormOptions &options, QWidget *parent)
+CollectorWindow::CollectorWindow(const FormOptions &options, QWidget *parent)
     : QDialog(parent), options_(options), texts_(texts(options.language)), ftp_(ftpSettings())
 {
     setWindowTitle(applicationTitle());
@@ -144,8 +144,8 @@ TForm1::TForm1(const FormOptions &options, QWidget *parent)
     EditCustomerContact = new QLineEdit(this);
     EditWorker = new QLineEdit(this);
     EditWorkerContact = new QLineEdit(this);
-    SButtZavin1 = atButton(EditCustomerContact, this);
-    SButtZavin2 = atButton(EditWorkerContact, this);
+    ButtonAtCustomerContact = atButton(EditCustomerContact, this);
+    ButtonAtWorkerContact = atButton(EditWorkerContact, this);
     MemoComment = new QPlainTextEdit(this);
     QFont memoFont(QStringLiteral("Courier New"));
     memoFont.setBold(true);
@@ -158,9 +158,9 @@ TForm1::TForm1(const FormOptions &options, QWidget *parent)
     ChBoxSysInfo->setChecked(ChBoxSysInfo->isEnabled());
     LabelInfo = boldLabel(texts_.required, this);
     LabelInfo->setVisible(options.contactsRequired);
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
+    ProgressCollect = new QProgressBar(this);
+    ProgressCollect->setRange(0, 100);
+    ProgressCollect->setValue(0);
     LabelMsgs = new QLabel(this);
     LabelMsgs->setAlignment(Qt::AlignCenter);
     QFont messageFont(QStringLiteral("Tahoma"));
@@ -168,7 +168,7 @@ TForm1::TForm1(const FormOptions &options, QWidget *parent)
     messageFont.setBold(true);
     LabelMsgs->setFont(messageFont);
     LabelMsgs->setStyleSheet(QStringLiteral("color: #3f6f9f;"));
-    xcButtStart = new QPushButton(texts_.collect1 + QLatin1Char('\n') + texts_.collect2, this);
+    xcButtStart = new QPushButton(texts_.collect + QLatin1Char('\n') + texts_.collectSecond, this);
     xcButtStart->setMinimumSize(160, 70);
     xcButtShow = new QPushButton(texts_.view, this);
     xcButtSave = new QPushButton(texts_.save, this);
@@ -183,18 +183,18 @@ TForm1::TForm1(const FormOptions &options, QWidget *parent)
     grid->addWidget(boldLabel(texts_.customerContact, this), 0, 1, 1, 2);
     grid->addWidget(EditCustomer, 1, 0);
     grid->addWidget(EditCustomerContact, 1, 1);
-    grid->addWidget(SButtZavin1, 1, 2);
+    grid->addWidget(ButtonAtCustomerContact, 1, 2);
     grid->addWidget(boldLabel(texts_.worker, this), 2, 0);
     grid->addWidget(boldLabel(texts_.workerContact, this), 2, 1, 1, 2);
     grid->addWidget(EditWorker, 3, 0);
     grid->addWidget(EditWorkerContact, 3, 1);
-    grid->addWidget(SButtZavin2, 3, 2);
+    grid->addWidget(ButtonAtWorkerContact, 3, 2);
     grid->addWidget(boldLabel(texts_.comment, this), 4, 0, 1, 3);
     grid->addWidget(MemoComment, 5, 0, 1, 3);
     grid->addWidget(ChBoxHtml, 6, 0);
     grid->addWidget(ChBoxSysInfo, 6, 1, 1, 2);
     grid->addWidget(LabelInfo, 7, 0, 1, 3);
-    grid->addWidget(ProgressBar1, 8, 0, 1, 3);
+    grid->addWidget(ProgressCollect, 8, 0, 1, 3);
     grid->addWidget(LabelMsgs, 9, 0, 1, 3);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(xcButtStart);
@@ -205,23 +205,23 @@ TForm1::TForm1(const FormOptions &options, QWidget *parent)
     buttons->addWidget(xcButtUtility);
     grid->addLayout(buttons, 10, 0, 1, 3);
 
-    connect(xcButtStart, &QPushButton::clicked, this, &TForm1::collect);
-    connect(xcButtShow, &QPushButton::clicked, this, &TForm1::view);
-    connect(xcButtSave, &QPushButton::clicked, this, &TForm1::save);
-    connect(xcButtSend, &QPushButton::clicked, this, &TForm1::send);
+    connect(xcButtStart, &QPushButton::clicked, this, &CollectorWindow::collect);
+    connect(xcButtShow, &QPushButton::clicked, this, &CollectorWindow::view);
+    connect(xcButtSave, &QPushButton::clicked, this, &CollectorWindow::save);
+    connect(xcButtSend, &QPushButton::clicked, this, &CollectorWindow::send);
     connect(xcButtUtility, &QPushButton::clicked, this, [this] {
         PopupUtilities->popup(xcButtUtility->mapToGlobal(xcButtUtility->rect().topRight()));
     });
     setReportButtons(false);
 }
 
-TForm1::~TForm1()
+CollectorWindow::~CollectorWindow()
 {
     C00_DeleteFiles(names_.second.c_str(), C00_DELETE_FILES, nullptr);
     C00_DeleteFiles(names_.work.c_str(), C00_DELETE_FILES, nullptr);
 }
 
-void TForm1::buildUtilities()
+void CollectorWindow::buildUtilities()
 {
     // There is no system-information program to start; its export is part
     // of the report. The others are the desktop's tools, when installed.
@@ -255,24 +255,24 @@ void TForm1::buildUtilities()
     }
 }
 
-void TForm1::setReportButtons(bool enabled)
+void CollectorWindow::setReportButtons(bool enabled)
 {
     for (QPushButton *button : {xcButtShow, xcButtSave, xcButtSend})
         button->setEnabled(enabled);
 }
 
-void TForm1::setControls(bool enabled)
+void CollectorWindow::setControls(bool enabled)
 {
     for (QWidget *control : std::initializer_list<QWidget *>{xcButtStart, ChBoxHtml, ChBoxSysInfo, xcButtUtility})
         control->setEnabled(enabled && (control != ChBoxSysInfo || systemInfoAllowed()));
 }
 
-QString TForm1::workFile() const
+QString CollectorWindow::workFile() const
 {
     return reported_ ? fromLibrary(names_.work) : QString();
 }
 
-bool TForm1::requiredMissing() const
+bool CollectorWindow::requiredMissing() const
 {
     for (const QLineEdit *field : {EditCustomer, EditCustomerContact, EditWorker, EditWorkerContact})
         if (field->text().trimmed().isEmpty())
@@ -280,7 +280,7 @@ bool TForm1::requiredMissing() const
     return false;
 }
 
-bool TForm1::askPersonalData()
+bool CollectorWindow::askPersonalData()
 {
     const int answer = panel(350, 130, texts_.personalData, texts_.yes, texts_.no);
     if (answer != kFirstButton && answer != kSecondButton)
@@ -289,9 +289,9 @@ bool TForm1::askPersonalData()
     return true;
 }
 
-void TForm1::setProgress(int percent, const QString &text)
+void CollectorWindow::setProgress(int percent, const QString &text)
 {
-    ProgressBar1->setValue(std::clamp(percent, 0, 100));
+    ProgressCollect->setValue(std::clamp(percent, 0, 100));
     if (!text.isEmpty())
         LabelMsgs->setText(text);
     else if (percent > 100)
@@ -301,7 +301,7 @@ void TForm1::setProgress(int percent, const QString &text)
     QApplication::processEvents();
 }
 
-void TForm1::collect()
+void CollectorWindow::collect()
 {
     xcButtUtility->setEnabled(false);
     if (options_.contactsRequired && requiredMissing()) {
@@ -341,13 +341,13 @@ void TForm1::collect()
     setReportButtons(reported_ && !abortRequested_);
 }
 
-void TForm1::view()
+void CollectorWindow::view()
 {
     if (reported_ && C00_IsFile(names_.work.c_str()))
         C00_RunDocument(names_.work.c_str());
 }
 
-void TForm1::save()
+void CollectorWindow::save()
 {
     if (!reported_ || !C00_IsFile(names_.work.c_str()))
         return;
@@ -358,7 +358,7 @@ void TForm1::save()
         saveTo(path);
 }
 
-bool TForm1::saveTo(const QString &path)
+bool CollectorWindow::saveTo(const QString &path)
 {
     const std::string target = tavro::panels::toLibraryName(path);
     if (C00_FileCopyOrMove(names_.work.c_str(), target.c_str(), 0, 0, 1, 0, 0, 0) <= 0)
@@ -369,7 +369,7 @@ bool TForm1::saveTo(const QString &path)
     return true;
 }
 
-void TForm1::send()
+void CollectorWindow::send()
 {
     if (!reported_ || !ftp_.configured() || !C00_IsFile(names_.work.c_str()))
         return;
@@ -395,13 +395,13 @@ void TForm1::send()
     setReportButtons(true);
 }
 
-void TForm1::closeEvent(QCloseEvent *event)
+void CollectorWindow::closeEvent(QCloseEvent *event)
 {
     abortRequested_ = true;
     event->accept();
 }
 
-void TForm1::showEvent(QShowEvent *event)
+void CollectorWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!EditCustomer->text().isEmpty())

@@ -1,5 +1,5 @@
-// The collector's window TForm1: the contact fields, the comment, the
-// output choice, the progress bar and message line, and the buttons that
+// The collector's window: the contact fields, the comment, the output
+// choice, the progress bar and message line, and the buttons that
 // collect, view, save and send the report. Everything runs on the window
 // thread; the report and the upload let the window process its messages
 // at every step, so it stays responsive.
@@ -39,10 +39,10 @@ struct FormOptions {
 // The options of the process's command line.
 FormOptions formOptionsFromCommandLine();
 
-class TForm1 : public QDialog {
+class CollectorWindow : public QDialog {
 public:
-    explicit TForm1(const FormOptions &options, QWidget *parent = nullptr);
-    ~TForm1() override;
+    explicit CollectorWindow(const FormOptions &options, QWidget *parent = nullptr);
+    ~CollectorWindow() override;
 
     // The buttons' routines.
     void collect();
@@ -64,14 +64,15 @@ public:
     QLineEdit *EditCustomerContact;
     QLineEdit *EditWorker;
     QLineEdit *EditWorkerContact;
-    QToolButton *SButtZavin1;
-    QToolButton *SButtZavin2;
+    // Each types '@' into the contact field beside it.
+    QToolButton *ButtonAtCustomerContact;
+    QToolButton *ButtonAtWorkerContact;
     QPlainTextEdit *MemoComment;
     QCheckBox *ChBoxHtml;
     QCheckBox *ChBoxSysInfo;
     QLabel *LabelInfo;
     QLabel *LabelMsgs;
-    QProgressBar *ProgressBar1;
+    QProgressBar *ProgressCollect;
     QPushButton *xcButtStart;
     QPushButton *xcButtShow;
     QPushButton *xcButtSave;

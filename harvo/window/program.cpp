@@ -82,7 +82,7 @@ int run(int argc, char **argv)
         return collectToFile(*outFile);
     }
     QApplication application(argc, argv);
-    TForm1 form(formOptionsFromCommandLine());
+    CollectorWindow form(formOptionsFromCommandLine());
     form.exec();
     return kExitDone;
 }

@@ -18,7 +18,7 @@ struct Texts {
     QString workerContact;
     QString required;          // LabelInfo
     QString requiredSecond;    // the required message's second line
-    QString collect1, collect2;
+    QString collect, collectSecond;  // the collect button's two lines
     QString view, save, utilities, send;
     QString savedStart;        // before the saved file's path
     QString savedEnd;          // after it
