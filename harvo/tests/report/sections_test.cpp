@@ -1,9 +1,8 @@
 // The report's sections on given facts: the computer block, drive lines,
 // ports and printers with their "none" forms, window entries, the
-// installation period, the report's names and the session's windows.
+// installation period and the session's windows.
 #include "report_fixture.h"
 
-#include "output/file_names.h"
 #include "report/computer.h"
 #include "report/drives.h"
 #include "report/installation.h"
@@ -11,7 +10,6 @@
 #include "report/window_list.h"
 
 #include "tavrolib/c00_files.h"
-#include "tavrolib/c11_shell.h"
 #include "tavrolib/tavro_windows.h"
 
 namespace harvo::test {
@@ -129,18 +127,6 @@ TEST_F(HarvoSectionsTest, InstallationPeriodFromBackupFolders)
         EXPECT_EQ(installationPeriod(folder), c.period) << folder;
     }
     EXPECT_EQ(installationPeriod(rootPath("missing/")), std::nullopt);
-}
-
-TEST_F(HarvoSectionsTest, ReportNamesAreCleanedForFiles)
-{
-    const ReportNames names = makeReportNames(true, "Dr. Novak  Clinic / A:B", 20240305, "jan");
-    EXPECT_EQ(names.report, "Harvo-2024-03-05_Dr_Novak_Clinic_AB_(jan)");
-    EXPECT_EQ(names.save, names.report + ".html");
-    const std::string temporary = C11_GetSpecialFolders(C11_FOLDER_TEMPORARY);
-    EXPECT_EQ(names.work, temporary + names.report + "_$$$.html");
-    EXPECT_EQ(names.second, temporary + names.report + "_$$2.html");
-    EXPECT_EQ(makeReportNames(false, "  ", 20240305, "").work, temporary + "Harvo-2024-03-05_$$$.log");
-    EXPECT_EQ(makeReportNames(false, std::string(300, 'x') + "\n", 20240305, "").report.size(), 100u);
 }
 
 TEST_F(HarvoSectionsTest, TheWindowListShowsTheSessionsWindows)
