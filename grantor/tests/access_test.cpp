@@ -1,7 +1,7 @@
 // The access routine on real access-control lists: grants on folders and
 // files, what new files inherit, user names that must never reach the
 // tool, a file system without ACLs, and how a listing is decoded.
-#include "core/access_tool.h"
+#include "access/tool.h"
 #include "grantor_fixture.h"
 #include "support/test_files.h"
 
@@ -116,7 +116,7 @@ TEST_F(AccessToolTest, NamesThatWouldRunCommandsOrAddEntriesNeverReachTheTool)
         AccessTool tool(Language::English, notes.sink());
         RunResult result = tool.run(QString::fromStdString(top), QString::fromStdString(name), Action::ReadWrite, true);
         EXPECT_EQ(result.status, RunStatus::BadUser) << name;
-        EXPECT_EQ(notes.shown, QStringList{texts(Language::English).badUser}) << name;
+        EXPECT_EQ(notes.shown, QStringList{messages(Language::English).badUser}) << name;
     }
     EXPECT_FALSE(std::filesystem::exists(marker));
     EXPECT_EQ(aclOf(top), before);

@@ -1,6 +1,6 @@
 // The object list: folders of the database program from the registry store
 // and its INI file, in their order, existing ones only, each once.
-#include "core/candidates.h"
+#include "access/candidates.h"
 #include "grantor_fixture.h"
 #include "support/test_files.h"
 

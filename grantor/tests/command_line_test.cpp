@@ -1,6 +1,6 @@
 // The program without a window: started as a child process with an
 // argument vector and no display; exit codes, standard output and error.
-#include "core/program.h"
+#include "window/program.h"
 #include "grantor_fixture.h"
 #include "support/test_files.h"
 

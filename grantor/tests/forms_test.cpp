@@ -1,7 +1,7 @@
 // The forms driven offscreen: the buttons' flows with the listing form and
 // the message panel answered from a timer, and the start with its system
 // check.
-#include "core/program.h"
+#include "window/program.h"
 #include "grantor_fixture.h"
 
 #include "platform/account_names.h"

@@ -3,7 +3,7 @@
 // listing form) answered from a timer while an action runs.
 #pragma once
 
-#include "core/forms.h"
+#include "window/forms.h"
 #include "support/temp_root.h"
 
 #include <QString>

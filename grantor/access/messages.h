@@ -1,5 +1,6 @@
-// The texts of grantor in its two languages, and the legend put in front of
-// an access listing.
+// The access routine's texts in grantor's two languages: the messages about
+// an object or user that cannot be taken, the lines the memo keeps when an
+// action fails, and the legend put in front of an access listing.
 #pragma once
 
 #include <QString>
@@ -15,19 +16,7 @@ Language languageFor(char defaultLetter);
 // The library's language letter for `language`: 'C' or 'E'.
 char languageLetter(Language language);
 
-struct Texts {
-    QString title;           // "Grantor"
-    QString panelTitle;      // " Grantor"
-    QString currentUser;     // " [Current user: "
-    QString adminNote;       // Label3
-    QString responsibility;  // Label4
-    QString userLabel;       // Label1
-    QString objectLabel;     // Label2
-    QString info;            // ButtonInfo
-    QString readWrite;       // ButtonRW
-    QString readOnly;        // ButtonRdOnly
-    QString exit;            // ButtonCancel
-    QString systemTooOld;    // the start check's panel
+struct Messages {
     QString noObject;        // the object does not exist
     QString noUser;          // no user name
     QString badUser;         // a user name that cannot be granted anything
@@ -37,10 +26,7 @@ struct Texts {
     QString fileSystem;      // "File system: "
 };
 
-const Texts &texts(Language language);
-
-// "Grantor" + " [Current user: NAME]"; just "Grantor" without a name.
-QString mainCaption(Language language, const QString &userName);
+const Messages &messages(Language language);
 
 // The two lines the memo holds before the tool runs (and keeps when it
 // fails): the object, and that the action could not be completed on the

@@ -1,6 +1,6 @@
-#include "core/forms.h"
+#include "window/forms.h"
 
-#include "core/candidates.h"
+#include "access/candidates.h"
 #include "panels/library_text.h"
 #include "platform/account_names.h"
 #include "tavrolib/c10_panels.h"

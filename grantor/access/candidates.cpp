@@ -1,4 +1,4 @@
-#include "core/candidates.h"
+#include "access/candidates.h"
 
 #include "platform/file_status.h"
 #include "tavrolib/c15_ini.h"

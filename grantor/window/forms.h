@@ -3,8 +3,8 @@
 // failed.
 #pragma once
 
-#include "core/access_tool.h"
-#include "core/texts.h"
+#include "access/tool.h"
+#include "window/texts.h"
 
 #include <QDialog>
 #include <QString>

@@ -9,7 +9,7 @@
 // listing goes to standard output, messages go to standard error.
 #pragma once
 
-#include "core/texts.h"
+#include "window/texts.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "core/access_command.h"
+#include "access/command.h"
 
 #include "platform/account_names.h"
 

@@ -2,8 +2,8 @@
 // the access-control tool, and builds the text the memo shows.
 #pragma once
 
-#include "core/access_command.h"
-#include "core/texts.h"
+#include "access/command.h"
+#include "access/messages.h"
 
 #include <QString>
 #include <array>

@@ -1,7 +1,7 @@
-#include "core/program.h"
+#include "window/program.h"
 
-#include "core/access_tool.h"
-#include "core/forms.h"
+#include "access/tool.h"
+#include "window/forms.h"
 #include "panels/library_text.h"
 
 #include "tavrolib/c00_frame.h"

@@ -1,4 +1,4 @@
-#include "core/access_tool.h"
+#include "access/tool.h"
 
 #include "panels/library_text.h"
 #include "platform/file_status.h"
@@ -95,11 +95,11 @@ bool AccessTool::runTool(const std::vector<std::string> &words, const std::strin
 
 RunResult AccessTool::run(const QString &objectText, const QString &userText, Action action, bool show)
 {
-    const Texts &t = texts(language_);
+    const Messages &m = messages(language_);
     const std::string object = tavro::panels::toLibraryName(objectText);
     const tavro::platform::FileStatus status = tavro::platform::fileStatus(object);
     if (object.empty() || !status.exists()) {
-        notify_(t.noObject);
+        notify_(m.noObject);
         return {RunStatus::NoObject, {}};
     }
 
@@ -107,7 +107,7 @@ RunResult AccessTool::run(const QString &objectText, const QString &userText, Ac
     if (action != Action::List) {
         UserCheck check = checkUserName(user);
         if (check != UserCheck::Valid) {
-            notify_(check == UserCheck::Empty ? t.noUser : t.badUser);
+            notify_(check == UserCheck::Empty ? m.noUser : m.badUser);
             return {check == UserCheck::Empty ? RunStatus::NoUser : RunStatus::BadUser, {}};
         }
     }
