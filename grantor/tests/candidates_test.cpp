@@ -27,7 +27,7 @@ protected:
 TEST_F(CandidatesTest, WithoutRegistryEntriesTheListIsEmpty)
 {
     EXPECT_TRUE(candidateFolders().empty());
-    TForm1 form(Language::English);
+    GrantorWindow form(Language::English);
     EXPECT_EQ(form.CBoxObject->count(), 0);
     EXPECT_TRUE(form.CBoxObject->currentText().isEmpty());
 }
@@ -46,7 +46,7 @@ TEST_F(CandidatesTest, ProgramFoldersComeBeforeDatabaseFoldersEachOnce)
 
     const std::vector<std::string> expected{program, edition, database};
     EXPECT_EQ(candidateFolders(), expected);
-    TForm1 form(Language::English);
+    GrantorWindow form(Language::English);
     ASSERT_EQ(form.CBoxObject->count(), 3);
     EXPECT_EQ(form.CBoxObject->currentText().toStdString(), program);
     EXPECT_EQ(form.CBoxObject->itemText(2).toStdString(), database);

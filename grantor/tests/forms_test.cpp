@@ -30,32 +30,32 @@ void click(QPushButton *button)
 
 TEST_F(FormsTest, TheFormsCarryTheTextsOfTheChosenLanguage)
 {
-    TForm1 czech(Language::Czech);
+    GrantorWindow czech(Language::Czech);
     EXPECT_EQ(czech.windowTitle(),
               QString::fromUtf8(" [Aktuální uživatel: ").prepend("Grantor") +
                   QString::fromStdString(tavro::platform::loginName()) + "]");
-    EXPECT_EQ(czech.formTxt()->windowTitle(), czech.windowTitle());
-    EXPECT_EQ(czech.Label1->text(), QString::fromUtf8("Nastavit přístupová práva pro uživatele:"));
+    EXPECT_EQ(czech.listingWindow()->windowTitle(), czech.windowTitle());
+    EXPECT_EQ(czech.LabelUser->text(), QString::fromUtf8("Nastavit přístupová práva pro uživatele:"));
     EXPECT_EQ(czech.ButtonRW->text(), QString::fromUtf8("Čtení/Zápis/Změna"));
     EXPECT_EQ(czech.ButtonCancel->text(), "Konec");
 
-    TForm1 english(Language::English);
+    GrantorWindow english(Language::English);
     EXPECT_TRUE(english.windowTitle().startsWith("Grantor [Current user: "));
-    EXPECT_EQ(english.Label4->text(), "Producer has NO RESPONSIBILITY for your use of this software!!! ");
+    EXPECT_EQ(english.LabelResponsibility->text(), "Producer has NO RESPONSIBILITY for your use of this software!!! ");
     EXPECT_EQ(english.ButtonRdOnly->text(), "Read Only Access");
     EXPECT_TRUE(english.CBoxObject->isEditable());
 
-    QPlainTextEdit *memo = english.formTxt()->findChild<QPlainTextEdit *>("Memo1");
+    QPlainTextEdit *memo = english.listingWindow()->findChild<QPlainTextEdit *>("Memo1");
     ASSERT_NE(memo, nullptr);
     EXPECT_TRUE(memo->isReadOnly());
     EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(english.formTxt()->size(), QSize(700, 600));
+    EXPECT_EQ(english.listingWindow()->size(), QSize(700, 600));
 }
 
 TEST_F(FormsTest, InfoShowsTheListingBehindTheLegend)
 {
     const std::string top = makeFolder("records");
-    TForm1 form(Language::English);
+    GrantorWindow form(Language::English);
     form.CBoxObject->setEditText(QString::fromStdString(top));
     QString shown = listingDuring(form, [&] { click(form.ButtonInfo); });
     QStringList lines = shown.split('\n');
@@ -70,15 +70,15 @@ TEST_F(FormsTest, GrantButtonsGrantAndThenShowTheListing)
 {
     GRANTOR_REQUIRE_ACLS();
     struct Case {
-        QPushButton *TForm1::*button;
+        QPushButton *GrantorWindow::*button;
         QString entry;
     } const cases[] = {
-        {&TForm1::ButtonRdOnly, "user:nobody:r-x"},
-        {&TForm1::ButtonRW, "user:nobody:rwx"},
+        {&GrantorWindow::ButtonRdOnly, "user:nobody:r-x"},
+        {&GrantorWindow::ButtonRW, "user:nobody:rwx"},
     };
     const std::string top = makeFolder("practice");
     for (const Case &c : cases) {
-        TForm1 form(Language::English);
+        GrantorWindow form(Language::English);
         form.CBoxObject->setEditText(QString::fromStdString(top));
         form.EditUser->setText(QString::fromStdString(kUser));
         QString shown = listingDuring(form, [&] { click(form.*c.button); });
@@ -94,17 +94,17 @@ TEST_F(FormsTest, RefusedInputShowsThePanelAndNoListing)
     struct Case {
         std::string object;
         std::string user;
-        QPushButton *TForm1::*button;
+        QPushButton *GrantorWindow::*button;
         QString message;
     } const cases[] = {
-        {root.path() + "/missing", kUser, &TForm1::ButtonInfo, "Specified object doesn's exist!"},
-        {top, "", &TForm1::ButtonRW, "User name is not defined!"},
-        {top, "x;touch " + marker, &TForm1::ButtonRW, "User name is not valid or not known to this system!"},
-        {top, "\"" + kUser + "\" ; touch " + marker, &TForm1::ButtonRdOnly,
+        {root.path() + "/missing", kUser, &GrantorWindow::ButtonInfo, "Specified object doesn's exist!"},
+        {top, "", &GrantorWindow::ButtonRW, "User name is not defined!"},
+        {top, "x;touch " + marker, &GrantorWindow::ButtonRW, "User name is not valid or not known to this system!"},
+        {top, "\"" + kUser + "\" ; touch " + marker, &GrantorWindow::ButtonRdOnly,
          "User name is not valid or not known to this system!"},
     };
     for (const Case &c : cases) {
-        TForm1 form(Language::English);
+        GrantorWindow form(Language::English);
         form.CBoxObject->setEditText(QString::fromStdString(c.object));
         form.EditUser->setText(QString::fromStdString(c.user));
         QString listing;
@@ -117,14 +117,15 @@ TEST_F(FormsTest, RefusedInputShowsThePanelAndNoListing)
 
 TEST_F(FormsTest, AFailedGrantShowsNothingAndExitCloses)
 {
-    TForm1 form(Language::English);
+    GrantorWindow form(Language::English);
     form.CBoxObject->setEditText("/proc/self/comm");
     form.EditUser->setText(QString::fromStdString(kUser));
     QString listing = listingDuring(form, [&] { click(form.ButtonRdOnly); });
     if (listing.contains("user:nobody"))
         GTEST_SKIP() << "this system's procfs took an ACL entry";
     EXPECT_TRUE(listing.isEmpty()) << listing.toStdString();
-    EXPECT_TRUE(form.formTxt()->Memo1->toPlainText().endsWith("Unable to complete the action for proc file system!"));
+    EXPECT_TRUE(form.listingWindow()->MemoListing->toPlainText().endsWith(
+        "Unable to complete the action for proc file system!"));
 
     form.show();
     click(form.ButtonCancel);
@@ -156,7 +157,7 @@ TEST(Start, ACurrentSystemRunsTheFormUntilExit)
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *form = dynamic_cast<TForm1 *>(w); form && form->isVisible()) {
+            if (auto *form = dynamic_cast<GrantorWindow *>(w); form && form->isVisible()) {
                 closer.stop();
                 click(form->ButtonCancel);
             }

@@ -51,22 +51,22 @@ void showPanel(Language language, const QString &text)
                   nullptr, nullptr, 0, kDialogBorderFirstButton, 0);
 }
 
-TFormTxt::TFormTxt(const QString &caption, QWidget *parent) : QDialog(parent)
+ListingWindow::ListingWindow(const QString &caption, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormTxt"));
     setWindowTitle(caption);
     resize(700, 600);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPalette palette = Memo1->palette();
+    MemoListing = new QPlainTextEdit(this);
+    MemoListing->setObjectName(QStringLiteral("Memo1"));
+    MemoListing->setReadOnly(true);
+    MemoListing->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MemoListing->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MemoListing->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette palette = MemoListing->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
     palette.setColor(QPalette::Text, palette.color(QPalette::ToolTipText));
-    Memo1->setPalette(palette);
+    MemoListing->setPalette(palette);
     QFont font;
     font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono"),
                       QStringLiteral("Liberation Mono"), QStringLiteral("monospace")});
@@ -74,32 +74,33 @@ TFormTxt::TFormTxt(const QString &caption, QWidget *parent) : QDialog(parent)
     font.setFixedPitch(true);
     font.setPointSize(13);
     font.setBold(true);
-    Memo1->setFont(font);
+    MemoListing->setFont(font);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Memo1);
+    layout->addWidget(MemoListing);
 }
 
-TForm1::TForm1(Language language, QWidget *parent)
+GrantorWindow::GrantorWindow(Language language, QWidget *parent)
     : QDialog(parent), tool_(language, [language](const QString &text) { showPanel(language, text); })
 {
     const Texts &t = texts(language);
     setObjectName(QStringLiteral("Form1"));
 
-    Label3 = new QLabel(t.adminNote, this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    makeBold(Label3);
-    Label4 = new QLabel(t.responsibility, this);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setAlignment(Qt::AlignCenter);
-    Label4->setStyleSheet(QStringLiteral("QLabel { color: red; background-color: yellow; font-weight: bold; }"));
-    Label1 = new QLabel(t.userLabel, this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    LabelAdminNote = new QLabel(t.adminNote, this);
+    LabelAdminNote->setObjectName(QStringLiteral("Label3"));
+    makeBold(LabelAdminNote);
+    LabelResponsibility = new QLabel(t.responsibility, this);
+    LabelResponsibility->setObjectName(QStringLiteral("Label4"));
+    LabelResponsibility->setAlignment(Qt::AlignCenter);
+    LabelResponsibility->setStyleSheet(
+        QStringLiteral("QLabel { color: red; background-color: yellow; font-weight: bold; }"));
+    LabelUser = new QLabel(t.userLabel, this);
+    LabelUser->setObjectName(QStringLiteral("Label1"));
     EditUser = new QLineEdit(this);
     EditUser->setObjectName(QStringLiteral("EditUser"));
-    Label2 = new QLabel(t.objectLabel, this);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    LabelObject = new QLabel(t.objectLabel, this);
+    LabelObject->setObjectName(QStringLiteral("Label2"));
     CBoxObject = new QComboBox(this);
     CBoxObject->setObjectName(QStringLiteral("CBoxObject"));
     CBoxObject->setEditable(true);
@@ -119,21 +120,21 @@ TForm1::TForm1(Language language, QWidget *parent)
     buttons->addStretch(1);
     buttons->addWidget(ButtonCancel);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Label3);
-    layout->addWidget(Label4);
+    layout->addWidget(LabelAdminNote);
+    layout->addWidget(LabelResponsibility);
     layout->addSpacing(8);
-    layout->addWidget(Label1);
+    layout->addWidget(LabelUser);
     layout->addWidget(EditUser);
-    layout->addWidget(Label2);
+    layout->addWidget(LabelObject);
     layout->addWidget(CBoxObject);
     layout->addSpacing(8);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(ButtonInfo, &QPushButton::clicked, this, &TForm1::ButtonInfoClick);
-    connect(ButtonRW, &QPushButton::clicked, this, &TForm1::ButtonRWClick);
-    connect(ButtonRdOnly, &QPushButton::clicked, this, &TForm1::ButtonRdOnlyClick);
-    connect(ButtonCancel, &QPushButton::clicked, this, &TForm1::ButtonCancelClick);
+    connect(ButtonInfo, &QPushButton::clicked, this, &GrantorWindow::ButtonInfoClick);
+    connect(ButtonRW, &QPushButton::clicked, this, &GrantorWindow::ButtonRWClick);
+    connect(ButtonRdOnly, &QPushButton::clicked, this, &GrantorWindow::ButtonRdOnlyClick);
+    connect(ButtonCancel, &QPushButton::clicked, this, &GrantorWindow::ButtonCancelClick);
 
     setWindowTitle(mainCaption(language, tavro::panels::fromLibraryName(tavro::platform::loginName())));
     for (const std::string &folder : candidateFolders())
@@ -141,38 +142,38 @@ TForm1::TForm1(Language language, QWidget *parent)
     if (CBoxObject->count() > 0)
         CBoxObject->setCurrentIndex(0);
 
-    formTxt_ = new TFormTxt(windowTitle(), this);
+    listingWindow_ = new ListingWindow(windowTitle(), this);
 }
 
-bool TForm1::runAction(Action action, bool show)
+bool GrantorWindow::runAction(Action action, bool show)
 {
     RunResult result = tool_.run(CBoxObject->currentText(), EditUser->text(), action, show);
     if (result.text.isEmpty())
         return false;
-    formTxt_->Memo1->setPlainText(result.text);
+    listingWindow_->MemoListing->setPlainText(result.text);
     if (show)
-        formTxt_->exec();
+        listingWindow_->exec();
     return result.status == RunStatus::Done;
 }
 
-void TForm1::ButtonInfoClick()
+void GrantorWindow::ButtonInfoClick()
 {
     runAction(Action::List, true);
 }
 
-void TForm1::ButtonRWClick()
+void GrantorWindow::ButtonRWClick()
 {
     if (runAction(Action::ReadWrite, false))
         runAction(Action::List, true);
 }
 
-void TForm1::ButtonRdOnlyClick()
+void GrantorWindow::ButtonRdOnlyClick()
 {
     if (runAction(Action::ReadOnly, false))
         runAction(Action::List, true);
 }
 
-void TForm1::ButtonCancelClick()
+void GrantorWindow::ButtonCancelClick()
 {
     close();
 }

@@ -1,6 +1,6 @@
-// The two windows: the main form TForm1 with the user, the object and the
-// action buttons, and TFormTxt, which shows a listing or why an action
-// failed.
+// The two windows: the main form GrantorWindow with the user, the object
+// and the action buttons, and ListingWindow, which shows a listing or why
+// an action failed.
 #pragma once
 
 #include "access/tool.h"
@@ -20,30 +20,30 @@ namespace grantor {
 // Shows `text` in the suite's message panel (350 x 120, " Grantor", "OK").
 void showPanel(Language language, const QString &text);
 
-class TFormTxt : public QDialog {
+class ListingWindow : public QDialog {
 public:
     // The caption is the main form's.
-    TFormTxt(const QString &caption, QWidget *parent = nullptr);
+    ListingWindow(const QString &caption, QWidget *parent = nullptr);
 
-    QPlainTextEdit *Memo1;
+    QPlainTextEdit *MemoListing;
 };
 
-class TForm1 : public QDialog {
+class GrantorWindow : public QDialog {
 public:
     // Sets the texts of `language`, the caption with the current user and
     // the object list, and creates the listing form.
-    explicit TForm1(Language language, QWidget *parent = nullptr);
+    explicit GrantorWindow(Language language, QWidget *parent = nullptr);
 
-    TFormTxt *formTxt() const { return formTxt_; }
+    ListingWindow *listingWindow() const { return listingWindow_; }
 
     // The routine behind the buttons: runs `action` on the object for the
     // user, and with `show` shows the result modally. Whether it succeeded.
     bool runAction(Action action, bool show);
 
-    QLabel *Label1;
-    QLabel *Label2;
-    QLabel *Label3;
-    QLabel *Label4;
+    QLabel *LabelUser;
+    QLabel *LabelObject;
+    QLabel *LabelAdminNote;
+    QLabel *LabelResponsibility;
     QLineEdit *EditUser;
     QComboBox *CBoxObject;
     QPushButton *ButtonInfo;
@@ -58,7 +58,7 @@ private:
     void ButtonCancelClick();
 
     AccessTool tool_;
-    TFormTxt *formTxt_ = nullptr;
+    ListingWindow *listingWindow_ = nullptr;
 };
 
 }  // namespace grantor

@@ -104,7 +104,7 @@ int runWindow(Language language, int32_t systemCode)
         showPanel(language, texts(language).systemTooOld);
         return kExitSystemTooOld;
     }
-    TForm1 form(language);
+    GrantorWindow form(language);
     form.exec();
     return kExitDone;
 }

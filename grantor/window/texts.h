@@ -12,10 +12,10 @@ struct Texts {
     QString title;           // "Grantor"
     QString panelTitle;      // " Grantor"
     QString currentUser;     // " [Current user: "
-    QString adminNote;       // Label3
-    QString responsibility;  // Label4
-    QString userLabel;       // Label1
-    QString objectLabel;     // Label2
+    QString adminNote;       // LabelAdminNote
+    QString responsibility;  // LabelResponsibility
+    QString userLabel;       // LabelUser
+    QString objectLabel;     // LabelObject
     QString info;            // ButtonInfo
     QString readWrite;       // ButtonRW
     QString readOnly;        // ButtonRdOnly
