@@ -1,7 +1,7 @@
 // grantor: gives a user access rights on the folders of the database
 // program, or shows the access rights of a folder or file (POSIX
 // access-control lists through setfacl and getfacl).
-#include "core/program.h"
+#include "window/program.h"
 
 #include "tavrolib/c04_paths.h"
 #include "tavrolib/c16_errors.h"

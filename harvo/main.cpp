@@ -1,6 +1,6 @@
 // harvo: the service data collector. Gathers a report of the computer and
 // of the suite's installed programs into one file for customer service.
-#include "core/program.h"
+#include "window/program.h"
 
 #include "tavrolib/c04_paths.h"
 #include "tavrolib/c16_errors.h"

@@ -115,14 +115,14 @@ QString panelDuring(const std::function<void()> &action)
     return seen ? text : QString();
 }
 
-QString listingDuring(TForm1 &form, const std::function<void()> &action)
+QString listingDuring(GrantorWindow &form, const std::function<void()> &action)
 {
     QString text;
     whilePolling(action, [&] {
-        if (!form.formTxt()->isVisible())
+        if (!form.listingWindow()->isVisible())
             return false;
-        text = form.formTxt()->Memo1->toPlainText();
-        form.formTxt()->accept();
+        text = form.listingWindow()->MemoListing->toPlainText();
+        form.listingWindow()->accept();
         return true;
     });
     return text;

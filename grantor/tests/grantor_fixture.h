@@ -3,7 +3,7 @@
 // listing form) answered from a timer while an action runs.
 #pragma once
 
-#include "core/forms.h"
+#include "window/forms.h"
 #include "support/temp_root.h"
 
 #include <QString>
@@ -44,7 +44,7 @@ QString panelDuring(const std::function<void()> &action);
 // Runs `action` (a button of `form`); when it shows the listing form, the
 // memo's text is taken and the form closed. The text, or empty when the
 // form did not show.
-QString listingDuring(TForm1 &form, const std::function<void()> &action);
+QString listingDuring(GrantorWindow &form, const std::function<void()> &action);
 
 }  // namespace grantor::test
 

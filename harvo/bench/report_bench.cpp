@@ -4,7 +4,7 @@
 // between the report's progress steps is printed.
 //
 //   build/harvo/harvo_bench
-#include "core/report.h"
+#include "report/builder.h"
 
 #include "tavrolib/c04_paths.h"
 #include "tavrolib/c11_shell.h"

@@ -5,7 +5,7 @@
 
 #include "report_fixture.h"
 
-#include "core/report.h"
+#include "report/builder.h"
 
 #include <string>
 

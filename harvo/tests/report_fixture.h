@@ -3,7 +3,7 @@
 // line against expected lines with patterns.
 #pragma once
 
-#include "core/writer.h"
+#include "output/writer.h"
 #include "support/temp_root.h"
 
 #include <functional>

@@ -1,0 +1,40 @@
+// The access routine's texts in grantor's two languages: the messages about
+// an object or user that cannot be taken, the lines the memo keeps when an
+// action fails, and the legend put in front of an access listing.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace grantor {
+
+enum class Language { English, Czech };
+
+// Czech when the user's default language letter is 'C' or 'K', else English.
+Language languageFor(char defaultLetter);
+
+// The library's language letter for `language`: 'C' or 'E'.
+char languageLetter(Language language);
+
+struct Messages {
+    QString noObject;        // the object does not exist
+    QString noUser;          // no user name
+    QString badUser;         // a user name that cannot be granted anything
+    QString objectLine;      // "Object: "
+    QString failurePrefix;   // the failure line before the file system
+    QString failureSuffix;   // and after it
+    QString fileSystem;      // "File system: "
+};
+
+const Messages &messages(Language language);
+
+// The two lines the memo holds before the tool runs (and keeps when it
+// fails): the object, and that the action could not be completed on the
+// file system `fileSystem`.
+QStringList failureLines(Language language, const QString &object, const QString &fileSystem);
+
+// The 11 lines of the quick help put in front of a listing: a frame of '='
+// lines around the notation of the listing, then the file system.
+QStringList legendLines(Language language, const QString &fileSystem);
+
+}  // namespace grantor

@@ -1,0 +1,230 @@
+#include "report/system_info.h"
+
+#include "output/layout.h"
+#include "platform/account_names.h"
+#include "platform/folder_entries.h"
+#include "platform/system_text.h"
+
+#include "tavrolib/c00_system.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace harvo {
+
+namespace {
+
+constexpr std::size_t kItemColumn = 30;
+
+std::string wholeFile(const std::string &file)
+{
+    std::ifstream source(file, std::ios::binary);
+    std::ostringstream text;
+    text << source.rdbuf();
+    return text.str().substr(0, 1u << 20);
+}
+
+// The entries of `folder`, none when it cannot be read. This part of the
+// report is UTF-8 as the system writes it, so are the folder and the names.
+std::vector<tavro::platform::FolderEntry> entriesOf(const std::string &folder)
+{
+    auto entries = tavro::platform::folderEntries(tavro::platform::fromSystem(folder))
+                       .value_or(std::vector<tavro::platform::FolderEntry>{});
+    for (auto &entry : entries)
+        entry.name = tavro::platform::toSystem(entry.name);
+    return entries;
+}
+
+std::vector<std::string> linesIn(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::istringstream source(text);
+    for (std::string line; std::getline(source, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+void heading(std::string &out, const char *name)
+{
+    out += std::string("[") + name + "]" + kCrLf + kCrLf;
+}
+
+void item(std::string &out, const std::string &name, const std::string &value)
+{
+    if (!value.empty())
+        out += padded(name, kItemColumn) + oneLine(value) + kCrLf;
+}
+
+// The number of kB after `key` in meminfo, as "N MB".
+std::string memoryOf(const std::vector<std::string> &meminfo, const std::string &key)
+{
+    for (const std::string &line : meminfo) {
+        if (line.rfind(key + ":", 0) != 0)
+            continue;
+        const long long kb = std::atoll(line.c_str() + key.size() + 1);
+        return kb > 0 ? format("%lld MB", kb / 1024) : std::string();
+    }
+    return {};
+}
+
+// The non-empty `texts` joined by `separator`.
+std::string joined(const std::vector<std::string> &texts, const char *separator)
+{
+    std::string text;
+    for (const std::string &piece : texts)
+        if (!piece.empty())
+            text += (text.empty() ? "" : separator) + piece;
+    return text;
+}
+
+void writeSummary(std::string &out, const SystemRoots &roots)
+{
+    heading(out, "System Summary");
+    out += padded("Item", kItemColumn) + "Value" + kCrLf;
+    item(out, "OS Name", tavro::platform::toSystem(C00_GetWindowsName()));
+    const std::string kernel = roots.proc + "/sys/kernel/";
+    item(out, "Kernel", joined({firstLineOf(kernel + "ostype"), firstLineOf(kernel + "osrelease")}, " "));
+    item(out, "Kernel Build", firstLineOf(kernel + "version"));
+    std::string distribution = keyValueOf(roots.etc + "/os-release", "PRETTY_NAME");
+    if (distribution.empty())
+        distribution = keyValueOf(roots.usr + "/lib/os-release", "PRETTY_NAME");
+    item(out, "Distribution", distribution);
+    item(out, "System Name", tavro::platform::toSystem(tavro::platform::computerName()));
+    const ProductInfo product = productInfo(roots);
+    item(out, "System Manufacturer", product.vendor);
+    item(out, "System Model", product.product);
+    item(out, "BIOS", joined(firmwareTexts(roots), ", "));
+    std::vector<std::string> processors = processorNames(roots);
+    for (std::string &name : processors)
+        name = name.substr(std::min(name.find_first_not_of(' '), name.size()));
+    if (!processors.empty())
+        item(out, "Processors", format("%d x ", static_cast<int>(processors.size())) + processors.front());
+    const std::vector<std::string> meminfo = linesIn(wholeFile(roots.proc + "/meminfo"));
+    item(out, "Total Physical Memory", memoryOf(meminfo, "MemTotal"));
+    item(out, "Available Physical Memory", memoryOf(meminfo, "MemAvailable"));
+    item(out, "Total Swap Space", memoryOf(meminfo, "SwapTotal"));
+    out += kCrLf;
+}
+
+void writeUsbDevices(std::string &out, const SystemRoots &roots)
+{
+    heading(out, "USB Devices");
+    out += padded("Device", 12) + padded("ID", 12) + "Manufacturer / Product" + kCrLf;
+    const std::string folder = roots.sys + "/bus/usb/devices/";
+    int count = 0;
+    for (const auto &entry : entriesOf(folder)) {
+        const std::string device = folder + entry.name + "/";
+        const std::string vendor = firstLineOf(device + "idVendor");
+        if (vendor.empty())
+            continue;
+        const std::string id = vendor + ":" + firstLineOf(device + "idProduct");
+        const std::string names =
+            joined({firstLineOf(device + "manufacturer"), firstLineOf(device + "product")}, " / ");
+        out += padded(oneLine(entry.name), 11) + " " + padded(oneLine(id), 11) + " " + oneLine(names) + kCrLf;
+        ++count;
+    }
+    if (count == 0)
+        out += std::string("- none -") + kCrLf;
+    out += kCrLf;
+}
+
+// A field of the mount table with its octal escapes ("\040") decoded.
+std::string mountField(const std::string &field)
+{
+    auto octal = [](char c) { return c >= '0' && c <= '7'; };
+    std::string text;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 4 <= field.size() && octal(field[i + 1]) && octal(field[i + 2]) &&
+            octal(field[i + 3])) {
+            text += static_cast<char>(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0'));
+            i += 3;
+            continue;
+        }
+        text += field[i];
+    }
+    return text;
+}
+
+void writeMounts(std::string &out, const SystemRoots &roots)
+{
+    heading(out, "Mounted File Systems");
+    out += padded("Mount point", 31) + " " + padded("Type", 10) + " " + padded("Size MB", 10) + " " +
+           padded("Free MB", 10) + " Device" + kCrLf;
+    for (const std::string &line : linesIn(wholeFile(roots.proc + "/self/mounts"))) {
+        std::istringstream fields(line);
+        std::string device, point, type;
+        if (!(fields >> device >> point >> type))
+            continue;
+        point = mountField(point);
+        struct statvfs volume {};
+        std::string size = "?", free = "?";
+        if (::statvfs(point.c_str(), &volume) == 0) {
+            if (volume.f_blocks == 0)
+                continue;
+            const unsigned long long unit = volume.f_frsize ? volume.f_frsize : volume.f_bsize;
+            size = format("%llu", static_cast<unsigned long long>(volume.f_blocks) * unit / 1048576ull);
+            free = format("%llu", static_cast<unsigned long long>(volume.f_bavail) * unit / 1048576ull);
+        }
+        out += padded(oneLine(point), 31) + " " + padded(oneLine(type), 10) + " " + padded(size, 10) + " " +
+               padded(free, 10) + " " + oneLine(mountField(device)) + kCrLf;
+    }
+    out += kCrLf;
+}
+
+std::string linkTarget(const std::string &link)
+{
+    char target[4096];
+    const ssize_t length = ::readlink(link.c_str(), target, sizeof target);
+    return length > 0 ? std::string(target, static_cast<std::size_t>(length)) : std::string();
+}
+
+bool beginsWithTavro(const std::string &name)
+{
+    std::string start = name.substr(0, 5);
+    std::transform(start.begin(), start.end(), start.begin(), [](unsigned char c) { return std::tolower(c); });
+    return start == "tavro";
+}
+
+void writeServices(std::string &out, const SystemRoots &roots, const std::string &suiteFolder)
+{
+    heading(out, "Suite Services");
+    int count = 0;
+    const std::string suitePrefix = tavro::platform::toSystem(suiteFolder);
+    for (const auto &entry : entriesOf(roots.proc)) {
+        if (!std::all_of(entry.name.begin(), entry.name.end(), [](unsigned char c) { return std::isdigit(c); }))
+            continue;
+        const std::string program = linkTarget(roots.proc + "/" + entry.name + "/exe");
+        if (suitePrefix.empty() || program.rfind(suitePrefix, 0) != 0)
+            continue;
+        out += "process " + padded(entry.name, 8) + " " + oneLine(program) + kCrLf;
+        ++count;
+    }
+    for (const std::string &folder : {roots.etc + "/systemd/system", roots.usr + "/lib/systemd/system"}) {
+        for (const auto &entry : entriesOf(folder)) {
+            if (!beginsWithTavro(entry.name))
+                continue;
+            out += "unit    " + oneLine(folder + "/" + entry.name) + kCrLf;
+            ++count;
+        }
+    }
+    if (count == 0)
+        out += std::string("- none -") + kCrLf;
+}
+
+}  // namespace
+
+std::string systemInformation(const SystemRoots &roots, const std::string &suiteFolder)
+{
+    std::string out;
+    writeSummary(out, roots);
+    writeUsbDevices(out, roots);
+    writeMounts(out, roots);
+    writeServices(out, roots, suiteFolder);
+    return out;
+}
+
+}  // namespace harvo

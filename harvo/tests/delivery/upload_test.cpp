@@ -1,0 +1,198 @@
+// Delivery of the finished report to an FTP server: a real server on a free
+// local port receives it, refuses the account or the folder, drops the
+// upload, stalls or talks nonsense; only a whole, confirmed upload counts as
+// sent. Then the send button of the window, offscreen.
+#include "ftp_fixture.h"
+#include "installation_fixture.h"
+
+#include "delivery/ftp_upload.h"
+#include "window/form.h"
+#include "support/test_files.h"
+
+#include "tavrolib/c17_registry.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+
+namespace harvo::test {
+namespace {
+
+constexpr const char *kUser = "service";
+constexpr const char *kPassword = "s3cret pass";
+
+class HarvoDeliveryTest : public InstallationTest {
+protected:
+    void SetUp() override
+    {
+        received = makeFolder("ftp");
+        makeFolder("ftp/incoming");
+        // Large enough to take many reads and writes on both sides.
+        std::string content = "\xFF\xFE";
+        for (int i = 0; content.size() < 300000; ++i)
+            content += std::string("line ") + std::to_string(i) + " \x01\x80\xFF\r\n";
+        report = makeFile("tmp/Harvo-2026-12-13_Dr_Novak_(petr)_$$$.html", content);
+    }
+
+    FtpSettings settingsFor(const FtpServer &server) const
+    {
+        FtpSettings settings;
+        settings.server = "127.0.0.1";
+        settings.port = static_cast<uint16_t>(server.port());
+        settings.folder = "incoming";
+        settings.user = kUser;
+        settings.password = kPassword;
+        settings.timeoutSeconds = 1;
+        return settings;
+    }
+
+    std::string received, report;
+};
+
+TEST_F(HarvoDeliveryTest, OnlyAWholeConfirmedUploadCountsAsSent)
+{
+    struct Case {
+        const char *name;
+        const char *mode;
+        std::function<void(FtpSettings &)> change;
+        FtpOutcome outcome;
+    };
+    const Case cases[] = {
+        {"sent whole", "", [](FtpSettings &) {}, FtpOutcome::Sent},
+        {"wrong password", "", [](FtpSettings &s) { s.password = "wrong"; }, FtpOutcome::ConnectionFailed},
+        {"refused folder", "", [](FtpSettings &s) { s.folder = "no/such"; }, FtpOutcome::NotSent},
+        {"upload dropped", "abort", [](FtpSettings &) {}, FtpOutcome::NotSent},
+        {"server stalls", "stall", [](FtpSettings &) {}, FtpOutcome::ConnectionFailed},
+        {"server talks nonsense", "garbage", [](FtpSettings &) {}, FtpOutcome::ConnectionFailed},
+        {"TLS required, not offered", "", [](FtpSettings &s) { s.requireTls = true; }, FtpOutcome::ConnectionFailed},
+        {"server name with a path", "", [](FtpSettings &s) { s.server = "127.0.0.1/x?y"; },
+         FtpOutcome::ConnectionFailed},
+    };
+    const std::string arrived = received + "incoming/Harvo-2026-12-13_Dr_Novak_(petr)_$$$.html";
+    for (const Case &c : cases) {
+        std::filesystem::remove(arrived);
+        FtpServer server(received, kUser, kPassword, c.mode);
+        ASSERT_TRUE(server.started());
+        FtpSettings settings = settingsFor(server);
+        c.change(settings);
+        std::vector<FtpStage> stages;
+        int polls = 0;
+        const FtpResult result = uploadFile(settings, report,
+                                            {[&](FtpStage stage) { stages.push_back(stage); }, [&] {
+                                                 ++polls;
+                                                 return true;
+                                             }});
+        EXPECT_EQ(result.outcome, c.outcome) << c.name << ": " << result.error;
+        ASSERT_FALSE(stages.empty()) << c.name;
+        EXPECT_EQ(stages.front(), FtpStage::Connecting) << c.name;
+        EXPECT_EQ(result.error.find(kPassword), std::string::npos) << c.name;
+        if (c.outcome == FtpOutcome::Sent) {
+            EXPECT_EQ(tavro::test::readFile(arrived), tavro::test::readFile(report));
+            EXPECT_EQ(stages, (std::vector<FtpStage>{FtpStage::Connecting, FtpStage::Connected, FtpStage::Sending,
+                                                     FtpStage::Disconnecting}));
+            EXPECT_TRUE(result.error.empty());
+        } else {
+            EXPECT_FALSE(result.error.empty()) << c.name;
+        }
+        if (std::string(c.mode) == "stall") {
+            EXPECT_GT(polls, 0) << "the caller is polled while the server says nothing";
+        }
+    }
+}
+
+// The report goes to a full FTP server of the system's own (the Debian
+// package python3-pyftpdlib), not only to the test's small one.
+TEST_F(HarvoDeliveryTest, AFullFtpServerReceivesTheReport)
+{
+    constexpr const char *kPython = "/usr/bin/python3";
+    ASSERT_EQ(std::system("/usr/bin/python3 -c 'import pyftpdlib' 2>/dev/null"), 0)
+        << "the package python3-pyftpdlib is needed (tools/install-deps.sh installs it)";
+    const char *script =
+        "import sys\n"
+        "from pyftpdlib.authorizers import DummyAuthorizer\n"
+        "from pyftpdlib.handlers import FTPHandler\n"
+        "from pyftpdlib.servers import FTPServer\n"
+        "authorizer = DummyAuthorizer()\n"
+        "authorizer.add_user(sys.argv[2], sys.argv[3], sys.argv[1], perm='elradfmw')\n"
+        "FTPHandler.authorizer = authorizer\n"
+        "server = FTPServer(('127.0.0.1', 0), FTPHandler)\n"
+        "print(server.socket.getsockname()[1], flush=True)\n"
+        "server.serve_forever()\n";
+    tavro::test::ChildProcess server(kPython, {"-c", script, received, kUser, kPassword});
+    ASSERT_TRUE(server.started());
+    const int port = std::atoi(server.readLine().c_str());
+    ASSERT_GT(port, 0);
+
+    FtpSettings settings;
+    settings.server = "127.0.0.1";
+    settings.port = static_cast<uint16_t>(port);
+    settings.folder = "incoming";
+    settings.user = kUser;
+    settings.password = kPassword;
+    settings.timeoutSeconds = 5;
+    const FtpResult sent = uploadFile(settings, report, {[](FtpStage) {}, [] { return true; }});
+    EXPECT_EQ(sent.outcome, FtpOutcome::Sent) << sent.error;
+    EXPECT_EQ(tavro::test::readFile(received + "incoming/Harvo-2026-12-13_Dr_Novak_(petr)_$$$.html"),
+              tavro::test::readFile(report));
+
+    settings.password = "wrong";
+    const FtpResult refused = uploadFile(settings, report, {[](FtpStage) {}, [] { return true; }});
+    EXPECT_EQ(refused.outcome, FtpOutcome::ConnectionFailed);
+    EXPECT_EQ(refused.error.find("wrong"), std::string::npos);
+    server.kill();
+}
+
+TEST_F(HarvoDeliveryTest, TheSendButtonOfTheWindow)
+{
+    {
+        CollectorWindow unset({Language::English, {}, false, false});
+        EXPECT_FALSE(unset.xcButtSend->isVisibleTo(&unset)) << "no server set, no send button";
+    }
+    installDemo();
+    struct Case {
+        const char *mode;
+        const char *message;
+    };
+    for (const Case &c : {Case{"", "1 files sended to FTP"}, Case{"stall", "FTP connection error..."}}) {
+        FtpServer server(received, kUser, kPassword, c.mode);
+        ASSERT_TRUE(server.started());
+        const char *key = "SOFTWARE\\TAVRO\\harvo";
+        C17_SetRegistryItemStr(TAVRO_HKEY_LOCAL_MACHINE, key, "FtpServer", "127.0.0.1");
+        C17_SetRegistryItemDWord(TAVRO_HKEY_LOCAL_MACHINE, key, "FtpPort", static_cast<uint32_t>(server.port()));
+        C17_SetRegistryItemStr(TAVRO_HKEY_LOCAL_MACHINE, key, "FtpFolder", "incoming");
+        C17_SetRegistryItemStr(TAVRO_HKEY_LOCAL_MACHINE, key, "FtpUser", kUser);
+        // The password in the user's own settings wins over the machine's.
+        C17_SetRegistryItemStr(TAVRO_HKEY_LOCAL_MACHINE, key, "FtpPassword", "old");
+        C17_SetRegistryItemStr(TAVRO_HKEY_CURRENT_USER, key, "FtpPassword", kPassword);
+        C17_SetRegistryItemDWord(TAVRO_HKEY_LOCAL_MACHINE, key, "FtpTimeout", 1);
+
+        CollectorWindow form({Language::English, {}, false, false});
+        form.ChBoxSysInfo->setChecked(false);
+        form.show();
+        EXPECT_TRUE(form.xcButtSend->isVisible());
+        EXPECT_FALSE(form.xcButtSend->isEnabled());
+        form.xcButtStart->click();
+        ASSERT_TRUE(form.xcButtSend->isEnabled());
+
+        bool responsive = false;
+        QTimer::singleShot(0, &form, [&] { responsive = true; });
+        form.xcButtSend->click();
+        EXPECT_EQ(form.LabelMsgs->text(), QString::fromLatin1(c.message)) << c.mode;
+        EXPECT_TRUE(responsive) << "the window processed its messages during the upload";
+        EXPECT_TRUE(form.xcButtSend->isEnabled());
+        const std::string arrived = received + "incoming/" +
+                                    std::filesystem::path(form.workFile().toStdString()).filename().string();
+        if (*c.mode == '\0') {
+            EXPECT_EQ(tavro::test::readFile(arrived), tavro::test::readFile(form.workFile().toStdString()));
+            form.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/harvo-form-sent.png"));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace harvo::test

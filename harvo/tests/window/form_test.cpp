@@ -1,0 +1,196 @@
+// The window offscreen: its options from the command line, the required
+// contact fields, a whole collect with a screenshot of the finished state,
+// the personal-data question, saving and the work file's end.
+#include "installation_fixture.h"
+
+#include "window/form.h"
+#include "panels/library_text.h"
+#include "support/scoped_env.h"
+#include "support/test_files.h"
+
+#include "tavrolib/c00_frame.h"
+#include "tavrolib/c10_panels.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace harvo::test {
+namespace {
+
+constexpr int kPanelText = 0x8001;
+
+// Runs `action`; when it opens the message panel, the panel's text is taken
+// and the panel answered with `answer`. The text, or empty when none opened.
+QString answerPanel(const std::function<void()> &action, int answer)
+{
+    QString text;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (const char *shown = C10_GetString(kPanelText, 1)) {
+            text = tavro::panels::fromLibrary(shown);
+            C10_Close(answer);
+        }
+    });
+    timer.start();
+    action();
+    return text;
+}
+
+class HarvoFormTest : public InstallationTest {
+protected:
+    void TearDown() override { C00_CmdLineInit(nullptr, 0); }
+
+    // A form with every contact field filled.
+    static void fillContacts(CollectorWindow &form)
+    {
+        form.EditCustomer->setText(QStringLiteral("Clinic"));
+        form.EditCustomerContact->setText(QStringLiteral("clinic@example.org"));
+        form.EditWorker->setText(QStringLiteral("Petr"));
+        form.EditWorkerContact->setText(QStringLiteral("+420 123"));
+    }
+};
+
+TEST_F(HarvoFormTest, OptionsFromTheCommandLine)
+{
+    struct Case {
+        const char *line;
+        const char *customer;
+        Language language;
+        bool required, ask;
+    };
+    const Case cases[] = {
+        {"/u:Clinic /w:Reception", "Clinic / Reception", Language::English, true, false},
+        {"/w:Reception /lng:CZ /ce", "Reception", Language::Czech, false, false},
+        {"/u:\"Dr. Novak\" /lng:E /pd", "Dr. Novak", Language::English, true, true},
+    };
+    for (const Case &c : cases) {
+        C00_CmdLineInit(c.line, 0);
+        const FormOptions options = formOptionsFromCommandLine();
+        EXPECT_EQ(options.customer, QString::fromUtf8(c.customer)) << c.line;
+        EXPECT_EQ(options.language, c.language) << c.line;
+        EXPECT_EQ(options.contactsRequired, c.required) << c.line;
+        EXPECT_EQ(options.askPersonalData, c.ask) << c.line;
+    }
+    CollectorWindow czech({Language::Czech, {}, false, false});
+    EXPECT_EQ(czech.xcButtStart->text(), QStringLiteral("Shromáždit\nservisní data"));
+    EXPECT_FALSE(czech.LabelInfo->isVisibleTo(&czech));
+    EXPECT_EQ(czech.xcButtSend->text(), QStringLiteral("Odeslat"));
+    EXPECT_TRUE(czech.ChBoxSysInfo->isEnabled());
+    EXPECT_TRUE(czech.ChBoxSysInfo->isChecked());
+}
+
+TEST_F(HarvoFormTest, TheUtilitiesOfferTheDesktopsInstalledTools)
+{
+    // A log viewer on PATH that notes that it ran; no hardware-information program.
+    const std::string bin = makeFolder("bin");
+    const std::string viewer = makeFile("bin/ksystemlog", "#!/bin/sh\necho ran > \"$0.ran\"\n");
+    std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
+    tavro::test::ScopedEnv env;
+    env.set("PATH", bin);
+    {
+        CollectorWindow form({Language::English, {}, false, false});
+        EXPECT_FALSE(form.ActionSysInfo->isVisible());
+        EXPECT_TRUE(form.ActionEventViewer->isVisible());
+        EXPECT_FALSE(form.ActionDxDiag->isVisible());
+        form.ActionEventViewer->trigger();
+        for (int i = 0; i < 1000 && !std::filesystem::exists(viewer + ".ran"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(std::filesystem::exists(viewer + ".ran")) << "the log viewer was started";
+    }
+    env.set("PATH", rootPath("nothing"));
+    CollectorWindow bare({Language::English, {}, false, false});
+    EXPECT_FALSE(bare.ActionEventViewer->isVisible());
+    EXPECT_FALSE(bare.ActionDxDiag->isVisible());
+}
+
+TEST_F(HarvoFormTest, MissingContactFieldsStopTheCollect)
+{
+    CollectorWindow form({Language::English, QStringLiteral("Clinic"), true, false});
+    form.EditWorker->setText(QStringLiteral("Petr"));
+    form.show();
+    const QString text = answerPanel([&] { form.xcButtStart->click(); }, 1);
+    EXPECT_EQ(text, QStringLiteral("Items with * are required.\n"
+                                   "Please, fill-in these items before collecting of service data."));
+    EXPECT_EQ(form.focusWidget(), form.EditCustomerContact);
+    EXPECT_TRUE(form.workFile().isEmpty());
+    EXPECT_FALSE(form.xcButtShow->isEnabled());
+    EXPECT_TRUE(form.xcButtUtility->isEnabled());
+}
+
+TEST_F(HarvoFormTest, AWholeCollectOffscreen)
+{
+    installDemo();
+    QString workFile;
+    {
+        CollectorWindow form({Language::English, {}, true, false});
+        fillContacts(form);
+        form.MemoComment->setPlainText(QStringLiteral("Printer jams\nafter update"));
+        form.ChBoxHtml->setChecked(false);
+        form.show();
+        EXPECT_FALSE(form.xcButtSave->isEnabled());
+        EXPECT_TRUE(answerPanel([&] { form.xcButtStart->click(); }, 1).isEmpty());
+
+        EXPECT_EQ(form.ProgressCollect->value(), 100);
+        EXPECT_EQ(form.LabelMsgs->text(), QStringLiteral("SERVICE DATA COLLECTING IS COMPLETE"));
+        EXPECT_TRUE(form.xcButtShow->isEnabled());
+        EXPECT_TRUE(form.xcButtSave->isEnabled());
+        workFile = form.workFile();
+        ASSERT_TRUE(workFile.endsWith(QStringLiteral("_$$$.log"))) << workFile.toStdString();
+        const std::string text = readReport(workFile.toStdString());
+        EXPECT_NE(text.find("Service worker contact: +420 123\r\n"), std::string::npos);
+        EXPECT_NE(text.find("Printer jams\r\nafter update\r\n"), std::string::npos);
+        EXPECT_NE(text.find("    - patients in database: 3\r\n"), std::string::npos);
+        EXPECT_NE(text.find("Microsoft System Information Report\r\n"), std::string::npos) << "checked by default";
+        const QImage shot = form.grab().toImage();
+        EXPECT_FALSE(shot.isNull());
+        // Kept beside the test program for a look at the finished window.
+        shot.save(QCoreApplication::applicationDirPath() + QStringLiteral("/harvo-form-collected.png"));
+
+        const std::string saved = rootPath("saved/report.log");
+        std::filesystem::create_directories(rootPath("saved"));
+        const QString message = answerPanel([&] { EXPECT_TRUE(form.saveTo(QString::fromStdString(saved))); }, 1);
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Service log saved to file:\n\n    ") +
+                                       QString::fromStdString(saved)))
+            << message.toStdString();
+        EXPECT_EQ(tavro::test::readFile(saved), tavro::test::readFile(workFile.toStdString()));
+        EXPECT_FALSE(form.saveTo(QString::fromStdString(rootPath("no/such/folder/report.log"))));
+    }
+    EXPECT_FALSE(std::filesystem::exists(workFile.toStdString())) << "the window removes its work file";
+}
+
+TEST_F(HarvoFormTest, ThePersonalDataQuestion)
+{
+    installDemo();
+    tavro::test::writeFile(demoFolder + "kartex.fa1", "-\r\nstart kartex.exe /hname:Novak\r\n");
+    struct Case {
+        int answer;
+        const char *expected;  // nothing: no report
+    };
+    const Case cases[] = {{1, "kartex.exe /hname:xxxxx"}, {2, "kartex.exe /hname:Novak"}, {0, nullptr}};
+    for (const Case &c : cases) {
+        CollectorWindow form({Language::English, {}, false, true});
+        form.show();
+        const QString question = answerPanel([&] { form.xcButtStart->click(); }, c.answer);
+        EXPECT_EQ(question, QStringLiteral("Delete eventual personal data from the output file?"));
+        if (!c.expected) {
+            EXPECT_TRUE(form.workFile().isEmpty());
+            EXPECT_FALSE(form.xcButtSave->isEnabled());
+            continue;
+        }
+        EXPECT_NE(readReport(form.workFile().toStdString()).find(c.expected), std::string::npos) << c.answer;
+    }
+}
+
+}  // namespace
+}  // namespace harvo::test

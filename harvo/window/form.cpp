@@ -1,0 +1,411 @@
+#include "window/form.h"
+
+#include "delivery/ftp_upload.h"
+#include "report/builder.h"
+#include "report/printers.h"
+#include "report/service_log.h"
+#include "window/program.h"
+#include "window/system_tools.h"
+#include "panels/library_text.h"
+#include "platform/account_names.h"
+
+#include "tavrolib/c00_files.h"
+#include "tavrolib/c00_frame.h"
+#include "tavrolib/c00_system.h"
+#include "tavrolib/c00_time.h"
+#include "tavrolib/c04_paths.h"
+#include "tavrolib/c07_language.h"
+#include "tavrolib/c10_panels.h"
+#include "tavrolib/c11_shell.h"
+#include "tavrolib/c16_errors.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+
+namespace harvo {
+
+namespace {
+
+using tavro::panels::fromLibrary;
+using tavro::panels::toLibrary;
+
+// Values the message panel returns for its first and second button.
+constexpr int kFirstButton = 1;
+constexpr int kSecondButton = 2;
+
+// The suite's message panel, centred, with up to two buttons.
+int panel(int width, int height, const QString &text, const QString &first, const QString &second = {},
+          int icon = 3)
+{
+    return C10_UserPanel(0, -1000, -1000, width, height, toLibrary(applicationTitle()).c_str(),
+                         toLibrary(text).c_str(), toLibrary(first).c_str(),
+                         second.isEmpty() ? nullptr : toLibrary(second).c_str(), nullptr, nullptr, -1, 1, icon);
+}
+
+// The memo's lines ended by CR LF, as every report line is.
+std::string reportText(const QString &text)
+{
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return toLibrary(lines);
+}
+
+QLabel *boldLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+// The system-information export needs a system of the code 2000 or later.
+bool systemInfoAllowed()
+{
+    return C00_GetWindowsInfo2(1, nullptr, nullptr, nullptr, nullptr, nullptr, 0) >= 2000;
+}
+
+QString stageText(FtpStage stage)
+{
+    switch (stage) {
+    case FtpStage::Connecting:
+        return QStringLiteral("Connecting...");
+    case FtpStage::Connected:
+        return QStringLiteral("OK - Connected...");
+    case FtpStage::Sending:
+        return QStringLiteral("Sending file...");
+    case FtpStage::Disconnecting:
+        return QStringLiteral("Disconnecting...");
+    }
+    return {};
+}
+
+// What the message line shows after an upload; what the log keeps of it.
+QString outcomeText(FtpOutcome outcome)
+{
+    switch (outcome) {
+    case FtpOutcome::Sent:
+        return QStringLiteral("1 files sended to FTP");
+    case FtpOutcome::NotSent:
+        return QStringLiteral("0 files sended to FTP");
+    case FtpOutcome::ConnectionFailed:
+        return QStringLiteral("FTP connection error...");
+    }
+    return {};
+}
+
+QToolButton *atButton(QLineEdit *field, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setText(QStringLiteral("@"));
+    button->setAutoRaise(true);
+    QObject::connect(button, &QToolButton::clicked, [field] {
+        field->insert(QStringLiteral("@"));
+        field->setFocus();
+    });
+    return button;
+}
+
+}  // namespace
+
+FormOptions formOptionsFromCommandLine()
+{
+    FormOptions options;
+    const char *language = C00_GetCmdLineParam("/lng:", 3);
+    options.language = languageFor(language && language[0] ? language[0] : C07_GetDefaultJazyk(1));
+    options.customer = fromLibrary(customerFromCommandLine());
+    options.contactsRequired = C00_GetCmdLineParam("/ce", 3) == nullptr;
+    options.askPersonalData = C00_GetCmdLineParam("/pd", 3) != nullptr;
+    return options;
+}
+
+CollectorWindow::CollectorWindow(const FormOptions &options, QWidget *parent)
+    : QDialog(parent), options_(options), texts_(texts(options.language)), ftp_(ftpSettings())
+{
+    setWindowTitle(applicationTitle());
+    setFixedSize(491, 380);
+    C04_SetApplicationTitle(toLibrary(applicationTitle()).c_str());
+    setStyleSheet(QStringLiteral("QDialog { background-color: #d5ddcd; }"));
+
+    EditCustomer = new QLineEdit(options.customer, this);
+    EditCustomerContact = new QLineEdit(this);
+    EditWorker = new QLineEdit(this);
+    EditWorkerContact = new QLineEdit(this);
+    ButtonAtCustomerContact = atButton(EditCustomerContact, this);
+    ButtonAtWorkerContact = atButton(EditWorkerContact, this);
+    MemoComment = new QPlainTextEdit(this);
+    QFont memoFont(QStringLiteral("Courier New"));
+    memoFont.setBold(true);
+    MemoComment->setFont(memoFont);
+    ChBoxHtml = new QCheckBox(texts_.html, this);
+    ChBoxHtml->setChecked(true);
+    // The export is built in, so only the system's version decides.
+    ChBoxSysInfo = new QCheckBox(texts_.systemInfo, this);
+    ChBoxSysInfo->setEnabled(systemInfoAllowed());
+    ChBoxSysInfo->setChecked(ChBoxSysInfo->isEnabled());
+    LabelInfo = boldLabel(texts_.required, this);
+    LabelInfo->setVisible(options.contactsRequired);
+    ProgressCollect = new QProgressBar(this);
+    ProgressCollect->setRange(0, 100);
+    ProgressCollect->setValue(0);
+    LabelMsgs = new QLabel(this);
+    LabelMsgs->setAlignment(Qt::AlignCenter);
+    QFont messageFont(QStringLiteral("Tahoma"));
+    messageFont.setPixelSize(12);
+    messageFont.setBold(true);
+    LabelMsgs->setFont(messageFont);
+    LabelMsgs->setStyleSheet(QStringLiteral("color: #3f6f9f;"));
+    xcButtStart = new QPushButton(texts_.collect + QLatin1Char('\n') + texts_.collectSecond, this);
+    xcButtStart->setMinimumSize(160, 70);
+    xcButtShow = new QPushButton(texts_.view, this);
+    xcButtSave = new QPushButton(texts_.save, this);
+    xcButtUtility = new QPushButton(texts_.utilities, this);
+    xcButtSend = new QPushButton(texts_.send, this);
+    xcButtSend->setVisible(ftp_.configured());
+    PopupUtilities = new QMenu(this);
+    buildUtilities();
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(boldLabel(texts_.customer, this), 0, 0);
+    grid->addWidget(boldLabel(texts_.customerContact, this), 0, 1, 1, 2);
+    grid->addWidget(EditCustomer, 1, 0);
+    grid->addWidget(EditCustomerContact, 1, 1);
+    grid->addWidget(ButtonAtCustomerContact, 1, 2);
+    grid->addWidget(boldLabel(texts_.worker, this), 2, 0);
+    grid->addWidget(boldLabel(texts_.workerContact, this), 2, 1, 1, 2);
+    grid->addWidget(EditWorker, 3, 0);
+    grid->addWidget(EditWorkerContact, 3, 1);
+    grid->addWidget(ButtonAtWorkerContact, 3, 2);
+    grid->addWidget(boldLabel(texts_.comment, this), 4, 0, 1, 3);
+    grid->addWidget(MemoComment, 5, 0, 1, 3);
+    grid->addWidget(ChBoxHtml, 6, 0);
+    grid->addWidget(ChBoxSysInfo, 6, 1, 1, 2);
+    grid->addWidget(LabelInfo, 7, 0, 1, 3);
+    grid->addWidget(ProgressCollect, 8, 0, 1, 3);
+    grid->addWidget(LabelMsgs, 9, 0, 1, 3);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(xcButtStart);
+    buttons->addWidget(xcButtShow);
+    buttons->addWidget(xcButtSave);
+    buttons->addWidget(xcButtSend);
+    buttons->addStretch();
+    buttons->addWidget(xcButtUtility);
+    grid->addLayout(buttons, 10, 0, 1, 3);
+
+    connect(xcButtStart, &QPushButton::clicked, this, &CollectorWindow::collect);
+    connect(xcButtShow, &QPushButton::clicked, this, &CollectorWindow::view);
+    connect(xcButtSave, &QPushButton::clicked, this, &CollectorWindow::save);
+    connect(xcButtSend, &QPushButton::clicked, this, &CollectorWindow::send);
+    connect(xcButtUtility, &QPushButton::clicked, this, [this] {
+        PopupUtilities->popup(xcButtUtility->mapToGlobal(xcButtUtility->rect().topRight()));
+    });
+    setReportButtons(false);
+}
+
+CollectorWindow::~CollectorWindow()
+{
+    C00_DeleteFiles(names_.second.c_str(), C00_DELETE_FILES, nullptr);
+    C00_DeleteFiles(names_.work.c_str(), C00_DELETE_FILES, nullptr);
+}
+
+void CollectorWindow::buildUtilities()
+{
+    // There is no system-information program to start; its export is part
+    // of the report. The others are the desktop's tools, when installed.
+    ActionSysInfo = PopupUtilities->addAction(QStringLiteral("MS System Infomation"));
+    ActionSysInfo->setVisible(false);
+    const std::string viewer = logViewer();
+    ActionEventViewer =
+        PopupUtilities->addAction(QStringLiteral("MS Event Viewer"), this, [viewer] { startTool(viewer); });
+    ActionEventViewer->setVisible(!viewer.empty());
+    const std::string diagnosis = diagnosisTool();
+    ActionDxDiag =
+        PopupUtilities->addAction(QStringLiteral("MS DxDiag"), this, [diagnosis] { startTool(diagnosis); });
+    ActionDxDiag->setVisible(!diagnosis.empty());
+    QMenu *folders = PopupUtilities->addMenu(texts_.exploreFolders);
+    const std::string root = C11_GetSpecialFolders(C11_FOLDER_SYSTEM_ROOT);
+    const std::string programs = C11_GetSpecialFolders(C11_FOLDER_PROGRAM_FILES);
+    const std::string candidates[] = {
+        root + "QdData/",
+        root + "QdvData/",
+        programs,
+        programs + "TAVRO/",
+        std::string(C11_GetSpecialFolders(C11_FOLDER_COMMON_APPLICATION_DATA)) + "TAVRO/",
+        std::string(C11_GetSpecialFolders(C11_FOLDER_APPLICATION_DATA)) + "TAVRO/",
+        std::string(C11_GetSpecialFolders(C11_FOLDER_LOCAL_APPLICATION_DATA)) + "TAVRO/",
+        C11_GetSpecialFolders(C11_FOLDER_TEMPORARY),
+    };
+    for (const std::string &folder : candidates) {
+        if (!C00_IsFolder(folder.c_str()))
+            continue;
+        folders->addAction(fromLibrary(folder), this, [folder] { C00_ExploreFolder(folder.c_str(), 1); });
+    }
+}
+
+void CollectorWindow::setReportButtons(bool enabled)
+{
+    for (QPushButton *button : {xcButtShow, xcButtSave, xcButtSend})
+        button->setEnabled(enabled);
+}
+
+void CollectorWindow::setControls(bool enabled)
+{
+    for (QWidget *control : std::initializer_list<QWidget *>{xcButtStart, ChBoxHtml, ChBoxSysInfo, xcButtUtility})
+        control->setEnabled(enabled && (control != ChBoxSysInfo || systemInfoAllowed()));
+}
+
+QString CollectorWindow::workFile() const
+{
+    return reported_ ? fromLibrary(names_.work) : QString();
+}
+
+bool CollectorWindow::requiredMissing() const
+{
+    for (const QLineEdit *field : {EditCustomer, EditCustomerContact, EditWorker, EditWorkerContact})
+        if (field->text().trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+bool CollectorWindow::askPersonalData()
+{
+    const int answer = panel(350, 130, texts_.personalData, texts_.yes, texts_.no);
+    if (answer != kFirstButton && answer != kSecondButton)
+        return false;
+    removePersonalData_ = answer == kFirstButton;
+    return true;
+}
+
+void CollectorWindow::setProgress(int percent, const QString &text)
+{
+    ProgressCollect->setValue(std::clamp(percent, 0, 100));
+    if (!text.isEmpty())
+        LabelMsgs->setText(text);
+    else if (percent > 100)
+        LabelMsgs->setText(texts_.complete);
+    else
+        LabelMsgs->setText(QStringLiteral("%1 %").arg(std::clamp(percent, 0, 100)));
+    QApplication::processEvents();
+}
+
+void CollectorWindow::collect()
+{
+    xcButtUtility->setEnabled(false);
+    if (options_.contactsRequired && requiredMissing()) {
+        panel(350, 130, texts_.required + QLatin1Char('\n') + texts_.requiredSecond, QStringLiteral("OK"));
+        for (QLineEdit *field : {EditCustomer, EditCustomerContact, EditWorker, EditWorkerContact}) {
+            if (field->text().trimmed().isEmpty()) {
+                field->setFocus();
+                break;
+            }
+        }
+        xcButtUtility->setEnabled(true);
+        return;
+    }
+    if (options_.askPersonalData && !askPersonalData()) {
+        xcButtUtility->setEnabled(true);
+        return;
+    }
+
+    ReportSettings settings;
+    settings.html = ChBoxHtml->isChecked();
+    settings.contact = {toLibrary(EditCustomer->text()), toLibrary(EditCustomerContact->text()),
+                        toLibrary(EditWorker->text()), toLibrary(EditWorkerContact->text()),
+                        reportText(MemoComment->toPlainText())};
+    settings.logRules = {logMask(), removePersonalData_};
+    settings.systemInformation = ChBoxSysInfo->isEnabled() && ChBoxSysInfo->isChecked();
+    settings.printers = systemPrinters();
+    if (const QScreen *screen = this->screen())
+        settings.screen = ScreenFacts{screen->size().width(), screen->size().height(), screen->depth()};
+    settings.progress = [this](int percent) { setProgress(percent); };
+
+    setControls(false);
+    setReportButtons(false);
+    names_ = makeReportNames(settings.html, settings.contact.customer, C00_CurrentDate(),
+                             tavro::platform::loginName());
+    reported_ = buildReport(settings, names_.work, names_.report);
+    setControls(true);
+    setReportButtons(reported_ && !abortRequested_);
+}
+
+void CollectorWindow::view()
+{
+    if (reported_ && C00_IsFile(names_.work.c_str()))
+        C00_RunDocument(names_.work.c_str());
+}
+
+void CollectorWindow::save()
+{
+    if (!reported_ || !C00_IsFile(names_.work.c_str()))
+        return;
+    const QString start = tavro::panels::fromLibraryName(std::string(C11_GetSpecialFolders(C11_FOLDER_DESKTOP)) + names_.save);
+    const QString path = QFileDialog::getSaveFileName(this, QString(), start,
+                                                      QStringLiteral("Log Files (*.log *.htm *.html)"));
+    if (!path.isEmpty())
+        saveTo(path);
+}
+
+bool CollectorWindow::saveTo(const QString &path)
+{
+    const std::string target = tavro::panels::toLibraryName(path);
+    if (C00_FileCopyOrMove(names_.work.c_str(), target.c_str(), 0, 0, 1, 0, 0, 0) <= 0)
+        return false;
+    const QString message = texts_.savedStart + QStringLiteral("    ") + path + texts_.savedEnd;
+    while (panel(550, 165, message, QStringLiteral("OK"), texts_.explore, 2) == kSecondButton)
+        C00_ExploreFolder(C00_GetPath(target.c_str(), nullptr, -1), 0);
+    return true;
+}
+
+void CollectorWindow::send()
+{
+    if (!reported_ || !ftp_.configured() || !C00_IsFile(names_.work.c_str()))
+        return;
+    setControls(false);
+    setReportButtons(false);
+    FtpProgress progress;
+    progress.stage = [this](FtpStage stage) {
+        LabelMsgs->setText(stageText(stage));
+        QApplication::processEvents();
+    };
+    progress.poll = [this] {
+        QApplication::processEvents();
+        return !abortRequested_;
+    };
+    const FtpResult result = uploadFile(ftp_, names_.work, progress);
+    LabelMsgs->setText(outcomeText(result.outcome));
+    // The server and the outcome only: the account stays out of the log.
+    const std::string logText = "FTP " + ftp_.server + ": " + toLibrary(outcomeText(result.outcome)) +
+                                (result.error.empty() ? "" : " (" + result.error + ")");
+    const int level = result.outcome == FtpOutcome::Sent ? C16_LEVEL_INFO : C16_LEVEL_SERIOUS;
+    C16_ErrWatch(0, logText.c_str(), level, 0, 1, 1);
+    setControls(true);
+    setReportButtons(true);
+}
+
+void CollectorWindow::closeEvent(QCloseEvent *event)
+{
+    abortRequested_ = true;
+    event->accept();
+}
+
+void CollectorWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!EditCustomer->text().isEmpty())
+        EditCustomerContact->setFocus();
+}
+
+}  // namespace harvo

@@ -1,0 +1,107 @@
+// The collector's window: the contact fields, the comment, the output
+// choice, the progress bar and message line, and the buttons that
+// collect, view, save and send the report. Everything runs on the window
+// thread; the report and the upload let the window process its messages
+// at every step, so it stays responsive.
+//
+// The send button is shown only when an FTP server is set
+// (delivery/ftp_settings.h). The utilities menu offers the desktop's log
+// viewer and hardware-information program where they are installed.
+#pragma once
+
+#include "delivery/ftp_settings.h"
+#include "output/file_names.h"
+#include "window/texts.h"
+
+#include <QDialog>
+#include <QString>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+
+namespace harvo {
+
+// What the command line gives the window.
+struct FormOptions {
+    Language language = Language::English;
+    QString customer;             // "/u:" and "/w:"
+    bool contactsRequired = true; // without "/ce"
+    bool askPersonalData = false; // "/pd"
+};
+
+// The options of the process's command line.
+FormOptions formOptionsFromCommandLine();
+
+class CollectorWindow : public QDialog {
+public:
+    explicit CollectorWindow(const FormOptions &options, QWidget *parent = nullptr);
+    ~CollectorWindow() override;
+
+    // The buttons' routines.
+    void collect();
+    void view();
+    void save();
+    void send();
+    // Copies the report to `path` and shows where it went; false when the
+    // copy failed.
+    bool saveTo(const QString &path);
+
+    // Sets the bar to `percent` (0..100) and the message line: the percent,
+    // above 100 the completion text, or `text` when given.
+    void setProgress(int percent, const QString &text = {});
+
+    // The finished report, empty before the first collect.
+    QString workFile() const;
+
+    QLineEdit *EditCustomer;
+    QLineEdit *EditCustomerContact;
+    QLineEdit *EditWorker;
+    QLineEdit *EditWorkerContact;
+    // Each types '@' into the contact field beside it.
+    QToolButton *ButtonAtCustomerContact;
+    QToolButton *ButtonAtWorkerContact;
+    QPlainTextEdit *MemoComment;
+    QCheckBox *ChBoxHtml;
+    QCheckBox *ChBoxSysInfo;
+    QLabel *LabelInfo;
+    QLabel *LabelMsgs;
+    QProgressBar *ProgressCollect;
+    QPushButton *xcButtStart;
+    QPushButton *xcButtShow;
+    QPushButton *xcButtSave;
+    QPushButton *xcButtUtility;
+    QPushButton *xcButtSend;
+    QMenu *PopupUtilities;
+    QAction *ActionSysInfo;
+    QAction *ActionEventViewer;
+    QAction *ActionDxDiag;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool requiredMissing() const;
+    // The personal-data question; false when it was closed without answer.
+    bool askPersonalData();
+    void buildUtilities();
+    void setReportButtons(bool enabled);
+    void setControls(bool enabled);
+
+    FormOptions options_;
+    const Texts &texts_;
+    ReportNames names_;
+    FtpSettings ftp_;
+    bool reported_ = false;
+    bool removePersonalData_ = true;
+    bool abortRequested_ = false;
+};
+
+}  // namespace harvo

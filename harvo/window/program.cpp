@@ -1,0 +1,90 @@
+#include "window/program.h"
+
+#include "output/file_names.h"
+#include "report/printers.h"
+#include "report/service_log.h"
+#include "window/form.h"
+#include "platform/account_names.h"
+#include "platform/system_text.h"
+
+#include "tavrolib/c00_files.h"
+#include "tavrolib/c00_frame.h"
+#include "tavrolib/c00_time.h"
+#include "tavrolib/c17_registry.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <optional>
+
+namespace harvo {
+
+namespace {
+
+std::optional<std::string> switchValue(const char *name)
+{
+    // The library's result buffer is reused by the next lookup: copy it now.
+    const char *value = C00_GetCmdLineParam(name, 3);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+bool plainTextName(const std::string &file)
+{
+    return C00_TestExtension(file.c_str(), "log") || C00_TestExtension(file.c_str(), "txt");
+}
+
+}  // namespace
+
+std::string customerFromCommandLine()
+{
+    const std::string customer = switchValue("/u:").value_or("");
+    const std::string workplace = switchValue("/w:").value_or("");
+    if (customer.empty() || workplace.empty())
+        return customer + workplace;
+    return customer + " / " + workplace;
+}
+
+uint8_t logMask()
+{
+    TavroBool found = 0;
+    const uint32_t mask = C17_GetRegistryItemDWord(TAVRO_HKEY_LOCAL_MACHINE, "SOFTWARE\\TAVRO\\harvo", "LogMask", &found);
+    return found ? static_cast<uint8_t>(mask) : kDefaultLogMask;
+}
+
+int collectToFile(const std::string &outFile)
+{
+    ReportSettings settings;
+    settings.html = !plainTextName(outFile);
+    settings.contact.customer = customerFromCommandLine();
+    settings.logRules = {logMask(), !switchValue("/keeppd")};
+    settings.systemInformation = true;
+    settings.printers = systemPrinters();
+    const ReportNames names = makeReportNames(settings.html, settings.contact.customer, C00_CurrentDate(),
+                                              tavro::platform::loginName());
+    const bool built = buildReport(settings, names.work, names.report);
+    const bool copied = built && C00_FileCopyOrMove(names.work.c_str(), outFile.c_str(), 0, 1, 1, 0, 0, 0) > 0;
+    C00_DeleteFiles(names.work.c_str(), C00_DELETE_FILES, nullptr);
+    if (!copied) {
+        std::fprintf(stderr, "harvo: the report could not be written to %s\n", tavro::platform::onSystem(outFile).c_str());
+        return kExitNotWritten;
+    }
+    std::printf("%s\n", tavro::platform::onSystem(outFile).c_str());
+    return kExitDone;
+}
+
+int run(int argc, char **argv)
+{
+    if (const std::optional<std::string> outFile = switchValue("/out:")) {
+        if (outFile->empty()) {
+            std::fprintf(stderr, "usage: harvo /out:FILE [/u:CUSTOMER] [/w:WORKPLACE] [/keeppd]\n");
+            return kExitUsage;
+        }
+        QCoreApplication application(argc, argv);
+        return collectToFile(*outFile);
+    }
+    QApplication application(argc, argv);
+    CollectorWindow form(formOptionsFromCommandLine());
+    form.exec();
+    return kExitDone;
+}
+
+}  // namespace harvo

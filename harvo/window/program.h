@@ -1,0 +1,41 @@
+// harvo's start after the library: the window, with the switches "/u:",
+// "/w:" (the customer field), "/lng:" (the language letter), "/ce" (contact
+// fields not required) and "/pd" (ask about personal data before each
+// report). Without a window it collects a report straight into a file, for
+// scripts and remote service work:
+//
+//   harvo /out:FILE [/u:CUSTOMER] [/w:WORKPLACE] [/keeppd]
+//
+// FILE ending in ".log" or ".txt" gets plain text, any other name HTML.
+// "/u:" and "/w:" fill the customer field as the window does ("/w:" after
+// " / "). Personal data are removed from service logs unless "/keeppd" is
+// given. The report ends with the system-information export. The path of
+// the finished report goes to standard output.
+#pragma once
+
+#include "report/builder.h"
+
+#include <string>
+
+namespace harvo {
+
+enum ExitCode : int {
+    kExitDone = 0,
+    kExitUsage = 1,        // "/out:" without a file
+    kExitNotWritten = 2,
+};
+
+// The customer field from "/u:" and "/w:".
+std::string customerFromCommandLine();
+
+// The one-byte mask of scrambled service logs: the machine setting
+// SOFTWARE\TAVRO\harvo "LogMask" of the registry store, else the default.
+uint8_t logMask();
+
+// Collects a report to `outFile` (a QCoreApplication exists); an exit code.
+int collectToFile(const std::string &outFile);
+
+// Everything between the library's start and stop.
+int run(int argc, char **argv);
+
+}  // namespace harvo
