@@ -1,9 +1,9 @@
 // Fuzzes the viewer's PPM and JPEG readers and the drawing of marks and
 // curves from stored blocks: whatever the bytes, a picture of the claimed
 // size or none, and a layer of the panel's size.
-#include "core/jpeg_picture.h"
-#include "core/marks.h"
-#include "core/picture.h"
+#include "picture/decode.h"
+#include "picture/jpeg.h"
+#include "picture/marks.h"
 
 #include <algorithm>
 #include <cstdint>

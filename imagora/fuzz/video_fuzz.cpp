@@ -1,7 +1,7 @@
 // Fuzzes the viewer's video decoder from memory: opening, the frame count
 // and one frame. Work per input is bounded by the packet and read limits;
 // whatever the bytes, a frame is of the video's size or none.
-#include "core/video.h"
+#include "video/decoder.h"
 
 #include <cstdint>
 #include <cstdlib>

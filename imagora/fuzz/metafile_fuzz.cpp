@@ -1,7 +1,7 @@
 // Fuzzes the viewer's metafile player: whatever the bytes, a picture within
 // the side limit or none, and no picture from bytes it did not recognise.
 // An offscreen application gives the text records their fonts.
-#include "core/metafile.h"
+#include "metafile/render.h"
 
 #include <QGuiApplication>
 

@@ -1,7 +1,7 @@
 // Fuzzes the viewer's record block reader in both forms. Whatever the
 // bytes, a block is read whole or refused; what is read is written again
 // and reads back the same.
-#include "core/record_data.h"
+#include "record/data.h"
 
 #include <cstdint>
 #include <cstdlib>
