@@ -14,12 +14,12 @@
 //
 // Exit codes: 0 done, 1 a library or function is missing or start-up
 // failed, 2 bad arguments, 3 another copy of the same program runs.
-#include "core/binding.h"
-#include "core/ctrl_form.h"
-#include "core/print_job.h"
-#include "core/program.h"
-#include "core/settings.h"
-#include "core/start.h"
+#include "libraries.h"
+#include "print/job.h"
+#include "record/settings.h"
+#include "window/program.h"
+#include "window/start.h"
+#include "window/viewer_window.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -74,7 +74,7 @@ int main(int argc, char **argv)
     if (prepared != 0)
         return prepared;
 
-    imagora::CtrlForm form(api, std::move(startup));
+    imagora::ViewerWindow form(api, std::move(startup));
     form.start();
     form.show();
     if (!item.isEmpty()) {

@@ -10,10 +10,10 @@
 // writes.
 //
 // Exit codes: 0 written, 1 a file could not be read or OUT written, 2 usage.
-#include "core/ansi.h"
-#include "core/items.h"
-#include "core/marks.h"
-#include "core/record_data.h"
+#include "picture/marks.h"
+#include "record/data.h"
+#include "record/item_files.h"
+#include "tavrolib/client.hpp"
 
 #include <QDateTime>
 #include <QFile>
@@ -108,7 +108,7 @@ int main(int argc, char **argv)
             if (i + 1 >= argc)
                 return usage();
             if (argv[i][2] == 'e') {
-                record.title = imagora::toAnsi(QString::fromLocal8Bit(argv[++i])).toStdString();
+                record.title = tavro::client::toLibrary(QString::fromLocal8Bit(argv[++i])).toStdString();
                 continue;
             }
             record.report = readAll(argv[++i]);
@@ -120,7 +120,7 @@ int main(int argc, char **argv)
         }
         imagora::StoredItem item;
         const QFileInfo info(QString::fromLocal8Bit(argv[i]));
-        item.name = imagora::toAnsi(info.fileName()).toStdString();
+        item.name = tavro::client::toLibrary(info.fileName()).toStdString();
         item.type = imagora::itemType(item.name);
         std::optional<std::vector<uint8_t>> data = readAll(argv[i]);
         if (!data || item.type == '?') {

@@ -1,8 +1,8 @@
 // The viewer as a program: its libraries from its own folder, one copy per
 // program name, and the stand-in database program seeing it register and
 // show a record.
-#include "core/record_data.h"
 #include "kartex.h"
+#include "record/data.h"
 #include "support/temp_root.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // it, and a curve block with one stroke.
 #pragma once
 
-#include "core/record_data.h"
+#include "record/data.h"
 
 #include <cstring>
 #include <string>

@@ -3,7 +3,7 @@
 // by window_main.cpp before any test runs.
 #pragma once
 
-#include "core/binding.h"
+#include "libraries.h"
 #include "support/temp_root.h"
 
 namespace imagora {

@@ -2,7 +2,7 @@
 // set-up calls of the C interface.
 #include "library/edit_form.h"
 
-#include "library/binding.h"
+#include "library/tavrolib.h"
 #include "library/find_dialog.h"
 #include "library/hidden_text.h"
 #include "library/ini_file.h"
@@ -107,7 +107,7 @@ EditForm::EditForm(QWidget *parent, QObject *notify, uint32_t message, const QSt
 
     // Start-up: the older phrase file and the phrase list.
     const Library *functions = library();
-    QString older = QDir(fromLibrary(functions ? functions->getApplicationPath() : nullptr))
+    QString older = QDir(fromLibrary(functions ? functions->C04_GetApplicationPath() : nullptr))
                         .filePath(QStringLiteral("fraze.dxt"));
     if (showMessages_) {
         auto *box = new QMessageBox(QMessageBox::Information, caption,

@@ -2,7 +2,7 @@
 // and inserting a phrase, adding and deleting one, and the phrase editor.
 #include "library/edit_form.h"
 
-#include "library/binding.h"
+#include "library/tavrolib.h"
 #include "library/open_editor.h"
 #include "library/phrase_box.h"
 #include "library/protection.h"

@@ -3,7 +3,7 @@
 // caret and the formatting commands.
 #include "library/edit_form.h"
 
-#include "library/binding.h"
+#include "library/tavrolib.h"
 #include "library/gdt_items.h"
 #include "library/printing.h"
 #include "library/rich_editor.h"

@@ -3,7 +3,7 @@
 // leaves the work to the editor window.
 #include "scribo.h"
 
-#include "library/binding.h"
+#include "library/tavrolib.h"
 #include "library/edit_form.h"
 #include "library/open_editor.h"
 #include "library/registry.h"

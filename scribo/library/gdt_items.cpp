@@ -1,6 +1,6 @@
 #include "library/gdt_items.h"
 
-#include "library/binding.h"
+#include "library/tavrolib.h"
 #include "library/ini_file.h"
 #include "rtf/document.h"
 

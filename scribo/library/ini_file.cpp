@@ -1,6 +1,6 @@
 #include "library/ini_file.h"
 
-#include "library/binding.h"
+#include "library/tavrolib.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -23,25 +23,25 @@ QByteArray editorFileName(const char *suffix, const char *extension)
         return {};
     // The host program's file name without folder and extension.
     QByteArray host = toLibraryName(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
-    const char *name = functions->getFolderFile(9, 1, 0, (host + suffix).constData(), nullptr, extension);
+    const char *name = functions->C04_PS_GetFolderFile(9, 1, 0, (host + suffix).constData(), nullptr, extension);
     return name ? QByteArray(name) : QByteArray();
 }
 
 IniFile::IniFile(const QByteArray &file) : functions_(library())
 {
     if (functions_ && !file.isEmpty())
-        functions_->iniOpen(&handle_, file.constData());
+        functions_->C15_IniOpen(&handle_, file.constData());
 }
 
 IniFile::~IniFile()
 {
     if (handle_)
-        functions_->iniClose(&handle_);
+        functions_->C15_IniClose(&handle_);
 }
 
 bool IniFile::access(const char *section, const char *key, void *value, int32_t kind, bool write)
 {
-    return handle_ && functions_->iniReadWrite(&handle_, section, key, value, kind, write, nullptr);
+    return handle_ && functions_->C15_IniReadWrite(&handle_, section, key, value, kind, write, nullptr);
 }
 
 void IniFile::readInt(const char *section, const char *key, int32_t &value)

@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include "tavrolib/c15_ini.h"
+
 #include <cstdint>
 
 namespace scribo {
@@ -36,7 +38,7 @@ private:
     bool access(const char *section, const char *key, void *value, int32_t kind, bool write);
 
     const Library *functions_;
-    void *handle_ = nullptr;
+    TavroIni handle_ = nullptr;
 };
 
 }  // namespace scribo

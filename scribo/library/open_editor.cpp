@@ -1,6 +1,6 @@
 #include "library/open_editor.h"
 
-#include "library/binding.h"
+#include "library/tavrolib.h"
 #include "library/edit_form.h"
 
 #include <QFont>
@@ -17,7 +17,7 @@ EditForm *openEditor(QWidget *parent, QObject *notify, uint32_t message, const Q
     auto *form = new EditForm(parent, notify, message & 0xFFFF, caption);
     // The design's minimum size is cleared; a host sets its own.
     form->setMinimumSize(0, 0);
-    functions->txInit(0, 0, nullptr);
+    functions->C07_TxInit(0, 0, nullptr);
     return form;
 }
 

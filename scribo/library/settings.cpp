@@ -1,6 +1,6 @@
 #include "library/settings.h"
 
-#include "library/binding.h"
+#include "library/tavrolib.h"
 #include "library/ini_file.h"
 
 #include <QDir>
@@ -15,7 +15,7 @@ SettingsFile::SettingsFile(uint32_t message) : message_(message)
         return;
     QString folder = QFileInfo(fromLibraryName(file.constData())).absolutePath();
     if (!QDir().mkpath(folder)) {
-        library()->errWatch(100, ("Cannot create " + toLibrary(folder)).constData(), 2, 1, 1, 0);
+        library()->C16_ErrWatch(100, ("Cannot create " + toLibrary(folder)).constData(), 2, 1, 1, 0);
         return;
     }
     file_ = file;

@@ -1,0 +1,146 @@
+#include "picture/decode.h"
+
+#include "metafile/render.h"
+#include "picture/jpeg.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <algorithm>
+#include <future>
+#include <cmath>
+
+namespace imagora {
+
+bool pictureFits(int64_t width, int64_t height)
+{
+    return width >= 1 && height >= 1 && width <= kPictureLimitBytes / 4 / height;
+}
+
+namespace {
+
+bool isBlank(uint8_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// A decimal number ended by one white-space character; advances `at` past it.
+bool readNumber(std::span<const uint8_t> head, size_t &at, int64_t &value)
+{
+    const size_t start = at;
+    value = 0;
+    while (at < head.size() && head[at] >= '0' && head[at] <= '9') {
+        value = value * 10 + (head[at] - '0');
+        if (value > int64_t(1) << 40)
+            return false;
+        ++at;
+    }
+    if (at == start || at >= head.size() || !isBlank(head[at]))
+        return false;
+    ++at;
+    return true;
+}
+
+}  // namespace
+
+QImage decodePpm(std::span<const uint8_t> bytes)
+{
+    const auto head = bytes.first(std::min<size_t>(bytes.size(), 1024));
+    if (head.size() < 10 || head[0] != 'P' || head[1] != '6' || !isBlank(head[2]))
+        return {};
+    size_t at = 3;
+    int64_t width = 0, height = 0, maximum = 0;
+    if (!readNumber(head, at, width) || !readNumber(head, at, height) || !readNumber(head, at, maximum))
+        return {};
+    if (maximum < 1 || maximum > 65535 || !pictureFits(width, height))
+        return {};
+    const auto samples = bytes.subspan(at);
+    const size_t sampleSize = maximum > 255 ? 2 : 1;
+    if (samples.size() / sampleSize / 3 / size_t(width) < size_t(height))
+        return {};
+    QImage image(int(width), int(height), QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
+    const int64_t divisor = std::max<int64_t>(1, std::llround(double(maximum) / 256.0));
+    size_t next = 0;
+    const auto sample = [&] {
+        if (sampleSize == 1)
+            return int(samples[next++]);
+        const int64_t wide = (int64_t(samples[next]) << 8) | samples[next + 1];
+        next += 2;
+        return int(std::min<int64_t>(255, wide / divisor));
+    };
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int red = sample(), green = sample();
+            line[x] = qRgb(red, green, sample());
+        }
+    }
+    return image;
+}
+
+namespace {
+
+// The largest reduction of the decoder whose result still covers `shown`;
+// 1 when none does.
+int reductionFor(QSize full, QSize shown)
+{
+    for (int reduction : {8, 4, 2})
+        if ((full.width() + reduction - 1) / reduction >= shown.width() &&
+            (full.height() + reduction - 1) / reduction >= shown.height())
+            return reduction;
+    return 1;
+}
+
+QImage decodeJpegWithShown(std::span<const uint8_t> bytes, const DecodeExtras &extras)
+{
+    const QSize full = jpegSize(bytes);
+    const QSize size = full.isValid() && extras.shownSize && extras.shown ? extras.shownSize(full) : QSize();
+    const int reduction = size.isEmpty() ? 1 : reductionFor(full, size);
+    if (reduction == 1)
+        return decodeJpeg(bytes);
+    auto quick = std::async(std::launch::async, [bytes, size, reduction] {
+        return decodeJpeg(bytes, reduction).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    });
+    QImage picture = decodeJpeg(bytes);
+    QImage copy = quick.get();
+    if (!picture.isNull())
+        *extras.shown = std::move(copy);
+    return picture;
+}
+
+}  // namespace
+
+QImage decodePicture(const QString &path, const DecodeExtras &extras)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.read(kPictureLimitBytes + 1024);
+    const std::span<const uint8_t> view(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
+    const QString extension = QFileInfo(path).suffix().toUpper();
+    if (extension == "PPM")
+        return decodePpm(view);
+    if (extension == "WMF" || extension == "EMF") {
+        const Metafile metafile = playMetafile(view);
+        if (metafile.recognised && extras.log)
+            extras.log("metafile: " + QString::number(metafile.skipped) + " records skipped");
+        return metafile.picture;
+    }
+    if (QImage jpeg = decodeJpegWithShown(view, extras); !jpeg.isNull())
+        return jpeg;
+    QBuffer source;
+    source.setData(bytes);
+    QImageReader reader(&source);
+    reader.setAutoTransform(false);
+    reader.setAllocationLimit(int(kPictureLimitBytes >> 20));
+    const QSize claimed = reader.size();
+    if (claimed.isValid() && !pictureFits(claimed.width(), claimed.height()))
+        return {};
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace imagora

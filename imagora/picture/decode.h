@@ -1,0 +1,58 @@
+// Picture decoding: a picture item's file becomes a 24-bit colour image
+// (QImage::Format_RGB32) at its full size, or a null image when it cannot be
+// decoded.
+//
+// JPEG goes through our own decoder (picture/jpeg.h), which writes the
+// final pixels directly; BMP, PNG, TIFF and JPEGs it cannot take (CMYK) go
+// through Qt's readers. Nothing is rotated by EXIF (the marks stay at the
+// stored pixel positions); the kind comes from the content. PPM is our own reader of binary
+// "P6" files: the header is magic, width, height and maximum value, each
+// ended by exactly one white-space character, no comments. Samples above a
+// maximum of 255 are two bytes, most significant first, divided by
+// round(maximum / 256) and clamped to 255. WMF and EMF go through our
+// metafile player (metafile/render.h), which tells the log how many records it
+// skipped.
+//
+// Every decode is bounded by one allocation limit, `kPictureLimitBytes`,
+// checked against the claimed size before any pixel memory is taken.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+namespace imagora {
+
+// Enough for a 100-megapixel scan at 32 bits per pixel with room to spare.
+inline constexpr int64_t kPictureLimitBytes = int64_t(512) << 20;
+
+// Whether a picture of width x height at 4 bytes per pixel fits the limit.
+bool pictureFits(int64_t width, int64_t height);
+
+// A binary PPM from its bytes; null when the header is bad, the picture
+// does not fit or the samples end early.
+QImage decodePpm(std::span<const uint8_t> bytes);
+
+// The size the picture area shows a picture of the given size at.
+using ShownSize = std::function<QSize(QSize)>;
+
+// What a caller may want beside the picture.
+struct DecodeExtras {
+    // With both: a JPEG that is shown at half its size or less also gets
+    // its shown copy in `*shown`, made from a reduced decode on a second
+    // thread while the full picture decodes, so the first paint needs no
+    // scaling of the full picture.
+    ShownSize shownSize;
+    QImage *shown = nullptr;
+    // Receives a line about a played metafile.
+    std::function<void(const QString &)> log;
+};
+
+// The picture in `path`; PPM and metafiles are chosen by the file's
+// upper-cased extension, the other kinds by their content.
+QImage decodePicture(const QString &path, const DecodeExtras &extras = {});
+
+}  // namespace imagora

@@ -1,0 +1,237 @@
+#include "picture/marks.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace imagora {
+
+namespace {
+
+constexpr int kEntrySize = 28;
+constexpr int32_t kCoordinateLimit = 1 << 24;
+
+int32_t getInt(const uint8_t *at)
+{
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | at[i];
+    return int32_t(v);
+}
+
+void putInt(uint8_t *at, int32_t value)
+{
+    const auto v = uint32_t(value);
+    for (int i = 0; i < 4; ++i)
+        at[i] = uint8_t(v >> (8 * i));
+}
+
+bool inRange(int32_t v) { return v > -kCoordinateLimit && v < kCoordinateLimit; }
+
+int scaled(int v, int to, int from) { return int(std::lround(double(v) * to / from)); }
+
+}  // namespace
+
+QColor markColour(uint32_t value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
+
+uint32_t markValue(const QColor &colour)
+{
+    return uint32_t(colour.red()) | uint32_t(colour.green()) << 8 | uint32_t(colour.blue()) << 16;
+}
+
+bool markUsed(const MarkTable &table, int index) { return table[size_t(index * kEntrySize)] != 0; }
+
+std::optional<Mark> markAt(const MarkTable &table, int index)
+{
+    const uint8_t *entry = table.data() + index * kEntrySize;
+    Mark mark;
+    mark.shape = char(entry[0]);
+    mark.colour = uint32_t(getInt(entry + 4));
+    mark.width = getInt(entry + 8);
+    const int32_t l = getInt(entry + 12), t = getInt(entry + 16), r = getInt(entry + 20), b = getInt(entry + 24);
+    if ((mark.shape != '0' && mark.shape != '4') || mark.width < 1 || mark.width > 3)
+        return std::nullopt;
+    if (!inRange(l) || !inRange(t) || !inRange(r) || !inRange(b))
+        return std::nullopt;
+    mark.rect = QRect(QPoint(std::min(l, r), std::min(t, b)), QPoint(std::max(l, r), std::max(t, b)));
+    return mark;
+}
+
+int freeMark(const MarkTable &table)
+{
+    for (int i = 0; i < kMarkEntries; ++i)
+        if (!markUsed(table, i))
+            return i;
+    return -1;
+}
+
+void putMark(MarkTable &table, int index, const Mark &mark)
+{
+    uint8_t *entry = table.data() + index * kEntrySize;
+    std::memset(entry, 0, kEntrySize);
+    entry[0] = uint8_t(mark.shape);
+    putInt(entry + 4, int32_t(mark.colour));
+    putInt(entry + 8, mark.width);
+    putInt(entry + 12, mark.rect.left());
+    putInt(entry + 16, mark.rect.top());
+    putInt(entry + 20, mark.rect.right());
+    putInt(entry + 24, mark.rect.bottom());
+}
+
+int curvePairs(const CurveBlock &curves)
+{
+    const int32_t count = getInt(curves.data() + 4);
+    if (getInt(curves.data()) != -2 || count < 1 || count > kCurvePairs)
+        return 0;
+    return count;
+}
+
+QPoint curvePair(const CurveBlock &curves, int index)
+{
+    return {getInt(curves.data() + index * 8), getInt(curves.data() + index * 8 + 4)};
+}
+
+namespace {
+
+void appendPair(CurveBlock &curves, QPoint pair)
+{
+    const int count = curvePairs(curves);
+    putInt(curves.data() + count * 8, pair.x());
+    putInt(curves.data() + count * 8 + 4, pair.y());
+    putInt(curves.data() + 4, count + 1);
+}
+
+}  // namespace
+
+bool beginStroke(CurveBlock &curves, uint32_t colour, QPoint point)
+{
+    const int count = curvePairs(curves);
+    if (count == 0 || count + 2 > kCurvePairs)
+        return false;
+    appendPair(curves, {-1, int(colour)});
+    appendPair(curves, point);
+    return true;
+}
+
+bool addCurvePoint(CurveBlock &curves, QPoint point)
+{
+    const int count = curvePairs(curves);
+    if (count == 0 || count + 1 > kCurvePairs)
+        return false;
+    appendPair(curves, point);
+    return true;
+}
+
+QRect grownForEllipse(const QRect &r)
+{
+    const int w = r.right() - r.left(), h = r.bottom() - r.top();
+    const int dx = int(std::lround(kEllipseGrowth * w)), dy = int(std::lround(kEllipseGrowth * h));
+    return QRect(QPoint(r.left() - dx, r.top() - dy), QPoint(r.right() + dx, r.bottom() + dy));
+}
+
+QRect screenRect(QSize picture, QSize client, bool trueSize)
+{
+    if (picture.isEmpty() || client.isEmpty())
+        return {QPoint(0, 0), client};
+    if (trueSize) {
+        const int left = std::max(0, (client.width() - picture.width()) / 2);
+        const int top = std::max(0, (client.height() - picture.height()) / 2);
+        return {left, top, picture.width(), picture.height()};
+    }
+    QSize size;
+    if (double(picture.width()) / picture.height() >= double(client.width()) / client.height())
+        size = QSize(client.width(), scaled(picture.height(), client.width(), picture.width()));
+    else
+        size = QSize(scaled(picture.width(), client.height(), picture.height()), client.height());
+    return {(client.width() - size.width()) / 2, (client.height() - size.height()) / 2, size.width(), size.height()};
+}
+
+QPoint toPicture(QPoint p, QSize picture, QSize screen)
+{
+    if (screen.isEmpty() || picture.isEmpty())
+        return p;
+    return {scaled(p.x(), picture.width(), screen.width()), scaled(p.y(), picture.height(), screen.height())};
+}
+
+QPoint toScreen(QPoint p, QSize picture, QSize screen)
+{
+    if (screen.isEmpty() || picture.isEmpty())
+        return p;
+    return {scaled(p.x(), screen.width(), picture.width()), scaled(p.y(), screen.height(), picture.height())};
+}
+
+int paintMarks(QPainter &p, const MarkTable &table, const CurveBlock &curves, int curveWidth,
+               const std::function<QPoint(QPoint)> &map, double penScale)
+{
+    int bad = 0;
+    p.setBrush(Qt::NoBrush);
+    for (int i = 0; i < kMarkEntries; ++i) {
+        if (!markUsed(table, i))
+            continue;
+        const auto mark = markAt(table, i);
+        if (!mark) {
+            ++bad;
+            continue;
+        }
+        p.setPen(QPen(markColour(mark->colour), mark->width * penScale));
+        const QRect r(map(mark->rect.topLeft()), map(mark->rect.bottomRight()));
+        if (mark->shape == '4')
+            p.drawEllipse(r);
+        else
+            p.drawRect(r);
+    }
+    QPen pen(markColour(0xFFFFFF), std::clamp(curveWidth, 1, 3) * penScale);
+    QPoint last;
+    bool move = true;
+    const int count = curvePairs(curves);
+    for (int i = 1; i < count; ++i) {
+        const QPoint pair = curvePair(curves, i);
+        if (pair.x() == -1) {
+            pen.setColor(markColour(uint32_t(pair.y())));
+            move = true;
+            continue;
+        }
+        if (!inRange(pair.x()) || !inRange(pair.y())) {
+            ++bad;
+            move = true;
+            continue;
+        }
+        const QPoint at = map(pair);
+        if (!move) {
+            p.setPen(pen);
+            p.drawLine(last, at);
+        }
+        last = at;
+        move = false;
+    }
+    return bad;
+}
+
+QImage marksLayer(const MarkTable &table, const CurveBlock &curves, int curveWidth, QSize picture,
+                  QSize screen, int *skipped)
+{
+    QImage layer(screen, QImage::Format_RGB32);
+    if (layer.isNull())
+        return layer;
+    layer.fill(Qt::black);
+    int bad = 0;
+    {
+        QPainter p(&layer);
+        p.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+        bad = paintMarks(p, table, curves, curveWidth, [&](QPoint at) { return toScreen(at, picture, screen); });
+    }
+    if (skipped)
+        *skipped = bad;
+    QImage out = layer.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if ((line[x] & 0xFFFFFF) == 0)
+                line[x] = 0;
+    }
+    return out;
+}
+
+}  // namespace imagora

@@ -1,0 +1,188 @@
+#include "picture/tools.h"
+
+#include "window/button_pictures.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QPainter>
+#include <QShortcut>
+#include <QToolButton>
+
+namespace imagora {
+
+const std::array<MarkColourEntry, 9> &markColourTable()
+{
+    static const std::array<MarkColourEntry, 9> table = {{{"Red", 0x0000FF},
+                                                          {"Lime", 0x00FF00},
+                                                          {"Yellow", 0x00FFFF},
+                                                          {"Blue", 0xFF0000},
+                                                          {"Fuchsia", 0xFF00FF},
+                                                          {"Aqua", 0xFFFF00},
+                                                          {"White", 0xFFFFFF},
+                                                          {"Black", 0x000001},
+                                                          {"User", 33023}}};
+    return table;
+}
+
+QIcon colourIcon(uint32_t value)
+{
+    QPixmap square(16, 16);
+    square.fill(markColour(value));
+    QPainter p(&square);
+    p.setPen(Qt::gray);
+    p.drawRect(0, 0, 15, 15);
+    return QIcon(square);
+}
+
+namespace {
+
+QToolButton *pictureButton(QWidget *bar, const char *name, const QString &text, const QString &tip)
+{
+    return toolButton(bar, name, text, tip, {56, 44});
+}
+
+constexpr MarkShape kShapes[3] = {MarkShape::Ellipse, MarkShape::Rectangle, MarkShape::Curve};
+
+}  // namespace
+
+PictureTools::PictureTools(PictureView *view, Settings &settings, QWidget *bar, const Text &tx)
+    : QObject(view), view_(view), settings_(settings)
+{
+    trueSize_ = pictureButton(bar, "SpeedButtonTrueSize", "1:1", "True size");
+    trueSize_->setCheckable(true);
+    trueSize_->setChecked(settings.trueSize);
+    invert_ = pictureButton(bar, "SpeedButtonInvert", "F7\nInvert", "Invert (F7)");
+    alpha_ = pictureButton(bar, "SpeedButtonAlpha", "F8\nFoil", "Foil (F8)");
+    // The mark mode and the marks' visibility have no visible controls; the
+    // hidden button and menu item keep their states for the settings.
+    mask_ = pictureButton(bar, "SpeedButtonMask", "Marks", "Marks");
+    mask_->setCheckable(true);
+    mask_->setChecked(settings.maskOn);
+    mask_->hide();
+    connect(trueSize_, &QToolButton::toggled, view, &PictureView::setTrueSize);
+    connect(mask_, &QToolButton::toggled, view, &PictureView::setMarksOn);
+    connect(invert_, &QToolButton::clicked, view, &PictureView::invert);
+    connect(alpha_, &QToolButton::clicked, this, &PictureTools::showFoil);
+    QWidget *window = bar->window();
+    connect(new QShortcut(Qt::Key_F7, window), &QShortcut::activated, invert_, &QToolButton::click);
+    connect(new QShortcut(Qt::Key_F8, window), &QShortcut::activated, alpha_, &QToolButton::click);
+
+    menu_ = new QMenu(view);
+    menu_->setObjectName("PopupMenuMask");
+    const char *shapeNames[3] = {"Elipsy", "Obdelniky", "Krivky"};
+    const int shapeTexts[3] = {32, 33, 37};
+    const char *shapeFallbacks[3] = {"Elipsa", "Obdélník", "Křivky"};
+    auto *group = new QActionGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        shapes_[i] = menu_->addAction(tx(shapeTexts[i], shapeFallbacks[i]), this,
+                                      [this, i] { setShape(kShapes[i]); });
+        shapes_[i]->setObjectName(shapeNames[i]);
+        shapes_[i]->setCheckable(true);
+        group->addAction(shapes_[i]);
+    }
+    colours_ = menu_->addMenu(tx(34, "Barva"));
+    colours_->menuAction()->setObjectName("Barva1");
+    for (int i = 0; i < 9; ++i) {
+        QAction *a = colours_->addAction(colourIcon(i == 8 ? settings.userColour : markColourTable()[i].value),
+                                         markColourTable()[i].name, this, [this, i] { chooseColour(i); });
+        if (i == 8)
+            user_ = a;
+    }
+    menu_->addSeparator();
+    menu_->addAction("Smazat značky", view, &PictureView::clearMarks)->setObjectName("SmazatZnacky1");
+    copy_ = menu_->addAction("Kopírovat do schránky", this, &PictureTools::copyToClipboard);
+    copy_->setObjectName("CopytoClipboard1");
+    marksShown_ = menu_->addAction("Značky viditelné");
+    marksShown_->setObjectName("ZnackyVis");
+    marksShown_->setCheckable(true);
+    marksShown_->setChecked(settings.maskVisible);
+    marksShown_->setVisible(false);
+    connect(marksShown_, &QAction::toggled, view, &PictureView::setMarksShown);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this,
+            [this](QPoint at) { menu_->popup(view_->mapToGlobal(at)); });
+
+    foil_ = new FoilDialog(window, tx(38, "Foil"), tx(39, "Level"));
+    foil_->setFoil({settings.foilOn, settings.foilLevel, QColor(settings.foilRed, settings.foilGreen, settings.foilBlue)},
+                   settings.foilLock);
+    foil_->changed = [this](const Foil &f) { view_->setFoil(f); };
+    foil_->closed = [this] { store(); };
+    view->setFoil(foil_->foil());
+    view->setTrueSize(settings.trueSize);
+    view->setMarksOn(settings.maskOn);
+    view->setMarksShown(settings.maskVisible);
+    applySettings();
+}
+
+void PictureTools::applySettings()
+{
+    view_->setPenWidth(settings_.markWidth);
+    view_->setPenColour(settings_.markColour);
+    user_->setIcon(colourIcon(settings_.userColour));
+    for (int i = 0; i < 3; ++i)
+        if (int(kShapes[i]) == settings_.markShape)
+            setShape(kShapes[i]);
+    colours_->menuAction()->setIcon(QIcon());
+    for (int i = 0; i < 9; ++i)
+        if ((i == 8 ? settings_.userColour : markColourTable()[size_t(i)].value) == settings_.markColour)
+            colours_->menuAction()->setIcon(colourIcon(settings_.markColour));
+}
+
+void PictureTools::setShape(MarkShape shape)
+{
+    view_->setShape(shape);
+    for (int i = 0; i < 3; ++i)
+        shapes_[i]->setChecked(kShapes[i] == shape);
+    if (shapeChosen)
+        shapeChosen(shape);
+}
+
+void PictureTools::chooseColour(int entry)
+{
+    const uint32_t value = entry == 8 ? settings_.userColour : markColourTable()[size_t(entry)].value;
+    view_->setPenColour(value);
+    colours_->menuAction()->setIcon(colourIcon(value));
+}
+
+void PictureTools::setUserColour(uint32_t value)
+{
+    settings_.userColour = value;
+    user_->setIcon(colourIcon(value));
+}
+
+void PictureTools::copyToClipboard()
+{
+    if (copy_->isEnabled() && !view_->picture().isNull())
+        QApplication::clipboard()->setImage(view_->picture());
+}
+
+void PictureTools::showFoil()
+{
+    if (settings_.alphaPlace != QPoint(-1, -1))
+        foil_->move(settings_.alphaPlace);
+    foil_->show();
+    foil_->raise();
+}
+
+void PictureTools::store()
+{
+    const Foil f = foil_->foil();
+    settings_.foilLevel = f.level;
+    settings_.foilRed = f.colour.red();
+    settings_.foilGreen = f.colour.green();
+    settings_.foilBlue = f.colour.blue();
+    settings_.foilLock = foil_->locked();
+    settings_.foilOn = f.on;
+    if (foil_->isVisible())
+        settings_.alphaPlace = foil_->pos();
+    settings_.trueSize = view_->trueSize();
+    settings_.maskOn = view_->marksOn();
+    settings_.maskVisible = view_->marksShown();
+    settings_.markWidth = view_->penWidth();
+    settings_.markColour = view_->penColour();
+    settings_.markShape = int(view_->shape());
+}
+
+}  // namespace imagora

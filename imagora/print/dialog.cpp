@@ -1,0 +1,284 @@
+#include "print/dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QStyle>
+
+namespace imagora {
+
+namespace {
+
+// `text` cut from the left to fit `width`, the cut marked with "...".
+QString shortenedFromLeft(const QString &text, const QFontMetrics &metrics, int width)
+{
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    for (qsizetype cut = 1; cut < text.size(); ++cut) {
+        const QString shown = "..." + text.mid(cut);
+        if (metrics.horizontalAdvance(shown) <= width)
+            return shown;
+    }
+    return "...";
+}
+
+bool userInput(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+PrintDialog::PrintDialog(QWidget *parent, Settings &settings, const Text &tx)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), settings_(settings), tx_(tx)
+{
+    setObjectName("TFormPrint");
+    setWindowTitle(tx(5, "Tisk"));
+    auto *grid = new QGridLayout(this);
+
+    auto *printer = new QGroupBox(" " + tx(59, "Tiskárna") + " ", this);
+    auto *printerGrid = new QVBoxLayout(printer);
+    name_ = new QLineEdit(printer);
+    name_->setObjectName("EditPrinter");
+    name_->setReadOnly(true);
+    name_->setMinimumWidth(260);
+    setup_ = new QPushButton(tx(60, "&Nastavení tiskárny..."), printer);
+    remember_ = new QCheckBox(tx(61, "Pamatovat si vybranou tiskárnu"), printer);
+    printerGrid->addWidget(name_);
+    printerGrid->addWidget(setup_);
+    printerGrid->addWidget(remember_);
+
+    auto *options = new QGroupBox(" " + tx(66, "Volby") + " ", this);
+    auto *optionRow = new QVBoxLayout(options);
+    invert_ = new QCheckBox(tx(62, "Inverzní tisk"), options);
+    blend_ = new QCheckBox(tx(63, "Alphablending"), options);
+    marks_ = new QCheckBox(tx(64, "Tisknout značky"), options);
+    for (QCheckBox *box : {invert_, blend_, marks_})
+        optionRow->addWidget(box);
+
+    print_ = new QPushButton(tx(65, "&Tisknout"), this);
+    print_->setDefault(true);
+    cancel_ = new QPushButton(tx(36, "&Storno"), this);
+    grid->addWidget(printer, 0, 0, 1, 3);
+    grid->addWidget(options, 1, 0, 1, 3);
+    grid->setColumnStretch(0, 1);
+    grid->addWidget(print_, 2, 1);
+    grid->addWidget(cancel_, 2, 2);
+
+    remember_->setChecked(settings_.rememberPrinter);
+    invert_->setChecked(settings_.invertPrint);
+    blend_->setChecked(settings_.brightPrint);
+    marks_->setChecked(settings_.maskPrint);
+    connect(remember_, &QCheckBox::toggled, this, [this](bool on) { settings_.rememberPrinter = on; });
+    connect(invert_, &QCheckBox::toggled, this, [this](bool on) { settings_.invertPrint = on; });
+    connect(blend_, &QCheckBox::toggled, this, [this](bool on) { settings_.brightPrint = on; });
+    connect(marks_, &QCheckBox::toggled, this, [this](bool on) { settings_.maskPrint = on; });
+    connect(setup_, &QPushButton::clicked, this, &PrintDialog::setUp);
+    connect(print_, &QPushButton::clicked, this, &PrintDialog::print);
+    connect(cancel_, &QPushButton::clicked, this, &PrintDialog::reject);
+
+    askPdfFile = [this] { return QFileDialog::getSaveFileName(this, {}, pdfSuggestion_, "PDF (*.pdf)"); };
+    askSetup = [this](QPrinter &target) { return QPrintDialog(&target, this).exec() == QDialog::Accepted; };
+
+    // The remembered printer when it is still there, else the default one.
+    const bool remembered = settings_.rememberPrinter && printerNames().contains(settings_.printer);
+    selectPrinter(remembered ? settings_.printer : defaultPrinterName());
+}
+
+PrintDialog::~PrintDialog() = default;
+
+void PrintDialog::selectPrinter(const QString &name)
+{
+    printer_ = name;
+    updateState();
+}
+
+QString PrintDialog::shownPrinterName() const { return name_->text(); }
+
+void PrintDialog::updateState()
+{
+    const int room = name_->width() - 2 * name_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) - 8;
+    name_->setText(shortenedFromLeft(printer_, name_->fontMetrics(), room));
+    name_->setToolTip(printer_);
+    print_->setEnabled(!printer_.isEmpty() && !printing_);
+    for (QWidget *w : {static_cast<QWidget *>(setup_), static_cast<QWidget *>(remember_)})
+        w->setEnabled(!printing_);
+}
+
+void PrintDialog::setDocumentItem(bool document)
+{
+    invert_->setEnabled(!document);
+    marks_->setEnabled(!document);
+}
+
+void PrintDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    updateState();
+}
+
+void PrintDialog::store()
+{
+    settings_.printer = printer_;
+    if (isVisible())
+        settings_.printPlace = pos();
+}
+
+bool PrintDialog::openWindow()
+{
+    if (printer_ != pdfPrinterName() && !printerAnswers(printer_)) {
+        refuse(180, "the printer \"" + printer_ + "\" cannot be queried");
+        return false;
+    }
+    if (settings_.printPlace != QPoint(-1, -1))
+        move(settings_.printPlace);
+    show();
+    raise();
+    updateState();
+    return true;
+}
+
+void PrintDialog::note(int number, const QString &line) const
+{
+    if (logLine)
+        logLine(number, line);
+}
+
+void PrintDialog::refuse(int number, const QString &why)
+{
+    const QString text = tx_(46, "Tiskárna není k dispozici.");
+    note(number, text + " " + why);
+    if (showMessage)
+        showMessage(text);
+}
+
+QPrinter *PrintDialog::systemPrinter()
+{
+    if (!printerAnswers(printer_))
+        return nullptr;
+    if (!system_ || system_->outputFormat() != QPrinter::NativeFormat || system_->printerName() != printer_)
+        system_ = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(printer_), QPrinter::HighResolution);
+    return system_->isValid() ? system_.get() : nullptr;
+}
+
+void PrintDialog::setUp()
+{
+    const bool pdf = printer_ == pdfPrinterName();
+    QPrinter *target = pdf ? nullptr : systemPrinter();
+    if (!pdf && !target) {
+        refuse(181, "the printer \"" + printer_ + "\" cannot be set up");
+        return;
+    }
+    if (pdf) {
+        system_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        system_->setOutputFormat(QPrinter::PdfFormat);
+        system_->setOutputFileName(pdfSuggestion_);
+        target = system_.get();
+    }
+    if (!askSetup || !askSetup(*target))
+        return;
+    if (target->outputFormat() == QPrinter::PdfFormat) {
+        pdfSuggestion_ = target->outputFileName();
+        selectPrinter(pdfPrinterName());
+        return;
+    }
+    selectPrinter(target->printerName());
+}
+
+void PrintDialog::print()
+{
+    if (printing_)
+        return;
+    const std::optional<PrintContent> page = content ? content() : std::nullopt;
+    if (!page) {
+        note(100, "Print: no item, nothing printed");
+        return;
+    }
+    const bool pdf = printer_ == pdfPrinterName();
+    QPrinter *system = pdf ? nullptr : systemPrinter();
+    if (!pdf && !system) {
+        last_ = {PrintOutcome::Failed, "the printer \"" + printer_ + "\" cannot be queried"};
+        refuse(181, last_.error);
+        return;
+    }
+    const QString file = pdf && askPdfFile ? askPdfFile() : QString();
+    if (pdf && file.isEmpty()) {
+        last_ = {PrintOutcome::Cancelled, "no file chosen"};
+        return;
+    }
+
+    // Between pages the print window alone takes input: Cancel must reach
+    // the job, while the main window must not change the item under it.
+    printing_ = true;
+    cancelled_ = false;
+    updateState();
+    qApp->installEventFilter(this);
+    const auto goOn = [this] {
+        QApplication::processEvents();
+        return !cancelled_;
+    };
+    last_ = pdf ? printToPdf(file, *page, page->header.version, goOn)
+                : runPrintJob(*system, *page, page->header.version, goOn);
+    qApp->removeEventFilter(this);
+    printing_ = false;
+    settings_.printer = printer_;
+    updateState();
+
+    const QString where = pdf ? "the PDF file " + file : "the printer \"" + printer_ + "\"";
+    switch (last_.outcome) {
+    case PrintOutcome::Printed:
+        note(100, "Printed on " + where);
+        break;
+    case PrintOutcome::Cancelled:
+        note(100, "Print on " + where + " cancelled; nothing printed");
+        break;
+    case PrintOutcome::Failed:
+        refuse(181, "Print on " + where + " failed: " + last_.error);
+        return;
+    }
+    hide();
+}
+
+void PrintDialog::cancel()
+{
+    cancelled_ = true;
+}
+
+bool PrintDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!printing_ || !userInput(event) || !watched->isWidgetType())
+        return QDialog::eventFilter(watched, event);
+    const QWidget *target = static_cast<QWidget *>(watched);
+    return target->window() != this;
+}
+
+void PrintDialog::reject()
+{
+    if (printing_) {
+        cancel();
+        return;
+    }
+    store();
+    hide();
+}
+
+}  // namespace imagora

@@ -1,0 +1,110 @@
+// The print window: the selected printer (its name shortened from the left
+// to fit), the printer set-up through the print dialog, the options
+// (remember the printer, invert, foil blend, marks) and the buttons Print
+// and Cancel. Print runs the job for the current item while the window
+// stays up: between pages it handles events, so Cancel (or Escape) aborts
+// the job; the window closes when the job is over. Without a running job
+// Cancel and Escape close the window.
+//
+// The printers are the print system's and the PDF printer, which asks for
+// its file when a job starts. A printer that cannot be queried gives the
+// message of text 46, logged with the number 180 (opening the window) or
+// 181 (setting up or running a job).
+#pragma once
+
+#include "print/job.h"
+#include "record/settings.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QLineEdit;
+class QPrinter;
+class QPushButton;
+
+namespace imagora {
+
+class PrintDialog : public QDialog {
+    Q_OBJECT
+public:
+    using Text = std::function<QString(int, const char *)>;
+    PrintDialog(QWidget *parent, Settings &settings, const Text &tx);
+    ~PrintDialog() override;
+
+    // Shows the window at its stored place; with a printer that cannot be
+    // queried text 46 instead. Whether it is shown.
+    bool openWindow();
+    // Invert and marks do not apply to documents.
+    void setDocumentItem(bool document);
+    void selectPrinter(const QString &name);
+    const QString &printerName() const { return printer_; }
+    // The shortened name the window shows.
+    QString shownPrinterName() const;
+    bool printing() const { return printing_; }
+    // The outcome of the last job.
+    const PrintResult &lastResult() const { return last_; }
+    // The printer and the place into the settings (the options go there
+    // as they change).
+    void store();
+
+    // Prints the current item (the Print button).
+    void print();
+    // Aborts the running job before its next page.
+    void cancel();
+
+    // What to print, with the options as the settings hold them; nothing
+    // when there is no item.
+    std::function<std::optional<PrintContent>()> content;
+    // The PDF printer's file; empty: no job. Tests set it.
+    std::function<QString()> askPdfFile;
+    // The printer set-up on `printer`; whether it was accepted.
+    std::function<bool(QPrinter &)> askSetup;
+    // A line for the log with its number, and a message for the user.
+    std::function<void(int, const QString &)> logLine;
+    std::function<void(const QString &)> showMessage;
+
+    QPushButton *printButton() const { return print_; }
+    QPushButton *cancelButton() const { return cancel_; }
+    QPushButton *setupButton() const { return setup_; }
+    QCheckBox *rememberBox() const { return remember_; }
+    QCheckBox *invertBox() const { return invert_; }
+    QCheckBox *blendBox() const { return blend_; }
+    QCheckBox *marksBox() const { return marks_; }
+
+    // Cancel and Escape: abort the running job, else close the window.
+    void reject() override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void note(int number, const QString &line) const;
+    void setUp();
+    void refuse(int number, const QString &why);
+    void updateState();
+    QPrinter *systemPrinter();
+
+    Settings &settings_;
+    Text tx_;
+    QString printer_;
+    std::unique_ptr<QPrinter> system_;   // the selected printer of the print system
+    QString pdfSuggestion_;              // a file the set-up dialog chose
+    bool printing_ = false;
+    bool cancelled_ = false;
+    PrintResult last_;
+    QLineEdit *name_ = nullptr;
+    QPushButton *setup_ = nullptr;
+    QCheckBox *remember_ = nullptr;
+    QCheckBox *invert_ = nullptr;
+    QCheckBox *blend_ = nullptr;
+    QCheckBox *marks_ = nullptr;
+    QPushButton *print_ = nullptr;
+    QPushButton *cancel_ = nullptr;
+};
+
+}  // namespace imagora

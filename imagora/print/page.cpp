@@ -1,0 +1,208 @@
+#include "print/page.h"
+
+#include <QFontMetrics>
+#include <QLocale>
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace imagora {
+
+namespace {
+
+constexpr int kCornerRadius = 50;  // device pixels
+constexpr double kReportGap = 2, kCaptionRise = 0.8;
+
+QFont printFont(double points, bool bold)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+QFont titleFont() { return printFont(12, true); }
+
+int lineWidth(const PageUnits &cm, double width) { return std::max(1, int(std::lround(width * cm.x))); }
+
+// `text` with its top left at `at` in `font`.
+void drawTextAt(QPainter &p, QPoint at, const QFont &font, const QString &text)
+{
+    p.setFont(font);
+    p.drawText(at.x(), at.y() + QFontMetrics(font, p.device()).ascent(), text);
+}
+
+int textWidth(QPainter &p, const QFont &font, const QString &text)
+{
+    return QFontMetrics(font, p.device()).horizontalAdvance(text);
+}
+
+void drawHeader(QPainter &p, const PageUnits &cm, const PrintHeader &h)
+{
+    const QRect box = cm.rect(1, 1.5, 19, 2.7);
+    p.setPen(QPen(Qt::black, lineWidth(cm, 0.02)));
+    p.setBrush(QColor(0xD0, 0xD0, 0xD0));
+    p.drawRoundedRect(box, kCornerRadius, kCornerRadius);
+    p.setBrush(Qt::NoBrush);
+
+    // Labels and values: a label is left out when its value is empty.
+    const QPoint first(box.left() + int(0.2 * cm.x), box.top() + int(0.1 * cm.y));
+    const QPoint second = first + QPoint(0, int(box.height() / 2.0 - 0.15 * cm.y));
+    const QString nameLabel = h.name.isEmpty() ? QString() : h.nameLabel;
+    const QString birthLabel = h.birthNumber.isEmpty() ? QString() : h.birthLabel;
+    const int labels = std::max(textWidth(p, titleFont(), nameLabel), textWidth(p, titleFont(), birthLabel));
+    const int valueX = first.x() + labels + (labels > 0 ? int(0.2 * cm.x) : 0);
+    drawTextAt(p, first, titleFont(), nameLabel);
+    drawTextAt(p, second, titleFont(), birthLabel);
+    drawTextAt(p, {valueX, first.y()}, titleFont(), h.name);
+    drawTextAt(p, {valueX, second.y()}, titleFont(), h.birthNumber);
+
+    p.setFont(titleFont());
+    p.drawText(QRect(box.left(), first.y(), box.width(), box.height()), Qt::AlignHCenter | Qt::AlignTop,
+               h.examination);
+    if (h.recordTime.isValid()) {
+        p.setFont(printFont(10, false));
+        const QString time = QLocale().toString(h.recordTime.date(), QLocale::LongFormat) + " " +
+                             QLocale().toString(h.recordTime.time(), QLocale::ShortFormat);
+        p.drawText(box.adjusted(0, 0, 0, -int(0.1 * cm.y)), Qt::AlignHCenter | Qt::AlignBottom, time);
+    }
+
+    // The logo as wide as the version label, 0.22 times as high, and the
+    // label under it.
+    const QFont small = printFont(8, true);
+    const int width = textWidth(p, small, h.version);
+    const QRect logo(box.right() - int(0.2 * cm.x) - width, box.top() + int(0.2 * cm.y), width,
+                     int(std::lround(0.22 * width)));
+    if (!h.logo.isNull() && width > 0)
+        p.drawImage(logo, h.logo);
+    drawTextAt(p, logo.bottomLeft() + QPoint(0, 1), small, h.version);
+}
+
+void drawFooter(QPainter &p, const PageUnits &cm, const QString &text)
+{
+    const QRect box = cm.rect(1, 26.8, 19, 27.5);
+    p.setPen(QPen(Qt::black, lineWidth(cm, 0.02)));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(box, kCornerRadius, kCornerRadius);
+    const QFont small = printFont(8, true);
+    p.setFont(small);
+    p.drawText(QRect(box.left(), box.bottom() + 1, box.width(), QFontMetrics(small, p.device()).height()),
+               Qt::AlignHCenter | Qt::AlignTop, text);
+}
+
+QImage preparedPicture(const PrintPicture &picture)
+{
+    QImage image = picture.picture.convertToFormat(QImage::Format_RGB32);
+    if (picture.invert)
+        image.invertPixels();
+    if (picture.foil && picture.foil->on && picture.foil->level > 0) {
+        QColor tint = picture.foil->colour;
+        tint.setAlpha(picture.foil->level);
+        QPainter blend(&image);
+        blend.fillRect(image.rect(), tint);
+    }
+    return image;
+}
+
+void drawPictureInside(QPainter &p, QPagedPaintDevice &device, const QRect &area, const PrintPicture &picture)
+{
+    if (picture.picture.isNull())
+        return;
+    const QSize size = picture.picture.size();
+    const QSizeF deviceDpi(device.logicalDpiX(), device.logicalDpiY());
+    const QRect place = picturePlace(size, area, picture.trueSize, picture.screenDpi, deviceDpi);
+    if (place.isEmpty())
+        return;
+    // The part of the picture inside the area (all of it when fitted).
+    const QRect shown = place.intersected(area);
+    const double sx = double(size.width()) / place.width(), sy = double(size.height()) / place.height();
+    const QRectF source((shown.left() - place.left()) * sx, (shown.top() - place.top()) * sy, shown.width() * sx,
+                        shown.height() * sy);
+    p.drawImage(QRectF(shown), preparedPicture(picture), source);
+
+    if (!picture.marks)
+        return;
+    p.save();
+    p.setClipRect(area);
+    const auto map = [&](QPoint at) {
+        return QPoint(place.left() + int(std::lround(at.x() / sx)), place.top() + int(std::lround(at.y() / sy)));
+    };
+    paintMarks(p, picture.marks->table, picture.marks->curves, picture.marks->curveWidth, map,
+               picture.screenDpi.width() > 0 ? deviceDpi.width() / picture.screenDpi.width() : 1);
+    p.restore();
+}
+
+void drawPicture(QPainter &p, QPagedPaintDevice &device, const PageUnits &cm, const PrintPicture &picture)
+{
+    const QRect area = cm.rect(1, 3.6, 19, 17.1);
+    drawPictureInside(p, device, area, picture);
+    // The frame last: a picture that fills the area does not cover it.
+    p.setPen(QPen(Qt::black, lineWidth(cm, 0.01)));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(area);
+}
+
+}  // namespace
+
+QRect PageUnits::rect(double left, double top, double right, double bottom) const
+{
+    const auto at = [](double v, double unit) { return int(std::lround(v * unit)); };
+    return QRect(QPoint(at(left, x), at(top, y)), QPoint(at(right, x) - 1, at(bottom, y) - 1));
+}
+
+PageUnits pageUnits(const QPagedPaintDevice &device)
+{
+    return {device.logicalDpiX() / 2.54, device.logicalDpiY() / 2.54};
+}
+
+QRect picturePlace(QSize picture, const QRect &area, bool trueSize, QSizeF screenDpi, QSizeF deviceDpi)
+{
+    if (picture.isEmpty() || area.isEmpty())
+        return {};
+    if (!trueSize)
+        return screenRect(picture, area.size(), false).translated(area.topLeft());
+    if (screenDpi.width() <= 0 || screenDpi.height() <= 0)
+        return {};
+    const QSize size(int(std::lround(picture.width() * deviceDpi.width() / screenDpi.width())),
+                     int(std::lround(picture.height() * deviceDpi.height() / screenDpi.height())));
+    return QRect(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2,
+                 size.width(), size.height());
+}
+
+bool composePages(QPainter &painter, QPagedPaintDevice &device, const PrintContent &content,
+                  const std::function<bool()> &goOn)
+{
+    const PageUnits cm = pageUnits(device);
+    drawHeader(painter, cm, content.header);
+    if (!content.document) {
+        if (content.picture)
+            drawPicture(painter, device, cm, *content.picture);
+        const QRect report = cm.rect(1, 17.1 + kReportGap, 19, 26.5);
+        drawTextAt(painter, {report.left(), report.top() - int(kCaptionRise * cm.y)}, titleFont(), content.caption);
+        if (content.text)
+            content.text(painter, report, 0);
+        drawFooter(painter, cm, content.footer);
+        return true;
+    }
+    // A document: a page at a time, each new page with its header box. A
+    // text printer that does not move on ends the job instead of looping.
+    const QRect pageArea = cm.rect(1, 3.6, 19, 26.5);
+    int first = 0;
+    while (content.text) {
+        const int next = content.text(painter, pageArea, first);
+        if (next <= first)
+            break;
+        if (goOn && !goOn())
+            return false;
+        if (!device.newPage())
+            return false;
+        drawHeader(painter, cm, content.header);
+        first = next;
+    }
+    drawFooter(painter, cm, content.footer);
+    return true;
+}
+
+}  // namespace imagora

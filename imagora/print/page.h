@@ -1,0 +1,96 @@
+// The printed page of an item, drawn onto the painter of a paged device
+// (a printer at its job resolution).
+//
+// Page units: one centimetre is the device's horizontal (x) or vertical (y)
+// dots per inch divided by 2.54, counted from the top left of the printable
+// area. The page holds
+//  - the header box (x 1..19 cm, y 1.5..2.7 cm): name and birth number with
+//    their labels (a label is left out when its value is empty), the
+//    examination, the record time, the logo and the version label;
+//  - the picture area (x 1..19 cm, y 3.6..17.1 cm): the picture fitted or at
+//    its true screen size (cut evenly around its centre to the area),
+//    inverted and with the foil blended over on request, the marks clipped
+//    to the area and mapped like the picture;
+//  - the caption and one page of the report below the picture area
+//    (from 2 cm below it to 26.5 cm);
+//  - the footer box (y 26.8..27.5 cm) with its text centred below it.
+// A document prints page by page into x 1..19 cm, y 3.6..26.5 cm, every page
+// with its own header box; the composer starts the pages itself (the text
+// printer never does), so no page is left blank.
+#pragma once
+
+#include "picture/marks.h"
+#include "picture/view.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace imagora {
+
+struct PrintHeader {
+    QString nameLabel, name;           // texts 14 and 15 with their values
+    QString birthLabel, birthNumber;
+    QString examination;
+    QDateTime recordTime;
+    QImage logo;                       // drawn at the right above the version label
+    QString version;
+};
+
+// The marks of the item, copied: a job that handles events between pages
+// must not depend on the item list staying as it is.
+struct PrintMarks {
+    MarkTable table{};
+    CurveBlock curves = emptyCurves();
+    int curveWidth = 1;
+};
+
+struct PrintPicture {
+    QImage picture;                    // full size, as decoded (not inverted)
+    bool trueSize = false;
+    QSizeF screenDpi{96, 96};          // the screen the true size refers to
+    bool invert = false;
+    std::optional<Foil> foil;          // blended over with its opacity
+    std::optional<PrintMarks> marks;   // printed when present
+};
+
+// Prints one page of an editor's text into `area` (device pixels) from
+// character `first`; the first character of the next page, 0 when done.
+using TextPrinter = std::function<int(QPainter &painter, const QRect &area, int first)>;
+
+struct PrintContent {
+    PrintHeader header;
+    std::optional<PrintPicture> picture;  // picture and video items
+    TextPrinter text;                     // the report, or the whole document
+    bool document = false;
+    QString caption;                      // above the report
+    QString footer;                       // below the footer box
+};
+
+// Centimetres in device pixels of a paged device.
+struct PageUnits {
+    double x = 0, y = 0;
+    QRect rect(double left, double top, double right, double bottom) const;
+};
+PageUnits pageUnits(const QPagedPaintDevice &device);
+
+// Where the whole picture lies on the page: fitted into `area` keeping its
+// proportions, or at its true size (picture pixels / screen dpi * device
+// dpi); centred in the area either way. At true size it may be larger than
+// the area; what is printed is its part inside the area.
+QRect picturePlace(QSize picture, const QRect &area, bool trueSize, QSizeF screenDpi, QSizeF deviceDpi);
+
+// Draws the pages of `content` onto `painter`, active on `device`. Between
+// two pages `goOn` is asked (it may handle events); false stops the job.
+// Whether every page was drawn.
+bool composePages(QPainter &painter, QPagedPaintDevice &device, const PrintContent &content,
+                  const std::function<bool()> &goOn);
+
+}  // namespace imagora

@@ -1,0 +1,240 @@
+#include "record/data.h"
+
+#include "record/item_files.h"
+
+#include <cstring>
+#include <limits>
+#include <set>
+
+namespace imagora {
+
+namespace {
+
+constexpr char kSignature[] = "Tavro General Picture Viewer";
+constexpr int kSignatureField = 33;
+constexpr char kFileTitle[] = "Poznamky celkove";
+constexpr char kFileNotes[] = "Poznamky souboru";
+constexpr char kReportNotes[] = "Poznamky editoru";
+
+// Item header offsets.
+constexpr size_t kDataSizeAt = 4, kTypeAt = 8, kCreatedAt = 16, kWrittenAt = 24, kNameAt = 32,
+                 kMarksAt = 296, kCurvesAt = 520, kNotesAt = 4616, kNotesAtV1 = 520;
+
+int32_t getInt(std::span<const uint8_t> b, size_t at)
+{
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | b[at + size_t(i)];
+    return static_cast<int32_t>(v);
+}
+
+double getDouble(std::span<const uint8_t> b, size_t at)
+{
+    uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i)
+        bits = (bits << 8) | b[at + size_t(i)];
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+void putInt(std::vector<uint8_t> &b, size_t at, int32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + size_t(i)] = static_cast<uint8_t>(uint32_t(value) >> (8 * i));
+}
+
+void putDouble(std::vector<uint8_t> &b, size_t at, double value)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int i = 0; i < 8; ++i)
+        b[at + size_t(i)] = static_cast<uint8_t>(bits >> (8 * i));
+}
+
+void putText(std::vector<uint8_t> &b, size_t at, std::string_view text, size_t field)
+{
+    std::memcpy(b.data() + at, text.data(), std::min(text.size(), field - 1));
+}
+
+// A zero-terminated text inside `field` bytes; nothing when the terminator
+// is missing.
+std::optional<std::string> getText(std::span<const uint8_t> b, size_t at, size_t field)
+{
+    const uint8_t *begin = b.data() + at;
+    const void *zero = std::memchr(begin, 0, field);
+    if (!zero)
+        return std::nullopt;
+    return std::string(reinterpret_cast<const char *>(begin), static_cast<const uint8_t *>(zero) - begin);
+}
+
+// A curve block keeps its points only when its header pair is sound; a
+// count of 512 is a full block.
+void checkCurves(CurveBlock &curves)
+{
+    std::span<const uint8_t> b(curves);
+    const int32_t x = getInt(b, 0), y = getInt(b, 4);
+    if (x != -2 || y < 0 || y > 512)
+        curves = emptyCurves();
+}
+
+ReadResult damaged(ReadResult result, std::string problem)
+{
+    result.status = ReadResult::Damaged;
+    result.problem = std::move(problem);
+    result.record = {};
+    return result;
+}
+
+}  // namespace
+
+CurveBlock emptyCurves()
+{
+    CurveBlock curves{};
+    std::vector<uint8_t> head(8);
+    putInt(head, 0, -2);
+    putInt(head, 4, 1);
+    std::memcpy(curves.data(), head.data(), 8);
+    return curves;
+}
+
+BlockHead readHead(std::span<const uint8_t> block)
+{
+    BlockHead head;
+    if (block.size() < size_t(kBlockHeaderSize))
+        return head;
+    head.signature = std::memcmp(block.data(), kSignature, sizeof kSignature) == 0;
+    const uint8_t *v = block.data() + kSignatureField;
+    head.versionText = std::to_string(v[0]) + "." + std::to_string(v[1]) + "." + std::to_string(v[2]) + "." +
+                       std::to_string(v[3]);
+    if ((v[0] == 1 || v[0] == 2) && v[1] == 0 && v[2] == 0 && v[3] == 0)
+        head.version = v[0];
+    head.count = getInt(block, 41);
+    head.current = getInt(block, 45);
+    head.total = getInt(block, 49);
+    return head;
+}
+
+ReadResult readRecordData(std::span<const uint8_t> block, BlockForm form)
+{
+    ReadResult result;
+    const BlockHead head = readHead(block);
+    if (!head.signature)
+        return result;
+    result.versionText = head.versionText;
+    if (head.version == 0) {
+        result.status = ReadResult::UnknownVersion;
+        return result;
+    }
+    result.version = head.version;
+    if (getInt(block, 37) != kBlockHeaderSize)
+        return damaged(std::move(result), "header size is not 1078");
+    // The items end at the block's end; the stored total is checked against
+    // it only in the database form, where nothing precedes the block.
+    const size_t end = block.size();
+    if (form == BlockForm::Database && (head.total < kBlockHeaderSize || size_t(head.total) > end))
+        return damaged(std::move(result), "total size " + std::to_string(head.total) + " does not fit the block");
+    const size_t headerSize = head.version == 2 ? kItemHeaderSize : kItemHeaderSizeV1;
+    const size_t gap = head.version == 1 && form == BlockForm::Database ? kGapV1 : 0;
+    if (head.count < 0 || size_t(head.count) > (end - kBlockHeaderSize) / headerSize)
+        return damaged(std::move(result), "item count " + std::to_string(head.count) + " does not fit the block");
+
+    StoredRecord &record = result.record;
+    if (form == BlockForm::Database)
+        record.title = getText(block, 53, kTitleField).value_or("");
+    std::set<std::string> names;
+    size_t at = kBlockHeaderSize;
+    for (int32_t i = 0; i < head.count; ++i) {
+        if (end - at < headerSize + gap)
+            return damaged(std::move(result), "item " + std::to_string(i) + " runs past the block");
+        std::span<const uint8_t> h = block.subspan(at, headerSize);
+        const int32_t size = getInt(h, kDataSizeAt);
+        const size_t dataAt = at + headerSize + gap;
+        if (size < 0 || size_t(size) > end - dataAt)
+            return damaged(std::move(result), "item " + std::to_string(i) + " has data size " + std::to_string(size));
+        std::span<const uint8_t> data = block.subspan(dataAt, size_t(size));
+        at = dataAt + size_t(size);
+        const char type = char(h[kTypeAt]);
+        if (type == '0') {
+            record.report.emplace(data.begin(), data.end());
+            record.reportCreated = getDouble(h, kCreatedAt);
+            record.reportWritten = getDouble(h, kWrittenAt);
+            continue;
+        }
+        const std::optional<std::string> name = getText(h, kNameAt, kNameField);
+        if (!name || !safeItemName(*name) || itemType(*name) == '?' || !names.insert(*name).second) {
+            result.skipped.push_back("item " + std::to_string(i) + " skipped: name \"" + name.value_or("?") +
+                                     "\" cannot be a file of the record");
+            continue;
+        }
+        StoredItem item;
+        item.name = *name;
+        item.type = itemType(*name);
+        item.created = getDouble(h, kCreatedAt);
+        item.written = getDouble(h, kWrittenAt);
+        std::memcpy(item.marks.data(), h.data() + kMarksAt, kMarkTableSize);
+        if (head.version == 2) {
+            std::memcpy(item.curves.data(), h.data() + kCurvesAt, kCurveBlockSize);
+            checkCurves(item.curves);
+        }
+        item.data.assign(data.begin(), data.end());
+        record.items.push_back(std::move(item));
+    }
+    record.current = head.current;
+    result.status = ReadResult::Ok;
+    return result;
+}
+
+int64_t recordDataSize(const StoredRecord &record, int64_t leading)
+{
+    int64_t total = leading + kBlockHeaderSize + kItemHeaderSize;
+    for (const StoredItem &item : record.items)
+        total += kItemHeaderSize + int64_t(item.data.size());
+    return total + (record.report ? int64_t(record.report->size()) : 0);
+}
+
+std::optional<std::vector<uint8_t>> writeRecordData(const StoredRecord &record, BlockForm form, int64_t leading)
+{
+    const int64_t total = recordDataSize(record, leading);
+    if (total > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    // Built front to back into reserved memory: the data is copied once and
+    // never zero-filled first (a record may hold hundreds of megabytes).
+    std::vector<uint8_t> block;
+    block.reserve(size_t(total - leading));
+    block.resize(kBlockHeaderSize);
+    std::memcpy(block.data(), kSignature, sizeof kSignature);
+    block[33] = 2;
+    putInt(block, 37, kBlockHeaderSize);
+    putInt(block, 41, int32_t(record.items.size() + 1));
+    putInt(block, 45, record.current);
+    putInt(block, 49, int32_t(total));
+    putText(block, 53, form == BlockForm::Database ? std::string_view(record.title) : kFileTitle, kTitleField);
+
+    // Appends an item header; the item's own fields go at the returned place.
+    auto header = [&](char type, double created, double written, size_t size, std::string_view notes) {
+        const size_t at = block.size();
+        block.resize(at + kItemHeaderSize);
+        putInt(block, at, kItemHeaderSize);
+        putInt(block, at + kDataSizeAt, int32_t(size));
+        block[at + kTypeAt] = uint8_t(type);
+        putDouble(block, at + kCreatedAt, created);
+        putDouble(block, at + kWrittenAt, written);
+        putText(block, at + kNotesAt, notes, kTitleField);
+        return at;
+    };
+    for (const StoredItem &item : record.items) {
+        const size_t at = header(item.type, item.created, item.written, item.data.size(), kFileNotes);
+        putText(block, at + kNameAt, item.name, kNameField);
+        std::memcpy(block.data() + at + kMarksAt, item.marks.data(), kMarkTableSize);
+        std::memcpy(block.data() + at + kCurvesAt, item.curves.data(), kCurveBlockSize);
+        block.insert(block.end(), item.data.begin(), item.data.end());
+    }
+    const size_t reportSize = record.report ? record.report->size() : 0;
+    header('0', record.reportCreated, record.reportWritten, reportSize, kReportNotes);
+    if (reportSize > 0)
+        block.insert(block.end(), record.report->begin(), record.report->end());
+    return block;
+}
+
+}  // namespace imagora

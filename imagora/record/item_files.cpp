@@ -1,0 +1,58 @@
+#include "record/item_files.h"
+
+#include <cmath>
+
+namespace imagora {
+
+char itemType(std::string_view name)
+{
+    const QString upper = QString::fromLocal8Bit(name.data(), qsizetype(name.size())).toUpper();
+    for (const char *ext : {".JPG", ".JPEG", ".BMP", ".WMF", ".EMF", ".PPM", ".PNG", ".TIF", ".TIFF"})
+        if (upper.endsWith(QLatin1String(ext)))
+            return '1';
+    for (const char *ext : {".AVI", ".ASF"})
+        if (upper.endsWith(QLatin1String(ext)))
+            return '2';
+    return upper.endsWith(QLatin1String(".RTF")) ? '4' : '?';
+}
+
+const QStringList &scanMasks()
+{
+    static const QStringList masks = {"*.JPG", "*.JPEG", "*.BMP", "*.WMF", "*.EMF",
+                                      "*.AVI", "*.ASF",  "*.RTF", "*.PPM",
+                                      "*.PNG", "*.TIF", "*.TIFF"};
+    return masks;
+}
+
+bool safeItemName(std::string_view name)
+{
+    if (name.empty() || name.size() > 260 || name == "." || name == "..")
+        return false;
+    for (unsigned char c : name)
+        if (c < 32 || c == '/' || c == '\\')
+            return false;
+    return true;
+}
+
+namespace {
+// 30 December 1899 is 25569 days before 1 January 1970.
+constexpr double kEpochDays = 25569.0;
+constexpr double kSecondsPerDay = 86400.0;
+}  // namespace
+
+double toDayCount(const QDateTime &time)
+{
+    const qint64 local = time.toSecsSinceEpoch() + time.offsetFromUtc();
+    return kEpochDays + double(local) / kSecondsPerDay;
+}
+
+QDateTime fromDayCount(double days)
+{
+    if (!std::isfinite(days) || days < 0 || days > 2958465.0)  // beyond 31.12.9999
+        return {};
+    const qint64 local = std::llround((days - kEpochDays) * kSecondsPerDay);
+    QDateTime utc = QDateTime::fromSecsSinceEpoch(local, Qt::UTC);
+    return QDateTime(utc.date(), utc.time());  // the same wall clock, local
+}
+
+}  // namespace imagora

@@ -1,0 +1,164 @@
+// The picture area offscreen: marks drawn with mouse drags land in the
+// item's table in picture coordinates and stay there across resizes; the
+// composite of picture, foil and marks read back from a grab; the foil
+// window's lock. Screenshots go to the build tree.
+#include "picture/tools.h"
+#include "picture/view.h"
+#include "window/foil_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QDir>
+#include <QSlider>
+#include <QTest>
+
+namespace imagora {
+namespace {
+
+class View : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QImage image(400, 300, QImage::Format_RGB888);
+        image.fill(qRgb(40, 80, 120));
+        view.resize(800, 400);
+        view.setFoil({true, 0, QColor(128, 128, 128)});
+        view.setPicture(image, &marks, &curves);
+        view.show();
+    }
+
+    // A left-button drag between two widget points.
+    void drag(QPoint from, QPoint to)
+    {
+        QTest::mousePress(&view, Qt::LeftButton, {}, from);
+        QTest::mouseMove(&view, (from + to) / 2);
+        QTest::mouseMove(&view, to);
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, to);
+    }
+
+    static void shoot(QWidget &widget, const char *name)
+    {
+        QDir().mkpath(IMAGORA_SCREENSHOTS);
+        widget.grab().save(QString(IMAGORA_SCREENSHOTS "/") + name);
+    }
+
+    MarkTable marks{};
+    CurveBlock curves = emptyCurves();
+    PictureView view;
+    int changes = 0;
+};
+
+TEST_F(View, DraggedMarksAreStoredInPictureCoordinates)
+{
+    view.marksChanged = [this] { ++changes; };
+    ASSERT_EQ(view.screen(), QRect(133, 0, 533, 400));
+    const QPoint origin = view.screen().topLeft();
+    drag(origin + QPoint(100, 100), origin + QPoint(300, 200));
+    auto mark = markAt(marks, 0);
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->shape, '0');
+    EXPECT_EQ(mark->rect, QRect(QPoint(75, 75), QPoint(225, 150)));
+
+    view.setShape(MarkShape::Ellipse);
+    drag(origin + QPoint(100, 100), origin + QPoint(200, 200));
+    mark = markAt(marks, 1);
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->shape, '4');
+    EXPECT_EQ(mark->rect, QRect(toPicture(origin + QPoint(79, 79) - origin, {400, 300}, {533, 400}),
+                                toPicture(QPoint(221, 221), {400, 300}, {533, 400})));
+
+    // A resize keeps the picture positions; the marks follow on screen.
+    view.resize(400, 300);
+    EXPECT_EQ(markAt(marks, 0)->rect, QRect(QPoint(75, 75), QPoint(225, 150)));
+    EXPECT_EQ(view.grab().toImage().pixel(75, 100), markColour(view.penColour()).rgb());
+
+    // Eight entries at most; a drag towards the upper left clears all.
+    view.setShape(MarkShape::Rectangle);
+    for (int i = 0; i < 7; ++i)
+        drag({10 + i, 10}, {50 + i, 60});
+    EXPECT_EQ(freeMark(marks), -1);
+    EXPECT_EQ(markAt(marks, 7)->rect.left(), 15);
+    view.setShape(MarkShape::Curve);
+    drag({20, 250}, {200, 280});
+    EXPECT_EQ(curvePairs(curves), 5);
+    EXPECT_EQ(curvePair(curves, 1), QPoint(-1, int(view.penColour())));
+    view.setShape(MarkShape::Rectangle);
+    drag({300, 250}, {100, 100});
+    EXPECT_EQ(marks, MarkTable{});
+    EXPECT_EQ(curves, emptyCurves());
+    EXPECT_GE(changes, 10);
+}
+
+TEST_F(View, CompositeIsPictureFoilAndMarksOnTop)
+{
+    putMark(marks, 0, {'0', 0x000001, 3, QRect(QPoint(50, 50), QPoint(350, 250))});
+    putMark(marks, 1, {'4', 0x00FFFF, 2, QRect(QPoint(100, 100), QPoint(300, 200))});
+    view.redrawMarks();
+    view.setFoil({true, 128, QColor(0, 255, 0)});
+    shoot(view, "picture-marks-foil.png");
+    const QImage shot = view.grab().toImage();
+    const QRect s = view.screen();
+    // Inside: the picture under the green foil at half opacity.
+    const QColor inside = shot.pixelColor(s.topLeft() + QPoint(20, 20));
+    EXPECT_NEAR(inside.red(), 20, 2);
+    EXPECT_NEAR(inside.green(), 168, 2);
+    EXPECT_NEAR(inside.blue(), 60, 2);
+    // Marks over the foil, "Black" as drawn.
+    const QPoint black = s.topLeft() + toScreen({50, 150}, {400, 300}, s.size());
+    EXPECT_EQ(shot.pixel(black), qRgb(1, 0, 0));
+    EXPECT_EQ(shot.pixel(s.topLeft() + toScreen({200, 100}, {400, 300}, s.size())), qRgb(255, 255, 0));
+    // Outside the panel: black background.
+    EXPECT_EQ(shot.pixel(10, 200), qRgb(0, 0, 0));
+
+    view.invert();
+    view.setFoil({false, 128, QColor(0, 255, 0)});
+    view.setTrueSize(true);
+    view.resize(300, 200);
+    shoot(view, "picture-true-size-inverted.png");
+    EXPECT_EQ(view.grab().toImage().pixel(10, 10), qRgb(215, 175, 135));
+    view.invert();
+    EXPECT_EQ(view.picture().pixel(0, 0), qRgb(40, 80, 120));
+}
+
+TEST_F(View, ToolsSetTheViewAndCopyTheInvertedPicture)
+{
+    Settings settings;
+    settings.markShape = 512;
+    settings.markColour = 0x000001;
+    QWidget bar;
+    auto *tools = new PictureTools(&view, settings, &bar, [](int, const char *text) { return QString::fromUtf8(text); });
+    EXPECT_EQ(view.shape(), MarkShape::Curve);
+    EXPECT_EQ(view.penColour(), 0x000001u);
+    view.invert();
+    tools->copyToClipboard();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().pixel(0, 0), qRgb(215, 175, 135));
+    tools->chooseColour(2);
+    tools->store();
+    EXPECT_EQ(settings.markColour, 0x00FFFFu);
+}
+
+TEST(Foil, LockAndHexadecimalValues)
+{
+    FoilDialog form(nullptr, "Foil", "Level");
+    Foil seen;
+    form.changed = [&](const Foil &f) { seen = f; };
+    form.setFoil({true, 0x40, QColor(10, 20, 60)}, false);
+    form.lock()->setChecked(true);
+    EXPECT_EQ(seen.colour, QColor(30, 30, 30));
+    form.slider(2)->setValue(0xAB);
+    EXPECT_EQ(seen.colour, QColor(0xAB, 0xAB, 0xAB));
+    EXPECT_EQ(form.colourText(), "00ABABAB");
+    form.lock()->setChecked(false);
+    form.slider(1)->setValue(0x12);
+    EXPECT_EQ(form.colourText(), "00ABAB12");
+    EXPECT_EQ(seen.level, 0x40);
+    form.show();
+    QDir().mkpath(IMAGORA_SCREENSHOTS);
+    form.grab().save(IMAGORA_SCREENSHOTS "/foil-window.png");
+}
+
+}  // namespace
+}  // namespace imagora

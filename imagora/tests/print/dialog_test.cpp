@@ -1,0 +1,286 @@
+// The print window of the viewer in this process, with both libraries
+// loaded from the program's folder: F6, the options per item kind, the
+// printer name, a picture with its report and a three-page document printed
+// to the PDF printer and read back, and jobs that must not leave a file.
+// Screenshots of the window and the rendered pages go to the build tree.
+#include "pdf_pages.h"
+#include "print/dialog.h"
+#include "record/work_folder.h"
+#include "window/viewer_window.h"
+#include "window_main.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace imagora {
+namespace {
+
+int serial = 0;
+
+const QString kNoPrinter = "Tiskárna není k dispozici.";
+
+class PrintWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        here = QString::fromStdString(root->path()) + "/case" + QString::number(++serial);
+        data = here + "/acquired";
+        QDir().mkpath(data);
+        QDir().mkpath(IMAGORA_SCREENSHOTS);
+    }
+
+    std::unique_ptr<ViewerWindow> viewer()
+    {
+        Startup s;
+        s.program = {"imagora_scan", "scan", IMAGORA_FOLDER};
+        s.settingsFile = here + "/imagora_scan@u.ini";
+        s.settings.dataPath = data;
+        s.settings.trueSize = false;
+        QString error;
+        s.workFolder = prepareWorkFolder(here + "/temp", "imagora_scan", error);
+        EXPECT_FALSE(s.workFolder.isEmpty()) << error.toStdString();
+        auto form = std::make_unique<ViewerWindow>(api, std::move(s));
+        form->start();
+        form->show();
+        form->askSave = [] { return QMessageBox::No; };
+        form->findChild<QComboBox *>("ComboBox1")->setEditText("Kontrola kolena");
+        return form;
+    }
+
+    void picture(const QString &name, QSize size, QColor colour)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(data + "/" + name));
+    }
+
+    void document(const QString &name, int lines)
+    {
+        QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+        for (int i = 1; i <= lines; ++i)
+            rtf += "Line " + QByteArray::number(i).rightJustified(3, '0') + " of the document\\par ";
+        rtf += "}";
+        QFile file(data + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(rtf);
+    }
+
+    // F6 as the user presses it: in the active main window.
+    static void pressF6(QWidget &form)
+    {
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        QTest::keyClick(&form, Qt::Key_F6);
+    }
+
+    // Prints the current item into `file` with the Print button.
+    static void printTo(ViewerWindow &form, const QString &file)
+    {
+        PrintDialog *print = form.printDialog();
+        print->selectPrinter(pdfPrinterName());
+        print->askPdfFile = [file] { return file; };
+        pressF6(form);
+        ASSERT_TRUE(print->isVisible());
+        QTest::mouseClick(print->printButton(), Qt::LeftButton);
+    }
+
+    QString here, data;
+};
+
+TEST_F(PrintWindow, F6OptionsPrinterNameAndPlace)
+{
+    picture("a.jpg", {40, 30}, Qt::gray);
+    document("b.rtf", 3);
+    {
+        auto form = viewer();
+        PrintDialog *print = form->printDialog();
+        ASSERT_TRUE(print);
+        EXPECT_FALSE(print->isVisible());
+        pressF6(*form);
+        ASSERT_TRUE(print->isVisible());
+        EXPECT_FALSE(print->printerName().isEmpty());
+        EXPECT_TRUE(print->printButton()->isEnabled());
+        EXPECT_EQ(print->printButton()->text(), "&Tisknout");
+        EXPECT_EQ(print->cancelButton()->text(), "&Storno");
+
+        // A long name loses its beginning, never its end.
+        const QString longName = "Laserova tiskarna v ordinaci doktorky Novakove, druhe patro, dvere vlevo";
+        print->selectPrinter(longName);
+        EXPECT_TRUE(print->shownPrinterName().startsWith("..."));
+        EXPECT_TRUE(longName.endsWith(print->shownPrinterName().mid(3)));
+        EXPECT_LT(print->shownPrinterName().size(), longName.size());
+        print->selectPrinter(pdfPrinterName());
+        print->grab().save(IMAGORA_SCREENSHOTS "/print-window.png");
+
+        // Invert and marks do not apply to a document.
+        const struct {
+            int item;
+            bool pictureOptions;
+        } cases[] = {{1, false}, {0, true}};
+        for (const auto &c : cases) {
+            form->selectItem(c.item);
+            EXPECT_EQ(print->invertBox()->isEnabled(), c.pictureOptions);
+            EXPECT_EQ(print->marksBox()->isEnabled(), c.pictureOptions);
+            EXPECT_TRUE(print->blendBox()->isEnabled());
+        }
+
+        print->move(123, 77);
+        print->marksBox()->setChecked(true);
+        QTest::keyClick(print, Qt::Key_Escape);
+        EXPECT_FALSE(print->isVisible());
+        pressF6(*form);
+        EXPECT_TRUE(print->isVisible());
+        pressF6(*form);
+        EXPECT_FALSE(print->isVisible());
+        EXPECT_TRUE(form->close());
+    }
+    const Settings stored = readSettings(here + "/imagora_scan@u.ini");
+    EXPECT_EQ(stored.printPlace, QPoint(123, 77));
+    EXPECT_TRUE(stored.maskPrint);
+    EXPECT_EQ(stored.printer, pdfPrinterName());
+}
+
+TEST_F(PrintWindow, APictureWithItsReport)
+{
+    picture("wide.png", {3000, 1000}, Qt::blue);
+    auto form = viewer();
+    form->setReportRtf("{\\rtf1\\ansi Finding: no fracture.\\par}");
+    const QString file = here + "/picture.pdf";
+    printTo(*form, file);
+    EXPECT_EQ(form->printDialog()->lastResult().outcome, PrintOutcome::Printed);
+    EXPECT_FALSE(form->printDialog()->isVisible());
+    ASSERT_EQ(test::pdfPages(file), 1);
+    const QString text = test::pdfText(file, 1);
+    for (const char *part : {"Kontrola kolena", "Popis", "Finding: no fracture.", "Imagora "})
+        EXPECT_TRUE(text.contains(part)) << part << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("Jméno:")) << "no name in stand-alone mode, so no label";
+    // Inverted on paper (the default): blue prints yellow, 18 x 6 cm, centred.
+    const QImage page = test::pdfPage(file, 1, 127, IMAGORA_SCREENSHOTS "/print-page-picture");
+    const QRect yellow = test::colourBox(page, Qt::yellow);
+    EXPECT_NEAR(yellow.width(), 900, 4);
+    EXPECT_NEAR(yellow.height(), 300, 4);
+    EXPECT_NEAR(yellow.center().x(), 500, 4);
+    EXPECT_NEAR(yellow.center().y(), 517, 4);
+    form->close();
+}
+
+TEST_F(PrintWindow, AThreePageDocumentWithAHeaderOnEveryPage)
+{
+    document("long.rtf", 140);
+    auto form = viewer();
+    const QString file = here + "/document.pdf";
+    printTo(*form, file);
+    ASSERT_EQ(form->printDialog()->lastResult().outcome, PrintOutcome::Printed);
+    ASSERT_EQ(test::pdfPages(file), 3);
+    QString all;
+    for (int n = 1; n <= 3; ++n) {
+        const QString text = test::pdfText(file, n);
+        EXPECT_TRUE(text.contains("Kontrola kolena")) << "header on page " << n;
+        EXPECT_TRUE(text.contains("of the document")) << "no blank page: " << n;
+        test::pdfPage(file, n, 50, QString(IMAGORA_SCREENSHOTS "/print-page-document-%1").arg(n));
+        all += text;
+    }
+    for (const char *line : {"Line 001 ", "Line 070 ", "Line 140 "})
+        EXPECT_EQ(all.count(line), 1) << line;
+    form->close();
+}
+
+TEST_F(PrintWindow, JobsThatPrintNothing)
+{
+    picture("a.jpg", {40, 30}, Qt::gray);
+    document("long.rtf", 140);
+    auto form = viewer();
+    ASSERT_EQ(form->itemNames(), (QStringList{"a.jpg", "long.rtf"}));
+    form->selectItem(1);
+    PrintDialog *print = form->printDialog();
+    QStringList logged;
+    const auto log = print->logLine;
+    print->logLine = [&](int number, const QString &line) {
+        logged << QString::number(number) + " " + line;
+        log(number, line);
+    };
+    // What happens between the first and the second page.
+    const auto storno = [print] { QTest::mouseClick(print->cancelButton(), Qt::LeftButton); };
+    const auto closeAndMove = [&form] {
+        QTest::mouseClick(form->findChild<QToolButton *>("SpeedButtonNext"), Qt::LeftButton);
+        EXPECT_FALSE(form->close());
+    };
+    const struct {
+        const char *what;
+        QString printer;
+        QString file;
+        std::function<void()> during;
+        PrintOutcome outcome;
+        bool message;
+        QString why;     // in the reason of the result
+        QString logged;  // the start of the last log line
+    } cases[] = {
+        {"Storno after the first page", pdfPrinterName(), here + "/cancelled.pdf", storno, PrintOutcome::Cancelled,
+         false, "cancelled", "100 Print on the PDF file"},
+        {"the main window closed and moved on during the job", pdfPrinterName(), here + "/closed.pdf", closeAndMove,
+         PrintOutcome::Cancelled, false, "cancelled", "100 Print on the PDF file"},
+        {"a PDF file that cannot be written", pdfPrinterName(), here + "/no folder/x.pdf", {}, PrintOutcome::Failed,
+         true, "no folder/x.pdf", "181 " + kNoPrinter},
+        {"a printer that does not answer", "Tiskarna v kartoteke", here + "/never.pdf", {}, PrintOutcome::Failed, true,
+         "Tiskarna v kartoteke", "181 " + kNoPrinter},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        print->selectPrinter(c.printer);
+        print->askPdfFile = [&] { return c.file; };
+        print->show();
+        if (c.during)
+            QTimer::singleShot(0, print, c.during);
+        QTest::mouseClick(print->printButton(), Qt::LeftButton);
+        EXPECT_EQ(print->lastResult().outcome, c.outcome);
+        EXPECT_TRUE(print->lastResult().error.contains(c.why)) << print->lastResult().error.toStdString();
+        EXPECT_EQ(form->lastMessage() == kNoPrinter, c.message) << form->lastMessage().toStdString();
+        ASSERT_FALSE(logged.isEmpty());
+        EXPECT_TRUE(logged.last().startsWith(c.logged)) << logged.last().toStdString();
+        EXPECT_FALSE(QFile::exists(c.file));
+        EXPECT_FALSE(print->printing());
+        EXPECT_EQ(form->currentIndex(), 1);
+        EXPECT_TRUE(form->isVisible());
+        print->hide();
+    }
+    // The print button with a printer that does not answer: the message
+    // instead of the window.
+    form->togglePrint();
+    EXPECT_FALSE(print->isVisible());
+    EXPECT_EQ(form->lastMessage(), kNoPrinter);
+    EXPECT_TRUE(logged.last().startsWith("180 ")) << logged.last().toStdString();
+    form->close();
+}
+
+TEST_F(PrintWindow, TheRememberedPrinterOnlyWhileItIsThere)
+{
+    const struct {
+        bool remember;
+        QString stored;
+        QString selected;
+    } cases[] = {
+        {true, pdfPrinterName(), pdfPrinterName()},
+        {true, "Zmizela tiskarna", defaultPrinterName()},
+        {false, "Zmizela tiskarna", defaultPrinterName()},
+    };
+    for (const auto &c : cases) {
+        Settings settings;
+        settings.rememberPrinter = c.remember;
+        settings.printer = c.stored;
+        PrintDialog print(nullptr, settings, [](int, const char *fallback) { return QString::fromUtf8(fallback); });
+        EXPECT_EQ(print.printerName(), c.selected) << c.stored.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace imagora

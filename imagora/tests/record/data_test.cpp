@@ -1,0 +1,233 @@
+// The stored record block: what is written reads back, version-1 blocks in
+// both forms, and damaged blocks refused whole.
+#include "record/data.h"
+#include "record/item_files.h"
+#include "record_blocks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+
+namespace imagora {
+namespace {
+
+using test::v1Block;
+
+StoredRecord sampleRecord()
+{
+    StoredRecord record;
+    record.title = "Chest X-ray";
+    record.current = 1;
+    StoredItem picture;
+    picture.name = "chest.jpg";
+    picture.data = {1, 2, 3, 4, 5};
+    picture.created = 46000.25;
+    picture.written = 46000.5;
+    picture.marks[0] = '4';
+    picture.marks[12] = 10;
+    picture.curves = test::curvesWithStroke();
+    StoredItem video;
+    video.name = "run.avi";
+    video.type = '2';
+    video.data.assign(3000, 7);
+    record.items = {picture, video};
+    record.report = std::vector<uint8_t>{'{', '\\', 'r', 't', 'f', '1', ' ', 'x', '}'};
+    record.reportCreated = record.reportWritten = 46001;
+    return record;
+}
+
+TEST(RecordData, WrittenBlockReadsBackInBothForms)
+{
+    const StoredRecord record = sampleRecord();
+    for (BlockForm form : {BlockForm::Database, BlockForm::File}) {
+        const int64_t leading = form == BlockForm::File ? 8192 : 0;
+        const std::vector<uint8_t> block = writeRecordData(record, form, leading).value();
+        EXPECT_EQ(int64_t(block.size()) + leading, recordDataSize(record, leading));
+        const BlockHead head = readHead(block);
+        EXPECT_EQ(head.total, int32_t(block.size() + leading));
+        EXPECT_EQ(head.count, 3);
+        EXPECT_EQ(head.versionText, "2.0.0.0");
+
+        const ReadResult read = readRecordData(block, form);
+        ASSERT_EQ(read.status, ReadResult::Ok) << read.problem;
+        const StoredRecord &back = read.record;
+        EXPECT_EQ(back.title, form == BlockForm::Database ? "Chest X-ray" : "");
+        EXPECT_EQ(back.current, 1);
+        ASSERT_EQ(back.items.size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(back.items[i].name, record.items[i].name);
+            EXPECT_EQ(back.items[i].type, record.items[i].type);
+            EXPECT_EQ(back.items[i].data, record.items[i].data);
+            EXPECT_EQ(back.items[i].marks, record.items[i].marks);
+            EXPECT_EQ(back.items[i].curves, record.items[i].curves);
+            EXPECT_EQ(back.items[i].written, record.items[i].written);
+        }
+        EXPECT_EQ(back.report, record.report);
+    }
+    // The file form carries its fixed title text in place of the name.
+    const std::vector<uint8_t> file = writeRecordData(record, BlockForm::File, 8192).value();
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(file.data()) + 53), "Poznamky celkove");
+}
+
+TEST(RecordData, VersionOneHasItsGapOnlyInTheDatabase)
+{
+    const std::vector<uint8_t> picture = {9, 8, 7, 6};
+    for (BlockForm form : {BlockForm::Database, BlockForm::File}) {
+        const std::vector<uint8_t> block = v1Block("old.bmp", picture, form);
+        const ReadResult read = readRecordData(block, form);
+        ASSERT_EQ(read.status, ReadResult::Ok) << read.problem;
+        EXPECT_EQ(read.version, 1);
+        ASSERT_EQ(read.record.items.size(), 1u);
+        EXPECT_EQ(read.record.items[0].data, picture);
+        EXPECT_EQ(read.record.items[0].marks[0], '0');
+        EXPECT_EQ(read.record.items[0].curves, emptyCurves());
+        ASSERT_TRUE(read.record.report);
+        EXPECT_EQ(std::string(read.record.report->begin(), read.record.report->end()), "{\\rtf1 v1}");
+        // Read in the other form, the gap lands in the data: damaged, never
+        // a picture with shifted bytes.
+        const BlockForm other = form == BlockForm::Database ? BlockForm::File : BlockForm::Database;
+        const ReadResult wrong = readRecordData(block, other);
+        EXPECT_FALSE(wrong.status == ReadResult::Ok && !wrong.record.items.empty() &&
+                     wrong.record.items[0].data == picture);
+    }
+}
+
+// Writes `value` at `at` of a copy of `block`.
+std::vector<uint8_t> patched(std::vector<uint8_t> block, size_t at, int32_t value)
+{
+    std::memcpy(block.data() + at, &value, 4);
+    return block;
+}
+
+std::vector<uint8_t> withName(std::vector<uint8_t> block, size_t item, std::string_view name, bool terminate = true)
+{
+    uint8_t *field = block.data() + item + 32;
+    std::memset(field, terminate ? 0 : 'x', kNameField);
+    std::memcpy(field, name.data(), name.size());
+    return block;
+}
+
+TEST(RecordData, DamagedBlocksAreRefusedWhole)
+{
+    const std::vector<uint8_t> good = writeRecordData(sampleRecord(), BlockForm::Database).value();
+    const size_t first = kBlockHeaderSize;
+    std::vector<uint8_t> badSignature = good;
+    badSignature[0] = 'X';
+    std::vector<uint8_t> version3 = good;
+    version3[33] = 3;
+    struct Case {
+        const char *what;
+        std::vector<uint8_t> block;
+        ReadResult::Status status;
+    } cases[] = {
+        {"wrong signature", badSignature, ReadResult::NoRecord},
+        {"shorter than its header", std::vector<uint8_t>(good.begin(), good.begin() + 1000), ReadResult::NoRecord},
+        {"version 3", version3, ReadResult::UnknownVersion},
+        {"header size", patched(good, 37, 1077), ReadResult::Damaged},
+        {"negative count", patched(good, 41, -1), ReadResult::Damaged},
+        {"huge count", patched(good, 41, std::numeric_limits<int32_t>::max()), ReadResult::Damaged},
+        {"count past the items", patched(good, 41, 4), ReadResult::Damaged},
+        {"total past the block", patched(good, 49, int32_t(good.size() + 1)), ReadResult::Damaged},
+        {"negative total", patched(good, 49, -5), ReadResult::Damaged},
+        {"negative data size", patched(good, first + 4, -1), ReadResult::Damaged},
+        {"data size past the block", patched(good, first + 4, int32_t(good.size())), ReadResult::Damaged},
+        {"huge data size", patched(good, first + 4, std::numeric_limits<int32_t>::max()), ReadResult::Damaged},
+        {"cut in the last item", std::vector<uint8_t>(good.begin(), good.end() - 3), ReadResult::Damaged},
+    };
+    for (const Case &c : cases) {
+        const ReadResult read = readRecordData(c.block, BlockForm::Database);
+        EXPECT_EQ(read.status, c.status) << c.what;
+        EXPECT_TRUE(read.record.items.empty() && !read.record.report) << c.what;
+    }
+    // Every cut of a good block is read or refused, never read wrong.
+    for (size_t size = 0; size < good.size(); size += 97) {
+        const ReadResult read = readRecordData(std::span(good.data(), size), BlockForm::File);
+        EXPECT_NE(read.status, ReadResult::Ok) << size;
+    }
+}
+
+TEST(RecordData, NamesThatCannotBeFilesAreSkipped)
+{
+    StoredRecord record = sampleRecord();
+    record.items.push_back(record.items[0]);
+    record.items.push_back(record.items[0]);
+    std::vector<uint8_t> block = writeRecordData(record, BlockForm::Database).value();
+    const size_t second = kBlockHeaderSize + kItemHeaderSize + 5;
+    const size_t third = second + kItemHeaderSize + 3000;
+    const size_t fourth = third + kItemHeaderSize + 5;
+    struct Case {
+        const char *what;
+        std::vector<uint8_t> block;
+        size_t kept;
+    } cases[] = {
+        {"repeated name", block, 2},
+        {"a separator", withName(withName(block, third, "ok1.jpg"), fourth, "../../etc/x.jpg"), 3},
+        {"dot dot", withName(withName(block, third, "ok1.jpg"), fourth, ".."), 3},
+        {"empty", withName(withName(block, third, "ok1.jpg"), fourth, ""), 3},
+        {"no terminator", withName(withName(block, third, "ok1.jpg"), fourth, "a.jpg", false), 3},
+        {"unknown extension", withName(withName(block, third, "ok1.jpg"), fourth, "notes.txt"), 3},
+        {"backslash", withName(withName(block, third, "ok1.jpg"), second, "a\\b.avi"), 2},
+    };
+    for (const Case &c : cases) {
+        const ReadResult read = readRecordData(c.block, BlockForm::Database);
+        ASSERT_EQ(read.status, ReadResult::Ok) << c.what;
+        EXPECT_EQ(read.record.items.size(), c.kept) << c.what;
+        EXPECT_EQ(read.skipped.size(), 4 - c.kept) << c.what;
+        EXPECT_TRUE(read.record.report) << c.what;
+    }
+}
+
+TEST(RecordData, UnsoundCurveBlocksAreResetAndFullOnesKept)
+{
+    for (int32_t used : {-1, 513, 100000}) {
+        StoredRecord record = sampleRecord();
+        std::memcpy(record.items[0].curves.data() + 4, &used, 4);
+        const ReadResult read = readRecordData(writeRecordData(record, BlockForm::Database).value(), BlockForm::Database);
+        EXPECT_EQ(read.record.items[0].curves, emptyCurves()) << used;
+    }
+    const ReadResult read = readRecordData(writeRecordData(sampleRecord(), BlockForm::Database).value(),
+                                           BlockForm::Database);
+    EXPECT_EQ(read.record.items[0].curves, test::curvesWithStroke());
+    StoredRecord full = sampleRecord();
+    const int32_t used = 512;
+    std::memcpy(full.items[0].curves.data() + 4, &used, 4);
+    EXPECT_EQ(readRecordData(writeRecordData(full, BlockForm::Database).value(), BlockForm::Database)
+                  .record.items[0].curves,
+              full.items[0].curves);
+}
+
+TEST(RecordData, ARecordPastTheLargestBlockIsRefused)
+{
+    StoredRecord record = sampleRecord();
+    EXPECT_FALSE(writeRecordData(record, BlockForm::File, std::numeric_limits<int32_t>::max() - 100));
+    EXPECT_TRUE(writeRecordData(record, BlockForm::File, 8192));
+}
+
+TEST(Items, TypesAndNames)
+{
+    const struct {
+        const char *name;
+        char type;
+    } types[] = {{"a.JPG", '1'}, {"a.jpeg", '1'}, {"b.Bmp", '1'}, {"c.wmf", '1'}, {"d.emf", '1'}, {"e.ppm", '1'},
+                 {"f.avi", '2'}, {"g.ASF", '2'}, {"h.rtf", '4'}, {"i.png", '1'}, {"i.Tif", '1'}, {"i.tiff", '1'}, {"i.gif", '?'}, {"jpg", '?'}, {"k.jpg.txt", '?'}};
+    for (const auto &t : types)
+        EXPECT_EQ(itemType(t.name), t.type) << t.name;
+    for (const char *bad : {"", ".", "..", "a/b.jpg", "a\\b.jpg", "tab\t.jpg"})
+        EXPECT_FALSE(safeItemName(bad)) << bad;
+    EXPECT_FALSE(safeItemName(std::string(261, 'a')));
+    for (const char *good : {"..a.jpg", "20261213(1).bmp", "snímek 1.jpg"})
+        EXPECT_TRUE(safeItemName(good)) << good;
+}
+
+TEST(Items, DayCountsKeepTheWallClock)
+{
+    const QDateTime time(QDate(2026, 12, 13), QTime(10, 15, 30));
+    EXPECT_EQ(fromDayCount(toDayCount(time)), time);
+    EXPECT_DOUBLE_EQ(toDayCount(QDateTime(QDate(1899, 12, 30), QTime(12, 0))), 0.5);
+    for (double bad : {-1.0, 1e300, std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_FALSE(fromDayCount(bad).isValid()) << bad;
+}
+
+}  // namespace
+}  // namespace imagora

@@ -1,0 +1,185 @@
+// The settings file, the shipped defaults, the window placement record and
+// the work folder.
+#include "record/ini_merge.h"
+#include "record/settings.h"
+#include "record/work_folder.h"
+#include "support/temp_root.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <unistd.h>
+
+namespace imagora {
+namespace {
+
+TEST(Settings, WrittenSettingsReadBack)
+{
+    tavro::test::TempRoot root;
+    const QString file = QString::fromStdString(root.path()) + "/imagora@u.ini";
+    Settings s;
+    s.tempPath = "/data/temp";
+    s.dataPath = "/data/scanner out";
+    s.clearData = true;
+    s.checkInterval = 250;
+    s.windowState = encodePlacement({QRect(10, 20, 800, 600), true});
+    s.exams = {"RTG hrudníku", "Sono břicha"};
+    s.examIndex = 1;
+    s.printer = "Laser v ordinaci";
+    s.rememberPrinter = true;
+    s.invertPrint = false;
+    s.maskPrint = true;
+    s.printPlace = {30, 40};
+    ASSERT_TRUE(writeSettings(file, s));
+    const Settings back = readSettings(file);
+    EXPECT_EQ(back.tempPath, s.tempPath);
+    EXPECT_EQ(back.dataPath, s.dataPath);
+    EXPECT_TRUE(back.clearData);
+    EXPECT_EQ(back.checkInterval, 250);
+    EXPECT_EQ(back.windowState, s.windowState);
+    EXPECT_EQ(back.exams, s.exams);
+    EXPECT_EQ(back.examIndex, 1);
+    EXPECT_EQ(back.printer, s.printer);
+    EXPECT_TRUE(back.rememberPrinter);
+    EXPECT_FALSE(back.invertPrint);
+    EXPECT_TRUE(back.maskPrint);
+    EXPECT_EQ(back.printPlace, QPoint(30, 40));
+}
+
+TEST(Settings, DefaultsAndTheWatchIntervalFloor)
+{
+    tavro::test::TempRoot root;
+    const QString file = QString::fromStdString(root.path()) + "/imagora@u.ini";
+    QFile ini(file);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[SETTING]\r\nCheckInterval=5\r\n[APPLICATION]\r\nCtrlWindowState=2C00zz\r\n");
+    ini.close();
+    const Settings s = readSettings(file);
+    EXPECT_EQ(s.checkInterval, 100);
+    EXPECT_TRUE(s.windowState.isEmpty());
+    EXPECT_FALSE(s.clearData);
+    EXPECT_TRUE(s.dataPath.isEmpty());
+    EXPECT_TRUE(s.invertPrint);
+    EXPECT_FALSE(s.brightPrint);
+    EXPECT_FALSE(s.rememberPrinter);
+    EXPECT_EQ(s.printCharSet, 238);
+}
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString("(missing)");
+}
+
+void writeText(const QString &path, const char *text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+TEST(Settings, ShippedDefaultsWinOverTheUsersValues)
+{
+    tavro::test::TempRoot root;
+    const QString source = QString::fromStdString(root.path()) + "/shipped.ini";
+    const QString target = QString::fromStdString(root.path()) + "/user.ini";
+    const struct {
+        const char *what;
+        const char *shipped;  // null: no shipped file
+        const char *user;     // null: no user file yet
+        const char *merged;
+    } cases[] = {
+        {"nothing shipped", nullptr, "[A]\r\nx=1\r\n", "[A]\r\nx=1\r\n"},
+        {"no user file", "[A]\r\nx=2\r\n", nullptr, "[A]\r\nx=2\r\n"},
+        {"a key replaced in place", "[A]\r\nx=2\r\n", "[A]\r\nw=0\r\nx=1\r\ny=3\r\n[B]\r\nx=9\r\n",
+         "[A]\r\nw=0\r\nx=2\r\ny=3\r\n[B]\r\nx=9\r\n"},
+        {"a key inserted after its header", "[b]\r\nnew=5\r\n", "[A]\r\nx=1\r\n[B]\r\nold=4\r\n",
+         "[A]\r\nx=1\r\n[B]\r\nnew=5\r\nold=4\r\n"},
+        {"a section appended", "[C]\r\nc=1\r\nd=2\r\n", "[A]\nx=1\n", "[A]\r\nx=1\r\n[C]\r\nc=1\r\nd=2\r\n"},
+        {"a key of the next section is not taken", "[A]\r\nk=new\r\n", "[A]\r\n[B]\r\nk=b\r\n",
+         "[A]\r\nk=new\r\n[B]\r\nk=b\r\n"},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(source);
+        QFile::remove(target);
+        if (c.shipped)
+            writeText(source, c.shipped);
+        if (c.user)
+            writeText(target, c.user);
+        EXPECT_TRUE(mergeDefaults(source, target)) << c.what;
+        EXPECT_EQ(readText(target), c.merged) << c.what;
+    }
+}
+
+TEST(Placement, OnlyASoundRecordIsApplied)
+{
+    const QByteArray good = encodePlacement({QRect(30, 40, 900, 700), false});
+    ASSERT_EQ(good.size(), 44);
+    const std::optional<Placement> read = decodePlacement(good);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->normal, QRect(30, 40, 900, 700));
+    EXPECT_FALSE(read->maximised);
+
+    auto with = [&](int at, int32_t value) {
+        QByteArray b = good;
+        std::memcpy(b.data() + at, &value, 4);
+        return b;
+    };
+    const struct {
+        const char *what;
+        QByteArray record;
+    } bad[] = {
+        {"empty", QByteArray()},
+        {"short", good.left(40)},
+        {"long", good + QByteArray(4, '\0')},
+        {"length byte", with(0, 40)},
+        {"garbage", QByteArray(44, '\xFF')},
+        {"far away", with(28, 2000000000)},
+        {"most negative", with(28, std::numeric_limits<int32_t>::min())},
+        {"reversed", with(36, 0)},
+        {"too small", with(36, 60)},
+    };
+    for (const auto &b : bad)
+        EXPECT_FALSE(decodePlacement(b.record)) << b.what;
+}
+
+TEST(WorkFolder, PrivatePerUserAndProgram)
+{
+    tavro::test::TempRoot root;
+    const QString base = QString::fromStdString(root.path());
+    QString error;
+    const QString scan = prepareWorkFolder(base, "imagora_scan", error);
+    const QString usg = prepareWorkFolder(base + "/Imagora", "imagora_usg", error);
+    ASSERT_FALSE(scan.isEmpty()) << error.toStdString();
+    ASSERT_FALSE(usg.isEmpty()) << error.toStdString();
+    EXPECT_NE(scan, usg);
+    EXPECT_EQ(QFileInfo(scan).path(), base + "/Imagora");
+    EXPECT_EQ(QFileInfo(scan).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
+
+    // Emptying takes the files, never what a link points to.
+    QFile(base + "/outside.txt").open(QIODevice::WriteOnly);
+    QFile(scan + "/item.jpg").open(QIODevice::WriteOnly);
+    QFile::link(base + "/outside.txt", scan + "/link.jpg");
+    EXPECT_EQ(emptyFolder(scan), 0);
+    EXPECT_TRUE(QDir(scan).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System));
+    EXPECT_TRUE(QFile::exists(base + "/outside.txt"));
+
+    // A link in place of the folder is refused, and nothing is emptied through it.
+    QDir().mkpath(base + "/elsewhere");
+    QFile(base + "/elsewhere/keep.jpg").open(QIODevice::WriteOnly);
+    const QString linked = base + "/Imagora/" + QFileInfo(scan).fileName().replace("imagora_scan", "imagora_radi");
+    ASSERT_TRUE(QFile::link(base + "/elsewhere", linked));
+    EXPECT_TRUE(prepareWorkFolder(base, "imagora_radi", error).isEmpty());
+    EXPECT_TRUE(error.contains("imagora_radi")) << error.toStdString();
+    EXPECT_TRUE(QFile::exists(base + "/elsewhere/keep.jpg"));
+
+    // A base that cannot hold the folder names it.
+    QFile(base + "/plain").open(QIODevice::WriteOnly);
+    EXPECT_TRUE(prepareWorkFolder(base + "/plain", "imagora_scan", error).isEmpty());
+    EXPECT_TRUE(error.contains(base + "/plain")) << error.toStdString();
+}
+
+}  // namespace
+}  // namespace imagora

@@ -1,0 +1,780 @@
+// The viewer's window in this process, with both libraries loaded from the
+// program's folder as the program loads them, a real record database and
+// the stand-in database program as a real process.
+#include "kartex.h"
+#include "picture/marks.h"
+#include "picture/tools.h"
+#include "picture/view.h"
+#include "record/data.h"
+#include "record/work_folder.h"
+#include "record_blocks.h"
+#include "video/player.h"
+#include "video_files.h"
+#include "window/settings_dialog.h"
+#include "window/viewer_window.h"
+#include "window_main.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QSpinBox>
+#include <QScreen>
+#include <QTest>
+#include <QTextEdit>
+
+namespace imagora {
+namespace {
+
+int serial = 0;
+
+QString rootPath()
+{
+    return QString::fromStdString(root->path());
+}
+
+std::vector<uint8_t> bytesOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    return {bytes.begin(), bytes.end()};
+}
+
+bool writeBytes(const QString &path, const std::vector<uint8_t> &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size());
+}
+
+// A small picture file of `size`, its bytes.
+std::vector<uint8_t> picture(const QString &path, QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    image.save(path);
+    return bytesOf(path);
+}
+
+QString reportText(const ViewerWindow &form)
+{
+    QByteArray text;
+    QBuffer stream(&text);
+    stream.open(QIODevice::WriteOnly);
+    api.GetRtfFromEditor(form.reportEditor(), &stream, 0);
+    return QString::fromLatin1(text);
+}
+
+class Viewer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString here = rootPath() + "/case" + QString::number(++serial);
+        db = here + "/db";
+        data = here + "/acquired";
+        files = here + "/files";
+        for (const QString &folder : {db, data, files})
+            QDir().mkpath(folder);
+    }
+
+    Startup startup(bool connected, const QString &dataPath = {})
+    {
+        Startup s;
+        s.program = {"imagora_scan", "scan", IMAGORA_FOLDER};
+        s.connected = connected;
+        s.settingsFile = files + "/imagora_scan@u.ini";
+        s.settings.dataPath = dataPath;
+        QString error;
+        s.workFolder = prepareWorkFolder(rootPath() + "/temp", "imagora_scan", error);
+        EXPECT_FALSE(s.workFolder.isEmpty()) << error.toStdString();
+        emptyFolder(s.workFolder);
+        return s;
+    }
+
+    std::unique_ptr<test::Kartex> startKartex()
+    {
+        auto kartex = std::make_unique<test::Kartex>(
+            QStringList{"--workplace", "Reception", "--user", "doctor", "--database", db});
+        EXPECT_TRUE(kartex->expect("ready ").size() > 0);
+        EXPECT_EQ(kartex->expect("patient "), "patient 1 Novakova");
+        return kartex;
+    }
+
+    // Stores `block` as the data of record "scan" at 13.12.2026 `time`.
+    void storeRecord(test::Kartex &kartex, const std::vector<uint8_t> &block, int time)
+    {
+        const QString file = files + "/block" + QString::number(time);
+        ASSERT_TRUE(writeBytes(file, block));
+        kartex.send("record scan 20261213 " + QString::number(time) + " " + file);
+        EXPECT_TRUE(kartex.expect("record scan").endsWith(" saved"));
+    }
+
+    // The one record file of the database.
+    QString recordFile() const
+    {
+        QDirIterator it(db, {"*.qdb"}, QDir::Files, QDirIterator::Subdirectories);
+        return it.hasNext() ? it.next() : QString();
+    }
+
+    StoredRecord sampleRecord()
+    {
+        StoredRecord record;
+        record.title = "Old exam";
+        StoredItem chest;
+        chest.name = "chest.jpg";
+        chest.data = picture(files + "/chest.jpg", {64, 48}, Qt::darkGray);
+        chest.marks[0] = '4';
+        chest.marks[12] = 5;
+        chest.curves = test::curvesWithStroke();
+        StoredItem knee;
+        knee.name = "koleno\xe9.bmp";  // "kolenoé.bmp" in the suite's code page
+        knee.data = picture(files + "/knee.bmp", {40, 30}, Qt::gray);
+        record.items = {chest, knee};
+        const std::string rtf = "{\\rtf1\\ansi Finding: no fracture.\\par}";
+        record.report = std::vector<uint8_t>(rtf.begin(), rtf.end());
+        return record;
+    }
+
+    QString db, data, files;
+};
+
+TEST_F(Viewer, ConnectedRecordIsShownSavedAndReadBack)
+{
+    auto kartex = startKartex();
+    const StoredRecord record = sampleRecord();
+    storeRecord(*kartex, writeRecordData(record, BlockForm::Database).value(), 90000);
+
+    const QString longName = "Kontrolni snimek po operaci LK";  // 30 characters
+    {
+        ViewerWindow form(api, startup(true));
+        form.start();
+        form.show();
+        EXPECT_EQ(kartex->expect("satellite ready"), "satellite ready");
+        EXPECT_EQ(form.itemNames(), (QStringList{"chest.jpg", "kolenoé.bmp"}));
+        EXPECT_EQ(form.patientText(), "Novakova Jana");
+        EXPECT_EQ(form.birthNumberText(), "855215/0002");
+        EXPECT_TRUE(form.windowTitle().endsWith("[ Reception - doctor ]")) << form.windowTitle().toStdString();
+        EXPECT_TRUE(form.statusText().contains("chest.jpg   [64x48]")) << form.statusText().toStdString();
+        EXPECT_EQ(form.counterText(), "1/2");
+        EXPECT_EQ(bytesOf(form.workFolder() + "/kolenoé.bmp"), record.items[1].data);
+        EXPECT_TRUE(reportText(form).contains("no fracture"));
+        EXPECT_EQ(form.examination(), "Old exam");
+
+        QTest::keyClick(&form, Qt::Key_F3);
+        EXPECT_EQ(kartex->expect("shown"), "shown");
+        QTest::keyClick(&form, Qt::Key_Right, Qt::AltModifier);
+        EXPECT_EQ(form.counterText(), "2/2");
+
+        form.findChild<QComboBox *>("ComboBox1")->setEditText(longName);
+        ASSERT_TRUE(form.saveToDatabase());
+        EXPECT_EQ(kartex->expect("refresh "), "refresh 1 1");
+        int asked = 0;
+        form.askSave = [&] { return ++asked, QMessageBox::Cancel; };
+        EXPECT_TRUE(form.close());
+        EXPECT_EQ(asked, 0);
+        EXPECT_TRUE(QDir(form.workFolder()).isEmpty());
+    }
+
+    const std::vector<uint8_t> stored = bytesOf(recordFile());
+    ASSERT_GT(stored.size(), 8192u);
+    EXPECT_EQ(std::string(stored.begin() + 2048, stored.begin() + 2052), "scan");
+    const std::vector<uint8_t> block(stored.begin() + 8192, stored.end());
+    const ReadResult read = readRecordData(block, BlockForm::Database);
+    ASSERT_EQ(read.status, ReadResult::Ok);
+    EXPECT_EQ(QString::fromStdString(read.record.title), longName);
+    EXPECT_EQ(read.record.current, 1);
+    EXPECT_EQ(read.record.items[1].name, "koleno\xe9.bmp");
+
+    ViewerWindow again(api, startup(true));
+    again.start();
+    ASSERT_EQ(again.items().size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(again.items()[i].marks, record.items[i].marks);
+        EXPECT_EQ(again.items()[i].curves, record.items[i].curves);
+        EXPECT_EQ(again.items()[i].loaded, record.items[i].data);
+    }
+    EXPECT_EQ(again.currentIndex(), 1);
+    EXPECT_TRUE(reportText(again).contains("no fracture"));
+    EXPECT_EQ(again.examination(), longName.left(24));
+}
+
+TEST_F(Viewer, VersionOneRecordFromTheDatabaseAndFromAFile)
+{
+    auto kartex = startKartex();
+    const std::vector<uint8_t> jpeg = picture(files + "/old.jpg", {32, 24}, Qt::red);
+    storeRecord(*kartex, test::v1Block("old.jpg", jpeg, BlockForm::Database), 100000);
+    ViewerWindow form(api, startup(true));
+    form.start();
+    ASSERT_EQ(form.itemNames(), QStringList{"old.jpg"});
+    EXPECT_EQ(form.items()[0].loaded, jpeg);
+    EXPECT_TRUE(form.statusText().contains("[32x24]"));
+    EXPECT_TRUE(reportText(form).contains("v1"));
+
+    // The same data after a header record, as a record file: no gaps.
+    std::vector<uint8_t> file = bytesOf(recordFile());
+    file.resize(8192);
+    const std::vector<uint8_t> block = test::v1Block("older.jpg", jpeg, BlockForm::File);
+    file.insert(file.end(), block.begin(), block.end());
+    ASSERT_TRUE(writeBytes(files + "/old.rec", file));
+    ASSERT_TRUE(form.loadFromFile(files + "/old.rec"));
+    EXPECT_EQ(form.itemNames(), QStringList{"older.jpg"});
+    EXPECT_EQ(bytesOf(form.workFolder() + "/older.jpg"), jpeg);
+    EXPECT_FALSE(QFile::exists(form.workFolder() + "/old.jpg"));
+}
+
+TEST_F(Viewer, RecordsThatCannotBeShownWhole)
+{
+    auto kartex = startKartex();
+    StoredRecord reportOnly;
+    const std::string rtf = "{\\rtf1 only words}";
+    reportOnly.report = std::vector<uint8_t>(rtf.begin(), rtf.end());
+    std::vector<uint8_t> damaged = writeRecordData(sampleRecord(), BlockForm::Database).value();
+    test::putInt(damaged, 41, 1000000);
+    std::vector<uint8_t> version9 = writeRecordData(sampleRecord(), BlockForm::Database).value();
+    version9[33] = 9;
+    StoredRecord escaping = sampleRecord();
+    escaping.items[0].name = "../../escape.jpg";
+
+    const struct {
+        const char *what;
+        std::vector<uint8_t> block;
+        QStringList items;
+        bool refused;       // text 47 shown and the record never saved over
+        const char *report;
+    } cases[] = {
+        {"only the report", writeRecordData(reportOnly, BlockForm::Database).value(), {}, false, "only words"},
+        {"count past the block", damaged, {}, true, ""},
+        {"unknown version", version9, {}, true, ""},
+        {"a name leaving the folder", writeRecordData(escaping, BlockForm::Database).value(), {"kolenoé.bmp"}, false,
+         "no fracture"},
+    };
+    int time = 110000;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(db).removeRecursively();
+        storeRecord(*kartex, c.block, ++time);
+        const std::vector<uint8_t> before = bytesOf(recordFile());
+        ViewerWindow form(api, startup(true));
+        form.start();
+        EXPECT_EQ(form.itemNames(), c.items);
+        EXPECT_TRUE(reportText(form).contains(c.report));
+        EXPECT_EQ(form.lastMessage() == "The stored data of the record cannot be read.", c.refused);
+        EXPECT_EQ(form.saveAllowed(), !c.refused);
+        if (c.refused) {
+            EXPECT_FALSE(form.saveToDatabase());
+        }
+        EXPECT_FALSE(QFile::exists(rootPath() + "/temp/escape.jpg"));
+        int asked = 0;
+        form.askSave = [&] { return ++asked, QMessageBox::Yes; };
+        form.setReportRtf("{\\rtf1 changed}");
+        EXPECT_TRUE(form.close());
+        EXPECT_EQ(asked, c.items.isEmpty() ? 0 : 1);
+        if (c.refused) {
+            EXPECT_EQ(bytesOf(recordFile()), before);
+        }
+    }
+}
+
+TEST_F(Viewer, CloseQueryAnswers)
+{
+    auto kartex = startKartex();
+    storeRecord(*kartex, writeRecordData(sampleRecord(), BlockForm::Database).value(), 120000);
+    const struct {
+        QMessageBox::StandardButton answer;
+        bool closes, saves;
+    } cases[] = {{QMessageBox::Cancel, false, false}, {QMessageBox::No, true, false}, {QMessageBox::Yes, true, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.answer));
+        const std::vector<uint8_t> before = bytesOf(recordFile());
+        ViewerWindow form(api, startup(true));
+        form.start();
+        form.show();
+        // A report typed into an unchanged record counts as a change.
+        form.setReportRtf("{\\rtf1 Finding: healed.\\par}");
+        int asked = 0;
+        form.askSave = [&] { return ++asked, c.answer; };
+        EXPECT_EQ(form.close(), c.closes);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(bytesOf(recordFile()) != before, c.saves);
+        if (!c.closes) {
+            form.askSave = [] { return QMessageBox::No; };
+            EXPECT_TRUE(form.close());
+        }
+    }
+}
+
+TEST_F(Viewer, AcquisitionFolderIsWatchedAndSavedToARecordFile)
+{
+    picture(data + "/one.jpg", {20, 20}, Qt::blue);
+    const QString saved = files + "/collection.rec";
+    {
+        Startup s = startup(false, data);
+        s.settings.clearData = true;
+        s.settings.checkInterval = 100;
+        ViewerWindow form(api, std::move(s));
+        form.start();
+        form.show();
+        EXPECT_EQ(form.itemNames(), QStringList{"one.jpg"});
+        EXPECT_FALSE(form.saveChanges());
+
+        // Two bitmaps pasted on one day, then a text.
+        const QString today = QDate::currentDate().toString("yyyyddMM");
+        QImage clip(16, 8, QImage::Format_RGB32);
+        clip.fill(Qt::yellow);
+        QGuiApplication::clipboard()->setImage(clip);
+        EXPECT_EQ(form.paste(), today + "(1).bmp");
+        EXPECT_EQ(form.paste(), today + "(2).bmp");
+        EXPECT_TRUE(form.saveChanges());
+        EXPECT_EQ(form.itemNames()[form.currentIndex()], today + "(2).bmp");
+        EXPECT_EQ(QImage(form.workFolder() + "/" + today + "(1).bmp").size(), QSize(16, 8));
+        QGuiApplication::clipboard()->setText("Pasted note");
+        EXPECT_EQ(form.paste(), today + "(1).rtf");
+        EXPECT_EQ(form.itemNames().size(), 4);
+
+        // A file still being written is not taken.
+        const std::vector<uint8_t> two = picture(files + "/two.jpg", {30, 30}, Qt::green);
+        QFile slow(data + "/two.jpg");
+        ASSERT_TRUE(slow.open(QIODevice::WriteOnly));
+        slow.write(reinterpret_cast<const char *>(two.data()), 100);
+        slow.flush();
+        EXPECT_TRUE(test::waitUntil([&] { return form.windowTitle().endsWith("?"); }));
+        EXPECT_EQ(form.items().size(), 4u);
+        slow.write(reinterpret_cast<const char *>(two.data()) + 100, qint64(two.size()) - 100);
+        slow.close();
+        EXPECT_TRUE(test::waitUntil([&] { return form.items().size() == 5; }));
+        EXPECT_TRUE(form.saveChanges());
+        EXPECT_EQ(bytesOf(form.workFolder() + "/two.jpg"), two);
+
+        QTest::keyClick(&form, Qt::Key_F3);
+        EXPECT_EQ(form.lastMessage().toStdString().rfind("Records are loaded", 0), 0u);
+
+        // Yes with a file that cannot be written keeps the window and the
+        // acquired files; with a good one both go.
+        form.askSave = [] { return QMessageBox::Yes; };
+        form.askRecordFile = [&] { return files + "/no such folder/collection.rec"; };
+        EXPECT_FALSE(form.close());
+        EXPECT_TRUE(QFile::exists(data + "/one.jpg"));
+        form.askRecordFile = [&] { return saved; };
+        EXPECT_TRUE(form.close());
+        EXPECT_FALSE(QFile::exists(data + "/one.jpg"));
+        EXPECT_FALSE(QFile::exists(data + "/two.jpg"));
+    }
+    ViewerWindow reader(api, startup(false));
+    reader.start();
+    ASSERT_TRUE(reader.loadFromFile(saved));
+    const QString today = QDate::currentDate().toString("yyyyddMM");
+    const QStringList all{"one.jpg", "two.jpg", today + "(1).bmp", today + "(2).bmp", today + "(1).rtf"};
+    EXPECT_EQ(reader.itemNames(), all);
+    // A file that is no record leaves the open record as it was.
+    ASSERT_TRUE(writeBytes(files + "/junk.rec", std::vector<uint8_t>(9000, 0x41)));
+    EXPECT_FALSE(reader.loadFromFile(files + "/junk.rec"));
+    EXPECT_EQ(reader.itemNames(), all);
+}
+
+TEST_F(Viewer, AWatchedFolderThatVanishes)
+{
+    picture(data + "/a.jpg", {10, 10}, Qt::white);
+    ViewerWindow form(api, startup(false, data));
+    form.start();
+    ASSERT_EQ(form.itemNames(), QStringList{"a.jpg"});
+    ASSERT_TRUE(QDir(data).removeRecursively());
+    QTest::qWait(350);  // a few ticks of the watch
+    EXPECT_EQ(form.itemNames(), QStringList{"a.jpg"});
+    EXPECT_TRUE(QFile::exists(form.workFolder() + "/a.jpg"));
+    form.askSave = [] { return QMessageBox::No; };
+    EXPECT_TRUE(form.close());
+}
+
+TEST_F(Viewer, TheAcquisitionProgramRunsBeforeTheFolderIsRead)
+{
+    picture(files + "/scan.jpg", {12, 12}, Qt::cyan);
+    const struct {
+        const char *what;
+        QString program;
+        bool wait;
+        QStringList items;
+        bool kept;
+    } cases[] = {
+        {"waited for", "/bin/cp", true, {"scan.jpg"}, true},
+        {"missing program", files + "/no-scanner", true, {}, false},
+        {"not executable", files + "/scan.jpg", true, {}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(data + "/scan.jpg");
+        Startup s = startup(false, data);
+        s.settings.exePath = c.program;
+        s.settings.exeParams = "\"" + files + "/scan.jpg\" " + data;
+        s.settings.waitUntilStop = c.wait;
+        s.settingsFile = files + "/exe.ini";
+        {
+            ViewerWindow form(api, std::move(s));
+            form.start();
+            EXPECT_EQ(form.itemNames(), c.items);
+            form.askSave = [] { return QMessageBox::No; };
+            form.close();
+        }
+        EXPECT_EQ(readSettings(files + "/exe.ini").exePath.isEmpty(), !c.kept);
+    }
+}
+
+TEST_F(Viewer, ADocumentGoesBackIntoItsFileOnlyWhenChanged)
+{
+    picture(data + "/a.jpg", {10, 10}, Qt::white);
+    ASSERT_TRUE(writeBytes(data + "/note.rtf", {'{', '\\', 'r', 't', 'f', '1', ' ', 'o', 'l', 'd', '}'}));
+    ViewerWindow form(api, startup(false, data));
+    form.start();
+    form.show();
+    ASSERT_EQ(form.itemNames(), (QStringList{"a.jpg", "note.rtf"}));
+    const QString file = form.workFolder() + "/note.rtf";
+    const std::vector<uint8_t> before = bytesOf(file);
+    form.selectItem(1);
+    form.next();
+    EXPECT_EQ(bytesOf(file), before);
+
+    form.selectItem(1);
+    QTextEdit *editor = form.findChild<QWidget *>("PanelScreen")->findChild<QTextEdit *>();
+    ASSERT_TRUE(editor);
+    editor->setFocus();
+    QTest::keyClicks(editor, "added ");
+    form.previous();
+    const std::vector<uint8_t> after = bytesOf(file);
+    EXPECT_NE(std::string(after.begin(), after.end()).find("added"), std::string::npos);
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
+TEST_F(Viewer, TheLogoOpensTheAboutWindow)
+{
+    ViewerWindow form(api, startup(false));
+    form.start();
+    form.show();
+    QLabel *logo = form.findChild<QLabel *>("LabelVersion");
+    ASSERT_TRUE(logo);
+    EXPECT_TRUE(logo->text().startsWith("Imagora "));
+    QTest::mouseClick(logo, Qt::LeftButton);
+    QWidget *about = form.findChild<QWidget *>("AboutWindow");
+    ASSERT_TRUE(about);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_FALSE(about->mask().contains(QPoint(2, 2)));  // round
+    QTest::keyClick(about, Qt::Key_Space);
+    EXPECT_TRUE(test::waitUntil([&] { return !form.findChild<QWidget *>("AboutWindow"); }));
+}
+
+
+TEST_F(Viewer, SettingsOkAndCancelKeepPastedItems)
+{
+    picture(data + "/a.jpg", {40, 30}, Qt::white);
+    Startup s = startup(false, data);
+    s.settingsFile = files + "/set.ini";
+    ViewerWindow form(api, std::move(s));
+    form.start();
+    form.show();
+    QImage clip(16, 8, QImage::Format_RGB32);
+    clip.fill(Qt::yellow);
+    QGuiApplication::clipboard()->setImage(clip);
+    const QString pasted = form.paste();
+    ASSERT_FALSE(pasted.isEmpty());
+    const Mark mark{'0', 0x0000FF, 2, QRect(QPoint(1, 1), QPoint(9, 9))};
+
+    struct {
+        QPushButton *(SettingsDialog::*button)() const;
+        bool marksBack;
+    } cases[] = {{&SettingsDialog::cancelButton, true}, {&SettingsDialog::okButton, false}};
+    for (const auto &c : cases) {
+        auto &items = const_cast<std::vector<Item> &>(form.items());
+        for (Item &item : items)
+            putMark(item.marks, 0, mark);
+        form.toggleSettings();
+        ASSERT_TRUE(form.settingsDialog()->isVisible());
+        if (&c == &cases[0]) {  // first shown: centred on the desktop
+            const QPoint off = form.settingsDialog()->frameGeometry().center() -
+                               QGuiApplication::primaryScreen()->availableGeometry().center();
+            EXPECT_LE(off.manhattanLength(), 2);
+        }
+        form.settingsDialog()->width()->setValue(3);
+        QDir().mkpath(QString(IMAGORA_FOLDER) + "/screenshots");
+        form.settingsDialog()->grab().save(QString(IMAGORA_FOLDER) + "/screenshots/settings-window.png");
+        QTest::mouseClick((form.settingsDialog()->*c.button)(), Qt::LeftButton);
+        EXPECT_FALSE(form.settingsDialog()->isVisible());
+        EXPECT_EQ(form.itemNames(), (QStringList{"a.jpg", pasted}));
+        for (const Item &item : form.items())
+            EXPECT_EQ(markAt(item.marks, 0).has_value(), c.marksBack) << item.name.toStdString();
+        EXPECT_EQ(form.pictureView()->penWidth(), 3);
+    }
+    EXPECT_EQ(readSettings(files + "/set.ini").markWidth, 3);
+    // The close box stores without a reload: the marks stay.
+    auto &items = const_cast<std::vector<Item> &>(form.items());
+    putMark(items[0].marks, 0, mark);
+    form.toggleSettings();
+    form.settingsDialog()->width()->setValue(2);
+    form.settingsDialog()->close();
+    EXPECT_TRUE(markAt(form.items()[0].marks, 0));
+    EXPECT_EQ(readSettings(files + "/set.ini").markWidth, 2);
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
+
+// The stand-in acquisition program as "ExePath": waited for, its files are
+// all there at the first load; started alongside, each still and the clip
+// is listed only once it is complete, the caption shows "?" while one is
+// being written, and the new items make the close query ask.
+TEST_F(Viewer, TheAcquisitionStandInListsOnlyCompleteFiles)
+{
+    const QString video = files + "/source.avi";
+    ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=10",
+                                           "-frames:v", "5", "-c:v", "mpeg4", video}),
+              0);
+    const QStringList acquired{"still-1.jpg", "still-2.jpg", "clip-1.avi"};
+    for (const bool wait : {true, false}) {
+        SCOPED_TRACE(wait ? "waited for" : "started alongside");
+        ASSERT_TRUE(QDir(data).removeRecursively());
+        Startup s = startup(false, data);
+        s.settings.exePath = TAVRO_ACQUIRE;
+        s.settings.exeParams = "--source \"" + video + "\" --folder \"" + data + "\" --stills 2 --frames 5 --delay " +
+                               (wait ? "0" : "250");
+        s.settings.waitUntilStop = wait;
+        s.settings.checkInterval = 100;
+        s.settingsFile = files + "/acquire.ini";
+        ViewerWindow form(api, std::move(s));
+        form.start();
+        form.show();
+        bool questioned = false;
+        EXPECT_TRUE(test::waitUntil([&] {
+            questioned = questioned || form.windowTitle().endsWith("?");
+            return form.itemNames() == acquired;
+        }, 60000)) << form.itemNames().join(' ').toStdString();
+        EXPECT_EQ(questioned, !wait);
+        // A copy is taken once, when the item is listed: a half file listed
+        // would stay half.
+        for (const QString &name : acquired)
+            EXPECT_EQ(bytesOf(form.workFolder() + "/" + name), bytesOf(data + "/" + name)) << name.toStdString();
+        EXPECT_EQ(form.saveChanges(), !wait);
+        if (!wait) {
+            QDir().mkpath(QString(IMAGORA_FOLDER) + "/screenshots");
+            form.grab().save(QString(IMAGORA_FOLDER) + "/screenshots/acquired-still.png");
+        }
+        int asked = 0;
+        form.askSave = [&] { return ++asked, QMessageBox::No; };
+        EXPECT_TRUE(form.close());
+        EXPECT_EQ(asked, wait ? 0 : 1);
+    }
+}
+
+// A file written into the folder while the settings window is open is left
+// out of the reload that OK makes until it is complete.
+TEST_F(Viewer, SettingsOkLeavesOutAFileBeingWritten)
+{
+    picture(data + "/a.jpg", {20, 20}, Qt::white);
+    Startup s = startup(false, data);
+    s.settingsFile = files + "/set.ini";
+    ViewerWindow form(api, std::move(s));
+    form.start();
+    form.show();
+    form.toggleSettings();
+    ASSERT_TRUE(form.settingsDialog()->isVisible());
+    const std::vector<uint8_t> late = picture(files + "/late.jpg", {30, 30}, Qt::red);
+    QFile slow(data + "/late.jpg");
+    ASSERT_TRUE(slow.open(QIODevice::WriteOnly));
+    slow.write(reinterpret_cast<const char *>(late.data()), 100);
+    slow.flush();
+    QTest::mouseClick(form.settingsDialog()->okButton(), Qt::LeftButton);
+    EXPECT_EQ(form.itemNames(), QStringList{"a.jpg"});
+    EXPECT_TRUE(test::waitUntil([&] { return form.windowTitle().endsWith("?"); }));
+    slow.write(reinterpret_cast<const char *>(late.data()) + 100, qint64(late.size()) - 100);
+    slow.close();
+    EXPECT_TRUE(test::waitUntil([&] { return form.itemNames().size() == 2; }));
+    EXPECT_EQ(bytesOf(form.workFolder() + "/late.jpg"), late);
+}
+
+// The loop button, the scroll bar, invert and copy of a window showing a
+// video, as the user sees them.
+struct VideoControls {
+    QToolButton *repeat, *invert;
+    QScrollBar *bar;
+    QAction *copy;
+    explicit VideoControls(ViewerWindow &form)
+        : repeat(form.findChild<QToolButton *>("SpeedButtonRepeat")),
+          invert(form.pictureTools()->invertButton()),
+          bar(form.findChild<QScrollBar *>("ScrollBarVideo")),
+          copy(form.pictureTools()->copyAction())
+    {
+    }
+};
+
+TEST_F(Viewer, AVideoLoopsOrGoesFrameByFrame)
+{
+    const QString clip = data + "/clip.avi";
+    ASSERT_TRUE(test::makeVideo(clip, {"-c:v", "mjpeg", "-q:v", "3"}));
+    picture(data + "/a.jpg", {40, 30}, Qt::white);
+    for (bool loop : {true, false}) {
+        SCOPED_TRACE(loop ? "looping" : "frame by frame");
+        Startup s = startup(false, data);
+        s.settings.loop = loop;
+        s.settingsFile = files + "/loop.ini";
+        ViewerWindow form(api, std::move(s));
+        form.start();
+        form.resize(900, 700);
+        form.show();
+        ASSERT_EQ(form.itemNames(), (QStringList{"a.jpg", "clip.avi"}));
+        form.selectItem(1);
+        VideoControls c(form);
+        ASSERT_TRUE(form.player()->isOpen());
+        EXPECT_TRUE(form.statusText().contains("clip.avi   [160x120]")) << form.statusText().toStdString();
+        EXPECT_EQ(form.player()->interval(), 100);
+        EXPECT_TRUE(c.repeat->isEnabled());
+        EXPECT_EQ(c.repeat->isChecked(), loop);
+        EXPECT_EQ(c.invert->isEnabled(), !loop);
+        EXPECT_EQ(c.copy->isEnabled(), !loop);
+        EXPECT_EQ(c.bar->isVisible(), !loop);
+        const QImage first = form.pictureView()->picture();
+        EXPECT_EQ(first.size(), QSize(160, 120));
+
+        if (loop) {
+            // Plays on, past the last frame to the first again.
+            EXPECT_TRUE(test::waitUntil([&] { return form.player()->position() == 19; }));
+            EXPECT_TRUE(test::waitUntil([&] { return form.player()->position() < 19; }));
+            EXPECT_EQ(form.counterText(), "2/2");
+            QDir().mkpath(QString(IMAGORA_FOLDER) + "/screenshots");
+            form.grab().save(QString(IMAGORA_FOLDER) + "/screenshots/video-playing.png");
+            // Released: the frame on screen stays, as the still.
+            c.repeat->click();
+            const int at = form.player()->position();
+            EXPECT_TRUE(c.invert->isEnabled());
+            EXPECT_TRUE(c.copy->isEnabled());
+            EXPECT_TRUE(c.bar->isVisible());
+            EXPECT_EQ(c.bar->value(), at);
+            EXPECT_LE(test::largestDifference(form.pictureView()->picture(), test::ffmpegFrame(clip, at, {160, 120})), 3);
+            form.askSave = [] { return QMessageBox::No; };
+            form.close();
+            EXPECT_FALSE(readSettings(files + "/loop.ini").loop);
+            continue;
+        }
+
+        // The last position of the scroll bar shows the last frame; the
+        // still is what invert, copy and marks work on.
+        EXPECT_EQ(c.bar->maximum(), 19);
+        c.bar->setValue(19);
+        EXPECT_EQ(form.counterText(), "19");
+        const QImage last = form.pictureView()->picture();
+        EXPECT_LE(test::largestDifference(last, test::ffmpegFrame(clip, 19, {160, 120})), 3);
+        c.invert->click();
+        QImage inverted = last;
+        inverted.invertPixels();
+        EXPECT_EQ(form.pictureView()->picture(), inverted);
+        form.pictureTools()->copyToClipboard();
+        EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), inverted);
+        auto &items = const_cast<std::vector<Item> &>(form.items());
+        putMark(items[1].marks, 0, Mark{'4', 0x0000FF, 2, QRect(QPoint(40, 30), QPoint(120, 90))});
+        form.pictureView()->redrawMarks();
+        QDir().mkpath(QString(IMAGORA_FOLDER) + "/screenshots");
+        form.grab().save(QString(IMAGORA_FOLDER) + "/screenshots/video-still-mark.png");
+        // At true size the panel takes the video's dimensions, and marks
+        // are in them.
+        const QRect screen = form.pictureView()->screen();
+        EXPECT_EQ(screen.size(), QSize(160, 120));
+        EXPECT_EQ(form.pictureView()->pictureAt(screen.topLeft() + QPoint(80, 60)), QPoint(80, 60));
+
+        // A picture closes the player; so does the settings window, and
+        // the video comes back when it goes.
+        form.selectItem(0);
+        EXPECT_FALSE(form.player()->isOpen());
+        EXPECT_FALSE(c.repeat->isEnabled());
+        EXPECT_FALSE(c.bar->isVisible());
+        EXPECT_TRUE(c.invert->isEnabled());
+        EXPECT_EQ(form.pictureView()->picture().size(), QSize(40, 30));
+        form.selectItem(1);
+        EXPECT_TRUE(form.player()->isOpen());
+        form.toggleSettings();
+        EXPECT_FALSE(form.player()->isOpen());
+        EXPECT_FALSE(c.bar->isVisible());
+        form.toggleSettings();
+        EXPECT_TRUE(form.player()->isOpen());
+        EXPECT_TRUE(c.bar->isVisible());
+        form.askSave = [] { return QMessageBox::No; };
+        form.close();
+        EXPECT_FALSE(form.player()->isOpen());
+    }
+}
+
+TEST_F(Viewer, VideosThatCannotBeShownStayInTheRecord)
+{
+    const QString made = files + "/made.avi";
+    ASSERT_TRUE(test::makeVideo(made, {"-c:v", "rawvideo", "-pix_fmt", "pal8"}));
+    QByteArray absurd = test::fileBytes(made);
+    for (const char *tag : {"avih", "strf"}) {
+        const qsizetype at = absurd.indexOf(tag) + 8 + (tag[1] == 'v' ? 32 : 4);
+        for (int i = 0; i < 8; ++i)
+            absurd[at + i] = char(i % 4 == 1 ? 0xEA : i % 4 == 0 ? 0x60 : 0);  // 60000 x 60000
+    }
+    ASSERT_TRUE(test::makeVideo(made, {"-c:v", "mjpeg"}));
+    const QByteArray mjpeg = test::fileBytes(made);
+    ASSERT_TRUE(test::makeVideo(made, {"-c:v", "mjpeg"}, {160, 120}, 0));
+    const QByteArray empty = test::fileBytes(made);
+    ASSERT_TRUE(test::runFfmpeg({"-f", "lavfi", "-i", "sine=duration=1", made}));
+    const QByteArray sound = test::fileBytes(made);
+    ASSERT_TRUE(test::makeVideo(files + "/made.asf", {"-c:v", "wmv2"}));
+    QByteArray asf = test::fileBytes(files + "/made.asf");
+    asf.replace(40, 360, QByteArray(360, char(0xA5)));
+
+    const QString badFormat = "The video file has a bad format or holds no video that can be decoded.";
+    const struct {
+        const char *what;
+        const char *name;
+        QByteArray bytes;
+        QString message;    // empty: it plays
+    } cases[] = {
+        {"cut at 10 %", "cut.avi", mjpeg.left(mjpeg.size() / 10), {}},
+        {"cut at 90 %", "cut.avi", mjpeg.left(mjpeg.size() * 9 / 10), {}},
+        {"without its index", "cut.avi", mjpeg.left(mjpeg.indexOf("idx1")), {}},
+        {"no frames", "empty.avi", empty, badFormat},
+        {"absurd dimensions", "huge.avi", absurd, "The video cannot be played:\nhuge.avi"},
+        {"sound only", "sound.avi", sound, badFormat},
+        {"random bytes", "noise.avi", QByteArray(30000, char(0x5C)), badFormat},
+        {"a broken ASF", "broken.asf", asf, badFormat},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(data).removeRecursively();
+        QDir().mkpath(data);
+        ASSERT_TRUE(test::putFile(data + "/" + c.name, c.bytes));
+        ViewerWindow form(api, startup(false, data));
+        form.start();
+        form.show();
+        ASSERT_EQ(form.itemNames(), QStringList{c.name});
+        EXPECT_EQ(form.lastMessage(), c.message);
+        EXPECT_EQ(form.player()->isOpen(), c.message.isEmpty());
+        EXPECT_EQ(form.findChild<QScrollBar *>("ScrollBarVideo")->isVisible(), false);  // looping, or no video
+        form.askSave = [] { return QMessageBox::No; };
+        form.close();
+    }
+
+    // A file gone from the work folder cannot be opened.
+    QDir(data).removeRecursively();
+    QDir().mkpath(data);
+    ASSERT_TRUE(test::putFile(data + "/gone.avi", mjpeg));
+    ViewerWindow form(api, startup(false, data));
+    form.start();
+    ASSERT_TRUE(QFile::remove(form.workFolder() + "/gone.avi"));
+    form.selectItem(0);
+    EXPECT_EQ(form.lastMessage(), "The video file cannot be opened.");
+    EXPECT_EQ(form.itemNames(), QStringList{"gone.avi"});
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
+}  // namespace
+}  // namespace imagora

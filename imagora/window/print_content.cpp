@@ -1,0 +1,88 @@
+// The printed page of the main window's current item: the header from the
+// patient, the examination and the record time; a picture decoded again
+// from its file, or the still a video shows; the report, or the document
+// as a whole. The print options come from the settings.
+#include "window/viewer_window.h"
+
+#include "picture/decode.h"
+#include "picture/view.h"
+#include "print/dialog.h"
+
+#include <QPainter>
+#include <QScreen>
+
+namespace imagora {
+
+namespace {
+
+// The logo at the right of the header box: the suite's name on a teal
+// banner, 0.22 times as high as wide like its place on the page.
+QImage printLogo()
+{
+    QImage logo(400, 88, QImage::Format_RGB32);
+    logo.fill(QColor(0, 128, 128));
+    QPainter p(&logo);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(60);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(logo.rect(), Qt::AlignCenter, QStringLiteral("TAVRO"));
+    return logo;
+}
+
+}  // namespace
+
+std::optional<PrintContent> ViewerWindow::printContent() const
+{
+    const Item *shown = record_.currentItem();
+    if (!shown)
+        return std::nullopt;
+    const Item &item = *shown;
+    const Settings &settings = startup_.settings;
+    PrintContent page;
+    page.header = {tx(14, "Jméno:"), patientText(), tx(15, "Rodné číslo:"), record_.birthNumber(), examination(),
+                   record_.recordTime(), printLogo(), versionText()};
+    page.caption = tx(6, "Popis");
+    page.footer = tx(87, "TAVRO Imagora");
+    page.document = item.type == '4';
+    const EditorHandle editor = page.document ? document_ : report_;
+    page.text = [this, editor](QPainter &painter, const QRect &area, int first) {
+        return int(api_.PrintEditor(editor, &painter, area.left(), area.top(), area.left() + area.width(),
+                                    area.top() + area.height(), 1, first));
+    };
+    if (page.document)
+        return page;
+
+    PrintPicture picture;
+    if (item.type == '1') {
+        picture.picture = decodePicture(startup_.workFolder + "/" + item.name);
+    } else {
+        // A video's still as the view holds it, without the view's inversion.
+        picture.picture = still_->picture();
+        if (still_->inverted())
+            picture.picture.invertPixels();
+    }
+    picture.trueSize = still_->trueSize();
+    if (const QScreen *shown = screen())
+        picture.screenDpi = {shown->logicalDotsPerInchX(), shown->logicalDotsPerInchY()};
+    picture.invert = settings.invertPrint;
+    if (settings.brightPrint)
+        picture.foil = still_->foil();
+    if (settings.maskPrint && still_->marksOn())
+        picture.marks = PrintMarks{item.marks, item.curves, still_->penWidth()};
+    page.picture = std::move(picture);
+    return page;
+}
+
+void ViewerWindow::togglePrint()
+{
+    if (print_->isVisible()) {
+        print_->reject();
+        return;
+    }
+    if (!record_.items().empty())
+        print_->openWindow();
+}
+
+}  // namespace imagora

@@ -1,0 +1,151 @@
+// The window's loads and saves: the open record does the work; the window
+// tells what failed, shows what was loaded and keeps the editors in step.
+#include "window/viewer_window.h"
+
+#include <QBuffer>
+#include <QComboBox>
+
+namespace imagora {
+
+void ViewerWindow::loadFromDatabase()
+{
+    ReadResult read;
+    const bool stored = record_.readDatabase(read);
+    showPatient();
+    if (stored)
+        takeRecord(read, true);
+    log("QDB: RecordCnt = " + QString::number(record_.items().size()));
+    if (record_.items().empty() && !record_.unreadable() && !startup_.settings.dataPath.isEmpty()) {
+        loadFolder(startup_.settings.dataPath, {}, true);
+        record_.setChanged(!record_.items().empty());
+        if (record_.changed())
+            log("NacistZDatabaze,RecordCnt=0,NacistZeZdrojovehoAdresare: F2SaveChanges = TRUE");
+        return;
+    }
+    // The header's name; a record saved without one keeps its name in the data.
+    const QString exam = record_.headerExamination();
+    selectExamination(exam.isEmpty() ? record_.storedTitle() : exam);
+}
+
+bool ViewerWindow::takeRecord(ReadResult &read, bool fromDatabase)
+{
+    if (read.status == ReadResult::NoRecord)
+        return true;
+    if (read.status != ReadResult::Ok) {
+        record_.setUnreadable(fromDatabase);
+        showMessage(47, "The stored data of the record cannot be read.");
+        log("QDB: " + QString::fromStdString(read.problem.empty() ? "version " + read.versionText : read.problem));
+        updateButtons();
+        return false;
+    }
+    record_.take(read);
+    if (read.record.report)
+        setReportRtf(QByteArray(reinterpret_cast<const char *>(read.record.report->data()),
+                                qsizetype(read.record.report->size())));
+    updateButtons();
+    showCurrent();
+    return true;
+}
+
+void ViewerWindow::loadFolder(const QString &folder, const QString &select, bool fromAcquisition)
+{
+    if (!startup_.connected)
+        setCaption(" [ " + folder + " ] ");
+    record_.loadFolder(folder, select, fromAcquisition, watch_);
+    updateButtons();
+    showCurrent();
+}
+
+void ViewerWindow::onWatchTick(const QStringList &files)
+{
+    // Any file that is not an item yet counts as new (a count alone would
+    // miss a new file while pasted items make the list longer).
+    const QStringList names = itemNames();
+    QStringList fresh;
+    for (const QString &name : files)
+        if (!names.contains(name))
+            fresh << name;
+    if (fresh.isEmpty())
+        return;
+    for (const QString &name : fresh)
+        if (!watch_.complete(name)) {
+            setCaption(" [ " + startup_.settings.dataPath + " ] ?");
+            return;
+        }
+    loadFolder(startup_.settings.dataPath, {}, true);
+    record_.setChanged(true);
+    log("Timer1(FileListBox1.Count <> FileList.Count): F2SaveChanges = TRUE");
+}
+
+bool ViewerWindow::loadFromFile(const QString &path)
+{
+    ReadResult read;
+    QString exam;
+    switch (record_.readFile(path, read, exam)) {
+    case OpenRecord::FileRead::Unopened:
+        showMessage(47, "The stored data of the record cannot be read.");
+        return false;
+    case OpenRecord::FileRead::Refused:
+        takeRecord(read, false);
+        return false;
+    case OpenRecord::FileRead::Read:
+        break;
+    }
+    showPatient();
+    if (!exam.isEmpty())
+        selectExamination(exam);
+    takeRecord(read, false);
+    reportAsLoaded_ = reportRtf();
+    return true;
+}
+
+QByteArray ViewerWindow::reportText() const
+{
+    QByteArray plain;
+    QBuffer stream(&plain);
+    stream.open(QIODevice::WriteOnly);
+    api_.GetRtfFromEditor(report_, &stream, 0);
+    return plain;
+}
+
+bool ViewerWindow::saveToDatabase()
+{
+    if (!startup_.connected || !headerOpen_)
+        return false;
+    if (record_.unreadable()) {
+        showMessage(44, "The record could not be saved.");
+        log("the stored record could not be read; it is not saved over");
+        return false;
+    }
+    storeDocument();
+    switch (record_.saveToDatabase(examination(), reportRtf(), reportText())) {
+    case OpenRecord::Saved::Done:
+        break;
+    case OpenRecord::Saved::HeaderInvalid:
+        showMessage(44, "The record could not be saved.");
+        log(tx(45, "The header data of the record are not valid."));
+        return false;
+    case OpenRecord::Saved::NoBlock:
+    case OpenRecord::Saved::Refused:
+        showMessage(44, "The record could not be saved.");
+        return false;
+    }
+    reportAsLoaded_ = reportRtf();
+    reportModified_ = false;
+    api_.RtfChanged(report_, 1);
+    log("UlozitDoDatabaze: F2SaveChanges = FALSE");
+    return true;
+}
+
+bool ViewerWindow::saveToFile(const QString &path)
+{
+    storeDocument();
+    if (!record_.saveToFile(path, examination(), reportRtf())) {
+        showMessage(44, "The record could not be saved.");
+        return false;
+    }
+    reportAsLoaded_ = reportRtf();
+    return true;
+}
+
+}  // namespace imagora

@@ -1,0 +1,882 @@
+#include "window/viewer_window.h"
+
+#include "picture/decode.h"
+#include "picture/tools.h"
+#include "picture/view.h"
+#include "print/dialog.h"
+#include "record/header_items.h"
+#include "record/item_files.h"
+#include "record/work_folder.h"
+#include "tavrolib/client.hpp"
+#include "video/player.h"
+#include "window/about.h"
+#include "window/button_pictures.h"
+#include "window/settings_dialog.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QProcess>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+namespace imagora {
+
+using tavro::client::fromLibrary;
+using tavro::client::toLibrary;
+
+using namespace header;
+
+namespace {
+
+constexpr int32_t kReportMessage = 0x52C;
+constexpr int32_t kDocumentMessage = 0x590;
+
+constexpr uint32_t kHelpContents = 3;  // the help command that shows the contents
+
+QToolButton *button(QWidget *parent, const char *name, const QString &text, const QString &hint)
+{
+    return toolButton(parent, name, text, hint, {38, 38});
+}
+
+}  // namespace
+
+ViewerWindow::ViewerWindow(const Api &api, Startup startup)
+    : api_(api), startup_(std::move(startup)),
+      record_(api, startup_.workFolder, startup_.program.kind, startup_.connected)
+{
+    setObjectName("TCtrlForm");
+    caption_ = QStringLiteral("Imagora");
+    buildWindow();
+    connect(&watch_, &FolderWatch::tick, this, &ViewerWindow::onWatchTick);
+    askSave = [this] {
+        return QMessageBox::warning(this, windowTitle(), tx(42, "Save the changes of the record?"),
+                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    };
+    askRecordFile = [this] { return QFileDialog::getSaveFileName(this, {}, {}, "*.*"); };
+    // Nothing shown may point at an item's marks once it is gone.
+    record_.itemsGoing = [this] {
+        player_->close();
+        still_->setPicture({}, nullptr, nullptr);
+        documentShown_ = -1;
+    };
+}
+
+ViewerWindow::~ViewerWindow()
+{
+    finish();
+}
+
+void ViewerWindow::buildWindow()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // The picture view comes first: the tool bar's picture buttons act on it.
+    still_ = new PictureView(this);
+    still_->setObjectName("ImageStill");
+    still_->setMinimumSize(320, 240);
+    still_->marksChanged = [this] { record_.setChanged(true); };
+    still_->logLine = [this](const QString &line) { log(line); };
+    auto *tools = new QWidget(this);
+    tools->setObjectName("PanelBtns");
+    auto *toolRow = new QHBoxLayout(tools);
+    help_ = button(tools, "SpeedButtonHelp", "F1\nHelp", "Help (F1)");
+    // The help file of the language (program + "_" + letter), shown by the
+    // desktop's viewer; the library tells when there is none.
+    connect(help_, &QToolButton::clicked, this,
+            [this] { api_.C07_HelpCommand(-1, kHelpContents, 0, nullptr, nullptr, nullptr); });
+    toolRow->addWidget(help_);
+    save_ = button(tools, "SpeedButtonSave", "F2\nSave", tx(3, "Save the record"));
+    load_ = button(tools, "SpeedButtonLoad", "F3\nLoad", tx(4, "Load a record"));
+    paste_ = button(tools, "SpeedButtonPaste", "F4\nPaste", tx(5, "Paste from the clipboard"));
+    printButton_ = button(tools, "SpeedButtonPrint", "F6\nPrint", "Print (F6)");
+    reportButton_ = button(tools, "SpeedButtonReport", "F11\nReport", tx(9, "Report"));
+    for (QToolButton *b : {save_, load_, paste_, printButton_, reportButton_})
+        toolRow->addWidget(b);
+    tools_ = new PictureTools(still_, startup_.settings, tools, [this](int n, const char *f) { return tx(n, f); });
+    for (QToolButton *b : {tools_->trueSizeButton(), tools_->invertButton(), tools_->alphaButton()})
+        toolRow->addWidget(b);
+    settingsButton_ = button(tools, "SpeedButtonSettings", "F12\nSettings", "Settings (F12)");
+    toolRow->addWidget(settingsButton_);
+    set_ = new SettingsDialog(this, startup_.settings, [this](int n, const char *f) { return tx(n, f); });
+    set_->finished = [this](bool stored, bool reload) { settingsDone(stored, reload); };
+    set_->marksChanged = [this] { tools_->applySettings(); };
+    print_ = new PrintDialog(this, startup_.settings, [this](int n, const char *f) { return tx(n, f); });
+    print_->content = [this] { return printContent(); };
+    print_->showMessage = [this](const QString &text) { showText(text); };
+    print_->logLine = [this](int number, const QString &line) {
+        api_.C16_ErrWatch(number, toLibrary(line).constData(), 2, 0, 1, 0);
+    };
+    toolRow->addStretch();
+    logo_ = new QLabel(versionText(), tools);
+    logo_->setObjectName("LabelVersion");
+    logo_->setStyleSheet("font-weight: bold; color: teal; padding: 6px;");
+    logo_->installEventFilter(this);
+    toolRow->addWidget(logo_);
+    layout->addWidget(tools);
+
+    auto *infos = new QWidget(this);
+    infos->setObjectName("PanelInfos");
+    auto *infoRow = new QHBoxLayout(infos);
+    patient_ = new QLabel(infos);
+    patient_->setObjectName("LabelPacient");
+    QFont bold = patient_->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 2);
+    patient_->setFont(bold);
+    birth_ = new QLabel(infos);
+    birth_->setObjectName("LabelRodneC");
+    exams_ = new QComboBox(infos);
+    exams_->setObjectName("ComboBox1");
+    exams_->setEditable(true);
+    exams_->setMinimumWidth(220);
+    exams_->setToolTip(tx(16, "Examination"));
+    exams_->setInsertPolicy(QComboBox::InsertAtBottom);
+    exams_->installEventFilter(this);
+    exams_->addItems(startup_.settings.exams);
+    exams_->setCurrentIndex(std::min(startup_.settings.examIndex, int(exams_->count()) - 1));
+    infoRow->addWidget(patient_);
+    infoRow->addSpacing(24);
+    infoRow->addWidget(birth_);
+    infoRow->addStretch();
+    infoRow->addWidget(exams_);
+    layout->addWidget(infos);
+
+    auto *client = new QWidget(this);
+    client->setObjectName("PanelClient");
+    auto *clientRow = new QHBoxLayout(client);
+    clientRow->setContentsMargins(0, 0, 0, 0);
+    list_ = new QListWidget(client);
+    list_->setObjectName("ItemList");
+    list_->setMaximumWidth(200);
+    screen_ = new QStackedWidget(client);
+    screen_->setObjectName("PanelScreen");
+    documentPanel_ = new QWidget(screen_);
+    screen_->addWidget(still_);
+    screen_->addWidget(documentPanel_);
+    clientRow->addWidget(list_);
+    clientRow->addWidget(screen_, 1);
+    layout->addWidget(client, 1);
+    videoBar_ = new QScrollBar(Qt::Horizontal, this);
+    videoBar_->setObjectName("ScrollBarVideo");
+    layout->addWidget(videoBar_);
+
+    auto *controls = new QWidget(this);
+    controls->setObjectName("PanelCtrls");
+    auto *controlRow = new QHBoxLayout(controls);
+    prev_ = button(controls, "SpeedButtonPrev", "<", tx(7, "Previous (Alt+Left)"));
+    counter_ = new QLabel(controls);
+    counter_->setObjectName("PanelNextPrev");
+    next_ = button(controls, "SpeedButtonNext", ">", tx(8, "Next (Alt+Right)"));
+    repeat_ = button(controls, "SpeedButtonRepeat", "Loop", "Loop or frame by frame");
+    player_ = new VideoPlayer(still_, {repeat_, videoBar_, counter_, tools_->invertButton(), tools_->copyAction()},
+                              startup_.settings.loop, this);
+    player_->showItemCounter = [this] { showItemCounter(); };
+    controlRow->addWidget(repeat_);
+    controlRow->addStretch();
+    controlRow->addWidget(prev_);
+    controlRow->addWidget(counter_);
+    controlRow->addWidget(next_);
+    controlRow->addStretch();
+    layout->addWidget(controls);
+
+    status_ = new QLabel(this);
+    status_->setObjectName("StatusBar");
+    status_->setFrameShape(QFrame::StyledPanel);
+    layout->addWidget(status_);
+
+    connect(save_, &QToolButton::clicked, this, [this] {
+        if (startup_.connected)
+            saveToDatabase();
+    });
+    connect(load_, &QToolButton::clicked, this, &ViewerWindow::askDatabase);
+    connect(reportButton_, &QToolButton::clicked, this, &ViewerWindow::toggleReport);
+    connect(settingsButton_, &QToolButton::clicked, this, &ViewerWindow::toggleSettings);
+    connect(printButton_, &QToolButton::clicked, this, &ViewerWindow::togglePrint);
+    connect(paste_, &QToolButton::clicked, this, &ViewerWindow::paste);
+    connect(prev_, &QToolButton::clicked, this, &ViewerWindow::previous);
+    connect(next_, &QToolButton::clicked, this, &ViewerWindow::next);
+    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && row != record_.current())
+            selectItem(row);
+    });
+    auto key = [this](QKeySequence sequence, QToolButton *target) {
+        connect(new QShortcut(sequence, this), &QShortcut::activated, target, &QToolButton::click);
+    };
+    key(Qt::Key_F1, help_);
+    key(Qt::Key_F2, save_);
+    key(Qt::Key_F3, load_);
+    key(Qt::Key_F4, paste_);
+    key(Qt::Key_F6, printButton_);
+    key(Qt::Key_F11, reportButton_);
+    key(Qt::Key_F12, settingsButton_);
+    key(QKeySequence(Qt::ALT | Qt::Key_Left), prev_);
+    key(QKeySequence(Qt::ALT | Qt::Key_Right), next_);
+    buildMenu();
+    // The window icon of the kind, from the program's picture folder.
+    const std::string &kind = startup_.program.kind;
+    const char *icon = kind == "radi" ? "61.ico" : kind == "usg" ? "62.ico" : kind == "scan" ? "64.ico" : nullptr;
+    const QString pictures = QString::fromStdString(startup_.program.folder + "/" + startup_.program.name) + "_xc/";
+    if (icon && QFileInfo::exists(pictures + icon))
+        setWindowIcon(QIcon(pictures + icon));
+    for (QToolButton *b : {save_, load_, paste_, printButton_, reportButton_}) {
+        const QImage bitmap(pictures + b->objectName().mid(int(strlen("SpeedButton"))).toLower() + ".bmp");
+        if (bitmap.isNull())
+            continue;
+        const QImage twoState = twoStatePicture(bitmap, b->text().section('\n', 0, 0));
+        b->setIcon(buttonIcon(twoState));
+        b->setIconSize(QSize(twoState.width() / 2, twoState.height()));
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+    resize(1000, 700);
+    setCaption({});
+    updateButtons();
+}
+
+void ViewerWindow::buildMenu()
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName("PopupMenu2");
+    loadDatabase_ = menu->addAction(tx(70, "Načíst záznam z databáze..."), this, &ViewerWindow::askDatabase);
+    menu->addAction(tx(71, "Načíst záznam ze souboru..."), this, [this] {
+        const QString file = QFileDialog::getOpenFileName(this, {}, {}, "*.*");
+        if (!file.isEmpty())
+            loadFromFile(file);
+    });
+    menu->addSeparator();
+    saveDatabase_ = menu->addAction(tx(72, "Uložit záznam do databáze"), this, &ViewerWindow::saveToDatabase);
+    saveFile_ = menu->addAction(tx(73, "Uložit záznam do souboru..."), this, [this] {
+        const QString file = askRecordFile();
+        if (!file.isEmpty())
+            saveToFile(file);
+    });
+    saveItem_ = menu->addAction(tx(74, "Uložit aktuální obrázek/video..."), this, [this] {
+        const Item *shown = record_.currentItem();
+        if (!shown)
+            return;
+        const QString file = QFileDialog::getSaveFileName(this, {}, shown->name);
+        if (!file.isEmpty())
+            saveCurrentItem(file);
+    });
+    loadDatabase_->setEnabled(startup_.connected);
+    for (QToolButton *b : {save_, load_}) {
+        b->setMenu(menu);
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+}
+
+// The examination list: Enter adds the typed name (the combo box does),
+// Delete removes the selected one.
+bool ViewerWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == logo_ && event->type() == QEvent::MouseButtonPress) {
+        showAbout();
+        return true;
+    }
+    if (watched == exams_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete && exams_->currentIndex() >= 0 &&
+        exams_->currentText() == exams_->itemText(exams_->currentIndex())) {
+        exams_->removeItem(exams_->currentIndex());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QString ViewerWindow::tx(int number, const char *fallback) const
+{
+    // Without a language file the library gives a placeholder "#id" + number.
+    const char *text = api_.C07_Tx ? api_.C07_Tx(number) : nullptr;
+    const bool found = text && *text && std::strncmp(text, "#id", 3) != 0;
+    return found ? fromLibrary(text) : QString::fromUtf8(fallback);
+}
+
+void ViewerWindow::log(const QString &text) const
+{
+    api_.C16_ErrWatch(100, toLibrary(text).constData(), 2, 0, 1, 0);
+}
+
+void ViewerWindow::showMessage(int number, const char *fallback, const QString &detail, int caption)
+{
+    QString text = tx(number, fallback);
+    if (!detail.isEmpty())
+        text += "\n" + detail;
+    log(text);
+    showText(text, caption ? tx(caption, "Imagora") : QString());
+}
+
+void ViewerWindow::showText(const QString &text, const QString &title)
+{
+    lastMessage_ = text;
+    auto *box = new QMessageBox(QMessageBox::Warning, title.isEmpty() ? windowTitle() : title, lastMessage_,
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+QString ViewerWindow::versionText() const
+{
+    return "Imagora " IMAGORA_VERSION;
+}
+
+void ViewerWindow::showAbout()
+{
+    const Release release = readRelease(QString::fromStdString(startup_.program.folder),
+                                        QString::fromStdString(startup_.program.name), IMAGORA_VERSION);
+    auto *about = new AboutWindow(release, this);
+    about->move(geometry().center() - about->rect().center());
+    about->show();
+}
+
+void ViewerWindow::setCaption(const QString &extra)
+{
+    setWindowTitle(caption_ + extra);
+}
+
+void ViewerWindow::start()
+{
+    if (startup_.connected && api_.C03_HlavickaOpen(kAppId, 1, 1) >= 1) {
+        headerOpen_ = true;
+        window_ = api_.Tavro_WindowAttachQt(this, "TCtrlForm", nullptr, nullptr);
+        api_.C05_RegisterToDatabase(window_, 1);
+        caption_ += " [ " + fromLibrary(api_.C04_GetWorkplaceName()) + " - " + fromLibrary(api_.C04_GetUserName()) + " ]";
+        setCaption({});
+        readPatient();
+    }
+    api_.C07_TxInit(0, 0, 0);
+
+    report_ = api_.OpenEditor(this, nullptr, this, kReportMessage, "");
+    document_ = api_.OpenEditor(this, documentPanel_, this, kDocumentMessage, "");
+    if (report_) {
+        api_.SetEditor(report_, 4, 4, startup_.settings.reportMaxLines, 0);
+        api_.SetDimensions(report_, 0, 0, 716, 716);
+        int32_t shown[SCRIBO_CONTROLS] = {1, 1, 1, 1, 0, 1, 0, 0, 0, 1, 1};
+        const int places[SCRIBO_CONTROLS][4] = {{8, 4, -1, -1},    {36, 4, -1, -1},   {64, 4, -1, -1},
+                                                {100, 4, 39, 22},  {-1, -1, -1, -1},  {151, 4, 489, 22},
+                                                {-1, -1, -1, -1},  {-1, -1, -1, -1},  {-1, -1, -1, -1},
+                                                {648, 4, -1, -1},  {676, 4, -1, -1}};
+        ScriboControlRect rects[SCRIBO_CONTROLS];
+        for (int i = 0; i < SCRIBO_CONTROLS; ++i)
+            api_.PropRect(&rects[i], places[i][0], places[i][1], places[i][2], places[i][3]);
+        api_.SetControls(report_, 1, 28, shown, rects);
+        // The editor's own texts in the program's language: items 2..7 from
+        // texts 90..95, 8 from 99, 9..11 from 96..98, 12..14 from 100..102;
+        // an empty text of items 2..7 and 9..11 leaves the editor's own.
+        const int texts[][2] = {{2, 90}, {3, 91}, {4, 92}, {5, 93}, {6, 94}, {7, 95}, {8, 99},
+                                {9, 96}, {10, 97}, {11, 98}, {12, 100}, {13, 101}, {14, 102}};
+        for (const auto &[item, number] : texts) {
+            const QString text = tx(number, "");
+            if (!text.isEmpty() || item == 8 || item >= 12)
+                api_.SetLanguageItem(report_, item, toLibrary(text).constData());
+        }
+    }
+    if (document_) {
+        int32_t formatting[SCRIBO_CONTROLS] = {1, 1, 1, 1};
+        api_.SetEditor(document_, 4, 4, 0, 0);
+        api_.SetControls(document_, 1, 28, formatting, nullptr);
+        api_.SetStatusBar(document_, 0);
+    }
+    log("SourcePath: " + startup_.workFolder);
+    log("TempPath: " + startup_.workFolder);
+    if (startup_.connected && headerOpen_)
+        loadFromDatabase();
+    if (!startup_.connected)
+        startAcquisition();
+    if (!startup_.connected && !startup_.settings.dataPath.isEmpty()) {
+        watch_.start(startup_.settings.dataPath, startup_.settings.checkInterval);
+        loadFolder(startup_.settings.dataPath, {}, true);
+    }
+    reportAsLoaded_ = reportRtf();
+    applyPlacement();
+}
+
+// The acquisition program of the settings: any executable file, started
+// directly with its parameters split into words (never through a shell),
+// waited for when the settings say so. The folder watch starts before it
+// (on the folder made when missing), so the files it writes are seen being
+// written and no load takes one half.
+void ViewerWindow::startAcquisition()
+{
+    QString &program = startup_.settings.exePath;
+    if (program.isEmpty())
+        return;
+    const QFileInfo file(program);
+    if (!file.isFile() || !file.isExecutable()) {
+        log("ExePath " + program + " is no executable file; cleared");
+        program.clear();
+        return;
+    }
+    const QString &folder = startup_.settings.dataPath;
+    if (!folder.isEmpty()) {
+        if (!QDir().mkpath(folder))
+            log("cannot create " + folder);
+        watch_.start(folder, startup_.settings.checkInterval);
+    }
+    const QStringList arguments = QProcess::splitCommand(startup_.settings.exeParams);
+    if (!startup_.settings.waitUntilStop) {
+        if (!QProcess::startDetached(program, arguments))
+            log("cannot start " + program);
+        return;
+    }
+    QProcess process;
+    process.setWorkingDirectory(file.absolutePath());
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1))
+        log("cannot run " + program);
+}
+
+void ViewerWindow::applyPlacement()
+{
+    const std::optional<Placement> placement = decodePlacement(startup_.settings.windowState);
+    if (!placement) {
+        if (!startup_.settings.windowState.isEmpty())
+            log("CtrlWindowState is not a window placement; not applied");
+        return;
+    }
+    setGeometry(placement->normal);
+    if (placement->maximised)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void ViewerWindow::readPatient()
+{
+    record_.readPatient();
+    showPatient();
+}
+
+void ViewerWindow::showPatient()
+{
+    patient_->setText(patientText());
+    birth_->setText(record_.birthNumber());
+}
+
+QString ViewerWindow::patientText() const
+{
+    return record_.patientText();
+}
+
+QString ViewerWindow::birthNumberText() const
+{
+    return birth_->text();
+}
+
+QString ViewerWindow::statusText() const
+{
+    return status_->text();
+}
+
+QString ViewerWindow::counterText() const
+{
+    return counter_->text();
+}
+
+QString ViewerWindow::examination() const
+{
+    return exams_->currentText();
+}
+
+QStringList ViewerWindow::itemNames() const
+{
+    return record_.itemNames();
+}
+
+QByteArray ViewerWindow::reportRtf() const
+{
+    QByteArray rtf;
+    QBuffer stream(&rtf);
+    stream.open(QIODevice::WriteOnly);
+    api_.GetRtfFromEditor(report_, &stream, 1);
+    return rtf;
+}
+
+void ViewerWindow::setReportRtf(const QByteArray &rtf)
+{
+    QByteArray copy = rtf;
+    QBuffer stream(&copy);
+    stream.open(QIODevice::ReadOnly);
+    api_.SendRtfToEditor(report_, &stream, 1);
+    api_.RtfChanged(report_, 1);
+}
+
+// ---- Showing ----------------------------------------------------------------
+
+void ViewerWindow::updateButtons()
+{
+    save_->setEnabled(!record_.items().empty() && !record_.unreadable());
+    saveDatabase_->setEnabled(!record_.items().empty() && startup_.connected && !record_.unreadable());
+    saveFile_->setEnabled(!record_.items().empty());
+    saveItem_->setEnabled(!record_.items().empty());
+    reportButton_->setEnabled(!record_.items().empty());
+    printButton_->setEnabled(!record_.items().empty());
+    prev_->setEnabled(record_.items().size() >= 2);
+    next_->setEnabled(record_.items().size() >= 2);
+    const QSignalBlocker quiet(list_);
+    list_->clear();
+    list_->addItems(itemNames());
+}
+
+void ViewerWindow::showCurrent()
+{
+    Item *shown = record_.currentItem();
+    if (!shown || shown->type != '2')
+        player_->close();
+    if (!shown) {
+        still_->setPicture({}, nullptr, nullptr);
+        still_->setPlaceholder({});
+        screen_->setCurrentWidget(still_);
+        status_->clear();
+        counter_->setText("0/0");
+        log("Sender = nil - Select record[" + QString::number(record_.current()) + "]: no record");
+        return;
+    }
+    Item &item = *shown;
+    const QString path = startup_.workFolder + "/" + item.name;
+    QString dimensions;
+    print_->setDocumentItem(item.type == '4');
+    if (item.type == '4' && document_) {
+        screen_->setCurrentWidget(documentPanel_);
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            api_.SendRtfToEditor(document_, &file, 1);
+        api_.ShowEditor(document_, 0, 0, documentPanel_->width(), documentPanel_->height(), nullptr);
+        documentShown_ = record_.current();
+        reportButton_->setEnabled(false);
+    } else if (item.type == '2') {
+        screen_->setCurrentWidget(still_);
+        dimensions = showVideo(item, path);
+    } else {
+        screen_->setCurrentWidget(still_);
+        QImage shown;
+        QImage picture =
+            item.type == '1'
+                ? decodePicture(path, {.shownSize = [this](QSize size) { return still_->shownSize(size); },
+                                       .shown = &shown,
+                                       .log = [this](const QString &line) { log(line); }})
+                : QImage();
+        if (item.type == '1' && picture.isNull()) {
+            log("cannot decode " + item.name);
+            // Only a JPEG that cannot be decoded is told by sound; other
+            // kinds just leave the area blank.
+            const QString kind = QFileInfo(item.name).suffix().toUpper();
+            if (kind == "JPG" || kind == "JPEG")
+                QApplication::beep();
+        }
+        if (!picture.isNull())
+            dimensions = "[" + QString::number(picture.width()) + "x" + QString::number(picture.height()) + "]";
+        still_->setPlaceholder(item.name);
+        still_->setPicture(std::move(picture), &item.marks, &item.curves, std::move(shown));
+    }
+    const QFileInfo info(path);
+    const QDateTime written = fromDayCount(item.written);
+    status_->setText("  " + QLocale().toString(written.date(), QLocale::ShortFormat) + " " +
+                     QLocale().toString(written.time(), QLocale::LongFormat) + "     " + item.name + "   " +
+                     dimensions + "    " + QString::number(info.size()) + " bytes");
+    showItemCounter();
+    const QSignalBlocker quiet(list_);
+    list_->setCurrentRow(record_.current());
+    log("Sender = nil - Select record[" + QString::number(record_.current()) + "]: " + item.name);
+}
+
+void ViewerWindow::showItemCounter()
+{
+    counter_->setText(QString::number(record_.current() + 1) + "/" + QString::number(record_.items().size()));
+}
+
+// A video item: its first frame with the item's marks, playing or frame by
+// frame; a file that cannot be shown says why and stays in the record. The
+// dimensions text of the status line.
+QString ViewerWindow::showVideo(Item &item, const QString &path)
+{
+    still_->setPlaceholder(item.name);
+    VideoError error = VideoError::None;
+    switch (player_->open(path, &item.marks, &item.curves, error)) {
+    case VideoPlayer::Shown::Playing: {
+        const QSize size = player_->size();
+        return "[" + QString::number(size.width()) + "x" + QString::number(size.height()) + "]";
+    }
+    case VideoPlayer::Shown::OpenFailed: {
+        const char *fallbacks[] = {"The video file has a bad format or holds no video that can be decoded.",
+                                   "Not enough memory for the video.", "The video file cannot be read.",
+                                   "The video file cannot be opened."};
+        const int text = videoErrorText(error);
+        showMessage(text, fallbacks[text - 49]);
+        break;
+    }
+    case VideoPlayer::Shown::NoFrames:
+        showMessage(49, "The video file has a bad format or holds no video that can be decoded.");
+        break;
+    case VideoPlayer::Shown::NotPlayable:
+        showMessage(54, "The video cannot be played:", item.name, 55);
+        break;
+    }
+    still_->setPicture({}, nullptr, nullptr);
+    return {};
+}
+
+void ViewerWindow::toggleSettings()
+{
+    if (set_->isVisible()) {
+        set_->hide();
+        settingsDone(false, false);
+        return;
+    }
+    watch_.pause();
+    player_->close();
+    marksAtSettings_ = record_.items();
+    set_->open();
+}
+
+// OK reloads the acquisition folder with all marks cleared; Cancel reloads
+// it and gives back the marks each item had when the window opened. Items
+// that exist only in the work folder (pasted) stay listed either way. The
+// close box stores without a reload; hiding by F12 only restarts the watch.
+void ViewerWindow::settingsDone(bool stored, bool reload)
+{
+    if (stored && !startup_.settingsFile.isEmpty()) {
+        tools_->store();
+        if (!writeSettings(startup_.settingsFile, startup_.settings))
+            log("cannot write " + startup_.settingsFile);
+    }
+    if (!startup_.connected && reload) {
+        loadFolder(startup_.settings.dataPath.isEmpty() ? startup_.workFolder : startup_.settings.dataPath, {}, true);
+        for (Item &item : record_.items()) {
+            item.marks = {};
+            item.curves = emptyCurves();
+            for (const Item &kept : marksAtSettings_)
+                if (!stored && kept.name == item.name) {
+                    item.marks = kept.marks;
+                    item.curves = kept.curves;
+                }
+        }
+        showCurrent();
+        record_.setChanged(record_.changed() || !record_.items().empty());
+    }
+    if (!startup_.connected && QFileInfo(startup_.settings.dataPath).isDir())
+        watch_.start(startup_.settings.dataPath, startup_.settings.checkInterval);
+    marksAtSettings_.clear();
+    if (const Item *shown = record_.currentItem(); !player_->isOpen() && shown && shown->type == '2')
+        showCurrent();
+}
+
+void ViewerWindow::selectExamination(const QString &name)
+{
+    if (name.isEmpty()) {
+        exams_->setCurrentIndex(-1);
+        return;
+    }
+    if (exams_->findText(name) < 0)
+        exams_->addItem(name);
+    exams_->setCurrentIndex(exams_->findText(name));
+}
+
+void ViewerWindow::storeDocument()
+{
+    if (documentShown_ < 0 || documentShown_ >= int(record_.items().size()))
+        return;
+    const int shown = std::exchange(documentShown_, -1);
+    if (!api_.RtfChanged(document_, 0))
+        return;
+    QByteArray rtf;
+    QBuffer stream(&rtf);
+    stream.open(QIODevice::WriteOnly);
+    api_.GetRtfFromEditor(document_, &stream, 1);
+    const QString path = startup_.workFolder + "/" + record_.items()[size_t(shown)].name;
+    if (writeWholeFile(path, rtf.constData(), rtf.size()))
+        api_.RtfChanged(document_, 1);
+    else
+        log("cannot write " + path);
+}
+
+void ViewerWindow::selectItem(int index)
+{
+    if (index < 0 || index >= int(record_.items().size()))
+        return;
+    storeDocument();
+    record_.setCurrent(index);
+    reportButton_->setEnabled(true);
+    showCurrent();
+}
+
+void ViewerWindow::next()
+{
+    if (!record_.items().empty())
+        selectItem((record_.current() + 1) % int(record_.items().size()));
+}
+
+void ViewerWindow::previous()
+{
+    if (!record_.items().empty())
+        selectItem((record_.current() + int(record_.items().size()) - 1) % int(record_.items().size()));
+}
+
+// ---- Commands -----------------------------------------------------------------
+
+QString ViewerWindow::paste()
+{
+    const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
+    if (!clip)
+        return {};
+    QString name;
+    if (clip->hasImage()) {
+        name = record_.freePasteName("bmp");
+        if (!qvariant_cast<QImage>(clip->imageData()).save(startup_.workFolder + "/" + name, "BMP")) {
+            log("cannot write " + name);
+            return {};
+        }
+    } else if (clip->hasText() || clip->hasFormat("text/rtf")) {
+        name = record_.freePasteName("rtf");
+        const bool rich = clip->hasFormat("text/rtf");
+        QByteArray text = rich ? clip->data("text/rtf") : toLibrary(clip->text());
+        QBuffer in(&text);
+        in.open(QIODevice::ReadOnly);
+        api_.SendRtfToEditor(document_, &in, rich);
+        QByteArray rtf;
+        QBuffer out(&rtf);
+        out.open(QIODevice::WriteOnly);
+        api_.GetRtfFromEditor(document_, &out, 1);
+        if (!writeWholeFile(startup_.workFolder + "/" + name, rtf.constData(), rtf.size())) {
+            log("cannot write " + name);
+            return {};
+        }
+    } else {
+        return {};
+    }
+    record_.setChanged(true);
+    log("SpeedButtonPaste: F2SaveChanges = TRUE");
+    storeDocument();
+    loadFolder(startup_.workFolder, name, record_.fromAcquisition());
+    return name;
+}
+
+bool ViewerWindow::saveCurrentItem(const QString &file)
+{
+    return record_.copyItem(record_.current(), file);
+}
+
+void ViewerWindow::askDatabase()
+{
+    if (!startup_.connected) {
+        showMessage(41, "Records are loaded from the database only when the database program started the viewer.");
+        return;
+    }
+    api_.C01_SendAppWM(api_.C01_GetOpeningAppHWnd(), uint8_t(api_.C05_GetMsgs_DbShow(0)));
+}
+
+void ViewerWindow::toggleReport()
+{
+    if (api_.GetEditorOrder(report_) >= 0) {
+        api_.HideEditor(report_);
+        return;
+    }
+    api_.RtfChanged(report_, !reportModified_);
+    api_.ShowEditor(report_, -1, -1, -1, -1, toLibrary("Imagora - " + reportButton_->toolTip()).constData());
+}
+
+bool ViewerWindow::event(QEvent *event)
+{
+    if (event->type() != ScriboNotification::Type)
+        return QWidget::event(event);
+    const auto *note = static_cast<ScriboNotification *>(event);
+    if (note->message != uint32_t(kReportMessage))
+        return true;
+    if (note->wParam == WP_LOAD)
+        reportModified_ = false;
+    else if (note->wParam == WP_MODIFY)
+        reportModified_ = note->lParam >= 1;
+    else if (note->wParam == WP_PHRASESOFF)
+        api_.ShowEditor(report_, -1, -1, -1, -1, nullptr);
+    return true;
+}
+
+// ---- Closing ----------------------------------------------------------------
+
+void ViewerWindow::closeEvent(QCloseEvent *event)
+{
+    // A running print job uses the editors: it is cancelled first.
+    if (print_->printing()) {
+        print_->cancel();
+        event->ignore();
+        return;
+    }
+    if (!finished_) {
+        reportModified_ = reportRtf() != reportAsLoaded_;
+        if ((record_.changed() || reportModified_) && !record_.items().empty()) {
+            const QMessageBox::StandardButton answer = askSave();
+            if (answer == QMessageBox::Cancel) {
+                event->ignore();
+                return;
+            }
+            if (answer == QMessageBox::Yes) {
+                bool saved;
+                if (startup_.connected) {
+                    saved = saveToDatabase();
+                } else {
+                    const QString file = askRecordFile();
+                    saved = !file.isEmpty() && saveToFile(file);
+                }
+                if (!saved) {
+                    event->ignore();
+                    return;
+                }
+                if (startup_.settings.clearData && record_.fromAcquisition())
+                    record_.deleteFrom(startup_.settings.dataPath);
+            }
+        }
+    }
+    finish();
+    event->accept();
+}
+
+void ViewerWindow::clearWorkItems()
+{
+    record_.clear();
+}
+
+void ViewerWindow::finish()
+{
+    if (std::exchange(finished_, true))
+        return;
+    watch_.stop();
+    if (window_)
+        api_.C05_RegisterToDatabase(window_, 0);
+    if (headerOpen_)
+        api_.C03_HlavickaClose();
+    tools_->store();
+    print_->store();
+    Settings &settings = startup_.settings;
+    settings.loop = player_->looping();
+    settings.windowState = encodePlacement({normalGeometry(), isMaximized()});
+    settings.exams.clear();
+    for (int i = 0; i < exams_->count(); ++i)
+        settings.exams << exams_->itemText(i);
+    settings.examIndex = exams_->currentIndex();
+    if (!startup_.settingsFile.isEmpty() && !writeSettings(startup_.settingsFile, settings))
+        log("cannot write " + startup_.settingsFile);
+    api_.CloseEditor(report_);
+    api_.CloseEditor(document_);
+    report_ = document_ = nullptr;
+    clearWorkItems();
+}
+
+}  // namespace imagora

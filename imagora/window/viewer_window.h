@@ -1,0 +1,202 @@
+// The viewer's main window: the tool bar, the patient strip with the
+// examination list, the item list with the picture area, the item counter
+// and the status line. It arranges the widgets and hands the work to its
+// parts: the open record (loading, saving, the work folder), the picture
+// view and tools, the video player, the editors, the print window.
+#pragma once
+
+#include "libraries.h"
+#include "print/page.h"
+#include "record/folder_watch.h"
+#include "record/open_record.h"
+#include "record/settings.h"
+#include "window/program.h"
+
+#include <QMessageBox>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QScrollBar;
+class QStackedWidget;
+class QToolButton;
+
+namespace imagora {
+class PictureView;
+class PictureTools;
+class PrintDialog;
+class SettingsDialog;
+class VideoPlayer;
+}
+
+namespace imagora {
+
+struct Startup {
+    ProgramIdentity program;
+    bool connected = false;       // "/dex": working on the database program's current record
+    QString settingsFile;
+    QString workFolder;
+    Settings settings;
+};
+
+class ViewerWindow : public QWidget {
+    Q_OBJECT
+public:
+    ViewerWindow(const Api &api, Startup startup);
+    ~ViewerWindow() override;
+
+    // Opens the header and registers (connected mode), opens the editors,
+    // loads the record or the acquisition folder and applies the stored
+    // placement.
+    void start();
+
+    // The commands of the tool bar and its menu.
+    bool saveToDatabase();
+    bool saveToFile(const QString &file);
+    bool loadFromFile(const QString &file);
+    void askDatabase();
+    void toggleReport();
+    // Pastes a bitmap (as a ".bmp" file) or a text (as an ".rtf" document)
+    // from the clipboard into the record; the new file's name, empty when
+    // the clipboard held neither.
+    QString paste();
+    // Copies the current item's file to `file`, with the item's extension.
+    bool saveCurrentItem(const QString &file);
+    void selectItem(int index);
+    void next();
+    void previous();
+
+    // What the window shows.
+    QStringList itemNames() const;
+    int currentIndex() const { return record_.current(); }
+    const std::vector<Item> &items() const { return record_.items(); }
+    bool saveChanges() const { return record_.changed(); }
+    bool saveAllowed() const { return !record_.unreadable(); }
+    QString patientText() const;
+    QString birthNumberText() const;
+    QString statusText() const;
+    QString counterText() const;
+    EditorHandle reportEditor() const { return report_; }
+    PictureView *pictureView() const { return still_; }
+    PictureTools *pictureTools() const { return tools_; }
+    VideoPlayer *player() const { return player_; }
+    SettingsDialog *settingsDialog() const { return set_; }
+    // Shows the settings window when hidden, hides it when shown (F12).
+    void toggleSettings();
+    // The same for the print window (F6), which prints the current item.
+    void togglePrint();
+    PrintDialog *printDialog() const { return print_; }
+    // The printed page of the current item; nothing without items.
+    std::optional<PrintContent> printContent() const;
+    const QString &workFolder() const { return startup_.workFolder; }
+    QString examination() const;
+    // The version label at the right of the tool bar; a click shows the
+    // about window.
+    QString versionText() const;
+    void showAbout();
+    // The last message shown to the user (they are shown without waiting).
+    const QString &lastMessage() const { return lastMessage_; }
+
+    // The report as RTF; replaces the report editor's text.
+    QByteArray reportRtf() const;
+    void setReportRtf(const QByteArray &rtf);
+
+    // The save question at close (Yes, No or Cancel) and the file a save in
+    // stand-alone mode goes to (empty: cancelled). Tests replace them.
+    std::function<QMessageBox::StandardButton()> askSave;
+    std::function<QString()> askRecordFile;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void buildWindow();
+    void buildMenu();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void log(const QString &text) const;
+    QString tx(int number, const char *fallback) const;
+    // A warning box with the text `number` (and `detail` on a line of its
+    // own), captioned with the text `caption` or the window's title.
+    void showMessage(int number, const char *fallback, const QString &detail = {}, int caption = 0);
+    // A warning box with `text`, captioned `title` or the window's title.
+    void showText(const QString &text, const QString &title = {});
+    QString showVideo(Item &item, const QString &path);
+    void showItemCounter();
+    // The patient of the header record into the record and the patient strip.
+    void readPatient();
+    void showPatient();
+    void loadFromDatabase();
+    // Takes the items of `read` (their data moves into the item list) and
+    // the report; a block that could not be read is told.
+    bool takeRecord(ReadResult &read, bool fromDatabase);
+    void loadFolder(const QString &folder, const QString &select, bool fromAcquisition);
+    void onWatchTick(const QStringList &files);
+    // The report as plain text, for the header record.
+    QByteArray reportText() const;
+    void storeDocument();
+    void showCurrent();
+    void selectExamination(const QString &name);
+    void updateButtons();
+    void setCaption(const QString &extra);
+    void applyPlacement();
+    void startAcquisition();
+    void clearWorkItems();
+    void finish();
+    void settingsDone(bool stored, bool reload);
+
+    const Api &api_;
+    Startup startup_;
+    QString caption_;
+    TavroWindow window_ = 0;
+    bool headerOpen_ = false;
+    EditorHandle report_ = nullptr;
+    EditorHandle document_ = nullptr;
+    int documentShown_ = -1;
+
+    OpenRecord record_;
+    bool reportModified_ = false;
+    QByteArray reportAsLoaded_;
+
+    FolderWatch watch_;
+    QString lastMessage_;
+    bool finished_ = false;
+
+    QToolButton *help_ = nullptr;
+    QToolButton *save_ = nullptr;
+    QToolButton *load_ = nullptr;
+    QToolButton *reportButton_ = nullptr;
+    QToolButton *paste_ = nullptr;
+    QAction *loadDatabase_ = nullptr;
+    QAction *saveDatabase_ = nullptr;
+    QAction *saveFile_ = nullptr;
+    QAction *saveItem_ = nullptr;
+    QLabel *patient_ = nullptr;
+    QLabel *birth_ = nullptr;
+    QComboBox *exams_ = nullptr;
+    QListWidget *list_ = nullptr;
+    QStackedWidget *screen_ = nullptr;
+    PictureView *still_ = nullptr;
+    PictureTools *tools_ = nullptr;
+    SettingsDialog *set_ = nullptr;
+    QToolButton *settingsButton_ = nullptr;
+    QToolButton *printButton_ = nullptr;
+    PrintDialog *print_ = nullptr;
+    std::vector<Item> marksAtSettings_;   // marks of the items when the settings window opened
+    QWidget *documentPanel_ = nullptr;
+    QToolButton *prev_ = nullptr;
+    QToolButton *next_ = nullptr;
+    QLabel *counter_ = nullptr;
+    QToolButton *repeat_ = nullptr;
+    QScrollBar *videoBar_ = nullptr;
+    VideoPlayer *player_ = nullptr;
+    QLabel *status_ = nullptr;
+    QLabel *logo_ = nullptr;
+};
+
+}  // namespace imagora
