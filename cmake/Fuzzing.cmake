@@ -1,4 +1,4 @@
-# libFuzzer targets of the file parsers (tavrolib/fuzz), built only with clang
+# libFuzzer targets of the file parsers (tavrolib/fuzz and the programs' fuzz/ folders), built only with clang
 # and TAVRO_FUZZ=ON; they are run by hand, not in CI. The whole tree is then
 # compiled with coverage instrumentation and the sanitizers, so the fuzzers
 # see into the library.

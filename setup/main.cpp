@@ -28,7 +28,7 @@
 #include "script/script_key.h"
 #include "window/setup_program.h"
 
-#include "platform/system_text.h"
+#include "tool/text.h"
 
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c04_paths.h"

@@ -1,6 +1,6 @@
 #include "access/candidates.h"
 
-#include "platform/file_status.h"
+#include "tool/files.h"
 #include "tavrolib/c15_ini.h"
 #include "tavrolib/c17_registry.h"
 

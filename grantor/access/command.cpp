@@ -1,6 +1,6 @@
 #include "access/command.h"
 
-#include "platform/account_names.h"
+#include "tool/system.h"
 
 namespace grantor {
 

@@ -1,8 +1,8 @@
 #include "window/forms.h"
 
 #include "access/candidates.h"
-#include "panels/library_text.h"
-#include "platform/account_names.h"
+#include "tool/text.h"
+#include "tool/system.h"
 #include "tavrolib/c10_panels.h"
 
 #include <QComboBox>

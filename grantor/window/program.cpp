@@ -2,7 +2,7 @@
 
 #include "access/tool.h"
 #include "window/forms.h"
-#include "panels/library_text.h"
+#include "tool/text.h"
 
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c00_system.h"

@@ -1,6 +1,6 @@
 #include "delivery/ftp_upload.h"
 
-#include "platform/system_text.h"
+#include "tool/text.h"
 
 #include <curl/curl.h>
 

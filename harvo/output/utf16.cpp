@@ -1,7 +1,6 @@
 #include "output/utf16.h"
 
-#include "platform/binary_file.h"
-#include "platform/files.h"
+#include "tool/files.h"
 
 #include "tavrolib/c00_text.h"
 

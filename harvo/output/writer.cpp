@@ -2,7 +2,7 @@
 
 #include "output/layout.h"
 #include "output/utf16.h"
-#include "platform/files.h"
+#include "tool/files.h"
 
 namespace harvo {
 

@@ -20,7 +20,7 @@
 // work file is converted to UTF-16 (toWide()), every flush writes UTF-16.
 #pragma once
 
-#include "platform/append_file.h"
+#include "tool/files.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "report/app_folders.h"
 
-#include "platform/folder_entries.h"
+#include "tool/files.h"
 
 #include "tavrolib/c00_files.h"
 #include "tavrolib/c00_text.h"

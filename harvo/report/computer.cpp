@@ -1,7 +1,7 @@
 #include "report/computer.h"
 
 #include "output/layout.h"
-#include "platform/account_names.h"
+#include "tool/system.h"
 
 #include "tavrolib/c00_files.h"
 #include "tavrolib/c00_system.h"

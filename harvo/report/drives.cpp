@@ -1,7 +1,7 @@
 #include "report/drives.h"
 
 #include "output/layout.h"
-#include "platform/volumes.h"
+#include "tool/files.h"
 
 #include "tavrolib/c00_files.h"
 

@@ -2,7 +2,7 @@
 
 #include "output/layout.h"
 #include "report/service_log.h"
-#include "platform/binary_file.h"
+#include "tool/files.h"
 
 #include "tavrolib/c00_files.h"
 

@@ -1,7 +1,7 @@
 #include "report/file_list.h"
 
 #include "output/layout.h"
-#include "platform/folder_entries.h"
+#include "tool/files.h"
 
 #include "tavrolib/c00_files.h"
 #include "tavrolib/c00_frame.h"

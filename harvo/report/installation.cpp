@@ -1,7 +1,7 @@
 #include "report/installation.h"
 
 #include "output/layout.h"
-#include "platform/folder_entries.h"
+#include "tool/files.h"
 
 #include <algorithm>
 #include <cctype>

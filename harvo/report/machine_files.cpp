@@ -1,6 +1,6 @@
 #include "report/machine_files.h"
 
-#include "platform/folder_entries.h"
+#include "tool/files.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #include "report/ports.h"
 
 #include "output/layout.h"
-#include "platform/serial_ports.h"
+#include "tool/system.h"
 
 #include "tavrolib/c00_system.h"
 

@@ -1,6 +1,6 @@
 #include "report/printers.h"
 
-#include "panels/library_text.h"
+#include "tool/text.h"
 
 #include <QPrinterInfo>
 

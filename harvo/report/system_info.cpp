@@ -1,9 +1,9 @@
 #include "report/system_info.h"
 
 #include "output/layout.h"
-#include "platform/account_names.h"
-#include "platform/folder_entries.h"
-#include "platform/system_text.h"
+#include "tool/system.h"
+#include "tool/files.h"
+#include "tool/text.h"
 
 #include "tavrolib/c00_system.h"
 

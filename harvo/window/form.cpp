@@ -6,8 +6,8 @@
 #include "report/service_log.h"
 #include "window/program.h"
 #include "window/system_tools.h"
-#include "panels/library_text.h"
-#include "platform/account_names.h"
+#include "tool/text.h"
+#include "tool/system.h"
 
 #include "tavrolib/c00_files.h"
 #include "tavrolib/c00_frame.h"

@@ -4,8 +4,8 @@
 #include "report/printers.h"
 #include "report/service_log.h"
 #include "window/form.h"
-#include "platform/account_names.h"
-#include "platform/system_text.h"
+#include "tool/system.h"
+#include "tool/text.h"
 
 #include "tavrolib/c00_files.h"
 #include "tavrolib/c00_frame.h"

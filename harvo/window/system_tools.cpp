@@ -1,6 +1,6 @@
 #include "window/system_tools.h"
 
-#include "panels/library_text.h"
+#include "tool/text.h"
 #include "tavrolib/c02_appcontrol.h"
 
 #include <QStandardPaths>

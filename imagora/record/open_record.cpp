@@ -55,10 +55,10 @@ void OpenRecord::log(const QString &text) const
 
 void OpenRecord::readPatient()
 {
-    surname_ = fromLibrary(api_.C03_StrGetHlav(kSurname)).left(30);
-    firstName_ = fromLibrary(api_.C03_StrGetHlav(kFirstName)).left(20);
-    birthNumber_ = fromLibrary(api_.C03_StrGetHlav(kBirthNumber)).left(20);
-    gender_ = api_.C03_CGetHlav(kGender);
+    surname_ = fromLibrary(api_.C03_StrGetHlav(C03_ITEM_SURNAME)).left(30);
+    firstName_ = fromLibrary(api_.C03_StrGetHlav(C03_ITEM_FIRST_NAME)).left(20);
+    birthNumber_ = fromLibrary(api_.C03_StrGetHlav(C03_ITEM_BIRTH_NUMBER)).left(20);
+    gender_ = api_.C03_CGetHlav(C03_ITEM_GENDER);
     QByteArray line = toLibrary(surname_.leftJustified(31) + " " + firstName_ + " " + birthNumber_);
     QBuffer scrambled(&line);
     scrambled.open(QIODevice::ReadWrite);
@@ -74,14 +74,14 @@ QString OpenRecord::patientText() const
 
 QString OpenRecord::headerExamination() const
 {
-    return fromLibrary(api_.C03_StrGetHlav(kExam));
+    return fromLibrary(api_.C03_StrGetHlav(C03_ITEM_EXAMINATION));
 }
 
 QDateTime OpenRecord::headerTime() const
 {
-    const int year = api_.C03_IGetHlav(kYear);
-    return QDateTime(QDate(year, api_.C03_CGetHlav(kYear + 2), api_.C03_CGetHlav(kYear + 3)),
-                     QTime(api_.C03_CGetHlav(kYear + 4), api_.C03_CGetHlav(kYear + 5), api_.C03_CGetHlav(kYear + 6)));
+    const int year = api_.C03_IGetHlav(C03_ITEM_RECORD_YEAR);
+    return QDateTime(QDate(year, api_.C03_CGetHlav(C03_ITEM_RECORD_YEAR + 2), api_.C03_CGetHlav(C03_ITEM_RECORD_YEAR + 3)),
+                     QTime(api_.C03_CGetHlav(C03_ITEM_RECORD_YEAR + 4), api_.C03_CGetHlav(C03_ITEM_RECORD_YEAR + 5), api_.C03_CGetHlav(C03_ITEM_RECORD_YEAR + 6)));
 }
 
 QString OpenRecord::freePasteName(const QString &extension) const

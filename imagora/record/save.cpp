@@ -20,20 +20,20 @@ using namespace header;
 
 void OpenRecord::writeHeaderItems(const QString &examination)
 {
-    api_.C03_StrPutHlav(kind_.c_str(), kRecordType);
-    api_.C03_CPutHlav(0, kCode1);
-    api_.C03_CPutHlav('a', kCode2);
-    api_.C03_CPutHlav('a', kLetter);
-    api_.C03_CPutHlav(gender_, kGender);
+    api_.C03_StrPutHlav(kind_.c_str(), C03_ITEM_RECORD_TYPE);
+    api_.C03_CPutHlav(0, C03_ITEM_CODE_BYTE);
+    api_.C03_CPutHlav('a', C03_ITEM_CODE_BYTE_2);
+    api_.C03_CPutHlav('a', C03_ITEM_RECORD_LETTER);
+    api_.C03_CPutHlav(gender_, C03_ITEM_GENDER);
     api_.C03_PutPacientJmenoRC(toLibrary(surname_).constData(), toLibrary(firstName_).constData(),
                                toLibrary(birthNumber_).constData(), 0);
     const QDateTime time = recordTime_.isValid() ? recordTime_ : QDateTime::currentDateTime();
-    api_.C03_IPutHlav(time.date().year(), kYear);
+    api_.C03_IPutHlav(time.date().year(), C03_ITEM_RECORD_YEAR);
     const int parts[] = {time.date().month(), time.date().day(), time.time().hour(), time.time().minute(),
                          time.time().second()};
     for (int i = 0; i < 5; ++i)
-        api_.C03_CPutHlav(uint8_t(parts[i]), kYear + 2 + i);
-    api_.C03_StrPutHlav(toLibrary(examination.left(kExamInHeader)).constData(), kExam);
+        api_.C03_CPutHlav(uint8_t(parts[i]), C03_ITEM_RECORD_YEAR + 2 + i);
+    api_.C03_StrPutHlav(toLibrary(examination.left(kExamInHeader)).constData(), C03_ITEM_EXAMINATION);
 }
 
 std::optional<std::vector<uint8_t>> OpenRecord::buildBlock(BlockForm form, int64_t leading,
@@ -87,7 +87,7 @@ OpenRecord::Saved OpenRecord::saveToDatabase(const QString &examination, const Q
     if (!block)
         return Saved::NoBlock;
     log("DB save data version: 2.0.0.0");
-    api_.C03_StrPutHlav(toLibrary(fromLibrary(reportText.constData()).left(kLongTextChars)).constData(), kLongText);
+    api_.C03_StrPutHlav(toLibrary(fromLibrary(reportText.constData()).left(kLongTextChars)).constData(), C03_ITEM_LONG_TEXT);
     if (!api_.C03_GetHlavDataPlati())
         return Saved::HeaderInvalid;
     if (!api_.C06_SaveBufferToDataBase(0, block->data(), int32_t(block->size()), 1, 'a', kind_.c_str(), 0))

@@ -6,8 +6,7 @@
 // and reported; its target stays as it was.
 #include "install/install_commands.h"
 
-#include "core/files/mask_entries.h"
-#include "platform/read_file.h"
+#include "tool/files.h"
 #include "tavrolib/c00_files.h"
 #include "tavrolib/c15_ini.h"
 

@@ -1,6 +1,6 @@
 #include "install/console_install.h"
 
-#include "platform/read_file.h"
+#include "tool/files.h"
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c04_paths.h"
 

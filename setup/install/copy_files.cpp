@@ -5,12 +5,7 @@
 // file, which the next run removes.
 #include "install/install_commands.h"
 
-#include "core/files/disk_room.h"
-#include "core/files/mask_entries.h"
-#include "platform/file_status.h"
-#include "platform/files.h"
-#include "platform/local_path.h"
-#include "platform/replacement_file.h"
+#include "tool/files.h"
 #include "tavrolib/c00_files.h"
 #include "tavrolib/c16_errors.h"
 

@@ -4,7 +4,7 @@
 // "sSetProgress".
 #include "install/install_commands.h"
 
-#include "platform/replacement_file.h"
+#include "tool/files.h"
 
 #include "tavrolib/c00_files.h"
 

@@ -2,7 +2,7 @@
 
 #include "script/script.h"
 
-#include "platform/account_names.h"
+#include "tool/system.h"
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c04_paths.h"
 

@@ -13,7 +13,7 @@
 #include "tavrolib/c07_language.h"
 #include "tavrolib/c11_shell.h"
 
-#include "platform/self.h"
+#include "tool/system.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,8 +2,8 @@
 
 #include "window/comma_text.h"
 
-#include "panels/library_text.h"
-#include "platform/file_status.h"
+#include "tool/text.h"
+#include "tool/files.h"
 #include "script/script.h"
 
 #include "tavrolib/c00_system.h"

@@ -2,9 +2,8 @@
 
 #include "window/comma_text.h"
 
-#include "language/state.h"
-#include "platform/file_status.h"
-#include "platform/files.h"
+#include "tool/language.h"
+#include "tool/files.h"
 
 #include "tavrolib/c00_files.h"
 #include "tavrolib/c00_frame.h"

@@ -1,6 +1,6 @@
 #include "window/picture_window.h"
 
-#include "panels/library_text.h"
+#include "tool/text.h"
 
 #include "tavrolib/c16_errors.h"
 

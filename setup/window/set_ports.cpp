@@ -1,6 +1,6 @@
 #include "window/set_ports.h"
 
-#include "panels/library_text.h"
+#include "tool/text.h"
 
 #include "tavrolib/c00_system.h"
 #include "tavrolib/c00_text.h"

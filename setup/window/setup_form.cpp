@@ -1,6 +1,6 @@
 #include "window/setup_form.h"
 
-#include "panels/library_text.h"
+#include "tool/text.h"
 #include "script/loading.h"
 
 #include "tavrolib/c00_frame.h"

@@ -5,10 +5,8 @@
 #include "window/setup_form.h"
 #include "window/setup_options.h"
 
-#include "platform/file_status.h"
-#include "platform/file_transfer.h"
-#include "platform/files.h"
-#include "platform/self.h"
+#include "tool/files.h"
+#include "tool/system.h"
 
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c00_system.h"

@@ -1,7 +1,7 @@
 // The OK button's step machine of the setup window.
 #include "window/setup_form.h"
 
-#include "panels/library_text.h"
+#include "tool/text.h"
 #include "window/comma_text.h"
 
 #include "tavrolib/c00_frame.h"

@@ -3,7 +3,7 @@
 // the interpreter (messages, window control, dialogs).
 #include "window/setup_form.h"
 
-#include "panels/library_text.h"
+#include "tool/text.h"
 #include "window/picture_window.h"
 
 #include "tavrolib/c00_frame.h"

@@ -11,8 +11,8 @@
 #include "jpeg_encoder.h"
 #include "options.h"
 #include "paced_file.h"
-#include "platform/files.h"
-#include "platform/system_text.h"
+#include "tool/files.h"
+#include "tool/text.h"
 #include "video_source.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "paced_file.h"
 
-#include "platform/files.h"
+#include "tool/files.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -10,10 +10,9 @@
 // A plain source file begins with '0', the first digit of its first text
 // number; every byte of a keyed file is the plain byte combined with the key
 // by exclusive-or.
-#include "language/mls_format.h"
-#include "platform/files.h"
-#include "platform/read_file.h"
-#include "platform/system_text.h"
+#include "tool/files.h"
+#include "tool/language.h"
+#include "tool/text.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // version, application identifier, command-line parameters and the places
 // where files live. Parameters given to it are shown as the library reads
 // them, e.g.  tavroinfo /path:"C:\a b" /debug2 report.txt
-#include "platform/places.h"
+#include "tool/system.h"
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/library.h"
 

@@ -8,9 +8,8 @@
 // The zone is mapped read-only and only while a program has it open: the
 // tool never creates a zone and changes nothing in one. Exit code 0 when a
 // zone was shown, 1 when none is open, 2 when it is not a zone.
-#include "platform/shared_memory.h"
-#include "platform/windows.h"
-#include "workplace/zone/layout.h"
+#include "tool/zone.h"
+#include "tool/windows.h"
 
 #include <cctype>
 #include <cstdio>

@@ -16,9 +16,7 @@
 // "tavro_test_ask" (wParam: a window) makes them send "tavro_test_sum" with
 // 1 and 2 to that window and answer its result + 100. A close request ends
 // the program, and so does the end of the process that started it.
-#include "panels/qt_window.h"
-#include "platform/window_messages.h"
-#include "platform/windows.h"
+#include "tool/windows.h"
 #include "tavrolib/library.h"
 
 #include <QApplication>

@@ -155,9 +155,9 @@ TAVRO_API int32_t C03_GetAge(int32_t kind, int32_t reference)
     int32_t to = -1;
     if (reference == 0)
         to = C00_CurrentDate();
-    else if (reference == 2056 || reference == 2058 || reference == 2059)
+    else if (reference == at::kRecordYear || reference == at::kRecordYear + 2 || reference == at::kRecordYear + 3)
         to = dateAt(h, at::kRecordYear);
-    else if (reference == 2063 || reference == 2065 || reference == 2066)
+    else if (reference == at::kSecondYear || reference == at::kSecondYear + 2 || reference == at::kSecondYear + 3)
         to = dateAt(h, at::kSecondYear);
     if (birth <= 0 || to <= 0 || to < birth || !validDate(to))
         return -1;

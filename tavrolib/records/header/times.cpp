@@ -24,10 +24,12 @@ TAVRO_API const char *C03_StrGetHlavDateTime(int32_t item, int32_t format)
     int offset = 0;
     bool withTime = true;
     switch (item) {
-    case 275: case 276: offset = at::kBirthYear; withTime = false; break;
-    case 2056: case 2057: case 2071: offset = at::kRecordYear; break;
-    case 2063: case 2064: case 2073: offset = at::kSecondYear; break;
-    case 2140: case 2141: case 2137: offset = at::kProcessingYear; break;
+    case C03_ITEM_BIRTH_YEAR: case C03_ITEM_BIRTH_DATE: offset = at::kBirthYear; withTime = false; break;
+    case C03_ITEM_RECORD_YEAR: case C03_ITEM_RECORD_DATE: case C03_ITEM_RECORD_TIME: offset = at::kRecordYear; break;
+    case C03_ITEM_SECOND_YEAR: case C03_ITEM_SECOND_DATE: case C03_ITEM_SECOND_TIME: offset = at::kSecondYear; break;
+    case C03_ITEM_PROCESSING_YEAR: case C03_ITEM_PROCESSING_DATE: case C03_ITEM_PROCESSING_TIME:
+        offset = at::kProcessingYear;
+        break;
     default: return nullptr;
     }
     int32_t date = dateAt(h, offset);
