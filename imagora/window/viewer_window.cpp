@@ -1,7 +1,7 @@
 #include "window/viewer_window.h"
 
 #include "picture/decode.h"
-#include "picture/tools.h"
+#include "window/picture_tools.h"
 #include "picture/view.h"
 #include "print/dialog.h"
 #include "record/header_items.h"

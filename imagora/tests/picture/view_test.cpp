@@ -2,7 +2,7 @@
 // item's table in picture coordinates and stay there across resizes; the
 // composite of picture, foil and marks read back from a grab; the foil
 // window's lock. Screenshots go to the build tree.
-#include "picture/tools.h"
+#include "window/picture_tools.h"
 #include "picture/view.h"
 #include "window/foil_dialog.h"
 

@@ -3,7 +3,7 @@
 // the stand-in database program as a real process.
 #include "kartex.h"
 #include "picture/marks.h"
-#include "picture/tools.h"
+#include "window/picture_tools.h"
 #include "picture/view.h"
 #include "record/data.h"
 #include "record/work_folder.h"

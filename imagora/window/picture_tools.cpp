@@ -1,4 +1,4 @@
-#include "picture/tools.h"
+#include "window/picture_tools.h"
 
 #include "window/button_pictures.h"
 
