@@ -30,8 +30,9 @@ std::string SharedLibrary::path() const
     link_map *map = nullptr;
     if (!handle_ || ::dlinfo(handle_, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name || !*map->l_name)
         return {};
-    std::string resolved = realPath(map->l_name);
-    return resolved.empty() ? std::string(map->l_name) : resolved;
+    const std::string name = fromSystem(map->l_name);
+    std::string resolved = realPath(name);
+    return resolved.empty() ? name : resolved;
 }
 
 }  // namespace tavro::platform
