@@ -2,6 +2,7 @@
 
 #include "output/layout.h"
 #include "tool/system.h"
+#include "tool/text.h"
 
 #include "tavrolib/c00_files.h"
 #include "tavrolib/c00_system.h"
@@ -47,7 +48,11 @@ ComputerFacts collectComputerFacts(const SystemRoots &roots, std::optional<Scree
     ComputerFacts facts;
     const std::string systemRoot = C11_GetSpecialFolders(0);
     C00_GetPcInfo(-1, systemRoot.c_str());
+    // The machine's own texts are UTF-8; this part of the report is in the
+    // library's code page.
     facts.product = productInfo(roots);
+    facts.product.vendor = tavro::platform::fromSystem(facts.product.vendor);
+    facts.product.product = tavro::platform::fromSystem(facts.product.product);
     facts.computerName = tavro::platform::computerName().substr(0, 105);
     facts.userName = tavro::platform::loginName();
     facts.systemName = C00_GetWindowsName();
@@ -55,6 +60,9 @@ ComputerFacts collectComputerFacts(const SystemRoots &roots, std::optional<Scree
     facts.systemInstalled = creationOf(facts.systemFolder);
     facts.firmware = firmwareTexts(roots);
     facts.processorNames = processorNames(roots);
+    for (std::vector<std::string> *texts : {&facts.firmware, &facts.processorNames})
+        for (std::string &text : *texts)
+            text = tavro::platform::fromSystem(text);
     facts.processors = C00_GetPcInfo(10, nullptr);
     facts.processorType = C00_GetPcInfo(12, nullptr);
     facts.architecture = C00_GetPcInfo(11, nullptr);

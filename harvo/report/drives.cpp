@@ -2,6 +2,7 @@
 
 #include "output/layout.h"
 #include "tool/files.h"
+#include "tool/text.h"
 
 #include "tavrolib/c00_files.h"
 
@@ -34,7 +35,7 @@ const char *typeName(int32_t type)
 uint32_t longestFileName(const std::string &mountPoint)
 {
     struct statvfs facts {};
-    if (statvfs(mountPoint.c_str(), &facts) != 0)
+    if (statvfs(tavro::platform::onSystem(mountPoint), &facts) != 0)
         return 0;
     return static_cast<uint32_t>(facts.f_namemax);
 }

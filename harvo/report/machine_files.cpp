@@ -1,6 +1,7 @@
 #include "report/machine_files.h"
 
 #include "tool/files.h"
+#include "tool/text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,7 +18,7 @@ constexpr std::size_t kSmallFile = 4096;
 // report no true size, so the file is read until its end or the limit.
 std::string leadingText(const std::string &file, std::size_t limit)
 {
-    std::ifstream source(file, std::ios::binary);
+    std::ifstream source(tavro::platform::onSystem(file).c_str(), std::ios::binary);
     std::string text(limit, '\0');
     source.read(text.data(), static_cast<std::streamsize>(limit));
     text.resize(static_cast<std::size_t>(std::max<std::streamsize>(source.gcount(), 0)));

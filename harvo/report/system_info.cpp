@@ -28,15 +28,12 @@ std::string wholeFile(const std::string &file)
     return text.str().substr(0, 1u << 20);
 }
 
-// The entries of `folder`, none when it cannot be read. This part of the
-// report is UTF-8 as the system writes it, so are the folder and the names.
+// The entries of `folder`, none when it cannot be read. Names are read and
+// files opened as the library names them; this part of the report is UTF-8,
+// so a name goes into it through toSystem.
 std::vector<tavro::platform::FolderEntry> entriesOf(const std::string &folder)
 {
-    auto entries = tavro::platform::folderEntries(tavro::platform::fromSystem(folder))
-                       .value_or(std::vector<tavro::platform::FolderEntry>{});
-    for (auto &entry : entries)
-        entry.name = tavro::platform::toSystem(entry.name);
-    return entries;
+    return tavro::platform::folderEntries(folder).value_or(std::vector<tavro::platform::FolderEntry>{});
 }
 
 std::vector<std::string> linesIn(const std::string &text)
@@ -124,7 +121,8 @@ void writeUsbDevices(std::string &out, const SystemRoots &roots)
         const std::string id = vendor + ":" + firstLineOf(device + "idProduct");
         const std::string names =
             joined({firstLineOf(device + "manufacturer"), firstLineOf(device + "product")}, " / ");
-        out += padded(oneLine(entry.name), 11) + " " + padded(oneLine(id), 11) + " " + oneLine(names) + kCrLf;
+        out += padded(oneLine(tavro::platform::toSystem(entry.name)), 11) + " " + padded(oneLine(id), 11) + " " +
+               oneLine(names) + kCrLf;
         ++count;
     }
     if (count == 0)
@@ -207,7 +205,7 @@ void writeServices(std::string &out, const SystemRoots &roots, const std::string
         for (const auto &entry : entriesOf(folder)) {
             if (!beginsWithTavro(entry.name))
                 continue;
-            out += "unit    " + oneLine(folder + "/" + entry.name) + kCrLf;
+            out += "unit    " + oneLine(tavro::platform::toSystem(folder + "/" + entry.name)) + kCrLf;
             ++count;
         }
     }

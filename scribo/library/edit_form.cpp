@@ -107,7 +107,7 @@ EditForm::EditForm(QWidget *parent, QObject *notify, uint32_t message, const QSt
 
     // Start-up: the older phrase file and the phrase list.
     const Library *functions = library();
-    QString older = QDir(fromLibrary(functions ? functions->C04_GetApplicationPath() : nullptr))
+    QString older = QDir(fromLibraryName(functions ? functions->C04_GetApplicationPath() : nullptr))
                         .filePath(QStringLiteral("fraze.dxt"));
     if (showMessages_) {
         auto *box = new QMessageBox(QMessageBox::Information, caption,

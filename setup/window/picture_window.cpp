@@ -17,6 +17,7 @@
 namespace tavro::setup::window {
 
 using panels::fromLibrary;
+using panels::fromLibraryName;
 
 namespace {
 
@@ -57,9 +58,9 @@ void TInfViewForm::prepare(const PictureRequest &request, const std::string &fil
 {
     const BitmapPanelRequest &r = request.panel;
     setWindowTitle(fromLibrary(r.title));
-    QImageReader reader(fromLibrary(file));
+    QImageReader reader(fromLibraryName(file));
     QImage picture = reader.read();  // a missing or unreadable file leaves the picture empty
-    if (picture.isNull() && QFileInfo::exists(fromLibrary(file)))
+    if (picture.isNull() && QFileInfo::exists(fromLibraryName(file)))
         C16_ErrWatch(0, ("BitmapPanel: not a picture: " + file).c_str(), C16_LEVEL_WARNING, 0, 1, 1);
     Image1->setPixmap(picture.isNull() ? QPixmap() : QPixmap::fromImage(picture));
     if (r.flags & 1)

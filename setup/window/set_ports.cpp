@@ -20,6 +20,7 @@
 namespace tavro::setup::window {
 
 using panels::fromLibrary;
+using panels::fromLibraryName;
 using panels::toLibrary;
 
 namespace {
@@ -98,7 +99,7 @@ void TPortBox::showPopup()
 QStringList UnitTypes(const std::string &sharedFolder)
 {
     QStringList types{"- - -", "ABPM", "ECG", "ERGO", "SPIRO"};
-    QDir folder(fromLibrary(sharedFolder));
+    QDir folder(fromLibraryName(sharedFolder));
     for (const QString &name : folder.entryList({"@_*.dax"}, QDir::Files)) {
         QFile file(folder.filePath(name));
         if (!file.open(QIODevice::ReadOnly))

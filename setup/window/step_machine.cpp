@@ -20,6 +20,7 @@
 namespace tavro::setup::window {
 
 using panels::fromLibrary;
+using panels::fromLibraryName;
 
 namespace {
 
@@ -150,7 +151,7 @@ bool TSetupForm::stepReadMe()
     BtnOk->setEnabled(true);
     char name[32];
     std::snprintf(name, sizeof name, "readme_%c.txt", letter_);
-    QFile file(fromLibrary(C04_FileNameInApplicationPath(name)));
+    QFile file(fromLibraryName(C04_FileNameInApplicationPath(name)));
     if (file.open(QIODevice::ReadOnly)) {
         // Read-me texts are 8-bit text in the library's code page; bytes that
         // the code page does not hold show as replacement characters.

@@ -25,7 +25,9 @@
 namespace tavro::setup::window {
 
 using panels::fromLibrary;
+using panels::fromLibraryName;
 using panels::toLibrary;
+using panels::toLibraryName;
 
 namespace {
 
@@ -38,7 +40,7 @@ Qt::Alignment horizontal(int32_t align)
 }
 
 // A file of a window command: relative names in the application folder.
-QString commandFile(Script &s, int32_t n) { return fromLibrary(C04_FileNameInAutoPath(s.argText(n))); }
+QString commandFile(Script &s, int32_t n) { return fromLibraryName(C04_FileNameInAutoPath(s.argText(n))); }
 
 // `place` moved and sized by the arguments a command gives: left (2), top
 // (3), width (4) and height (5); a missing argument keeps its part.
@@ -328,12 +330,12 @@ int32_t TSetupForm::bitmapPanel(const BitmapPanelRequest &request)
 
 int32_t TSetupForm::selectFile(const char *folder, const char *title, const char *filter, char *out, int32_t max)
 {
-    QFileDialog dialog(this, fromLibrary(title), fromLibrary(folder), nameFilter(filter));
+    QFileDialog dialog(this, fromLibrary(title), fromLibraryName(folder), nameFilter(filter));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return 0;
-    std::string chosen = toLibrary(dialog.selectedFiles().first());
+    std::string chosen = toLibraryName(dialog.selectedFiles().first());
     std::snprintf(out, static_cast<std::size_t>(max) + 1, "%s", chosen.c_str());
     return 1;
 }

@@ -66,7 +66,7 @@ TAVRO_API const char *C11_SelectFolderDialog(TavroWindow owner, const char *titl
     QString rootPath;
     if (root) {
         std::string top = *root ? root : C11_GetSpecialFolders(rootSpecialFolder);
-        rootPath = panels::fromLibrary(platform::localFilePath(top));
+        rootPath = panels::fromLibraryName(platform::localFilePath(top));
         if (!rootPath.isEmpty()) {
             dialog.setDirectory(rootPath);
             dialog.setSidebarUrls({QUrl::fromLocalFile(rootPath)});
@@ -81,13 +81,13 @@ TAVRO_API const char *C11_SelectFolderDialog(TavroWindow owner, const char *titl
     if (initialSelection && *initialSelection) {
         std::string initial(initialSelection);
         initial.resize(std::min(initial.size(), panels::kMaxChosenFolder));
-        dialog.selectFile(panels::fromLibrary(platform::localFilePath(initial)));
+        dialog.selectFile(panels::fromLibraryName(platform::localFilePath(initial)));
     }
     if (flags & C11_FOLDER_STATUS_LINE) {
         QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog,
                          [&dialog, &trailingSeparator, titleText](const QString &path) {
-                             QString shown = panels::fromLibrary(
-                                 panels::finishChosenFolder(panels::toLibrary(path), trailingSeparator));
+                             QString shown = panels::fromLibraryName(
+                                 panels::finishChosenFolder(panels::toLibraryName(path), trailingSeparator));
                              dialog.setWindowTitle(titleText.isEmpty() ? shown
                                                                        : titleText + " - " + shown);
                          });
@@ -99,5 +99,5 @@ TAVRO_API const char *C11_SelectFolderDialog(TavroWindow owner, const char *titl
     // A path typed in past the root is not taken.
     if (!rootPath.isEmpty() && !isWithin(chosen, rootPath))
         return nullptr;
-    return result.set(panels::finishChosenFolder(panels::toLibrary(chosen), trailingSeparator));
+    return result.set(panels::finishChosenFolder(panels::toLibraryName(chosen), trailingSeparator));
 }

@@ -62,7 +62,9 @@ std::string runtimeFolder()
 
 std::string sessionKey()
 {
-    return nameHash(std::to_string(::geteuid()) + ':' + runtimeFolder()).substr(0, 12);
+    // From the folder's system name, so every program finds the same names
+    // whatever its code page.
+    return nameHash(std::to_string(::geteuid()) + ':' + toSystem(runtimeFolder())).substr(0, 12);
 }
 
 }  // namespace tavro::platform

@@ -29,7 +29,7 @@ void findUsbIdentity(SerialPort &port, std::string folder, const std::string &ro
         if (fileStatus(folder + "/idVendor").isFile()) {
             port.usbVendor = attribute(folder + "/idVendor");
             port.usbProduct = attribute(folder + "/idProduct");
-            port.usbSerial = attribute(folder + "/serial");
+            port.usbSerial = fromSystem(attribute(folder + "/serial"));
             return;
         }
         folder = folder.substr(0, folder.rfind('/'));

@@ -1,6 +1,7 @@
 #include "paced_file.h"
 
 #include "tool/files.h"
+#include "tool/text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -37,7 +38,7 @@ PacedFile::~PacedFile()
     if (file_)
         std::fclose(file_);
     if (!path_.empty() && !finished_)
-        tavro::platform::removeFile(path_);
+        tavro::platform::removeFile(tavro::platform::fromSystem(path_));
 }
 
 bool PacedFile::create(const std::string &folder, const std::string &stem, const std::string &extension,

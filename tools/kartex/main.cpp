@@ -138,7 +138,7 @@ void startSatellite(const std::vector<std::string> &words)
 {
     std::string commandLine;
     for (const std::string &word : words)
-        commandLine += "\"" + word + "\" ";
+        commandLine += "\"" + libraryText(word.c_str()) + "\" ";
     commandLine += "/dex";
     TavroProcess process = 0;
     TavroWindow window = 0;

@@ -15,6 +15,7 @@
 #include "tavrolib/library.h"
 
 #include "script/script_key.h"
+#include "tool/text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -54,10 +55,13 @@ int main(int argc, char **argv)
     if (!LibraryStartStop(1))
         return fail("out of memory", "");
     int result = 0;
-    int32_t slot = C18_OpenLoadBuffer(argv[2], 0, C18_SCRAMBLE_NONE, nullptr);
+    // The library takes file names in its code page; the arguments are UTF-8.
+    const std::string source = tavro::platform::fromSystem(argv[2]);
+    const std::string target = tavro::platform::fromSystem(argv[3]);
+    int32_t slot = C18_OpenLoadBuffer(source.c_str(), 0, C18_SCRAMBLE_NONE, nullptr);
     if (slot == 0)
         result = fail("cannot read (missing, empty or too large): ", argv[2]);
-    else if (C18_SaveBuffer(slot, argv[3], 0, kind, key) == 0)
+    else if (C18_SaveBuffer(slot, target.c_str(), 0, kind, key) == 0)
         result = fail("cannot write ", argv[3]);
     C18_CloseBuffer(slot);
     LibraryStartStop(0);

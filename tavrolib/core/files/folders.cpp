@@ -6,6 +6,7 @@
 #include "core/files/path_text.h"
 #include "core/frame/hooks.h"
 #include "platform/file_status.h"
+#include "platform/system_text.h"
 #include "platform/file_transfer.h"
 #include "platform/folder_entries.h"
 
@@ -38,7 +39,7 @@ TavroBool C00_CreateFolders(const char *path, TavroBool makeCurrent)
     hooks::forbiddenWriteWarning(folder, "MkDir", 0);
     if (!files::makeFolderTree(folder))
         return 0;
-    return !(makeCurrent & 1) || ::chdir(folder.c_str()) == 0;
+    return !(makeCurrent & 1) || ::chdir(platform::onSystem(folder)) == 0;
 }
 
 TavroBool C00_JePrazdno(const char *folder)

@@ -36,7 +36,7 @@ std::string absolute(const std::string &path)
     if (path.starts_with('/'))
         return path;
     char folder[PATH_MAX];
-    return ::getcwd(folder, sizeof folder) ? paths::joinPath(folder, path) : path;
+    return ::getcwd(folder, sizeof folder) ? paths::joinPath(platform::fromSystem(folder), path) : path;
 }
 
 std::string deletionDate()

@@ -3,10 +3,12 @@
 #include "tavrolib/c00_system.h"
 
 #include "core/text/ansi.h"
+#include "core/text/codepage.h"
 #include "core/files/path_text.h"
 #include "core/system/tool.h"
 #include "core/text/percent.h"
 #include "platform/file_status.h"
+#include "platform/system_text.h"
 
 #include <chrono>
 
@@ -39,6 +41,24 @@ bool open(const std::string &target)
     return run == tools::ToolRun::Done || run == tools::ToolRun::Running;
 }
 
+// `text` (the library's code page) in UTF-8, character for character: an
+// address is text, not a name, so no "?XX" in it stands for an escaped byte.
+std::string utf8Of(std::string_view text)
+{
+    std::u16string wide = core::toUtf16(text);
+    std::string out(wide.size() * 3 + 1, '\0');
+    out.resize(core::utf16ToUtf8(wide, out.data(), out.size()));
+    return out;
+}
+
+// An address as the word handed to the desktop: the platform writes the
+// words of a started program in UTF-8 by the name rule, which this keeps
+// from reading a "?" of the address as an escape.
+std::string addressWord(std::string_view address)
+{
+    return platform::fromSystem(utf8Of(address));
+}
+
 // Whether a byte may stand for itself in a mailto: address: the unreserved
 // characters and the delimiters "!$'()*+,;:@", which the address syntax does
 // not use to part its fields (RFC 6068 qchar).
@@ -63,7 +83,7 @@ TavroBool C00_RunDocument(const char *file)
     std::string_view target = text::view(file);
     if (target.empty())
         return 0;
-    return open(isAddress(target) ? std::string(target) : paths::localPath(target));
+    return open(isAddress(target) ? addressWord(target) : paths::localPath(target));
 }
 
 TavroBool C00_ExploreFolder(const char *folder, TavroBool)
@@ -77,7 +97,8 @@ TavroBool C00_ExploreFolder(const char *folder, TavroBool)
 
 TavroBool C00_SendEMail(const char *to, const char *subject, const char *cc, const char *bcc, const char *body)
 {
-    std::string address = "mailto:" + mailtoEscaped(text::view(to));
+    // The values are percent-encoded in UTF-8, as mail programs read them.
+    std::string address = "mailto:" + mailtoEscaped(utf8Of(text::view(to)));
     struct Part {
         const char *name;
         const char *value;
@@ -88,8 +109,8 @@ TavroBool C00_SendEMail(const char *to, const char *subject, const char *cc, con
             continue;
         address += mark;
         address += part.name;
-        address += mailtoEscaped(part.value);
+        address += mailtoEscaped(utf8Of(text::view(part.value)));
         mark = '&';
     }
-    return open(address);
+    return open(addressWord(address));
 }

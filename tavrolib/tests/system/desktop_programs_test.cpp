@@ -60,10 +60,13 @@ TEST_F(DesktopPrograms, DocumentsAndFoldersAreOneArgument)
     std::ofstream(odd) << "pdf";
     EXPECT_TRUE(C00_RunDocument(odd.c_str()));
     EXPECT_TRUE(C00_RunDocument("https://example.org/a b"));
+    // An address is text: "?AB" stays as it reads, "č" goes in UTF-8.
+    EXPECT_TRUE(C00_RunDocument("https://example.org/\xE8?AB=1"));
     EXPECT_TRUE(C00_ExploreFolder(root.path().c_str(), 1));
     EXPECT_FALSE(C00_ExploreFolder((root.path() + "/missing").c_str(), 0));
     EXPECT_FALSE(C00_RunDocument(""));
-    EXPECT_EQ(recorded(), "xdg-open\n" + odd + "\nxdg-open\nhttps://example.org/a b\nxdg-open\n" + root.path() + "\n");
+    EXPECT_EQ(recorded(), "xdg-open\n" + odd + "\nxdg-open\nhttps://example.org/a b\nxdg-open\nhttps://example.org/č?AB=1\n"
+                          "xdg-open\n" + root.path() + "\n");
     env.set("FAKE_EXIT", "3");
     EXPECT_FALSE(C00_RunDocument(odd.c_str()));
     env.set("PATH", root.path() + "/empty");
@@ -72,11 +75,11 @@ TEST_F(DesktopPrograms, DocumentsAndFoldersAreOneArgument)
 
 TEST_F(DesktopPrograms, MailAddress)
 {
-    // "Ř" in Windows-1250 is 0xD8.
+    // "Ř" in Windows-1250 is 0xD8; mail programs read the values in UTF-8.
     EXPECT_TRUE(C00_SendEMail("a b@x.cz", "Hi there", nullptr, "c@x.cz", "Line\r\n\xD8"));
     EXPECT_TRUE(C00_SendEMail("d@x.cz", "", "", nullptr, nullptr));
     EXPECT_TRUE(C00_SendEMail("e@x.cz", nullptr, "f@x.cz", nullptr, nullptr));
-    EXPECT_EQ(recorded(), "xdg-open\nmailto:a%20b@x.cz?Subject=Hi%20there&Bcc=c@x.cz&Body=Line%0D%0A%D8\n"
+    EXPECT_EQ(recorded(), "xdg-open\nmailto:a%20b@x.cz?Subject=Hi%20there&Bcc=c@x.cz&Body=Line%0D%0A%C5%98\n"
                           "xdg-open\nmailto:d@x.cz\n"
                           "xdg-open\nmailto:e@x.cz?Cc=f@x.cz\n");
 }
