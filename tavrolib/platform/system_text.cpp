@@ -136,6 +136,16 @@ const Table &currentTable()
     return *table;
 }
 
+// Whether `text` passes the boundary unchanged both ways: plain ASCII
+// without an escape.
+bool sameOnSystem(std::string_view text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80 || c == kEscape)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 bool setSystemTextEncoding(const char *encoding)
@@ -144,14 +154,6 @@ bool setSystemTextEncoding(const char *encoding)
     if (!table)
         return false;
     current.store(table, std::memory_order_release);
-    return true;
-}
-
-bool sameOnSystem(std::string_view text)
-{
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80 || c == kEscape)
-            return false;
     return true;
 }
 
@@ -216,14 +218,6 @@ onSystem::onSystem(const std::string &text) : text_(text.c_str())
 {
     if (!sameOnSystem(text)) {
         converted_ = toSystem(text);
-        text_ = converted_.c_str();
-    }
-}
-
-onSystem::onSystem(const char *text) : text_(text ? text : "")
-{
-    if (!sameOnSystem(text_)) {
-        converted_ = toSystem(text_);
         text_ = converted_.c_str();
     }
 }

@@ -40,17 +40,13 @@ std::string toSystem(std::string_view text);
 // for what the code page cannot hold.
 std::string fromSystem(std::string_view text);
 
-// Whether `text` passes the boundary unchanged both ways (plain ASCII
-// without an escape), so callers on a hot path can skip the copy.
-bool sameOnSystem(std::string_view text);
-
 // A library text converted for one system call:
 //     ::open(onSystem(path), O_RDONLY)
-// Holds the converted copy only when the text changes.
+// Holds the converted copy only when the text changes, and otherwise points
+// into `text`: use it within the call's expression only.
 class onSystem {
 public:
     explicit onSystem(const std::string &text);
-    explicit onSystem(const char *text);
     onSystem(const onSystem &) = delete;
     onSystem &operator=(const onSystem &) = delete;
 

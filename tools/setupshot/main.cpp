@@ -7,36 +7,27 @@
 // The window runs offscreen unless QT_QPA_PLATFORM names another platform.
 // Exit code 0 when the picture was written, 1 when not, 2 for a usage error.
 #include "window/setup_form.h"
+#include "tool/text.h"
 
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c04_paths.h"
 #include "tavrolib/c16_errors.h"
 #include "tavrolib/library.h"
-#include "tavrolib/tavro_text.h"
 
 #include <QApplication>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace {
-
-// An argument as the system gives it (UTF-8) in the library's code page.
-std::string libraryText(const char *argument)
-{
-    std::string text(std::strlen(argument) * 3 + 1, '\0');
-    text.resize(static_cast<std::size_t>(Tavro_NameFromSystem(argument, text.data(), static_cast<int32_t>(text.size()))));
-    return text;
-}
 
 int shoot(int argc, char **argv)
 {
     std::string parameters;
     for (int i = 3; i < argc; ++i)
-        parameters += std::string(i > 3 ? " " : "") + libraryText(argv[i]);
+        parameters += std::string(i > 3 ? " " : "") + tavro::platform::fromSystem(argv[i]);
     C00_CmdLineInit(parameters.c_str(), 0);
-    std::string folder = libraryText(argv[1]);
+    std::string folder = tavro::platform::fromSystem(argv[1]);
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
     C04_SetApplicationPathFile((folder + "setup").c_str());

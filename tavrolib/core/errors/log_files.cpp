@@ -42,14 +42,9 @@ std::string folderOf(const std::string &path)
     return path.substr(0, path.rfind('/') + 1);
 }
 
-std::string logFileName(int kind, const char *name, const char *extension, const char *modifier)
-{
-    return hooks::logFileName(kind, name, extension, modifier);
-}
-
 std::string automaticLogName(const char *extension, const char *modifier)
 {
-    return logFileName(kCommonLogKind, nullptr, extension, modifier);
+    return hooks::logFileName(kCommonLogKind, nullptr, extension, modifier);
 }
 
 std::string currentTwoFile(const TwoFileLog &log)

@@ -17,14 +17,9 @@ inline constexpr std::string_view kFrameEnd = "<B># ****************************
 // The folder part of a file's path, with its trailing '/'.
 std::string folderOf(const std::string &path);
 
-// A log file's name: path-system folder kind `kind` with `name` (null: the
-// program's name) and `extension`, or without a path system the
-// executable's name + `modifier` + "." + `extension`. Empty when neither
-// gives an absolute path.
-std::string logFileName(int kind, const char *name, const char *extension, const char *modifier);
-
 // The automatic name of a log: the program's common log with `extension`
-// (path-system kind 4), else as logFileName says.
+// (path-system kind 4), else as the path system's hook says
+// (hooks::logFileName).
 std::string automaticLogName(const char *extension, const char *modifier);
 
 // The file of the two-file log to write now: the one written last (file 2

@@ -1,6 +1,7 @@
 #include "core/errors/logs.h"
 
 #include "core/errors/log_files.h"
+#include "core/frame/hooks.h"
 #include "platform/append_file.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
@@ -8,7 +9,6 @@
 #include "platform/named_mutex.h"
 #include "platform/places.h"
 #include "platform/read_file.h"
-#include "tavrolib/c04_paths.h"
 
 #include <sys/file.h>
 
@@ -44,7 +44,7 @@ private:
 // path system beside the executable.
 std::string workingFile(const char *extension)
 {
-    return logFileName(kUserLogKind, "log", extension, "log");
+    return hooks::logFileName(kUserLogKind, "log", extension, "log");
 }
 
 std::string lockKey(const WorkingFiles &files)

@@ -34,8 +34,11 @@ struct CoreServices {
     // The file that a relative `name` stands for in the program's automatic
     // path. Default: `name` itself.
     std::string (*fileNameInAutoPath)(std::string_view name) = nullptr;
-    // The path of a log file of folder kind `kind` (the path system's
-    // places). Default: none, so the error channel writes no log file.
+    // A log file's name: path-system folder kind `kind` with `name` (null:
+    // the program's name) and `extension`, or without a path system the
+    // executable's name + `modifier` + "." + `extension`; empty when neither
+    // gives an absolute path. Default: none, so the error channel writes no
+    // log file.
     std::string (*logFileName)(int kind, const char *name, const char *extension, const char *modifier) = nullptr;
     // The application title. Default: the empty text.
     std::string (*applicationTitle)() = nullptr;

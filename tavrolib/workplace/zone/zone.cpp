@@ -1,6 +1,5 @@
-// The zone object: opening, closing, the owner-byte locks, and the links
-// through which the library's start and stop, application control and the
-// path system reach it.
+// The zone object: opening, closing, the owner-byte locks, its start and
+// stop steps and the name fields the path system keeps in it.
 #include "workplace/zone/zone.h"
 
 #include "core/frame/library_state.h"
