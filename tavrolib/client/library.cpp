@@ -1,6 +1,7 @@
 #include "tavrolib/client.hpp"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 namespace tavro::client {
 
@@ -9,8 +10,16 @@ bool Library::open(const std::string &folder, const char *file, std::string &err
     file_ = file;
     const int scope = global ? RTLD_GLOBAL : RTLD_LOCAL;
     handle_ = dlopen(file, RTLD_NOW | RTLD_NOLOAD | scope);
-    if (!handle_)
-        handle_ = dlopen((folder.empty() ? std::string(file) : folder + "/" + file).c_str(), RTLD_NOW | scope);
+    if (handle_)
+        return true;
+    std::string path = file;
+    if (!folder.empty())
+        for (const char *place : {"/", "/" TAVRO_PRIVATE_LIBDIR_FROM_BIN "/"})
+            if (const std::string there = folder + place + file; access(there.c_str(), F_OK) == 0) {
+                path = there;
+                break;
+            }
+    handle_ = dlopen(path.c_str(), RTLD_NOW | scope);
     if (!handle_) {
         const char *why = dlerror();
         error = std::string(file) + ": " + (why ? why : "cannot be loaded");

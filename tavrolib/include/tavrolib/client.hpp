@@ -53,8 +53,11 @@ inline constexpr const char *kTavrolibFile = "lib_tavrolib.so";
 class Library {
 public:
     // The copy of `file` this process has loaded already (one library state
-    // per process), else `file` from `folder` (an empty folder: the loader's
-    // search). `global` makes its names visible to libraries loaded later.
+    // per process), else the first `file` that is there in `folder` (the
+    // build tree keeps the libraries beside the programs) or in the private
+    // library folder of an installation beside it (folder/../lib/tavro), else
+    // the loader's search. `global` makes its names visible to libraries
+    // loaded later.
     // False with `error` "file: why" when it cannot be loaded.
     bool open(const std::string &folder, const char *file, std::string &error, bool global = false);
     void close();
