@@ -1,10 +1,12 @@
 # What an installation holds, in one place. The layout (GNUInstallDirs):
 #   bin/                     the programs and tools, and the viewer's kind links
-#   lib/tavro/               lib_tavrolib.so and libscribo.so, private to the suite:
-#                            the viewer loads them from there (the client kit
-#                            looks in bin/../lib/tavro), the editor library
-#                            finds lib_tavrolib.so beside itself (RUNPATH)
-#   lib/tavro/demo/          the demo product's installation medium (it holds
+#   <libdir>/tavro/          lib_tavrolib.so and libscribo.so, private to the suite
+#                            (<libdir> is lib, or lib/<multiarch> for the prefix
+#                            /usr on Debian): the viewer loads them from there
+#                            (the client kit looks in bin/../<libdir>/tavro), the
+#                            editor library finds lib_tavrolib.so beside itself
+#                            (RUNPATH); no ldconfig needed
+#   <libdir>/tavro/demo/     the demo product's installation medium (it holds
 #                            programs, so it is not under share/)
 #   include/tavrolib/        the library's C interface
 #   <libdir>/pkgconfig, <libdir>/cmake/TavroLib   for programs built against it
@@ -28,9 +30,12 @@ foreach(kind ${TAVRO_VIEWER_KINDS})
   install(FILES $<TARGET_FILE_DIR:imagora>/${kind} DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT suite)
 endforeach()
 
-# The demo product: its medium as the build makes it.
-install(DIRECTORY ${PROJECT_BINARY_DIR}/setup/demo/ DESTINATION ${TAVRO_PRIVATE_LIBDIR}/demo
-  COMPONENT suite USE_SOURCE_PERMISSIONS)
+# The demo product: its medium as the build makes it; its programs are
+# installed as programs, so that packages strip them.
+install(DIRECTORY ${PROJECT_BINARY_DIR}/setup/demo/ DESTINATION ${TAVRO_PRIVATE_LIBDIR}/demo COMPONENT suite
+  PATTERN setup EXCLUDE PATTERN bin EXCLUDE)
+install(TARGETS setup RUNTIME DESTINATION ${TAVRO_PRIVATE_LIBDIR}/demo COMPONENT suite)
+install(TARGETS grantor tavroinfo RUNTIME DESTINATION ${TAVRO_PRIVATE_LIBDIR}/demo/bin COMPONENT suite)
 
 # Manual pages, compressed as Debian has them; the viewer's kinds share its page.
 file(GLOB TAVRO_MAN_PAGES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/doc/man/*.1)

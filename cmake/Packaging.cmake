@@ -9,7 +9,6 @@ set(CPACK_PACKAGE_NAME tavro)
 set(CPACK_PACKAGE_VENDOR TAVRO)
 set(CPACK_PACKAGE_CONTACT "TAVRO <service@tavro.invalid>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "programs of a medical practice around its patient database")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY /usr)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -21,30 +20,30 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
-set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME tavrolib)
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
 set(CPACK_COMPONENT_LIBRARY_DESCRIPTION "common library of the TAVRO suite
- The shared library that gives every program of the suite the same services
- through a flat C interface (texts, dates, files, errors and logs, language
- tables, settings, the path system, the shared zone with the current patient,
- messages between programs, header records and the record database), and the
- rich-text editor library the programs host.")
+The shared library that gives every program of the suite the same services
+through a flat C interface (texts, dates, files, errors and logs, language
+tables, settings, the path system, the shared zone with the current patient,
+messages between programs, header records and the record database), and the
+rich-text editor library the programs host.")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME tavrolib-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS library)
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "common library of the TAVRO suite - development files
- The C headers of the library's interface, a pkg-config file (tavrolib) and a
- CMake package (find_package(TavroLib)) for programs built against it.")
+The C headers of the library's interface, a pkg-config file (tavrolib) and a
+CMake package (find_package(TavroLib)) for programs built against it.")
 
 set(CPACK_DEBIAN_SUITE_PACKAGE_NAME tavro)
 set(CPACK_DEBIAN_SUITE_PACKAGE_SECTION misc)
 set(CPACK_COMPONENT_SUITE_DEPENDS library)
 set(CPACK_COMPONENT_SUITE_DESCRIPTION "programs of a medical practice around its patient database
- The installer (setup), the service data collector (harvo), the access-rights
- utility (grantor) and the picture and video viewer of examination records
- (imagora), with the suite's command-line tools and a demo product.")
+The installer (setup), the service data collector (harvo), the access-rights
+utility (grantor) and the picture and video viewer of examination records
+(imagora), with the suite's command-line tools and a demo product.")
 
 include(CPack)
