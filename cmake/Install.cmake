@@ -21,7 +21,9 @@ set_target_properties(scribo PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS _tavrolib scribo LIBRARY DESTINATION ${TAVRO_PRIVATE_LIBDIR} COMPONENT library NAMELINK_SKIP)
 
 # The programs and tools. kartex (a stand-in for an outside program) and the
-# editor's demo host serve the tests and the demo only.
+# editor's demo host serve the tests and the demo only. The tools linked
+# against lib_tavrolib.so find it through their RUNPATH.
+set_target_properties(tavrodbcheck tavronames PROPERTIES INSTALL_RPATH "$ORIGIN/${TAVRO_PRIVATE_LIBDIR_FROM_BIN}")
 install(TARGETS setup harvo grantor imagora imagora-pack tavroinfo mlskey tavroscramble tavrozone
                 tavrodbcheck tavronames setupshot tavroacquire
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT suite)
