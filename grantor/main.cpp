@@ -3,14 +3,24 @@
 // access-control lists through setfacl and getfacl).
 #include "window/program.h"
 
+#include "command_line.h"
+
 #include "tavrolib/c04_paths.h"
 #include "tavrolib/c16_errors.h"
 #include "tavrolib/library.h"
 
 #include <cstdio>
+#include <string>
 
 int main(int argc, char **argv)
 {
+    namespace cli = tavro::command_line;
+    if (auto code = cli::answerHelpOrVersion(grantor::kProgram, argc, argv))
+        return *code;
+    // The program's own switches begin with a slash.
+    for (int i = 1; i < argc; ++i)
+        if (cli::isOption(argv[i]))
+            return cli::usageError(grantor::kProgram, std::string("unknown option ") + argv[i]);
     if (!LibraryStartStop(1)) {
         std::fprintf(stderr, "grantor: the library could not start\n");
         return 1;

@@ -12,8 +12,9 @@
 // --screenshot FILE: once the record is shown, a picture of the window is
 // saved to FILE and the viewer closes (for the demo and the tests).
 //
-// Exit codes: 0 done, 1 a library or function is missing or start-up
-// failed, 2 bad arguments, 3 another copy of the same program runs.
+// Exit codes: 0 done, 1 a library or function is missing, start-up failed
+// or there is no display, 2 bad arguments, 3 another copy of the same
+// program runs.
 #include "libraries.h"
 #include "print/job.h"
 #include "record/settings.h"
@@ -26,11 +27,37 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "command_line.h"
+
 #include <cstdio>
+
+namespace {
+
+const char *const kUsage =
+    "Usage: imagora[_radi|_usg|_scan] [/dex] [/log] [/clear NAME] [--item NAME [--frame N]]\n"
+    "                                 [--print PDF] [--screenshot FILE]\n"
+    "Shows the pictures, videos and report of an examination record. The program's\n"
+    "name gives the kind of record it saves.\n"
+    "\n"
+    "  /dex               work on the database program's current record\n"
+    "  /log               log more\n"
+    "  /clear NAME        clear the acquisition folder NAME first\n"
+    "      --item NAME    show the item NAME first\n"
+    "      --frame N      step that item's video to frame N\n"
+    "      --print PDF    print the current item's page into PDF\n"
+    "      --screenshot FILE  save a picture of the window to FILE and close\n"
+    "  -h, --help         show this help and exit\n"
+    "      --version      show the version and exit\n";
+
+}  // namespace
 
 int main(int argc, char **argv)
 {
+    namespace cli = tavro::command_line;
     const imagora::ProgramIdentity program = imagora::programIdentity(argv[0]);
+    const cli::Program self{program.name, kUsage};
+    if (auto code = cli::answerHelpOrVersion(self, argc, argv))
+        return *code;
     QString screenshot, printed, item, frame;
     for (int i = 1; i < argc; ++i) {
         const QByteArray option(argv[i]);
@@ -39,15 +66,16 @@ int main(int argc, char **argv)
                          : option == "--item"       ? &item
                          : option == "--frame"      ? &frame
                                                     : nullptr;
+        if (!value && cli::isOption(argv[i]))
+            return cli::usageError(self, "unknown option " + option.toStdString());
         if (!value)
             continue;
-        if (i + 1 >= argc) {
-            std::fprintf(stderr, "usage: %s [/dex] [--item NAME [--frame N]] [--print PDF] [--screenshot FILE]\n",
-                         program.name.c_str());
-            return 2;
-        }
+        if (i + 1 >= argc)
+            return cli::usageError(self, option.toStdString() + " needs a value");
         *value = QString::fromLocal8Bit(argv[++i]);
     }
+    if (!cli::haveDisplay())
+        return cli::noDisplay(self);
 
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     const bool display = !qgetenv("DISPLAY").isEmpty() || !qgetenv("WAYLAND_DISPLAY").isEmpty();
@@ -63,10 +91,6 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    if (!display && platform.isEmpty()) {
-        std::fprintf(stderr, "%s: no display (DISPLAY, or QT_QPA_PLATFORM=offscreen)\n", program.name.c_str());
-        return 1;
-    }
     QApplication app(argc, argv);
 
     imagora::Startup startup;

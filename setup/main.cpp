@@ -28,6 +28,8 @@
 #include "script/script_key.h"
 #include "window/setup_program.h"
 
+#include "command_line.h"
+
 #include "tool/text.h"
 
 #include "tavrolib/c00_frame.h"
@@ -40,16 +42,40 @@
 #include <filesystem>
 #include <cstring>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
 
-int usage()
+namespace cli = tavro::command_line;
+
+const cli::Program kProgram{
+    "setup",
+    "Usage: setup [/uninstall] [/lang:L] [/path:FOLDER] [/test] [/debug] [/deldel]\n"
+    "       setup --script [FILE [--plain]] [--function NAME]... [--dump]\n"
+    "       setup --install FILE [--plain] [--uninstall]\n"
+    "Installs a product with the install script of its folder (sp.sqs) in the\n"
+    "window \"Setup\" (offscreen without a display), or runs a script without a\n"
+    "window.\n"
+    "\n"
+    "  /uninstall         uninstall the product (from a copy in the temporary folder)\n"
+    "  /lang:L            the language letter; skips the language choice\n"
+    "  /path:FOLDER       the installation source or the installed folder\n"
+    "  /test              always show the computer's requirements\n"
+    "  /debug             uninstall in place\n"
+    "  /deldel            delete the program's file when the window has ended\n"
+    "      --script [FILE]  run the install script FILE (default: as the window finds it)\n"
+    "      --function NAME  run the script's function NAME (repeatable)\n"
+    "      --dump         write the script's variables at the end\n"
+    "      --install FILE   run an installation with the script FILE, no window\n"
+    "      --uninstall    with --install: run the uninstallation\n"
+    "      --plain        FILE is not scrambled\n"
+    "  -h, --help         show this help and exit\n"
+    "      --version      show the version and exit\n"};
+
+int usage(const std::string &what)
 {
-    std::fprintf(stderr, "usage: setup [/uninstall] [/lang:L] [/path:FOLDER] [/test] ...\n"
-                         "       setup --script [FILE [--plain]] [--function NAME]... [--dump]\n"
-                         "       setup --install FILE [--plain] [--uninstall]\n");
-    return 2;
+    return cli::usageError(kProgram, what);
 }
 
 int32_t loadScript(const char *file, bool plain)
@@ -84,29 +110,49 @@ int install(const char *file, bool plain, bool uninstall)
     return 0;
 }
 
-int run(int argc, char **argv)
-{
+// The switches of the modes without a window.
+struct Console {
+    bool wanted = false;  // a "--" switch was given
     const char *file = nullptr, *installFile = nullptr;
-    bool plain = false, dump = false, uninstall = false, console = false;
+    bool plain = false, dump = false, uninstall = false;
     std::vector<const char *> functions;
+};
+
+// The switches, or the exit code of a usage error; read before the library
+// starts, so that a wrong command line leaves nothing behind.
+std::variant<Console, int> parse(int argc, char **argv)
+{
+    Console c;
     for (int i = 1; i < argc; ++i) {
-        console = console || std::strncmp(argv[i], "--", 2) == 0;
+        c.wanted = c.wanted || std::strncmp(argv[i], "--", 2) == 0;
         if (std::strcmp(argv[i], "--script") == 0) {
             if (i + 1 < argc && argv[i + 1][0] != '-')
-                file = argv[++i];
-        } else if (std::strcmp(argv[i], "--install") == 0 && i + 1 < argc)
-            installFile = argv[++i];
-        else if (std::strcmp(argv[i], "--uninstall") == 0)
-            uninstall = true;
+                c.file = argv[++i];
+        } else if (std::strcmp(argv[i], "--install") == 0) {
+            if (i + 1 == argc || cli::isOption(argv[i + 1]))
+                return usage("--install needs a FILE");
+            c.installFile = argv[++i];
+        } else if (std::strcmp(argv[i], "--uninstall") == 0)
+            c.uninstall = true;
         else if (std::strcmp(argv[i], "--plain") == 0)
-            plain = true;
-        else if (std::strcmp(argv[i], "--function") == 0 && i + 1 < argc)
-            functions.push_back(argv[++i]);
-        else if (std::strcmp(argv[i], "--dump") == 0)
-            dump = true;
-        else if (argv[i][0] == '-' && argv[i][1] == '-')
-            return usage();
+            c.plain = true;
+        else if (std::strcmp(argv[i], "--function") == 0) {
+            if (i + 1 == argc)
+                return usage("--function needs a NAME");
+            c.functions.push_back(argv[++i]);
+        } else if (std::strcmp(argv[i], "--dump") == 0)
+            c.dump = true;
+        else if (cli::isOption(argv[i]))
+            return usage(std::string("unknown option ") + argv[i]);
     }
+    return c;
+}
+
+int run(int argc, char **argv, Console c)
+{
+    const char *file = c.file, *installFile = c.installFile;
+    const bool plain = c.plain, dump = c.dump, uninstall = c.uninstall, console = c.wanted;
+    std::vector<const char *> functions = std::move(c.functions);
     if (!console)
         return tavro::setup::window::RunSetupProgram(argc, argv);
     // File names from the command line are the system's; the library takes
@@ -148,6 +194,11 @@ int run(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    if (auto code = cli::answerHelpOrVersion(kProgram, argc, argv))
+        return *code;
+    auto console = parse(argc, argv);
+    if (const int *code = std::get_if<int>(&console))
+        return *code;
     if (!LibraryStartStop(1)) {
         std::fprintf(stderr, "setup: the library could not start\n");
         return 1;
@@ -157,7 +208,7 @@ int main(int argc, char **argv)
     C16_ErrOpen2(0);
     C16_ErrModeLog2FilesLimit("A", "A", 1048576, 255, 1, 0);
     C16_LogProgramInfo("2010/10/07", nullptr, nullptr);
-    int code = run(argc, argv);
+    int code = run(argc, argv, std::get<Console>(std::move(console)));
     C16_ErrWatch(0, "Exit", C16_LEVEL_ACTIVITY, 0, 1, 1);
     C16_ErrClose();
     LibraryStartStop(0);

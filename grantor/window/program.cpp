@@ -77,7 +77,7 @@ int runCommandLine(Language language, int32_t systemCode)
     const std::string action = switchValue("/action:").value_or("");
     const std::optional<std::string> user = switchValue("/user:");
     if (!object || (!action.empty() && action != "info" && action != "rw" && action != "ro")) {
-        printLine(stderr, QStringLiteral("usage: grantor /object:PATH [/action:info|rw|ro] [/user:NAME]"));
+        tavro::command_line::usageError(kProgram, object ? "/action: takes info, rw or ro" : "no /object: given");
         return kExitUsage;
     }
 
@@ -115,6 +115,10 @@ int run(int argc, char **argv)
     int32_t systemCode = C00_GetWindowsInfo(1, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
     if (commandLineMode())
         return runCommandLine(language, systemCode);
+    if (!tavro::command_line::haveDisplay()) {
+        tavro::command_line::noDisplay(kProgram);
+        return kExitNoDisplay;
+    }
     QApplication application(argc, argv);
     return runWindow(language, systemCode);
 }

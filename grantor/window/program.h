@@ -11,6 +11,8 @@
 
 #include "window/texts.h"
 
+#include "command_line.h"
+
 #include <cstdint>
 
 namespace grantor {
@@ -23,7 +25,23 @@ enum ExitCode : int {
     kExitBadUser = 3,      // no user name, or one that is invalid or unknown
     kExitToolFailed = 4,   // the tool is missing or reported an error
     kExitSystemTooOld = 5, // the operating-system check failed
+    kExitNoDisplay = 1,    // the window without a display
 };
+
+inline const tavro::command_line::Program kProgram{
+    "grantor",
+    "Usage: grantor\n"
+    "       grantor /object:PATH [/action:info|rw|ro] [/user:NAME]\n"
+    "Gives a user access rights on the folders of the database program, or shows\n"
+    "the access rights of a folder or file: in the window, or with the switches\n"
+    "below without one (no display needed).\n"
+    "\n"
+    "  /object:PATH       the folder or file\n"
+    "  /action:ACTION     info (the default) lists its access rights; rw and ro grant\n"
+    "                     the user read/write or read-only access, then list them\n"
+    "  /user:NAME         the user to grant access\n"
+    "  -h, --help         show this help and exit\n"
+    "      --version      show the version and exit\n"};
 
 // The lowest system code of C00_GetWindowsInfo kind 1 that grantor runs on.
 inline constexpr int32_t kLowestSystemCode = 2000;

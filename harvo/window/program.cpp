@@ -75,11 +75,15 @@ int run(int argc, char **argv)
 {
     if (const std::optional<std::string> outFile = switchValue("/out:")) {
         if (outFile->empty()) {
-            std::fprintf(stderr, "usage: harvo /out:FILE [/u:CUSTOMER] [/w:WORKPLACE] [/keeppd]\n");
+            tavro::command_line::usageError(kProgram, "/out: needs a FILE");
             return kExitUsage;
         }
         QCoreApplication application(argc, argv);
         return collectToFile(*outFile);
+    }
+    if (!tavro::command_line::haveDisplay()) {
+        tavro::command_line::noDisplay(kProgram);
+        return kExitNoDisplay;
     }
     QApplication application(argc, argv);
     CollectorWindow form(formOptionsFromCommandLine());

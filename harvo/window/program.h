@@ -15,6 +15,8 @@
 
 #include "report/builder.h"
 
+#include "command_line.h"
+
 #include <string>
 
 namespace harvo {
@@ -22,8 +24,27 @@ namespace harvo {
 enum ExitCode : int {
     kExitDone = 0,
     kExitUsage = 1,        // "/out:" without a file
-    kExitNotWritten = 2,
+    kExitNotWritten = 2,   // also an unknown option (the suite's usage error)
+    kExitNoDisplay = 1,    // the window without a display
 };
+
+inline const tavro::command_line::Program kProgram{
+    "harvo",
+    "Usage: harvo [/u:CUSTOMER] [/w:WORKPLACE] [/lng:C|E] [/ce] [/pd]\n"
+    "       harvo /out:FILE [/u:CUSTOMER] [/w:WORKPLACE] [/keeppd]\n"
+    "Collects a report of the computer and of the suite's installed programs for\n"
+    "customer service: in the window, or with /out: straight into FILE (plain text\n"
+    "for .log and .txt, else HTML; no display needed).\n"
+    "\n"
+    "  /out:FILE          collect the report into FILE without a window\n"
+    "  /u:CUSTOMER        the customer\n"
+    "  /w:WORKPLACE       the workplace, after the customer\n"
+    "  /keeppd            keep personal data in service logs\n"
+    "  /lng:C|E           the window's language\n"
+    "  /ce                contact fields not required\n"
+    "  /pd                ask about personal data before each report\n"
+    "  -h, --help         show this help and exit\n"
+    "      --version      show the version and exit\n"};
 
 // The customer field from "/u:" and "/w:".
 std::string customerFromCommandLine();

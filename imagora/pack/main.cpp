@@ -15,6 +15,8 @@
 #include "record/item_files.h"
 #include "tavrolib/client.hpp"
 
+#include "command_line.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -39,11 +41,25 @@ std::optional<std::vector<uint8_t>> readAll(const char *path)
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
-int usage()
+namespace cli = tavro::command_line;
+
+const cli::Program kProgram{
+    "imagora-pack",
+    "Usage: imagora-pack OUT [--exam NAME] [--report RTF] [--marks] FILE...\n"
+    "       imagora-pack --draw FILE WIDTH HEIGHT LABEL\n"
+    "Packs picture and video FILEs into the viewer's record data OUT, or draws a\n"
+    "sample picture (JPEG or BMP by FILE's extension).\n"
+    "\n"
+    "      --exam NAME    the examination's title\n"
+    "      --report RTF   the report, an RTF file\n"
+    "      --marks        sample marks on every picture\n"
+    "      --draw         draw a sample picture FILE of WIDTH x HEIGHT with LABEL\n"
+    "  -h, --help         show this help and exit\n"
+    "      --version      show the version and exit\n"};
+
+int usage(const std::string &what)
 {
-    std::fprintf(stderr, "usage: imagora-pack OUT [--exam NAME] [--report RTF] [--marks] FILE...\n"
-                         "       imagora-pack --draw FILE WIDTH HEIGHT LABEL\n");
-    return 2;
+    return cli::usageError(kProgram, what);
 }
 
 // An ellipse around the picture's middle and a zigzag curve below it, as a
@@ -62,7 +78,7 @@ void sampleMarks(imagora::StoredItem &item, QSize size)
 int draw(const char *file, int width, int height, const char *label)
 {
     if (width < 16 || height < 16 || width > 8000 || height > 8000)
-        return usage();
+        return usage("WIDTH and HEIGHT take 16 to 8000 pixels");
     QImage picture(width, height, QImage::Format_RGB32);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -90,13 +106,19 @@ int draw(const char *file, int width, int height, const char *label)
 
 int main(int argc, char **argv)
 {
+    if (auto code = cli::answerHelpOrVersion(kProgram, argc, argv))
+        return *code;
+    if (argc > 1 && std::strcmp(argv[1], "--draw") == 0 && argc != 6)
+        return usage("--draw takes FILE WIDTH HEIGHT LABEL");
     if (argc == 6 && std::strcmp(argv[1], "--draw") == 0) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
         return draw(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
     }
+    if (argc > 1 && cli::isOption(argv[1]))
+        return usage(std::string("unknown option ") + argv[1]);
     if (argc < 3)
-        return usage();
+        return usage("give OUT and at least one FILE");
     imagora::StoredRecord record;
     bool marks = false;
     for (int i = 2; i < argc; ++i) {
@@ -106,7 +128,7 @@ int main(int argc, char **argv)
         }
         if (std::strcmp(argv[i], "--exam") == 0 || std::strcmp(argv[i], "--report") == 0) {
             if (i + 1 >= argc)
-                return usage();
+                return usage(std::string(argv[i]) + " needs a value");
             if (argv[i][2] == 'e') {
                 record.title = tavro::client::toLibrary(QString::fromLocal8Bit(argv[++i])).toStdString();
                 continue;
@@ -118,6 +140,8 @@ int main(int argc, char **argv)
             }
             continue;
         }
+        if (cli::isOption(argv[i]))
+            return usage(std::string("unknown option ") + argv[i]);
         imagora::StoredItem item;
         const QFileInfo info(QString::fromLocal8Bit(argv[i]));
         item.name = tavro::client::toLibrary(info.fileName()).toStdString();

@@ -7,6 +7,7 @@
 
 #include "tool/files.h"
 #include "tool/system.h"
+#include "tool/text.h"
 
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c00_system.h"
@@ -25,6 +26,14 @@ namespace tavro::setup::window {
 namespace {
 
 void logLine(const std::string &text, int32_t level) { C16_ErrWatch(0, text.c_str(), level, 0, 1, 1); }
+
+// Why no window runs, in the log and on standard error.
+int refuse(const std::string &text)
+{
+    logLine(text, C16_LEVEL_WARNING);
+    std::fprintf(stderr, "setup: %s\n", platform::onSystem(text).c_str());
+    return 1;
+}
 
 // Copies the program and its manifest into the temporary folder and starts
 // the copy there. 1 when it could not be started.
@@ -72,14 +81,10 @@ int RunSetupProgram(int argc, char **argv)
 
     char script[261];
     ScriptFileName(appFolder.c_str(), script);
-    if (!platform::fileStatus(script).isFile()) {
-        logLine(std::string("No install script: ") + script, C16_LEVEL_WARNING);
-        return 1;
-    }
-    if (!options.uninstall && platform::fileStatus(appFolder + "_u.dax").exists()) {
-        logLine("An installed folder (_u.dax): the window does not run in " + appFolder, C16_LEVEL_WARNING);
-        return 1;
-    }
+    if (!platform::fileStatus(script).isFile())
+        return refuse(std::string("No install script: ") + script);
+    if (!options.uninstall && platform::fileStatus(appFolder + "_u.dax").exists())
+        return refuse("An installed folder (_u.dax): the window does not run in " + appFolder);
     if (options.uninstall && !options.debug && !options.pathGiven)
         return relaunchForUninstall(self, appFolder);
 

@@ -7,6 +7,7 @@
 // Exit codes: 0 done, 1 the encoder failed, 2 a command-line error, 3 the
 // source gives no frames, 4 the folder takes no file, 5 stopped by a signal
 // (the file being written is removed).
+#include "command_line.h"
 #include "clip_writer.h"
 #include "jpeg_encoder.h"
 #include "options.h"
@@ -124,16 +125,14 @@ int run(const Options &options)
 
 int main(int argc, char **argv)
 {
+    namespace cli = tavro::command_line;
+    const cli::Program program{"tavroacquire", acquire::usageText()};
+    if (auto code = cli::answerHelpOrVersion(program, argc, argv))
+        return *code;
     std::string error;
     const std::optional<acquire::Options> options =
         acquire::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
-    if (!options) {
-        std::fprintf(stderr, "tavroacquire: %s\n%s", error.c_str(), acquire::usageText());
-        return acquire::BadCommandLine;
-    }
-    if (options->help) {
-        std::fputs(acquire::usageText(), stdout);
-        return acquire::Done;
-    }
+    if (!options)
+        return cli::usageError(program, error);
     return acquire::run(*options);
 }

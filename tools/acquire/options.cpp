@@ -1,6 +1,8 @@
 #include "options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 
 namespace acquire {
 namespace {
@@ -20,12 +22,20 @@ std::optional<int> number(const std::string &text, int low, int high)
 
 const char *usageText()
 {
-    return "usage: tavroacquire (--source FILE | --device /dev/videoN) --folder FOLDER\n"
+    return "Usage: tavroacquire (--source FILE | --device /dev/videoN) --folder FOLDER\n"
            "                    [--stills N] [--frames N] [--delay MS]\n"
-           "Writes N JPEG stills (default 2) and an MJPEG AVI clip of N frames (default 25;\n"
-           "0 writes none) taken from the video FILE or the camera into FOLDER, each file\n"
-           "in pieces with a pause of MS milliseconds (default 100) between them.\n"
-           "A video file shorter than needed is read again from its start.\n";
+           "Writes JPEG stills and then an MJPEG AVI clip, taken from a video file or a\n"
+           "camera, into FOLDER, each file in pieces with a pause between them.\n"
+           "A video file shorter than needed is read again from its start.\n"
+           "\n"
+           "      --source FILE      take the frames from the video FILE\n"
+           "      --device DEVICE    take the frames from the camera DEVICE (/dev/videoN)\n"
+           "      --folder FOLDER    write the files into FOLDER\n"
+           "      --stills N         JPEG stills written first (default 2)\n"
+           "      --frames N         frames of the clip (default 25; 0 writes none)\n"
+           "      --delay MS         milliseconds between the pieces of a file (default 100)\n"
+           "  -h, --help             show this help and exit\n"
+           "      --version          show the version and exit\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string> &arguments, std::string &error)
@@ -43,9 +53,11 @@ std::optional<Options> parseOptions(const std::vector<std::string> &arguments, s
     bool source = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string &name = arguments[i];
-        if (name == "--help" || name == "-h") {
-            options.help = true;
-            return options;
+        const bool known = name == "--source" || name == "--device" || name == "--folder" ||
+                           std::any_of(std::begin(counts), std::end(counts), [&](const Count &c) { return name == c.name; });
+        if (!known) {
+            error = "unknown argument " + name;
+            return std::nullopt;
         }
         if (i + 1 == arguments.size()) {
             error = name.rfind("--", 0) == 0 ? name + " needs a value" : "unknown argument " + name;

@@ -18,14 +18,13 @@ struct Options {
     int stills = 2;           // JPEG stills written first
     int frames = 25;          // frames of the MJPEG clip written after them; 0: no clip
     int delayMs = 100;        // pause between the pieces of a file
-    bool help = false;
 };
 
 // The options of `arguments` (without the program name), or nullopt with
 // `error` telling what is wrong.
 std::optional<Options> parseOptions(const std::vector<std::string> &arguments, std::string &error);
 
-// The usage text printed for --help and after a command-line error.
+// The usage text printed for --help.
 const char *usageText();
 
 }  // namespace acquire

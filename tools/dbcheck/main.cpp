@@ -7,6 +7,8 @@
 // number of entries; every patient folder belongs to an entry of the name
 // index and holds its information file; record files are at least a header
 // long; no temporary file is left behind.
+#include "command_line.h"
+
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c06_records.h"
 
@@ -103,20 +105,43 @@ IndexResult checkIndex(const std::string &file, const std::string &name, int32_t
     return result;
 }
 
+namespace cli = tavro::command_line;
+
+cli::Program program()
+{
+    return {"tavrodbcheck",
+            "Usage: tavrodbcheck FOLDER\n"
+            "Checks the record database in FOLDER: index files readable and sorted, patient\n"
+            "folders against the name index, record files, no temporary files left.\n"
+            "\n"
+            "  -h, --help     show this help and exit\n"
+            "      --version  show the version and exit\n"
+            "\n"
+            "Exit status: 0 clean, 1 problems found, 2 a usage error or no such folder.\n"};
+}
+
+// Runs before the library loads (and starts): -1 when the check may run.
+int checkCommandLine(int argc, char **argv)
+{
+    if (auto code = cli::answerHelpOrVersion(program(), argc, argv))
+        return *code;
+    if (argc > 1 && cli::isOption(argv[1]))
+        return cli::usageError(program(), std::string("unknown option ") + argv[1]);
+    if (argc != 2)
+        return cli::usageError(program(), "give one FOLDER");
+    return -1;
+}
+
 }  // namespace
 
-int main(int argc, char **argv)
+TAVRO_COMMAND_LINE_BEFORE_LIBRARY(checkCommandLine)
+
+int main(int, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tavrodbcheck FOLDER\n");
-        return 2;
-    }
     std::error_code error;
     const fs::path root = argv[1];
-    if (!fs::is_directory(root, error)) {
-        std::fprintf(stderr, "tavrodbcheck: %s is not a folder\n", argv[1]);
-        return 2;
-    }
+    if (!fs::is_directory(root, error))
+        return cli::usageError(program(), std::string(argv[1]) + " is not a folder");
 
     // The application mode follows from the index files there.
     int mode = 1;

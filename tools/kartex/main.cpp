@@ -32,9 +32,12 @@
 // it; "quit" ends.
 // The end of input leaves it running until it is terminated.
 //
-// Exit codes: 0 done, 1 bad arguments or patients file, 3 another database
-// program runs, 4 the zone could not be created (another program holds it).
+// Exit codes: 0 done, 1 a bad patients file or no such patient, 2 a usage
+// error, 3 another database program runs, 4 the zone could not be created
+// (another program holds it).
 #include "patients.h"
+
+#include "command_line.h"
 
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c01_zone.h"
@@ -254,7 +257,36 @@ const char *option(int argc, char **argv, const char *name)
     return nullptr;
 }
 
+namespace cli = tavro::command_line;
+
+// Runs before the library loads (and starts): -1 when the options are good.
+int checkCommandLine(int argc, char **argv)
+{
+    const cli::Program program{"kartex",
+                               "Usage: kartex [--patients FILE] [--patient N] [--workplace NAME] [--user NAME]\n"
+                               "              [--database FOLDER]\n"
+                               "The stand-in database program: holds the workplace's zone with its current\n"
+                               "patient and answers the satellites; commands on standard input.\n"
+                               "\n"
+                               "  -h, --help     show this help and exit\n"
+                               "      --version  show the version and exit\n"};
+    if (auto code = cli::answerHelpOrVersion(program, argc, argv))
+        return *code;
+    for (int i = 1; i < argc; i += 2) {
+        const bool known = std::strcmp(argv[i], "--patients") == 0 || std::strcmp(argv[i], "--patient") == 0 ||
+                           std::strcmp(argv[i], "--workplace") == 0 || std::strcmp(argv[i], "--user") == 0 ||
+                           std::strcmp(argv[i], "--database") == 0;
+        if (!known)
+            return cli::usageError(program, std::string("unknown argument ") + argv[i]);
+        if (i + 1 == argc)
+            return cli::usageError(program, std::string(argv[i]) + " needs a value");
+    }
+    return -1;
+}
+
 }  // namespace
+
+TAVRO_COMMAND_LINE_BEFORE_LIBRARY(checkCommandLine)
 
 int main(int argc, char **argv)
 {

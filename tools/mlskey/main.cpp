@@ -7,9 +7,13 @@
 //                                    the text
 //   mlskey plain SOURCE OUTPUT
 //
+// Exit code 0 written, 1 the file could not be keyed, read or written, 2 a
+// usage error (also a KEY that is no key).
+//
 // A plain source file begins with '0', the first digit of its first text
 // number; every byte of a keyed file is the plain byte combined with the key
 // by exclusive-or.
+#include "command_line.h"
 #include "tool/files.h"
 #include "tool/language.h"
 #include "tool/text.h"
@@ -24,11 +28,23 @@
 namespace {
 
 using tavro::language::mls::kKeyMask;
+namespace cli = tavro::command_line;
+
+const cli::Program kProgram{
+    "mlskey",
+    "Usage: mlskey key SOURCE OUTPUT [KEY]\n"
+    "       mlskey plain SOURCE OUTPUT\n"
+    "Keys a plain language source file (.mls) so that its texts cannot be read as\n"
+    "plain text, or turns a keyed one back into plain text.\n"
+    "KEY is two hexadecimal digits from 01 to FF; by default a key that occurs\n"
+    "nowhere in the text.\n"
+    "\n"
+    "  -h, --help     show this help and exit\n"
+    "      --version  show the version and exit\n"};
 
 int fail(const char *message, std::string_view detail = {})
 {
-    std::fprintf(stderr, "mlskey: %s%s\n", message, std::string(detail).c_str());
-    return 1;
+    return cli::failure(kProgram, message + std::string(detail));
 }
 
 std::optional<unsigned char> parseKey(std::string_view text)
@@ -59,9 +75,11 @@ int key(const std::string &plain, const std::string &output, std::optional<std::
     if (plain.empty() || static_cast<unsigned char>(plain.front()) != kKeyMask)
         return fail("not a plain source file (it must begin with '0')");
     std::optional<unsigned char> chosen = given ? parseKey(*given) : unusedKey(plain);
+    if (!chosen && given)
+        return cli::usageError(kProgram, "the key must be two hexadecimal digits from 01 to FF, not '" +
+                                             std::string(*given) + "'");
     if (!chosen)
-        return fail(given ? "the key must be two hexadecimal digits from 01 to FF"
-                          : "no key is left unused by the text");
+        return fail("no key is left unused by the text");
     if (plain.find(static_cast<char>(*chosen)) != std::string::npos)
         return fail("the key occurs in the text; the keyed file would hold zero bytes");
     if (!tavro::platform::writeFile(output, tavro::language::mls::scramble(plain, *chosen)))
@@ -84,10 +102,17 @@ int plain(std::string text, const std::string &output)
 
 int main(int argc, char **argv)
 {
+    if (auto code = cli::answerHelpOrVersion(kProgram, argc, argv))
+        return *code;
+    for (int i = 1; i < argc; ++i)
+        if (cli::isOption(argv[i]))
+            return cli::usageError(kProgram, std::string("unknown option ") + argv[i]);
     std::string_view command = argc > 1 ? argv[1] : "";
-    bool keying = command == "key" && (argc == 4 || argc == 5);
-    if (!keying && !(command == "plain" && argc == 4))
-        return fail("usage: mlskey key SOURCE OUTPUT [KEY] | mlskey plain SOURCE OUTPUT");
+    if (command != "key" && command != "plain")
+        return cli::usageError(kProgram, argc > 1 ? "unknown command " + std::string(command) : "no command");
+    bool keying = command == "key";
+    if (argc < 4 || argc > (keying ? 5 : 4))
+        return cli::usageError(kProgram, "wrong number of arguments for " + std::string(command));
     // The platform takes the library's names; the arguments are the system's.
     const std::string source = tavro::platform::fromSystem(argv[2]);
     const std::string output = tavro::platform::fromSystem(argv[3]);

@@ -14,6 +14,8 @@
 // Output: "rename OLD -> NEW" (with --apply: "renamed"), "skip OLD: NEW
 // exists", "fail OLD: reason". Exit code 0 when every name could be (or
 // was) renamed, 1 when some were skipped or failed, 2 usage.
+#include "command_line.h"
+
 #include "tavrolib/c00_text.h"
 
 #include <cerrno>
@@ -24,6 +26,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -102,40 +105,75 @@ void walk(const std::string &folder)
     ::closedir(dir);
 }
 
-int usage()
+namespace cli = tavro::command_line;
+
+cli::Program program()
 {
-    std::fprintf(stderr, "usage: tavronames [--apply] [--code-page N] FOLDER...\n");
-    return 2;
+    return {"tavronames",
+            "Usage: tavronames [--apply] [--code-page N] FOLDER...\n"
+            "Finds names in the trees of FOLDER that older versions wrote in 8-bit bytes\n"
+            "and renames them to their UTF-8 names; never replaces an existing name.\n"
+            "\n"
+            "      --apply        rename (without it each rename is only printed)\n"
+            "      --code-page N  read the old names in code page N (default 1250)\n"
+            "  -h, --help         show this help and exit\n"
+            "      --version      show the version and exit\n"
+            "\n"
+            "Exit status: 0 every name renamed (or could be), 1 some skipped or failed,\n"
+            "2 a usage error.\n"};
+}
+
+struct Arguments {
+    int codePage = 1250;
+    std::vector<std::string> folders;
+};
+
+// The arguments, or the exit code of a usage error.
+std::variant<Arguments, int> parse(int argc, char **argv)
+{
+    Arguments arguments;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--apply") == 0)
+            apply = true;
+        else if (std::strcmp(argv[i], "--code-page") == 0) {
+            char *end = nullptr;
+            const long number = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : 0;
+            if (i + 1 == argc || *end || number <= 0 || number > 65535)
+                return cli::usageError(program(), "--code-page takes a code page number");
+            arguments.codePage = static_cast<int>(number);
+            ++i;
+        } else if (cli::isOption(argv[i]))
+            return cli::usageError(program(), std::string("unknown option ") + argv[i]);
+        else
+            arguments.folders.emplace_back(argv[i]);
+    }
+    if (arguments.folders.empty())
+        return cli::usageError(program(), "no FOLDER given");
+    return arguments;
+}
+
+// Runs before the library loads (and starts): -1 when the names may be walked.
+int checkCommandLine(int argc, char **argv)
+{
+    if (auto code = cli::answerHelpOrVersion(program(), argc, argv))
+        return *code;
+    const auto parsed = parse(argc, argv);
+    return std::holds_alternative<int>(parsed) ? std::get<int>(parsed) : -1;
 }
 
 }  // namespace
 
+TAVRO_COMMAND_LINE_BEFORE_LIBRARY(checkCommandLine)
+
 int main(int argc, char **argv)
 {
-    int codePage = 1250;
-    std::vector<std::string> folders;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--apply") == 0)
-            apply = true;
-        else if (std::strcmp(argv[i], "--code-page") == 0 && i + 1 < argc)
-            codePage = std::atoi(argv[++i]);
-        else if (argv[i][0] == '-')
-            return usage();
-        else
-            folders.emplace_back(argv[i]);
-    }
-    if (folders.empty())
-        return usage();
-    if (!C00_SetUnicodeConvert(codePage, 1, 0)) {
-        std::fprintf(stderr, "tavronames: unknown code page %d\n", codePage);
-        return 2;
-    }
-    for (const std::string &folder : folders) {
+    const Arguments arguments = std::get<Arguments>(parse(argc, argv));
+    if (!C00_SetUnicodeConvert(arguments.codePage, 1, 0))
+        return cli::usageError(program(), "unknown code page " + std::to_string(arguments.codePage));
+    for (const std::string &folder : arguments.folders) {
         struct stat st {};
-        if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-            std::fprintf(stderr, "tavronames: %s is no folder\n", folder.c_str());
-            return 2;
-        }
+        if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return cli::usageError(program(), folder + " is no folder");
         walk(folder);
     }
     return troubles ? 1 : 0;

@@ -11,9 +11,12 @@
 // built-in value), so that `tavroscramble 3 plain.txt sp.sqs` writes a script
 // the installer reads.
 // OUTPUT is replaced whole, only when everything was written.
+// Exit code 0 written, 1 the source could not be read or OUTPUT written, 2 a
+// usage error.
 #include "tavrolib/c18_buffers.h"
 #include "tavrolib/library.h"
 
+#include "command_line.h"
 #include "script/script_key.h"
 #include "tool/text.h"
 
@@ -24,34 +27,44 @@
 
 namespace {
 
-int usage()
-{
-    std::fprintf(stderr, "usage: tavroscramble KIND SOURCE OUTPUT [KEY]   (KIND 1, 2 or 3; key also from "
-                         "TAVRO_SCRAMBLE_KEY; kind 3 defaults to the install script key)\n");
-    return 2;
-}
+namespace cli = tavro::command_line;
+
+const cli::Program kProgram{
+    "tavroscramble",
+    "Usage: tavroscramble KIND SOURCE OUTPUT [KEY]\n"
+    "Scrambles SOURCE into OUTPUT with the buffer scrambling KIND (1, 2 or 3), or\n"
+    "turns a scrambled file back: each kind is its own inverse. Without KEY the key\n"
+    "comes from TAVRO_SCRAMBLE_KEY; kind 1 also works without a key, and kind 3\n"
+    "then uses the install script key, so the installer reads what it writes.\n"
+    "\n"
+    "  -h, --help     show this help and exit\n"
+    "      --version  show the version and exit\n"};
 
 int fail(const char *message, const char *detail)
 {
-    std::fprintf(stderr, "tavroscramble: %s%s\n", message, detail);
-    return 1;
+    return cli::failure(kProgram, std::string(message) + detail);
 }
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
+    if (auto code = cli::answerHelpOrVersion(kProgram, argc, argv))
+        return *code;
+    for (int i = 1; i < argc; ++i)
+        if (cli::isOption(argv[i]))
+            return cli::usageError(kProgram, std::string("unknown option ") + argv[i]);
     if (argc < 4 || argc > 5)
-        return usage();
+        return cli::usageError(kProgram, argc < 4 ? "missing arguments" : "too many arguments");
     std::string kindText = argv[1];
     if (kindText != "1" && kindText != "2" && kindText != "3")
-        return usage();
+        return cli::usageError(kProgram, "the kind must be 1, 2 or 3, not '" + kindText + "'");
     int32_t kind = kindText[0] - '0';
     const char *key = argc == 5 ? argv[4] : std::getenv("TAVRO_SCRAMBLE_KEY");
     if (kind == C18_SCRAMBLE_WIDE && (!key || !*key))
         key = tavro::setup::ScriptKey();
     if (kind != C18_SCRAMBLE_BYTE && (!key || !*key))
-        return fail("kind 2 needs a key", "");
+        return cli::usageError(kProgram, "kind 2 needs a key (KEY or TAVRO_SCRAMBLE_KEY)");
     if (!LibraryStartStop(1))
         return fail("out of memory", "");
     int result = 0;

@@ -5,18 +5,37 @@
 // windows into FOLDER and exits (0 when everything was written).
 #include "demo_host.h"
 
+#include "command_line.h"
+
 #include <QApplication>
 #include <QStringList>
 
+#include <cstring>
+#include <string>
+
 int main(int argc, char **argv)
 {
+    namespace cli = tavro::command_line;
+    const cli::Program program{"scribo-demo",
+                               "Usage: scribo-demo [--out FOLDER]\n"
+                               "Opens the editors and lists their notifications. With --out it saves the\n"
+                               "report as RTF, prints it to PDF, takes screenshots into FOLDER and exits.\n"
+                               "\n"
+                               "      --out FOLDER  write the outputs to FOLDER and exit\n"
+                               "  -h, --help        show this help and exit\n"
+                               "      --version     show the version and exit\n"};
+    if (auto code = cli::answerHelpOrVersion(program, argc, argv))
+        return *code;
+    const bool outGiven = argc > 1 && std::strcmp(argv[1], "--out") == 0;
+    if (argc > 1 && !outGiven)
+        return cli::usageError(program, std::string("unknown argument ") + argv[1]);
+    if (outGiven && argc != 3)
+        return cli::usageError(program, argc < 3 ? "--out needs a FOLDER" : "too many arguments");
+    if (!cli::haveDisplay())
+        return cli::noDisplay(program);
     QApplication app(argc, argv);
     QStringList arguments = app.arguments();
-    qsizetype out = arguments.indexOf(QStringLiteral("--out"));
-    if ((out >= 0 && out + 1 >= arguments.size()) || arguments.size() > 3) {
-        std::fprintf(stderr, "usage: scribo-demo [--out FOLDER]\n");
-        return 2;
-    }
+    qsizetype out = outGiven ? 1 : -1;
     demo::Exports exports;
     if (!demo::bind(exports))
         return 1;

@@ -6,6 +6,7 @@
 //
 // The window runs offscreen unless QT_QPA_PLATFORM names another platform.
 // Exit code 0 when the picture was written, 1 when not, 2 for a usage error.
+#include "command_line.h"
 #include "window/setup_form.h"
 #include "tool/text.h"
 
@@ -17,9 +18,22 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
+
+namespace cli = tavro::command_line;
+
+const cli::Program kProgram{
+    "setupshot",
+    "Usage: setupshot INSTALLATION_SOURCE OUT.png [SETUP_PARAMETERS...]\n"
+    "Writes a picture of the setup window of INSTALLATION_SOURCE on its first step\n"
+    "to OUT.png and closes the window without installing anything. The window runs\n"
+    "offscreen unless QT_QPA_PLATFORM names another platform.\n"
+    "\n"
+    "  -h, --help     show this help and exit\n"
+    "      --version  show the version and exit\n"};
 
 int shoot(int argc, char **argv)
 {
@@ -41,19 +55,26 @@ int shoot(int argc, char **argv)
     const bool written = form.grab().save(QString::fromLocal8Bit(argv[2]));
     if (!form.finished())
         form.close();
-    return written ? 0 : 1;
+    return written ? 0 : cli::failure(kProgram, std::string("the picture could not be written to ") + argv[2]);
 }
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: setupshot INSTALLATION_SOURCE OUT.png [SETUP_PARAMETERS...]\n");
-        return 2;
-    }
+    if (auto code = cli::answerHelpOrVersion(kProgram, argc, argv))
+        return *code;
+    // Setup's own parameters after OUT.png are slash switches.
+    for (int i = 1; i < argc && i < 3; ++i)
+        if (cli::isOption(argv[i]))
+            return cli::usageError(kProgram, std::string("unknown option ") + argv[i]);
+    if (argc < 3)
+        return cli::usageError(kProgram, "give INSTALLATION_SOURCE and OUT.png");
+    std::error_code error;
+    if (!std::filesystem::is_directory(argv[1], error))
+        return cli::failure(kProgram, std::string("no installation source in ") + argv[1]);
     if (!LibraryStartStop(1))
-        return 1;
+        return cli::failure(kProgram, "the library could not start");
     C04_PS_InitPathSystem("TAVRO", "setup", 0, nullptr);
     C16_ErrOpen2(0);
     int code = shoot(argc, argv);

@@ -3,13 +3,25 @@
 // version, application identifier, command-line parameters and the places
 // where files live. Parameters given to it are shown as the library reads
 // them, e.g.  tavroinfo /path:"C:\a b" /debug2 report.txt
+#include "command_line.h"
 #include "tool/system.h"
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/library.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
+
+const tavro::command_line::Program kProgram{
+    "tavroinfo",
+    "Usage: tavroinfo [PARAMETER]...\n"
+    "Starts the common library and prints what it knows of this program: identity,\n"
+    "version, application identifier, the parameters as the library reads them\n"
+    "(file parameter, /path:, /debug) and the special folders.\n"
+    "\n"
+    "  -h, --help     show this help and exit\n"
+    "      --version  show the version and exit\n"};
 
 const char *orNull(const char *text)
 {
@@ -37,8 +49,15 @@ void printSpecialFolders()
 
 }  // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    namespace cli = tavro::command_line;
+    if (auto code = cli::answerHelpOrVersion(kProgram, argc, argv))
+        return *code;
+    // Slash switches and plain words are parameters to show; options are not.
+    for (int i = 1; i < argc; ++i)
+        if (cli::isOption(argv[i]))
+            return cli::usageError(kProgram, std::string("unknown option ") + argv[i]);
     if (!LibraryStartStop(1)) {
         std::fprintf(stderr, "tavroinfo: the library could not start\n");
         return 1;

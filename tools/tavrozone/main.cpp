@@ -8,6 +8,7 @@
 // The zone is mapped read-only and only while a program has it open: the
 // tool never creates a zone and changes nothing in one. Exit code 0 when a
 // zone was shown, 1 when none is open, 2 when it is not a zone.
+#include "command_line.h"
 #include "tool/zone.h"
 #include "tool/windows.h"
 
@@ -20,6 +21,18 @@ namespace {
 
 using namespace tavro::zone;
 using tavro::platform::SharedMemory;
+namespace cli = tavro::command_line;
+
+const cli::Program kProgram{
+    "tavrozone",
+    "Usage: tavrozone [NAME]\n"
+    "Shows the workplace's shared memory zone NAME (default QDB2HLAVICKA) as the\n"
+    "programs see it; never creates a zone and changes nothing in one.\n"
+    "\n"
+    "  -h, --help     show this help and exit\n"
+    "      --version  show the version and exit\n"
+    "\n"
+    "Exit status: 0 a zone was shown, 1 none is open, 2 not a zone or a usage error.\n"};
 
 std::string text(const unsigned char *zone, std::size_t offset, std::size_t length)
 {
@@ -57,6 +70,12 @@ void hexLines(const unsigned char *bytes, std::size_t size)
 
 int main(int argc, char **argv)
 {
+    if (auto code = cli::answerHelpOrVersion(kProgram, argc, argv))
+        return *code;
+    if (argc > 2)
+        return cli::usageError(kProgram, "one zone name at most");
+    if (argc == 2 && (cli::isOption(argv[1]) || !*argv[1] || std::strchr(argv[1], '/')))
+        return cli::usageError(kProgram, std::string(cli::isOption(argv[1]) ? "unknown option " : "not a zone name: ") + argv[1]);
     std::string name = argc > 1 ? argv[1] : "QDB2HLAVICKA";
     SharedMemory memory = SharedMemory::attachExisting(name, true);
     if (!memory.valid()) {

@@ -43,17 +43,22 @@ TEST_F(LanguageTest, KeyedByTheToolAndBack)
     EXPECT_EQ(run.output, "key A5");
     EXPECT_EQ(readFile(R + "/a5.mls"), tavro::language::mls::scramble(plain, 0xA5));
 
-    for (const std::vector<std::string> &bad : std::vector<std::vector<std::string>>{
-             {"key", source, R + "/x.mls", "30"},    // '0' is in the text
-             {"key", source, R + "/x.mls", "0"},     // no key
-             {"key", source, R + "/x.mls", "1FF"},
-             {"key", keyedFile, R + "/x.mls"},       // already keyed
-             {"key", R + "/none.mls", R + "/x.mls"},
-             {"plain", writeFile(R + "/empty.mls", ""), R + "/x.mls"},
-             {"unkey", source, R + "/x.mls"},
-             {"key"},
-         })
-        EXPECT_EQ(mlskey(bad).code, 1) << bad.front();
+    // 1: the file cannot be keyed or read; 2: the command line is wrong.
+    const struct {
+        std::vector<std::string> arguments;
+        int code;
+    } bad[] = {
+        {{"key", source, R + "/x.mls", "30"}, 1},  // '0' is in the text
+        {{"key", keyedFile, R + "/x.mls"}, 1},     // already keyed
+        {{"key", R + "/none.mls", R + "/x.mls"}, 1},
+        {{"plain", writeFile(R + "/empty.mls", ""), R + "/x.mls"}, 1},
+        {{"key", source, R + "/x.mls", "0"}, 2},   // no key
+        {{"key", source, R + "/x.mls", "1FF"}, 2},
+        {{"unkey", source, R + "/x.mls"}, 2},
+        {{"key"}, 2},
+    };
+    for (const auto &[arguments, code] : bad)
+        EXPECT_EQ(mlskey(arguments).code, code) << arguments.front() << " " << arguments.back();
     EXPECT_FALSE(fs::exists(R + "/x.mls"));
 }
 

@@ -74,7 +74,7 @@ TEST(StandIn, SatelliteAndDatabaseProgram)
     ASSERT_EQ(C05_DataBaseIsRunning(0), 0);
     const std::string database = std::string(std::getenv("TAVRO_ROOT")) + "/practice-db";
     std::filesystem::create_directories(database);
-    ChildProcess kartex(TAVRO_KARTEX, {TAVRO_KARTEX, "--workplace", "Reception", "--database", database});
+    ChildProcess kartex(TAVRO_KARTEX, {"--workplace", "Reception", "--database", database});
     ASSERT_EQ(kartex.readLine().rfind("ready ", 0), 0u);
     ASSERT_EQ(kartex.readLine(), "patient 1 Novakova");
     EXPECT_EQ(C05_DataBaseIsRunning(0), 1);
@@ -116,7 +116,7 @@ TEST(StandIn, SatelliteAndDatabaseProgram)
 
     // Asking never claimed the mark: a database program starts again.
     C03_HlavickaClose();
-    ChildProcess again(TAVRO_KARTEX, {TAVRO_KARTEX});
+    ChildProcess again(TAVRO_KARTEX, {});
     EXPECT_EQ(again.readLine().rfind("ready ", 0), 0u);
     again.sendLine("quit");
     EXPECT_EQ(again.wait(), 0);
@@ -124,9 +124,9 @@ TEST(StandIn, SatelliteAndDatabaseProgram)
 
 TEST(StandIn, RefusesASecondDatabaseProgram)
 {
-    ChildProcess first(TAVRO_KARTEX, {TAVRO_KARTEX});
+    ChildProcess first(TAVRO_KARTEX, {});
     ASSERT_EQ(first.readLine().rfind("ready ", 0), 0u);
-    ChildProcess second(TAVRO_KARTEX, {TAVRO_KARTEX});
+    ChildProcess second(TAVRO_KARTEX, {});
     EXPECT_EQ(second.readLine(), "");
     EXPECT_EQ(second.wait(), 3);
     first.sendLine("quit");
