@@ -5,6 +5,7 @@
 #include "window/setup_form.h"
 #include "window/setup_options.h"
 
+#include "command_line.h"
 #include "tool/files.h"
 #include "tool/system.h"
 #include "tool/text.h"
@@ -85,14 +86,13 @@ int RunSetupProgram(int argc, char **argv)
         return refuse(std::string("No install script: ") + script);
     if (!options.uninstall && platform::fileStatus(appFolder + "_u.dax").exists())
         return refuse("An installed folder (_u.dax): the window does not run in " + appFolder);
+    // The window needs a display (or a platform named by QT_QPA_PLATFORM,
+    // such as offscreen); unattended work has --install and --script.
+    if (!tavro::command_line::haveDisplay())
+        return tavro::command_line::noDisplay({platform::baseName(self), ""});
     if (options.uninstall && !options.debug && !options.pathGiven)
         return relaunchForUninstall(self, appFolder);
 
-    // Without a display (a server, a script) the window runs offscreen and
-    // the install script's auto-click carries it through.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setApplicationName("Setup");
     C04_SetApplicationTitle("Setup");
