@@ -15,6 +15,7 @@ packages=(
   poppler-utils fonts-liberation2
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libavdevice-dev ffmpeg
   libjpeg-dev libjpeg-turbo-progs
+  desktop-file-utils
 )
 
 missing=()
