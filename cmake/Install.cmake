@@ -34,10 +34,10 @@ endforeach()
 
 # The demo product: its medium as the build makes it; its programs are
 # installed as programs, so that packages strip them.
-install(DIRECTORY ${PROJECT_BINARY_DIR}/setup/demo/ DESTINATION ${TAVRO_PRIVATE_LIBDIR}/demo COMPONENT suite
+install(DIRECTORY ${PROJECT_BINARY_DIR}/setup/demo/ DESTINATION ${TAVRO_DEMO_DIR} COMPONENT suite
   PATTERN setup EXCLUDE PATTERN bin EXCLUDE)
-install(TARGETS setup RUNTIME DESTINATION ${TAVRO_PRIVATE_LIBDIR}/demo COMPONENT suite)
-install(TARGETS grantor tavroinfo RUNTIME DESTINATION ${TAVRO_PRIVATE_LIBDIR}/demo/bin COMPONENT suite)
+install(TARGETS setup RUNTIME DESTINATION ${TAVRO_DEMO_DIR} COMPONENT suite)
+install(TARGETS grantor tavroinfo RUNTIME DESTINATION ${TAVRO_DEMO_DIR}/bin COMPONENT suite)
 
 # Manual pages, compressed as Debian has them; the viewer's kinds share its page.
 file(GLOB TAVRO_MAN_PAGES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/doc/man/*.1)

@@ -15,7 +15,7 @@ packages=(
   poppler-utils fonts-liberation2
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libavdevice-dev ffmpeg
   libjpeg-dev libjpeg-turbo-progs
-  dpkg-dev file lintian
+  dpkg-dev file lintian desktop-file-utils
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include "platform/folder_entries.h"
 #include "platform/local_path.h"
 #include "platform/lasting.h"
+#include "platform/self.h"
 #include "tavrolib/c04_paths.h"
 #include "tavrolib/c11_shell.h"
 
@@ -29,7 +30,8 @@ std::string chooseFolder()
     std::string commonFolder = commonDataFolder();
     if (!commonFolder.empty())
         commonFolder += program + '/';
-    for (const std::string &folder : {pathSystemFolder, commonFolder})
+    std::string installedFolder = platform::installedDataFolder(program);
+    for (const std::string &folder : {pathSystemFolder, commonFolder, installedFolder})
         if (!folder.empty() && !languageFilesIn(folder, program).empty())
             return folder;
     return C04_GetApplicationPath();

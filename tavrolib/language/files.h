@@ -25,9 +25,9 @@ bool isPlainName(std::string_view name);
 std::string languageFileName(std::string_view program, char letter);
 
 // The folder of the program's language files, chosen at the first need and
-// kept: the first of the path system's folder 6 and the common data folder +
-// program + '/' that holds a language file of the program, else the
-// application folder.
+// kept: the first of the path system's folder 6, the common data folder +
+// program + '/' and the installed data folder (platform/self.h) that holds a
+// language file of the program, else the application folder.
 const std::string &languageFileFolder();
 
 // Forgets the chosen folder (the library's start).

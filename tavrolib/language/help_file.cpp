@@ -9,6 +9,7 @@
 #include "language/state.h"
 #include "platform/files.h"
 #include "platform/local_path.h"
+#include "platform/self.h"
 #include "tavrolib/c04_paths.h"
 
 #include <optional>
@@ -37,15 +38,24 @@ Candidate candidateOf(const std::string &file)
     return {local, tavro::platform::fileExists(local)};
 }
 
-// name + "_L." + extension in the application folder, or when that does not
-// exist the program's own file with that extension.
+// name + "_L." + extension in the application folder, then in the installed
+// data folder; when neither exists the program's own file with that extension,
+// in the same order. Nothing found: the program's own file in the application
+// folder.
 Candidate helpFile(const std::string &name, char letter, std::string_view extension)
 {
-    Candidate own = candidateOf(std::string(C04_GetApplicationPath()) + name + '_' + letter + '.' +
-                                std::string(extension));
-    if (own.exists)
+    const std::string fileName = name + '_' + letter + '.' + std::string(extension);
+    if (Candidate own = candidateOf(std::string(C04_GetApplicationPath()) + fileName); own.exists)
         return own;
-    return candidateOf(std::string(view(C04_GetApplicationFileName(std::string(extension).c_str(), 1))));
+    const std::string installed = tavro::platform::installedDataFolder(programName());
+    if (!installed.empty())
+        if (Candidate own = candidateOf(installed + fileName); own.exists)
+            return own;
+    Candidate program = candidateOf(std::string(view(C04_GetApplicationFileName(std::string(extension).c_str(), 1))));
+    if (!program.exists && !installed.empty())
+        if (Candidate there = candidateOf(installed + programName() + '.' + std::string(extension)); there.exists)
+            return there;
+    return program;
 }
 
 // The first existing file of the kinds in `extensions`, in `letter` and

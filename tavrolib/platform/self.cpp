@@ -1,5 +1,6 @@
 #include "platform/self.h"
 
+#include "platform/file_status.h"
 #include "platform/read_file.h"
 #include "platform/system_text.h"
 
@@ -41,6 +42,23 @@ std::string executablePath()
         }
         path.resize(path.size() * 2);
     }
+}
+
+std::string installedDataFolder(std::string_view program)
+{
+    if (program.empty() || program == "." || program == ".." || program.find('/') != std::string_view::npos)
+        return {};
+    // /proc/self/exe is the resolved path, so its folder's parent is what
+    // "bin/.." names.
+    const std::string executable = executablePath();
+    const std::size_t name = executable.rfind('/');
+    if (name == std::string::npos || name == 0)
+        return {};
+    const std::size_t bin = executable.rfind('/', name - 1);
+    if (bin == std::string::npos)
+        return {};
+    std::string folder = executable.substr(0, bin + 1) + "share/tavro/" + std::string(program) + '/';
+    return fileStatus(folder).isFolder() ? folder : std::string();
 }
 
 std::string processCommandLine()

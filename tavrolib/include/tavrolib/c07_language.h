@@ -45,9 +45,14 @@
  *                                  variant (the section "Dictionary" too)
  *   [Info]           RecDescription, AppDescription, IconText; and Date,
  *                    ProductCompany, ExeName written when it is installed
- * They lie in the first of the path system's folder 6 and the common data
- * folder + program + '/' that holds one, else in the application folder
- * (the choice is made at the first need and kept). Their ItemText lines
+ * They lie in the first of the path system's folder 6, the common data
+ * folder + program + '/' and the installed data folder that holds one, else
+ * in the application folder (the choice is made at the first need and
+ * kept). The installed data folder is the real executable's folder +
+ * "/../share/tavro/" + program + '/', where an installed suite keeps the
+ * program's data (its executables lie in prefix/bin); it counts only when
+ * it exists. A link to a program (a kind of the viewer) is the program it
+ * links to: the program name comes from the executable file itself. Their ItemText lines
  * join the language list, and the texts of the current language's file
  * replace those of table 0.
  *
@@ -216,7 +221,8 @@ TAVRO_API TavroBool C07_GetLngFileInfoStrings(const char *name, int32_t reserved
 TAVRO_API TavroBool C07_ImportLanguagePluggin(const char *file);
 
 /* ---- Help ------------------------------------------------------------------ */
-/* Help files lie in the application folder, named after the program (or
+/* Help files lie in the application folder, else in the installed data
+ * folder (see the language files above), named after the program (or
  * the forced help name) + '_' + language letter: HTML ("html", "htm") or
  * PDF help, shown with the desktop's viewer (xdg-open). Windows help files
  * ("chm", "hlp") are found too but cannot be shown here. */
@@ -224,7 +230,9 @@ TAVRO_API TavroBool C07_ImportLanguagePluggin(const char *file);
 /* Chooses the help file and returns it (at most 410 characters):
  *  - the name is `name`, else the forced help name, else the program name;
  *  - with an extension the file is name + "_L." + extension, or when that
- *    does not exist the program's own file with that extension;
+ *    does not exist the program's own file with that extension; each is
+ *    looked for in the application folder, then in the installed data
+ *    folder;
  *  - without one the viewable kinds are tried first, in the current
  *    language and then the fallback language, then the Windows kinds;
  *  - when the file does not exist, the language falls back once (K to C,
