@@ -92,6 +92,8 @@ int main(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
+    // The menu entry of the window, for docks and task bars.
+    QGuiApplication::setDesktopFileName("tavro-imagora");
 
     imagora::Startup startup;
     const int prepared = imagora::prepareStart(api, program, startup);

@@ -120,6 +120,8 @@ int run(int argc, char **argv)
         return kExitNoDisplay;
     }
     QApplication application(argc, argv);
+    // The menu entry of the window, for docks and task bars.
+    QGuiApplication::setDesktopFileName("tavro-grantor");
     return runWindow(language, systemCode);
 }
 

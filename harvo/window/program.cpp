@@ -86,6 +86,8 @@ int run(int argc, char **argv)
         return kExitNoDisplay;
     }
     QApplication application(argc, argv);
+    // The menu entry of the window, for docks and task bars.
+    QGuiApplication::setDesktopFileName("tavro-harvo");
     CollectorWindow form(formOptionsFromCommandLine());
     form.exec();
     return kExitDone;

@@ -95,6 +95,8 @@ int RunSetupProgram(int argc, char **argv)
 
     QApplication application(argc, argv);
     QApplication::setApplicationName("Setup");
+    // The menu entry of the window, for docks and task bars.
+    QGuiApplication::setDesktopFileName("tavro-setup");
     C04_SetApplicationTitle("Setup");
     try {
         TSetupForm form(options);
