@@ -90,6 +90,10 @@ int install(const char *file, bool plain, bool uninstall)
 {
     const char *path = C00_GetCmdLineParam("/path:", 3);
     std::filesystem::path source = path && *path ? std::filesystem::path(path) : std::filesystem::path(file).parent_path();
+    // A relative "/path:" is taken where setup was started, once: the
+    // installation source is an absolute folder.
+    std::error_code error;
+    source = std::filesystem::absolute(source, error);
     C04_SetApplicationPathFile((source / "setup").c_str());
     int32_t slot = loadScript(file, plain);
     tavro::setup::InstallRunner runner;

@@ -22,13 +22,63 @@ const char *folderPath(const char *folder, const char *name, char *out)
     return out;
 }
 
+namespace {
+
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+
+// True when a ".." step of the relative `path` climbs above its start.
+bool leavesItsFolder(const char *path)
+{
+    int32_t depth = 0;
+    for (const char *step = path; *step;) {
+        size_t length = std::strcspn(step, "/\\");
+        if (length == 2 && step[0] == '.' && step[1] == '.') {
+            if (--depth < 0)
+                return true;
+        } else if (length > 0 && !(length == 1 && step[0] == '.')) {
+            ++depth;
+        }
+        step += length;
+        while (isSeparator(*step))
+            ++step;
+    }
+    return false;
+}
+
+}  // namespace
+
+const char *sourcePath(InstallRunner &runner, const char *relative, char *out)
+{
+    if (isSeparator(relative[0])) {
+        if (std::strlen(relative) >= 260) {
+            runner.reportFailure("The source %s is too long and is not read", relative);
+            return nullptr;
+        }
+        return std::strcpy(out, relative);
+    }
+    const char *source = runner.text(Text::InstallFromPath);
+    if (!isSeparator(source[0])) {
+        runner.reportFailure("The installation source \"%s\" is no absolute folder; %s is not read", source,
+                             relative);
+        return nullptr;
+    }
+    if (leavesItsFolder(relative)) {
+        runner.reportFailure("The source %s leaves the installation source %s and is not read", relative, source);
+        return nullptr;
+    }
+    size_t length = std::strlen(source);
+    bool separated = isSeparator(source[length - 1]);
+    if (length + !separated + std::strlen(relative) >= 260) {
+        runner.reportFailure("The source %s in %s is too long and is not read", relative, source);
+        return nullptr;
+    }
+    return folderPath(source, relative, out);
+}
+
 const char *sourceFolder(InstallRunner &runner, const char *relative, char *out)
 {
-    if (relative[0] == '/' || relative[0] == '\\')
-        return folderPath(relative, nullptr, out);
-    char joined[261];
-    folderPath(runner.text(Text::InstallFromPath), relative, joined);
-    return folderPath(joined, nullptr, out);
+    char path[261];
+    return sourcePath(runner, relative, path) ? folderPath(path, nullptr, out) : nullptr;
 }
 
 }  // namespace tavro::setup::install

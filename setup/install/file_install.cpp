@@ -64,13 +64,15 @@ int32_t copyTree(InstallRunner &r, const char *sourceFolder, const char *target,
 
 // ---- Files with a version rule ------------------------------------------
 
-// The files of Str_InstallFromPath + `relative` + `mask` into `target`:
-// the copy's result, 1 when nothing matched, 0 when a folder is missing.
+// The files of the source folder `relative` that `mask` matches into
+// `target`: the copy's result, 1 when nothing matched, 0 when a folder is
+// missing or refused.
 int32_t installFiles(InstallRunner &r, const char *relative, const char *mask, const char *target,
                      bool noOverwrite, int32_t mode)
 {
     char source[261], folder[261], files[261];
-    sourceFolder(r, relative, source);
+    if (!sourceFolder(r, relative, source))
+        return 0;
     if (!C00_FindFileFolder(source, 1)) {
         r.reportFailure("The installation source folder %s is missing", source);
         return 0;
@@ -98,8 +100,7 @@ void xCopy(InstallRunner &r)
 {
     Script &s = r.script();
     char folder[261];
-    C00_ZjistiCestuJmeno(s.argText(1), 10, folder, 260);
-    int32_t flags = copyTree(r, folder, s.argText(2), s.argInt(3));
+    int32_t flags = sourceFolder(r, s.argText(1), folder) ? copyTree(r, folder, s.argText(2), s.argInt(3)) : 0;
     s.setIntArg(0, flags & C00_XCOPY_FILE_COPIED ? flags : 0);
 }
 
@@ -110,26 +111,26 @@ void superInstall(InstallRunner &r)
     Script &s = r.script();
     int32_t flags = 0;
     char folder[261], mask[261];
-    if (*s.argText(7) && C00_FindFileFolder(sourceFolder(r, s.argText(7), folder), 1)) {
+    if (*s.argText(7) && sourceFolder(r, s.argText(7), folder) && C00_FindFileFolder(folder, 1)) {
         bool ini = mergeIntoFolder(r, folderPath(folder, "*.ini", mask), r.text(Text::UserIniPath), "@u");
         bool dfx = mergeIntoFolder(r, folderPath(folder, "*.dfx", mask), r.text(Text::UserDfxPath), "@u");
         if (ini || dfx)
             flags |= 0x80;
     }
-    copyTree(r, sourceFolder(r, s.argText(2), folder), r.text(Text::ExePath), s.argInt(8));
+    if (sourceFolder(r, s.argText(2), folder))
+        copyTree(r, folder, r.text(Text::ExePath), s.argInt(8));
     // An empty shared, service or template folder names none (not the whole source).
     if (*s.argText(5) && installFiles(r, s.argText(5), "*.*", r.text(Text::SharedPath), false, kDefaultMode) != 0)
         flags |= 0x10;
     if (*s.argText(6) && installFiles(r, s.argText(6), "*.*", r.text(Text::ServicePath), false, kDefaultMode) != 0)
         flags |= 0x20;
-    if (*s.argText(3)) {
-        sourceFolder(r, s.argText(3), folder);
+    if (*s.argText(3) && sourceFolder(r, s.argText(3), folder)) {
         bool ini = mergeIntoFolder(r, folderPath(folder, "*.ini", mask), r.text(Text::GlobalIniTemplatePath), "");
         bool dfx = mergeIntoFolder(r, folderPath(folder, "*.dfx", mask), r.text(Text::GlobalDfxTemplatePath), "");
         if (ini || dfx)
             flags |= 4;
     }
-    if (*s.argText(4) && C00_FindFileFolder(sourceFolder(r, s.argText(4), folder), 1) &&
+    if (*s.argText(4) && sourceFolder(r, s.argText(4), folder) && C00_FindFileFolder(folder, 1) &&
         installFiles(r, s.argText(4), "*.*", r.text(Text::GlobalIniTemplatePath), false, kDefaultMode) != 0)
         flags |= 8;
     s.setIntArg(0, flags);

@@ -36,8 +36,15 @@ void setText(InstallRunner &runner, Text which, const char *src);
 // stays empty), then `name` when given; into `out`, at most 260 characters.
 const char *folderPath(const char *folder, const char *name, char *out);
 
-// Str_InstallFromPath + `relative` as a folder (an absolute `relative` is
-// taken as it is).
+// A file or folder of the installation source into `out` (at most 260
+// characters): Str_InstallFromPath + `relative`, or an absolute `relative`
+// as it is. Null, with a reported failure, when `relative` leaves the
+// installation source through "..", the installation source is no absolute
+// folder, or the path reaches 260 characters: a relative path is never read
+// in the process's current folder.
+const char *sourcePath(InstallRunner &runner, const char *relative, char *out);
+
+// The same as a folder, with one trailing separator.
 const char *sourceFolder(InstallRunner &runner, const char *relative, char *out);
 
 // Copies every file (not folder) that `mask` matches into `targetFolder`

@@ -5,7 +5,6 @@
 #include "install/install_commands.h"
 
 #include "tavrolib/c00_files.h"
-#include "tavrolib/c04_paths.h"
 #include "tavrolib/c07_language.h"
 
 #include <cstdio>
@@ -59,9 +58,12 @@ int32_t runPlugIn(InstallRunner &r, TavroPlugIn plugIn, const char *file)
 void plugIn(InstallRunner &r)
 {
     Script &s = r.script();
-    // A relative result is taken in the application folder by the plug-in loader.
-    char file[261];
-    folderPath(s.argText(1), s.argText(2), file);
+    char joined[261], file[261];
+    folderPath(s.argText(1), s.argText(2), joined);
+    if (!sourcePath(r, joined, file)) {
+        s.setIntArg(0, 0);
+        return;
+    }
     int32_t result = 0;
     if (TavroPlugIn opened = open(r, file))
         result = runPlugIn(r, opened, file);
@@ -71,10 +73,13 @@ void plugIn(InstallRunner &r)
 void plugInSequencer(InstallRunner &r)
 {
     Script &s = r.script();
-    const char *folder = s.argText(1);
     const char *prefix = *s.argText(2) ? s.argText(2) : "p";
+    char folder[261], name[261], file[261];
+    if (!sourceFolder(r, s.argText(1), folder)) {
+        s.setIntArg(0, 0);
+        return;
+    }
     int32_t result = 0;
-    char name[261], file[261];
     for (int32_t number = 0; number <= 99; ++number) {
         std::snprintf(name, sizeof name, "%s%02d.dll", prefix, number);
         if (TavroPlugIn opened = open(r, folderPath(folder, name, file)))
@@ -86,13 +91,11 @@ void plugInSequencer(InstallRunner &r)
 void open29(InstallRunner &r)
 {
     Script &s = r.script();
-    char folder[261], file[261];
-    const char *path = s.argText(1);
-    if (*path)
-        C00_ZjistiCestuJmeno(path, 10, folder, 260);
-    else
-        folderPath(C04_GetApplicationPath(), nullptr, folder);
-    TavroPlugIn opened = open(r, folderPath(folder, "_29.dll", file));
+    char part[261], folder[261], file[261];
+    // The folder part of the argument, in the installation source when relative.
+    C00_ZjistiCestuJmeno(s.argText(1), 10, part, 260);
+    TavroPlugIn opened =
+        sourceFolder(r, part, folder) ? open(r, folderPath(folder, "_29.dll", file)) : nullptr;
     r.keepPlugIn(opened);
     s.setIntArg(0, opened ? 1 : 0);
 }
