@@ -18,8 +18,9 @@
 // or with --uninstall "UninstallControls", then each phase the last one
 // named), writing what the window would show to standard output. The
 // installation source (Str_InstallFromPath) is the script's folder unless
-// "/path:" names another. Exit code 0, 1 when no script could be opened or a
-// function is missing, 2 for a usage error.
+// "/path:" names another. Exit code 0, 1 when no script could be opened, a
+// function is missing or a phase names one that had run already, 2 for a
+// usage error.
 #include "install/console_install.h"
 #include "install/install_runner.h"
 #include "script/console_runner.h"
@@ -107,8 +108,12 @@ int install(const char *file, bool plain, bool uninstall)
     int32_t phases = tavro::setup::RunInstallation(runner, uninstall);
     tavro::setup::InstallRunnerClose(runner);
     C18_CloseBuffer(slot);
-    if (phases < 0) {
+    if (phases == tavro::setup::kNoFirstPhase) {
         std::fprintf(stderr, "setup: the script has no %s\n", uninstall ? "UninstallControls" : "InstallControls");
+        return 1;
+    }
+    if (phases == tavro::setup::kChainCameBack) {
+        std::fprintf(stderr, "setup: the installation stopped: a phase named one that had run already\n");
         return 1;
     }
     return 0;

@@ -39,10 +39,16 @@ int32_t RunInstallation(InstallRunner &runner, bool uninstall)
     if (C00_ApplicationTerminateFlag(-1))
         return 0;
     if (!InstallRunnerRun(runner, uninstall ? "UninstallControls" : "InstallControls"))
-        return -1;
+        return kNoFirstPhase;
     int32_t phases = 0;
-    while (!C00_ApplicationTerminateFlag(-1) && InstallRunnerRun(runner, nullptr))
+    while (!C00_ApplicationTerminateFlag(-1)) {
+        int32_t ran = InstallRunnerRun(runner, nullptr);
+        if (ran == kPhaseCameBack)
+            return kChainCameBack;
+        if (ran == 0)
+            break;
         ++phases;
+    }
     return phases;
 }
 

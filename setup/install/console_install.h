@@ -35,7 +35,10 @@ private:
 // `uninstall` "UninstallControls") and every phase each one names in
 // Str_NEXT_PHASE, as the window's OK button would, until a phase names none
 // or the library's terminate flag is set. The number of phases run after
-// the first; -1 when the first phase is missing.
+// the first; kNoFirstPhase when the first phase is missing, kChainCameBack
+// when a phase named one the installation had run already (reported by the
+// runner).
+constexpr int32_t kNoFirstPhase = -1, kChainCameBack = -2;
 int32_t RunInstallation(InstallRunner &runner, bool uninstall);
 
 }  // namespace tavro::setup

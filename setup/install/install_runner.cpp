@@ -7,6 +7,7 @@
 #include "tavrolib/c00_time.h"
 #include "tavrolib/c16_errors.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -40,6 +41,14 @@ void execute(InstallRunner &runner, const char *name)
     }
     if (!install::runFolderCommand(runner, name))
         runner.host().windowCommand(runner.script(), name);
+}
+
+std::string chainText(const std::vector<std::string> &pass, const std::string &next)
+{
+    std::string chain;
+    for (const std::string &phase : pass)
+        chain += phase + " -> ";
+    return chain + next;
 }
 
 }  // namespace
@@ -95,6 +104,7 @@ bool InstallRunnerOpen(InstallRunner &runner, const char *buffer, int64_t size, 
     runner.openedAt_ = std::chrono::duration_cast<std::chrono::nanoseconds>(
                            std::chrono::system_clock::now().time_since_epoch())
                            .count();
+    runner.pass_.clear();
     runner.open_ = true;
     runner.values_.define(runner.script_);
     return true;
@@ -109,6 +119,16 @@ int32_t InstallRunnerRun(InstallRunner &runner, const char *name)
     if (phase.empty() || !script.findFunction(phase.c_str()))
         return 0;
     runner.text(Text::NextPhase)[0] = 0;
+    // The function found: a name matches the first function it begins.
+    std::string function = script.argRaw(0, nullptr);
+    if (name) {
+        runner.pass_.clear();
+    } else if (std::find(runner.pass_.begin(), runner.pass_.end(), function) != runner.pass_.end()) {
+        runner.reportFailure("The phase chain %s comes back to a phase already run; the installation stops",
+                             chainText(runner.pass_, function).c_str());
+        return kPhaseCameBack;
+    }
+    runner.pass_.push_back(function);
     for (int64_t i = 0; i < kHandOversMax; ++i) {
         const char *command = script.run();
         if (!command || !*command)

@@ -30,6 +30,8 @@
 #include "tavrolib/c21_plugins.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace tavro::setup {
 
@@ -88,6 +90,7 @@ private:
     friend bool InstallRunnerOpen(InstallRunner &, const char *, int64_t, int32_t, int32_t, void *, void *,
                                   InstallHost *);
     friend void InstallRunnerClose(InstallRunner &);
+    friend int32_t InstallRunnerRun(InstallRunner &, const char *);
 
     Script script_;
     InstallHost defaultHost_;
@@ -100,6 +103,9 @@ private:
     int64_t openedAt_ = 0;
     int32_t panelLeft_ = 0, panelTop_ = 0;
     void *parent_ = nullptr, *owner_ = nullptr;
+    // The functions run in this pass, in their order: the one run by name
+    // and those its chain of Str_NEXT_PHASE reached.
+    std::vector<std::string> pass_;
 };
 
 // Opens the script `buffer` of `size` bytes (the caller's, kept until
@@ -112,8 +118,13 @@ bool InstallRunnerOpen(InstallRunner &runner, const char *buffer, int64_t size, 
                        int32_t panelTop, void *parent, void *owner, InstallHost *host);
 
 // Runs the function `name` (null: the one Str_NEXT_PHASE names) after
-// emptying Str_NEXT_PHASE. 1 when it was found and run, 0 when the runner
-// is closed, the script has no functions or the name is empty or unknown.
+// emptying Str_NEXT_PHASE. A run by name starts a pass; a run by
+// Str_NEXT_PHASE continues it, and a function the pass has run already is
+// not run again (the chain would never end): it is reported and the result
+// is kPhaseCameBack. 1 when the function was found and run, 0 when the
+// runner is closed, the script has no functions or the name is empty or
+// unknown.
+constexpr int32_t kPhaseCameBack = -1;
 int32_t InstallRunnerRun(InstallRunner &runner, const char *name);
 
 // Closes the script and the kept plug-in; the runner is closed afterwards.

@@ -1,6 +1,7 @@
 // `setup --install` as a real child process: an installation killed with
 // SIGKILL at random moments leaves every file old or new and completes when
-// run again, and the demo product installs and uninstalls.
+// run again, a chain of phases that comes back to one already run stops
+// with an error, and the demo product installs and uninstalls.
 #include "support/child_process.h"
 #include "support/temp_root.h"
 #include "support/test_files.h"
@@ -10,8 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
 #include <random>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -30,6 +35,37 @@ int runSetup(const std::vector<std::string> &args)
     while (!setup.readLine().empty()) {
     }
     return setup.wait();
+}
+
+// The exit code of `setup` with `args` (its output discarded), or -1 when it
+// has not ended within `seconds`: it is killed then.
+int runSetupWithin(const std::vector<std::string> &args, int seconds)
+{
+    std::vector<char *> argv{const_cast<char *>(SETUP_PROGRAM)};
+    for (const std::string &arg : args)
+        argv.push_back(const_cast<char *>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = ::fork();
+    if (child == 0) {
+        int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        ::execv(SETUP_PROGRAM, argv.data());
+        ::_exit(127);
+    }
+    if (child < 0)
+        return -2;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > end) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+            return -1;
+        }
+        ::usleep(20000);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
 }
 
 std::string content(const char *kind, int n) { return std::string(256 * 1024, static_cast<char>('a' + n % 26)) + kind; }
@@ -68,6 +104,49 @@ TEST(InstallProgram, AKilledInstallationLeavesOldOrNewFilesAndCompletes)
         EXPECT_FALSE(entry.path().filename().string().starts_with(".~")) << entry.path() << " left behind";
     for (int n = 0; n < kFiles; ++n)
         EXPECT_TRUE(readFile(target + "f" + std::to_string(n)) == content("new", n)) << "file " << n;
+}
+
+TEST(InstallProgram, APhaseChainThatComesBackStops)
+{
+    const std::string properties = "sSetApplicationProperties(0,\"TAVRO\",\"Demo\",\"demo\",\"\")\r\n"
+                                   "sCreateFolderFile[APPLICATION](Int_RET,Str_00)\r\n";
+    // Each phase adds its letter to the file "ran" in the application folder.
+    auto phase = [](const char *name, const char *next) {
+        return std::string("#function(") + name + ")\r\nSaveString(Int_RET,Str_00,\"" + name[0] +
+               "\",1)\r\nsSetNextPhaseFunction(\"" + next + "\")\r\nreturn()\r\n";
+    };
+    struct Case {
+        const char *what;
+        std::string phases;
+        int exitCode;
+        std::string ran, chain;  // the phases' letters; the chain reported, empty for none
+    } const cases[] = {
+        {"names itself", phase("InstallControls", "InstallControls"), 1, "I", "InstallControls -> InstallControls"},
+        {"names itself by a shorter name", phase("InstallControls", "Install"), 1, "I",
+         "InstallControls -> InstallControls"},
+        {"two phases in a cycle", phase("InstallControls", "Alpha") + phase("Alpha", "Beta") + phase("Beta", "Alpha"),
+         1, "IAB", "InstallControls -> Alpha -> Beta -> Alpha"},
+        {"each phase once", phase("InstallControls", "Alpha") + phase("Alpha", "Beta") + phase("Beta", ""), 0, "IAB",
+         ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempRoot root;
+        const std::string app = root.path() + "/opt/TAVRO/demo/";
+        std::string script = c.phases;
+        // The first phase names the product and the file before it writes.
+        script.insert(script.find("SaveString"), properties + "StrAdd(Int_RET,Str_00,\"ran\")\r\n");
+        writeFile(root.path() + "/source/sp.txt", script + "// end\r\n");
+        EXPECT_EQ(runSetupWithin({"--install", root.path() + "/source/sp.txt", "--plain"}, 60), c.exitCode);
+        EXPECT_EQ(readFile(app + "ran"), c.ran);
+        std::string log = readFile(app + "install.log");
+        if (c.chain.empty())
+            EXPECT_EQ(log, "");
+        else
+            EXPECT_NE(log.find(" E: The phase chain " + c.chain + " comes back to a phase already run"),
+                      std::string::npos)
+                << log;
+    }
 }
 
 // A registration value of the demo product (0x208002 the application

@@ -78,7 +78,8 @@ void TSetupForm::onePress()
         runFirstPhase("InstallControls");
     } else if (step > 0) {
         BtnOk->setEnabled(false);
-        if (InstallRunnerRun(runner_, nullptr) == 0)
+        // No next phase, or one that came back: the installation ends.
+        if (InstallRunnerRun(runner_, nullptr) <= 0)
             counter_ = kEndStep;
     }
     ++counter_;
