@@ -22,6 +22,8 @@ public:
     RecordLock &operator=(const RecordLock &) = delete;
 
     bool held() const { return fd_.valid(); }
+    // The open lock file, -1 when the lock is not held.
+    int fd() const { return fd_.get(); }
 
 private:
     UniqueFd fd_;

@@ -12,12 +12,12 @@
 #include "platform/read_file.h"
 #include "platform/record_lock.h"
 #include "platform/replacement_file.h"
+#include "records/database/index_files.h"
 #include "records/database/state.h"
 #include "tavrolib/c06_records.h"
 
 #include <array>
 #include <cstring>
-#include <vector>
 
 namespace tavro::database {
 
@@ -146,12 +146,12 @@ std::string lockPath(const std::string &file)
     return platform::folderOf(file) + "/" + kLockName;
 }
 
-// Rewrites `file` with `entry` inserted before `index`, or (entry null) with
-// entry `index` removed. The caller holds the folder's lock.
-bool rewrite(const std::string &file, uint32_t entryBytes, bool wide, int64_t index, const unsigned char *entry)
+// The whole content of `file` for a rewrite: its header and entries as
+// they are, or a fresh header when it is missing or shorter than one.
+// False when it is not an index of such entries. The caller holds the
+// folder's lock.
+bool loadForRewrite(const std::string &file, uint32_t entryBytes, bool wide, std::string &content, Layout &layout)
 {
-    std::string content;
-    Layout layout;
     {
         platform::BinaryFile current(file);
         layout = inspect(current, entryBytes, wide);
@@ -161,19 +161,37 @@ bool rewrite(const std::string &file, uint32_t entryBytes, bool wide, int64_t in
     if (layout.shape == Shape::Valid) {
         content = platform::readWholeFile(file);
         // The file may not have changed under the lock; check it again as read.
-        if (content.size() != kHeadSize + static_cast<uint64_t>(layout.count) * entryBytes)
-            return false;
-    } else {
-        // Missing or shorter than a header: a fresh header.
-        content.assign(kHeadSize, '\0');
-        auto *head = reinterpret_cast<unsigned char *>(content.data());
-        std::memcpy(head + at::kMagic, kMagic, sizeof kMagic);
-        store32(head + at::kHeadSize, kHeadSize);
-        head[at::kWide] = wide ? 1 : 0;
-        head[at::kCh] = state.raditCh ? 1 : 0;
-        store32(head + at::kEntryLength, entryBytes);
-        layout.count = 0;
+        return content.size() == kHeadSize + static_cast<uint64_t>(layout.count) * entryBytes;
     }
+    content.assign(kHeadSize, '\0');
+    auto *head = reinterpret_cast<unsigned char *>(content.data());
+    std::memcpy(head + at::kMagic, kMagic, sizeof kMagic);
+    store32(head + at::kHeadSize, kHeadSize);
+    head[at::kWide] = wide ? 1 : 0;
+    head[at::kCh] = state.raditCh ? 1 : 0;
+    store32(head + at::kEntryLength, entryBytes);
+    layout.ch = state.raditCh;
+    layout.count = 0;
+    return true;
+}
+
+// Replaces `file` with `content` whole, after removing what a killed
+// rewrite left beside it. The caller holds the folder's lock.
+bool store(const std::string &file, const std::string &content)
+{
+    removeLeftovers(platform::folderOf(file), platform::kReplacementPrefix, {});
+    platform::ReplacementFile replacement(file);
+    return replacement.valid() && replacement.write(content.data(), content.size()) && replacement.commit();
+}
+
+// Rewrites `file` with `entry` inserted before `index`, or (entry null) with
+// entry `index` removed. The caller holds the folder's lock.
+bool rewrite(const std::string &file, uint32_t entryBytes, bool wide, int64_t index, const unsigned char *entry)
+{
+    std::string content;
+    Layout layout;
+    if (!loadForRewrite(file, entryBytes, wide, content, layout))
+        return false;
     const std::size_t offset = kHeadSize + static_cast<std::size_t>(index) * entryBytes;
     if (entry) {
         if (index > layout.count)
@@ -186,9 +204,7 @@ bool rewrite(const std::string &file, uint32_t entryBytes, bool wide, int64_t in
             return false;
         content.erase(offset, entryBytes);
     }
-    removeLeftovers(platform::folderOf(file), platform::kReplacementPrefix, {});
-    platform::ReplacementFile replacement(file);
-    return replacement.valid() && replacement.write(content.data(), content.size()) && replacement.commit();
+    return store(file, content);
 }
 
 // The binary search of an index file, on its content as last read.
@@ -255,13 +271,15 @@ void removeLeftovers(const std::string &folder, std::string_view prefix, std::st
     }
 }
 
-int insertSortedIfMissing(const std::string &file, const void *entry, int32_t length, int32_t start, bool wide)
+std::string indexLockPath(const std::string &file)
+{
+    return lockPath(file);
+}
+
+int insertSortedUnderLock(const std::string &file, const void *entry, int32_t length, int32_t start, bool wide)
 {
     const uint32_t bytes = entryBytesOf(length, wide);
     if (bytes == 0 || !entry)
-        return 0;
-    platform::RecordLock lock(lockPath(file));
-    if (!lock.held())
         return 0;
     const int32_t position = binarySearch(file, entry, length, start, wide);
     if (position < 0)
@@ -270,6 +288,52 @@ int insertSortedIfMissing(const std::string &file, const void *entry, int32_t le
         return 0;
     const int64_t index = position == kEmptyPosition ? 0 : position - 1;
     return rewrite(file, bytes, wide, index, static_cast<const unsigned char *>(entry)) ? 1 : 0;
+}
+
+int insertSortedIfMissing(const std::string &file, const void *entry, int32_t length, int32_t start, bool wide)
+{
+    if (entryBytesOf(length, wide) == 0 || !entry)
+        return 0;
+    platform::RecordLock lock(lockPath(file));
+    if (!lock.held())
+        return 0;
+    return insertSortedUnderLock(file, entry, length, start, wide);
+}
+
+std::optional<IndexEntries> readIndexEntries(const std::string &file, int32_t length, bool wide)
+{
+    const uint32_t bytes = entryBytesOf(length, wide);
+    if (bytes == 0)
+        return std::nullopt;
+    std::string content;
+    Layout layout;
+    if (!loadForRewrite(file, bytes, wide, content, layout))
+        return std::nullopt;
+    IndexEntries result;
+    result.ch = layout.ch;
+    for (int64_t i = 0; i < layout.count; ++i) {
+        std::string entry = content.substr(kHeadSize + static_cast<std::size_t>(i) * bytes, bytes);
+        scramble(reinterpret_cast<unsigned char *>(entry.data()), bytes);
+        result.entries.push_back(std::move(entry));
+    }
+    return result;
+}
+
+bool writeIndexEntries(const std::string &file, int32_t length, bool wide, const std::vector<std::string> &entries)
+{
+    const uint32_t bytes = entryBytesOf(length, wide);
+    std::string content;
+    Layout layout;
+    if (bytes == 0 || !loadForRewrite(file, bytes, wide, content, layout))
+        return false;
+    content.resize(kHeadSize);
+    for (std::string entry : entries) {
+        if (entry.size() != bytes)
+            return false;
+        scramble(reinterpret_cast<unsigned char *>(entry.data()), bytes);
+        content += entry;
+    }
+    return store(file, content);
 }
 
 }  // namespace tavro::database

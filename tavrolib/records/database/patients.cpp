@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/folder_entries.h"
 #include "platform/read_file.h"
+#include "records/database/patient_indexes.h"
 #include "records/database/record_files.h"
 #include "records/database/state.h"
 #include "tavrolib/c03_header.h"
@@ -28,49 +29,14 @@ void appendField(std::u16string &entry, int32_t item, std::size_t width)
     entry.append(width - i, u' ');
 }
 
-// Little-endian bytes of a wide entry.
-std::string entryBytes(std::u16string_view entry)
-{
-    std::string bytes;
-    for (char16_t c : entry) {
-        bytes.push_back(static_cast<char>(c & 0xFF));
-        bytes.push_back(static_cast<char>(c >> 8));
-    }
-    return bytes;
-}
-
-// Puts `entry` into the indexes of db where it is missing; false on a failure.
-bool enterIntoIndexes(int32_t db, std::u16string_view entry)
-{
-    const std::string bytes = entryBytes(entry);
-    const auto length = static_cast<int32_t>(entry.size());
-    const bool mode2 = applicationMode() == 2;
-    struct Step {
-        int32_t kind;
-        int32_t start;
-    };
-    const Step steps[] = {{'v', 50}, {'i', mode2 ? 70 : 50}, {'p', 0}};
-    for (const Step &step : steps) {
-        if (step.kind == 'v' && !mode2)
-            continue;
-        const std::string file = indexFile(db, step.kind);
-        if (file.empty() || insertSortedIfMissing(file, bytes.data(), length, step.start, true) == 0)
-            return false;
-    }
-    return true;
-}
-
 // The current patient's folder and, when missing, its information file.
 // 0 failed, 1 created, 2 the folder existed.
 int enterFolder(int32_t db)
 {
-    const char *folderText = C06_GetDbFolderFile(db, nullptr, 0);
-    if (!folderText)
+    const char *folder = C06_GetDbFolderFile(db, nullptr, 0);
+    if (!folder)
         return 0;
-    const std::string folder = folderText;
     const bool existed = platform::fileStatus(folder).isFolder();
-    if (!existed && !platform::makeFolders(folder))
-        return 0;
     if (!writeInformationFile(db, false))
         return 0;
     return existed ? 2 : 1;

@@ -7,8 +7,8 @@
 #include "platform/file_status.h"
 #include "platform/files.h"
 #include "platform/folder_entries.h"
-#include "platform/record_lock.h"
 #include "platform/replacement_file.h"
+#include "records/database/record_writer_lock.h"
 #include "records/database/state.h"
 #include "tavrolib/c03_header.h"
 #include "tavrolib/c06_records.h"
@@ -83,12 +83,15 @@ bool writeInformationFile(int32_t db, bool replace)
     if (!info)
         return false;
     const std::string file = info;
-    platform::RecordLock lock(recordLockPath(db));
+    const std::string folder = platform::folderOf(file);
+    RecordWriterLock lock(db);
     if (!lock.held())
         return false;
     if (!replace && platform::fileExists(file))
         return true;
-    removeLeftovers(platform::folderOf(file), platform::kReplacementPrefix, {});
+    if (!lock.changing(folder) || !platform::makeFolders(folder))
+        return false;
+    removeLeftovers(folder, platform::kReplacementPrefix, {});
     return C03_HlavickaSave(file.c_str(), 0, 1) > 0;
 }
 

@@ -30,8 +30,9 @@ std::string existingRecord(int32_t db);
 std::string recordLockPath(int32_t db);
 
 // Saves the current patient's short header as its information file (when
-// `replace`, or when the file is missing), under the record lock, after
-// removing what a killed writer left in the patient folder.
+// `replace`, or when the file is missing), making the patient folder when
+// missing, under the record lock, after removing what a killed writer left
+// in the patient folder.
 bool writeInformationFile(int32_t db, bool replace);
 
 // Makes `file` the current record (after releasing the previous one) and

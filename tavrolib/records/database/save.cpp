@@ -4,9 +4,9 @@
 #include "platform/binary_file.h"
 #include "platform/file_status.h"
 #include "platform/files.h"
-#include "platform/record_lock.h"
 #include "platform/replacement_file.h"
 #include "records/database/record_files.h"
+#include "records/database/record_writer_lock.h"
 #include "records/database/state.h"
 #include "tavrolib/c03_header.h"
 #include "tavrolib/c04_paths.h"
@@ -83,8 +83,8 @@ bool writeRecord(int32_t db, const std::function<bool(platform::ReplacementFile 
         return false;
     bool locked = true;
     {
-        platform::RecordLock lock(recordLockPath(db));
-        if (!lock.held())
+        RecordWriterLock lock(db);
+        if (!lock.held() || !lock.changing(platform::folderOf(target)))
             return false;
         removeLeftovers(platform::folderOf(target), platform::kReplacementPrefix, {});
         const std::vector<std::string> old = recordFiles(db, false);

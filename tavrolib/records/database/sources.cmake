@@ -8,8 +8,10 @@ tavrolib_sources(
   paths.cpp
   sort.cpp
   index.cpp
+  patient_indexes.cpp
   patients.cpp
   record_files.cpp
+  record_writer_lock.cpp
   save.cpp
   transfer.cpp
   locks.cpp

@@ -6,9 +6,9 @@
 #include "platform/file_transfer.h"
 #include "platform/files.h"
 #include "platform/folder_entries.h"
-#include "platform/record_lock.h"
 #include "platform/replacement_file.h"
 #include "records/database/record_files.h"
+#include "records/database/record_writer_lock.h"
 #include "records/database/state.h"
 #include "tavrolib/c00_files.h"
 #include "tavrolib/c03_header.h"
@@ -98,8 +98,9 @@ int32_t import(int32_t db, const char *file, bool variant, bool move, char *outN
         if (codeChanged && C03_HlavickaSave(target.c_str(), 1, 0) <= 0)
             return 0;
     } else {
-        platform::RecordLock lock(recordLockPath(db));
-        if (!lock.held() || !placeImport(source, target, fullRecord, move))
+        RecordWriterLock lock(db);
+        if (!lock.held() || !lock.changing(platform::folderOf(target)) ||
+            !placeImport(source, target, fullRecord, move))
             return 0;
         if (fullRecord)
             makeCurrentRecord(target);

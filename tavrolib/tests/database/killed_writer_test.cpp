@@ -1,0 +1,168 @@
+// Writers of the record database killed at an exact rename or write: the
+// next writer brings the patient indexes back into agreement and clears
+// what the dead one left, and no patient that was in goes missing.
+#include "database/records_fixture.h"
+#include "support/child_process.h"
+#include "support/test_files.h"
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace tavro::test {
+namespace {
+
+// Runs tavro_kill_helper; its one line ("done", "failed"), empty when it
+// was killed.
+std::string runWriter(const std::string &folder, const std::string &kind, int n, const std::string &operation,
+                      const std::string &surname)
+{
+    ChildProcess writer(helperPath("tavro_kill_helper"), {folder, kind, std::to_string(n), operation, surname});
+    if (!writer.started())
+        return "not started";
+    std::string line = writer.readLine();
+    const int code = writer.wait();
+    return line.empty() && code != -1 ? "ended with " + std::to_string(code) : line;
+}
+
+// The surnames of the entries of an index file.
+std::multiset<std::string> surnames(const std::string &file)
+{
+    std::multiset<std::string> names;
+    const int32_t count = C06_GetPocetPolozek(file.c_str(), 70, 1);
+    for (int32_t n = 0; n < count; ++n) {
+        const auto *entry = static_cast<const char *>(C06_NactiPolozku(file.c_str(), n, 70, 1));
+        std::string name;
+        for (int i = 0; entry && i < 30; ++i)
+            name.push_back(entry[2 * i]);
+        names.insert(name.substr(0, name.find_last_not_of(' ') + 1));
+    }
+    return names;
+}
+
+// An identity sort table in `folder`, which the fast check asks for.
+void giveSortTable(const std::string &folder)
+{
+    std::string table;
+    for (uint32_t unit = 0; unit < 65536; ++unit)
+        table += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    fs::create_directories(folder);
+    writeFile(folder + "_s16.tab", table);
+}
+
+class KilledWriterTest : public RecordsTest {
+protected:
+    // The fast check and tavrodbcheck find `folder` clean; both patient
+    // indexes hold `kept` and nothing else but, perhaps, `maybe`.
+    void expectRepaired(const std::string &folder, const std::set<std::string> &kept, const std::string &maybe)
+    {
+        ASSERT_GT(C06_SetDbPath(0, folder.c_str()), 0);
+        int32_t count = 0;
+        EXPECT_GT(C06_DbIntegrityFastCheck(0, &count), 0);
+        std::string output;
+        EXPECT_EQ(runCheck(folder, &output), 0) << output;
+        const auto byName = surnames(folder + "_f01p.fbd");
+        EXPECT_EQ(byName, surnames(folder + "_f01i.fbd"));
+        std::multiset<std::string> expected(kept.begin(), kept.end());
+        if (byName.count(maybe) && !kept.count(maybe))
+            expected.insert(maybe);
+        EXPECT_EQ(byName, expected);
+        // B's record is whole, whichever save of it was cut off.
+        C03_PutPacientJmenoRC("B", "Test", "IDB", 0);
+        std::vector<uintmax_t> records;
+        for (const auto &file : fs::directory_iterator(C06_GetDbFolderFile(0, nullptr, 0)))
+            if (file.path().extension() == ".qdb")
+                records.push_back(file.file_size());
+        EXPECT_EQ(records, std::vector<uintmax_t>{8192u + 16384u});
+    }
+};
+
+// Each rename and each write of an insert of a new patient, of a save of a
+// new patient's record and of a save over an existing record is cut off in
+// turn; then another patient is put in (even steps) or B's record is saved
+// (odd ones).
+TEST_F(KilledWriterTest, NextWriterRepairsEveryKill)
+{
+    struct Killed {
+        const char *operation;
+        const char *surname;
+    };
+    const Killed cases[] = {{"insert", "D"}, {"save", "D"}, {"save", "B"}};
+    int kills = 0;
+    for (const Killed &killed : cases)
+        for (const char *kind : {"rename", "write"})
+            for (int n = 1;; ++n) {
+                const std::string folder = root.path() + "/" + killed.operation + killed.surname + kind +
+                                           std::to_string(n) + "/";
+                SCOPED_TRACE(folder);
+                giveSortTable(folder);
+                ASSERT_EQ(runWriter(folder, kind, 0, "save", "B"), "done");
+                const std::string result = runWriter(folder, kind, n, killed.operation, killed.surname);
+                if (result == "done")
+                    break;
+                ASSERT_EQ(result, "");
+                ++kills;
+                const bool insert = n % 2 == 0;
+                ASSERT_EQ(runWriter(folder, kind, 0, insert ? "insert" : "save", insert ? "F" : "B"), "done");
+                std::set<std::string> kept = {"", "B"};
+                if (insert)
+                    kept.insert("F");
+                expectRepaired(folder, kept, killed.surname);
+            }
+    // Two index renames and the information file's at the least, and their writes.
+    EXPECT_GE(kills, 12);
+}
+
+// Indexes that disagree the other way round (a patient in the name index
+// alone) lose no entry: the next insert brings every patient into both.
+TEST_F(KilledWriterTest, RebuildKeepsEveryEntry)
+{
+    const std::string p = db + "_f01p.fbd", i = db + "_f01i.fbd";
+    giveSortTable(db);
+    setPatient("Adam", "Test", "1");
+    ASSERT_NE(C06_PacientDoBase(0), 0);
+    const std::string entry = wideEntry(std::string(30, ' ').replace(0, 4, "Zeno") + "Test" +
+                                            std::string(16, ' ') + "2",
+                                        70);
+    ASSERT_EQ(C06_VlozPolozku(p.c_str(), C06_PoradiPolozky(p.c_str(), entry.data(), 70, 0, 1), entry.data(), 70, 1), 1);
+    ASSERT_EQ(C06_DbIntegrityFastCheck(0, nullptr), -5);
+    setPatient("Novak", "Jan", "3");
+    ASSERT_NE(C06_PacientDoBase(0), 0);
+    const std::multiset<std::string> all = {"", "Adam", "Novak", "Zeno"};
+    EXPECT_EQ(surnames(p), all);
+    EXPECT_EQ(surnames(i), all);
+    EXPECT_EQ(C06_DbIntegrityFastCheck(0, nullptr), 4);
+}
+
+// What the record lock file names is cleared only when it names a patient
+// folder of this database.
+TEST_F(KilledWriterTest, OnlyAPatientFolderIsCleared)
+{
+    setPatient("Adam", "Test", "1");
+    ASSERT_NE(C06_PacientDoBase(0), 0);
+    struct Note {
+        const char *text;
+        bool cleared;
+    };
+    const Note notes[] = {
+        {"0041/0041DEAD\n", true}, {"v0041/0041DEAD\n", false}, {"0041/0041DEAD", false},
+        {"0041/..\n", false},      {"../0041/0041DEAD\n", false}, {"0041/0041DEAD/x\n", false},
+    };
+    for (const Note &note : notes) {
+        SCOPED_TRACE(note.text);
+        const std::string left = db + "0041/0041DEAD/.~tavroAbc123";
+        fs::create_directories(db + "0041/0041DEAD");
+        writeFile(left, "x");
+        writeFile(db + "_f01.rlk", note.text);
+        ASSERT_NE(C06_PacientDoBase(0), 0);
+        EXPECT_EQ(fs::exists(db + "0041/0041DEAD"), !note.cleared);
+        EXPECT_EQ(fs::file_size(db + "_f01.rlk"), 0u);
+        fs::remove_all(db + "0041/0041DEAD");
+    }
+}
+
+}  // namespace
+}  // namespace tavro::test
