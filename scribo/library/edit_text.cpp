@@ -28,11 +28,14 @@ namespace scribo {
 // ---- the paragraph format -------------------------------------------------
 
 // Sets indents and the text font wherever they differ, so that a document
-// already in form is not touched (no modification, no undo step).
+// already in form is not touched (no modification, no undo step). All in one
+// edit block: the layout follows once at its end, not once per paragraph.
 void EditForm::applyParagraphFormat()
 {
     QTextDocument *document = richEditor_->document();
     bool wasModified = document->isModified();
+    QTextCursor edit(document);
+    edit.beginEditBlock();
     QStringList family{fontName_};
     std::vector<std::pair<int, int>> otherFonts;  // position, length
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
@@ -55,13 +58,14 @@ void EditForm::applyParagraphFormat()
         range.setPosition(position + length, QTextCursor::KeepAnchor);
         range.mergeCharFormat(font);
     }
-    richEditor_->setFont(QFont(fontName_, fontSize_));
     QTextCursor current = richEditor_->textCursor();
     if ((current.blockFormat().alignment() & Qt::AlignHorizontal_Mask) != Qt::AlignLeft) {
         QTextBlockFormat left;
         left.setAlignment(Qt::AlignLeft);
         current.mergeBlockFormat(left);
     }
+    edit.endEditBlock();
+    richEditor_->setFont(QFont(fontName_, fontSize_));
     applyWrap();
     document->setModified(wasModified);
 }

@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
 
 namespace scribo::test {
 namespace {
@@ -41,6 +43,49 @@ TEST_F(TextTest, LoadAppliesTheParagraphFormatAndTextFont)
     EXPECT_TRUE(described.startsWith("<li=60 ri=60>{11pt f=Courier New:N\u00e1lez: }{b 11pt f=Courier New:bez"))
         << described.toStdString();
     EXPECT_FALSE(described.contains("Arial"));
+}
+
+// Every paragraph of a long document with differing paragraph formats
+// takes the editor's indents and the text font and keeps its alignment.
+TEST_F(TextTest, LoadFormatsEveryParagraphOfALongDocument)
+{
+    struct Paragraph {
+        const char *rtf;
+        Qt::Alignment alignment;
+    };
+    const Paragraph kinds[] = {
+        {"\\pard\\qc\\li300\\ri600\\fi-200\\f1 centred", Qt::AlignHCenter},
+        {"\\pard\\qr\\fi400 right", Qt::AlignRight},
+        {"\\pard\\qj\\li150\\f1 justified \\f0 mixed", Qt::AlignJustify},
+        {"\\pard plain", Qt::AlignLeft},
+        {"\\pard\\li60\\ri60 in form", Qt::AlignLeft},
+    };
+    constexpr int kRounds = 40;
+    QByteArray text = "{\\rtf1\\ansi{\\fonttbl{\\f0 Courier New;}{\\f1 Arial;}}";
+    for (int round = 0; round < kRounds; ++round)
+        for (const Paragraph &kind : kinds)
+            text += QByteArray(kind.rtf) + " " + QByteArray::number(round) + "\\par\r\n";
+    text += "}";
+
+    EditorHandle editor = open();
+    api.ShowEditor(editor, 0, 0, 600, 300, nullptr);
+    api.SetEditor(editor, 4, 4, 0, 0);
+    load(editor, text);
+
+    const QTextDocument &document = *part<QTextEdit>(editor, "RichEditor")->document();
+    ASSERT_EQ(document.blockCount(), kRounds * int(std::size(kinds)) + 1);
+    int index = 0;
+    for (QTextBlock block = document.begin(); block.next().isValid(); block = block.next(), ++index) {
+        SCOPED_TRACE(block.text().toStdString());
+        QTextBlockFormat format = block.blockFormat();
+        EXPECT_EQ(format.alignment() & Qt::AlignHorizontal_Mask, kinds[index % std::size(kinds)].alignment);
+        EXPECT_EQ(format.leftMargin(), 4);
+        EXPECT_EQ(format.rightMargin(), 4);
+        EXPECT_EQ(format.textIndent(), 0);
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            EXPECT_EQ(it.fragment().charFormat().fontFamilies().toStringList(), QStringList{"Courier New"});
+    }
+    EXPECT_EQ(api.RtfChanged(editor, 0), 0);
 }
 
 TEST_F(TextTest, PlainTextInTheLibrarysCodePage)
