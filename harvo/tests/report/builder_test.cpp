@@ -30,7 +30,8 @@ TEST_F(HarvoReportTest, PlainTextReportOfADemoInstallation)
     ReportSettings settings;
     settings.html = false;
     settings.contact = {"Clinic", "clinic@example.org", "Petr", "", "Printer jams\r\nafter update"};
-    const std::string stamp = R"(\d{4}/\d\d/\d\d  \d\d:\d\d:\d\d {8})";
+    // The hour is padded with a blank before 10 o'clock.
+    const std::string stamp = R"(\d{4}/\d\d/\d\d  [ \d]\d:\d\d:\d\d {8})";
     const std::string version = R"(\d+\.\d+ / \d\d\.\d{4})";
     const std::string program = demoFolder + "demo";
     const std::vector<std::string> expected = {
