@@ -329,12 +329,14 @@ bool Video::Opened::seekTo(int key)
     awaitKey = true;
     resendPalette = true;
     current = -1;
+    next = -1;  // until a seek succeeds
+    // A reopen that failed before left no reader: open again.
     AVFormatContext *f = format.get();
-    if (av_seek_frame(f, stream, entries[size_t(key)].stamp, AVSEEK_FLAG_BACKWARD) >= 0) {
+    if (f && av_seek_frame(f, stream, entries[size_t(key)].stamp, AVSEEK_FLAG_BACKWARD) >= 0) {
         next = key;
         return true;
     }
-    if (key > 0 && av_seek_frame(f, stream, entries[0].stamp, AVSEEK_FLAG_BACKWARD) >= 0) {
+    if (f && key > 0 && av_seek_frame(f, stream, entries[0].stamp, AVSEEK_FLAG_BACKWARD) >= 0) {
         next = 0;
         return true;
     }
@@ -380,11 +382,13 @@ int Video::Opened::decodeNext()
     return -1;
 }
 
+// Keeps the palette a packet brings; only one of the size decoders read
+// (AVPALETTE_SIZE) is given again after a seek. Whether the packet had one.
 bool Video::Opened::keepPalette(const AVPacket *p)
 {
     size_t size = 0;
     const uint8_t *given = av_packet_get_side_data(p, AV_PKT_DATA_PALETTE, &size);
-    if (given)
+    if (given && size == AVPALETTE_SIZE)
         palette = QByteArray(reinterpret_cast<const char *>(given), qsizetype(size));
     return given != nullptr;
 }

@@ -23,8 +23,16 @@ std::string specialFolder(int number);
 
 // The private runtime folder of this user's session (created with mode 0700
 // when missing), with a trailing '/'. Lock files, the window table and the
-// name tables live here. Empty when it cannot be created.
+// name tables live here. Empty (and said once on stderr) when it cannot be
+// created or is not a private folder of this user.
 std::string runtimeFolder();
+
+// The runtime folder outside TAVRO_ROOT, before it is made private:
+// "tavro" in the session's folder, `xdg` ($XDG_RUNTIME_DIR, may be null)
+// or else `runUser` (/run/user/UID), each only when it is an absolute folder
+// of this user that no one else may write; else the predictable
+// `temporary` + "tavro-UID", which another user may have made first.
+std::string sessionCandidate(const char *xdg, const std::string &runUser, const std::string &temporary);
 
 // A short key that tells sessions apart in names of shared objects (shared
 // memory): derived from the user and TAVRO_ROOT.

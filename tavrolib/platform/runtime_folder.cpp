@@ -5,9 +5,11 @@
 #include "platform/system_text.h"
 #include "platform/unique_fd.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,17 +29,17 @@ bool makePrivateFolder(const std::string &path)
     return (st.st_mode & 077) == 0 || ::fchmod(fd.get(), 0700) == 0;
 }
 
-// $XDG_RUNTIME_DIR when it is an absolute folder of ours that we may write.
-std::string xdgRuntimeDir()
+// Whether `path` is the session's folder as the system makes it: an
+// absolute folder of ours that no one else may write and that we may.
+bool sessionFolder(const std::string &path)
 {
-    const char *value = std::getenv("XDG_RUNTIME_DIR");
     struct stat st {};
-    if (!value || value[0] != '/' || ::stat(value, &st) != 0 || !S_ISDIR(st.st_mode)
-        || st.st_uid != ::geteuid() || ::access(value, W_OK | X_OK) != 0)
-        return {};
-    return value;
+    return path.starts_with('/') && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)
+           && st.st_uid == ::geteuid() && (st.st_mode & 022) == 0 && ::access(path.c_str(), W_OK | X_OK) == 0;
 }
 
+// The folder to make private: under the root, else under the session's
+// folder, else the predictable one in the temporary folder.
 std::string candidateFolder()
 {
     std::string root = systemRoot();
@@ -46,18 +48,40 @@ std::string candidateFolder()
         std::filesystem::create_directories(root + "/run", ec);
         return root + "/run/tavro";
     }
-    std::string xdg = xdgRuntimeDir();
-    if (!xdg.empty())
-        return xdg + (xdg.ends_with('/') ? "" : "/") + "tavro";
-    return toSystem(specialFolder(10)) + "tavro-" + std::to_string(::geteuid());
+    return sessionCandidate(std::getenv("XDG_RUNTIME_DIR"), "/run/user/" + std::to_string(::geteuid()),
+                            toSystem(specialFolder(10)));
+}
+
+// Said once per program: without the folder there are no zones, locks or
+// window tables.
+void reportRefused(const std::string &folder)
+{
+    static std::once_flag once;
+    std::call_once(once, [&] {
+        std::fprintf(stderr,
+                     "tavro: refusing the runtime folder %s: it is not a private folder of this user "
+                     "(made by another user, or a link); shared memory, locks and windows are unavailable\n",
+                     folder.c_str());
+    });
 }
 
 }  // namespace
 
+std::string sessionCandidate(const char *xdg, const std::string &runUser, const std::string &temporary)
+{
+    for (const std::string &session : {std::string(xdg ? xdg : ""), runUser})
+        if (sessionFolder(session))
+            return session + (session.ends_with('/') ? "" : "/") + "tavro";
+    return temporary + "tavro-" + std::to_string(::geteuid());
+}
+
 std::string runtimeFolder()
 {
     std::string folder = candidateFolder();
-    return makePrivateFolder(folder) ? fromSystem(folder) + '/' : std::string();
+    if (makePrivateFolder(folder))
+        return fromSystem(folder) + '/';
+    reportRefused(folder);
+    return {};
 }
 
 std::string sessionKey()
