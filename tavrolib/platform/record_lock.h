@@ -8,7 +8,9 @@
 
 #include "platform/unique_fd.h"
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace tavro::platform {
 
@@ -22,8 +24,13 @@ public:
     RecordLock &operator=(const RecordLock &) = delete;
 
     bool held() const { return fd_.valid(); }
-    // The open lock file, -1 when the lock is not held.
-    int fd() const { return fd_.get(); }
+
+    // A short note in the lock file for the next holder: its first `max`
+    // bytes, empty when there is none or the lock is not held.
+    std::string note(std::size_t max) const;
+    // Replaces the note with `text` (empty: takes it away); false when it
+    // cannot be written.
+    bool setNote(std::string_view text);
 
 private:
     UniqueFd fd_;

@@ -16,24 +16,12 @@ namespace tavro::database {
 
 namespace {
 
-bool isLetterFolder(std::string_view name)
-{
-    if (applicationMode() == 2 && !name.empty() && (name[0] == 'v' || name[0] == 'V'))
-        name.remove_prefix(1);
-    if (name.size() != 4)
-        return false;
-    for (char c : name)
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
-            return false;
-    return true;
-}
-
 int32_t letterFolderCount(const std::string &root)
 {
     int32_t count = 0;
     if (auto entries = platform::folderEntries(root))
         for (const auto &entry : *entries)
-            count += entry.folder && isLetterFolder(entry.name);
+            count += entry.folder && isLetterFolderName(entry.name, applicationMode() == 2);
     return count;
 }
 

@@ -145,6 +145,18 @@ std::string letterFolderName()
     return (applicationMode() == 2 ? "v" : "") + hex4(first);
 }
 
+bool isLetterFolderName(std::string_view name, bool veterinary)
+{
+    if (veterinary && !name.empty() && (name[0] == 'v' || name[0] == 'V'))
+        name.remove_prefix(1);
+    if (name.size() != 4)
+        return false;
+    for (char c : name)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
+            return false;
+    return true;
+}
+
 std::string currentPatientHash()
 {
     const char *hash = C06_GetHlavickaHashString();

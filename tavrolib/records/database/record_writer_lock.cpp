@@ -7,23 +7,12 @@
 #include "records/database/state.h"
 
 #include <string_view>
-#include <unistd.h>
 
 namespace tavro::database {
 
 namespace {
 
 constexpr std::size_t kNoteMax = 512;
-
-bool isHex4(std::string_view name)
-{
-    if (name.size() != 4)
-        return false;
-    for (char c : name)
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
-            return false;
-    return true;
-}
 
 // Whether `note` names a patient folder ("LETTER/NAME\n", LETTER four hex
 // digits after an optional 'v'); anything else in the lock file is ignored.
@@ -35,11 +24,8 @@ bool isFolderNote(std::string_view note)
     const std::size_t slash = note.find('/');
     if (slash == std::string_view::npos)
         return false;
-    std::string_view letter = note.substr(0, slash);
     const std::string_view name = note.substr(slash + 1);
-    if (!letter.empty() && letter[0] == 'v')
-        letter.remove_prefix(1);
-    return isHex4(letter) && !name.empty() && name != "." && name != ".." &&
+    return isLetterFolderName(note.substr(0, slash), true) && !name.empty() && name != "." && name != ".." &&
            name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
@@ -58,20 +44,18 @@ RecordWriterLock::RecordWriterLock(int32_t db) : root_(dbRoot(db)), lock_(record
 {
     if (!lock_.held())
         return;
-    char note[kNoteMax];
-    const ssize_t n = ::pread(lock_.fd(), note, sizeof note, 0);
-    if (n <= 0)
+    const std::string note = lock_.note(kNoteMax);
+    if (note.empty())
         return;
-    const std::string_view text(note, static_cast<std::size_t>(n));
-    if (isFolderNote(text))
-        clearUp(root_ + std::string(text.substr(0, text.size() - 1)));
-    ::ftruncate(lock_.fd(), 0);
+    if (isFolderNote(note))
+        clearUp(root_ + note.substr(0, note.size() - 1));
+    lock_.setNote({});
 }
 
 RecordWriterLock::~RecordWriterLock()
 {
     if (noted_)
-        ::ftruncate(lock_.fd(), 0);
+        lock_.setNote({});
 }
 
 bool RecordWriterLock::changing(const std::string &folder)
@@ -84,11 +68,8 @@ bool RecordWriterLock::changing(const std::string &folder)
     note.push_back('\n');
     if (note.size() > kNoteMax || !isFolderNote(note))
         return false;
-    // A shorter name must not leave the end of the one before.
-    if (noted_)
-        ::ftruncate(lock_.fd(), 0);
     noted_ = true;
-    return platform::writeAllAt(lock_.fd(), note.data(), note.size(), 0);
+    return lock_.setNote(note);
 }
 
 }  // namespace tavro::database

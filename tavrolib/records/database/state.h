@@ -83,6 +83,9 @@ std::u16string patientEntry();
 // The first unit of the current surname, the letter folder's name and the
 // PatientHash of the current header.
 std::string letterFolderName();
+// Whether `name` can be a letter folder's name: four upper-case hexadecimal
+// digits, after a 'v' (either case) when `veterinary`.
+bool isLetterFolderName(std::string_view name, bool veterinary);
 std::string currentPatientHash();
 
 // A whole-file rewrite of an index under its folder's lock: search for
