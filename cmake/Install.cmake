@@ -16,9 +16,8 @@
 include(CMakePackageConfigHelpers)
 
 # The library and the editor library.
-set_target_properties(_tavrolib PROPERTIES INSTALL_RPATH "")
 set_target_properties(scribo PROPERTIES INSTALL_RPATH "$ORIGIN")
-install(TARGETS _tavrolib scribo LIBRARY DESTINATION ${TAVRO_PRIVATE_LIBDIR} COMPONENT library NAMELINK_SKIP)
+install(TARGETS _tavrolib scribo LIBRARY DESTINATION ${TAVRO_PRIVATE_LIBDIR} COMPONENT library)
 
 # The programs and tools. kartex (a stand-in for an outside program) and the
 # editor's demo host serve the tests and the demo only. The tools linked
