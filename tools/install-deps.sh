@@ -16,6 +16,7 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libavdevice-dev ffmpeg
   libjpeg-dev libjpeg-turbo-progs
   dpkg-dev file lintian desktop-file-utils
+  xvfb openbox xdotool x11-utils
 )
 
 missing=()
