@@ -21,7 +21,7 @@ QStringList described(const std::vector<AclEntry> &entries)
     return list;
 }
 
-TEST(AclListing, EntriesAndDefaultsAreReadApart)
+TEST(AccessListing, EntriesAndDefaultsAreReadApart)
 {
     const QString listing = "# file: /data/my\\040folder\n"
                             "# owner: doctor\n"
@@ -53,7 +53,7 @@ TEST(AclListing, EntriesAndDefaultsAreReadApart)
               QStringList({"user::rwx", "user:nobody:r-x", "group::r-x", "mask::r-x", "other::---"}));
 }
 
-TEST(AclListing, AnEffectiveNoteEqualToTheRightsIsDropped)
+TEST(AccessListing, AnEffectiveNoteEqualToTheRightsIsDropped)
 {
     const AclListing acl = parseAclListing("user:nobody:r-x\t#effective:r-x\n");
     ASSERT_EQ(acl.entries.size(), 1u);
@@ -61,9 +61,9 @@ TEST(AclListing, AnEffectiveNoteEqualToTheRightsIsDropped)
     EXPECT_TRUE(parseAclListing("").entries.empty());
 }
 
-using AclListingTest = GrantorTest;
+using AccessListingTest = GrantorTest;
 
-TEST_F(AclListingTest, ARealFoldersListingAfterAGrant)
+TEST_F(AccessListingTest, ARealFoldersListingAfterAGrant)
 {
     GRANTOR_REQUIRE_ACLS();
     const std::string top = makeFolder("exams");

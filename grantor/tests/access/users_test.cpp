@@ -7,7 +7,7 @@
 namespace grantor::test {
 namespace {
 
-TEST(UserChoices, PeopleComeFirstThenServiceAccounts)
+TEST(AccessUserChoices, PeopleComeFirstThenServiceAccounts)
 {
     const tavro::platform::PeopleUids people{1000, 60000};
     const std::vector<tavro::platform::UserAccount> accounts = {

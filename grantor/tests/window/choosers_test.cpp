@@ -19,9 +19,9 @@
 namespace grantor::test {
 namespace {
 
-using ChoosersTest = GrantorTest;
+using GrantorChoosersTest = GrantorTest;
 
-TEST_F(ChoosersTest, TheUserListOffersPeopleBeforeServiceAccounts)
+TEST_F(GrantorChoosersTest, TheUserListOffersPeopleBeforeServiceAccounts)
 {
     GrantorWindow form(Language::English);
     QStringList offered;
@@ -48,7 +48,7 @@ TEST_F(ChoosersTest, TheUserListOffersPeopleBeforeServiceAccounts)
     }
 }
 
-TEST_F(ChoosersTest, TypedUserNamesCompleteFromTheList)
+TEST_F(GrantorChoosersTest, TypedUserNamesCompleteFromTheList)
 {
     GrantorWindow form(Language::English);
     form.show();
@@ -58,7 +58,7 @@ TEST_F(ChoosersTest, TypedUserNamesCompleteFromTheList)
     EXPECT_EQ(form.EditUser->completer()->currentCompletion(), "root");
 }
 
-TEST_F(ChoosersTest, TheFolderDialogStartsAtTheFieldsFolder)
+TEST_F(GrantorChoosersTest, TheFolderDialogStartsAtTheFieldsFolder)
 {
     const std::string folder = makeFolder("exams/2026");
     const std::string file = makeFile("exams/2026/ecg.dat");
@@ -77,7 +77,7 @@ TEST_F(ChoosersTest, TheFolderDialogStartsAtTheFieldsFolder)
         EXPECT_EQ(startFolderFor(QString::fromStdString(c.field)).toStdString(), c.start.toStdString()) << c.field;
 }
 
-TEST_F(ChoosersTest, AChosenFolderFillsTheObjectField)
+TEST_F(GrantorChoosersTest, AChosenFolderFillsTheObjectField)
 {
     const std::string start = makeFolder("data");
     const std::string chosen = makeFolder("data/patients");

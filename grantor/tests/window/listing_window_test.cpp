@@ -16,7 +16,7 @@
 namespace grantor::test {
 namespace {
 
-TEST(RightsInWords, EachRightByNameAndWhatTheMaskLeaves)
+TEST(GrantorRightsInWords, EachRightByNameAndWhatTheMaskLeaves)
 {
     struct Case {
         Language language;
@@ -43,9 +43,9 @@ bool fitsSideways(const QTableWidget *table)
     return table->horizontalScrollBar()->maximum() == 0 && width <= table->viewport()->width();
 }
 
-using ListingWindowTest = GrantorTest;
+using GrantorListingTest = GrantorTest;
 
-TEST_F(ListingWindowTest, ARealFolderReadsWithoutSidewaysScrollingAtTheDefaultSize)
+TEST_F(GrantorListingTest, ARealFolderReadsWithoutSidewaysScrollingAtTheDefaultSize)
 {
     GRANTOR_REQUIRE_ACLS();
     const std::string top = makeFolder("clinic/a folder with a rather long name for the records of examinations");
