@@ -11,16 +11,22 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 from xsession import XSession
 
 LISTING_SIZE = (700, 600)
 
 
-def new_window(x, known, name="^Grantor"):
+def new_window(x, known, name="^Grantor", timeout=30):
     """A visible window of that title that is not among `known`."""
-    return x._until(lambda: next((w for w in x.windows(name) if w not in known), None),
-                    "a new window named /%s/" % name)
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        window = next((w for w in x.windows(name) if w not in known), None)
+        if window:
+            return window
+        time.sleep(0.1)
+    fail("no new window named /%s/ opened" % name)
 
 
 def acls_work(folder, user):
