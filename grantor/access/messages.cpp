@@ -1,5 +1,7 @@
 #include "access/messages.h"
 
+#include <QByteArray>
+
 namespace grantor {
 
 namespace {
@@ -7,7 +9,8 @@ namespace {
 Messages english()
 {
     Messages m;
-    m.noObject = QStringLiteral("Specified object doesn's exist!");
+    m.noObjectGiven = QStringLiteral("No object given: type or choose a folder or file.");
+    m.noObject = QStringLiteral("Specified object doesn't exist!");
     m.noUser = QStringLiteral("User name is not defined!");
     m.badUser = QStringLiteral("User name is not valid or not known to this system!");
     m.objectLine = QStringLiteral("Object: ");
@@ -20,6 +23,7 @@ Messages english()
 Messages czech()
 {
     Messages m;
+    m.noObjectGiven = QString::fromUtf8("Není zadán objekt: napište nebo vyberte složku či soubor.");
     m.noObject = QString::fromUtf8("Specifikovaný objekt (složka, soubor) neexistuje!");
     m.noUser = QString::fromUtf8("Není definováno uživatelské jméno!");
     m.badUser = QString::fromUtf8("Uživatelské jméno je neplatné nebo je systém nezná!");
@@ -52,6 +56,21 @@ const Messages &messages(Language language)
     static const Messages en = english();
     static const Messages cs = czech();
     return language == Language::Czech ? cs : en;
+}
+
+QString grantConfirmation(Language language, Action action, const QString &user, const QString &object,
+                          bool folder)
+{
+    const bool readWrite = action == Action::ReadWrite;
+    if (language == Language::Czech) {
+        const char *rights = readWrite ? "pro čtení, zápis a změny" : "pouze pro čtení";
+        const char *target = folder ? "ke složce %3 a všemu, co obsahuje." : "k souboru %3.";
+        return QString::fromUtf8(QByteArray("Uživatel %1 získal přístup %2 ") + target)
+            .arg(user, QString::fromUtf8(rights), object);
+    }
+    const char *rights = readWrite ? "read, write and change" : "read-only";
+    const char *target = folder ? "the folder %3 and everything in it." : "the file %3.";
+    return QString(QByteArray("User %1 was granted %2 access to ") + target).arg(user, QLatin1String(rights), object);
 }
 
 QStringList failureLines(Language language, const QString &object, const QString &fileSystem)

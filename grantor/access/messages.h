@@ -1,7 +1,10 @@
 // The access routine's texts in grantor's two languages: the messages about
-// an object or user that cannot be taken, the lines the memo keeps when an
-// action fails, and the legend put in front of an access listing.
+// an object or user that cannot be taken, the confirmation of a grant, the
+// lines the memo keeps when an action fails, and the legend put in front of
+// an access listing.
 #pragma once
+
+#include "access/command.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +20,7 @@ Language languageFor(char defaultLetter);
 char languageLetter(Language language);
 
 struct Messages {
+    QString noObjectGiven;   // the object field is empty
     QString noObject;        // the object does not exist
     QString noUser;          // no user name
     QString badUser;         // a user name that cannot be granted anything
@@ -27,6 +31,11 @@ struct Messages {
 };
 
 const Messages &messages(Language language);
+
+// What a successful grant of `action` gave: which rights, to whom, on what
+// (a folder with everything in it, or a file).
+QString grantConfirmation(Language language, Action action, const QString &user, const QString &object,
+                          bool folder);
 
 // The two lines the memo holds before the tool runs (and keeps when it
 // fails): the object, and that the action could not be completed on the

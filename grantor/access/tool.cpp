@@ -96,8 +96,8 @@ RunResult AccessTool::run(const QString &objectText, const QString &userText, Ac
     const std::string object = tavro::panels::toLibraryName(objectText);
     const tavro::platform::FileStatus status = tavro::platform::fileStatus(object);
     if (object.empty() || !status.exists()) {
-        notify_(m.noObject);
-        return {RunStatus::NoObject, {}};
+        notify_(objectText.trimmed().isEmpty() ? m.noObjectGiven : m.noObject);
+        return {RunStatus::NoObject, {}, {}, {}};
     }
 
     const std::string user = tavro::panels::toLibraryName(userText);
@@ -105,14 +105,14 @@ RunResult AccessTool::run(const QString &objectText, const QString &userText, Ac
         UserCheck check = checkUserName(user);
         if (check != UserCheck::Valid) {
             notify_(check == UserCheck::Empty ? m.noUser : m.badUser);
-            return {check == UserCheck::Empty ? RunStatus::NoUser : RunStatus::BadUser, {}};
+            return {check == UserCheck::Empty ? RunStatus::NoUser : RunStatus::BadUser, {}, {}, {}};
         }
     }
 
     const std::string listing = listingFile();
     tavro::platform::removeFile(listing);
     const QString fileSystem = fileSystemOf(object);
-    RunResult result{RunStatus::Failed, failureLines(language_, objectText, fileSystem).join('\n')};
+    RunResult result{RunStatus::Failed, failureLines(language_, objectText, fileSystem).join('\n'), {}, fileSystem};
 
     const bool toListing = action == Action::List;
     bool done = runTool(accessCommand(action, object, user, status.isFolder()), toListing ? listing : std::string());
@@ -120,9 +120,9 @@ RunResult AccessTool::run(const QString &objectText, const QString &userText, Ac
         result.status = RunStatus::Done;
     if (toListing && tavro::platform::fileStatus(listing).isFile()) {
         if (done && show) {
-            QString text = decodeListing(tavro::platform::readWholeFile(listing),
-                                         loadCharacterTable(C04_GetApplicationPath()));
-            result.text = legendLines(language_, fileSystem).join('\n') + '\n' + text;
+            result.listing = decodeListing(tavro::platform::readWholeFile(listing),
+                                           loadCharacterTable(C04_GetApplicationPath()));
+            result.text = legendLines(language_, fileSystem).join('\n') + '\n' + result.listing;
         }
         tavro::platform::removeFile(listing);
     }

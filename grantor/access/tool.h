@@ -15,7 +15,7 @@ namespace grantor {
 
 enum class RunStatus {
     Done,      // the tool ended with code 0
-    NoObject,  // the object is neither a folder nor a file
+    NoObject,  // no object given, or one that is neither a folder nor a file
     NoUser,    // a grant without a user name
     BadUser,   // a user name that is invalid or unknown
     Failed,    // the tool is missing, could not start or reported an error
@@ -27,6 +27,10 @@ struct RunResult {
     // shown listing, else the object and failure lines (empty when the
     // routine stopped before them).
     QString text;
+    // A shown listing as the tool gave it, without the legend.
+    QString listing;
+    // The file system of the object ("ext4"); empty when not told.
+    QString fileSystem;
 };
 
 // Translation of the bytes 128..255 of a listing.

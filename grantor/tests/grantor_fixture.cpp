@@ -7,7 +7,7 @@
 #include "tavrolib/c10_panels.h"
 
 #include <QApplication>
-#include <QPlainTextEdit>
+#include <QLabel>
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
@@ -115,17 +115,36 @@ QString panelDuring(const std::function<void()> &action)
     return seen ? text : QString();
 }
 
-QString listingDuring(GrantorWindow &form, const std::function<void()> &action)
+QStringList tableRows(const QTableWidget *table)
 {
-    QString text;
+    QStringList rows;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < table->columnCount(); ++column)
+            cells << (table->item(row, column) ? table->item(row, column)->text() : QString());
+        rows << cells.join(" | ");
+    }
+    return rows;
+}
+
+ListingSeen listingDuring(GrantorWindow &form, const std::function<void()> &action)
+{
+    ListingSeen seen;
+    ListingWindow *window = form.listingWindow();
     whilePolling(action, [&] {
-        if (!form.listingWindow()->isVisible())
+        if (!window->isVisible())
             return false;
-        text = form.listingWindow()->MemoListing->toPlainText();
-        form.listingWindow()->accept();
+        seen.shown = true;
+        // The labels wrap long paths at invisible breaks.
+        seen.result = window->LabelResult->isVisible() ? window->LabelResult->text().remove(QChar(0x200B)) : "";
+        seen.object = window->LabelObject->isVisible() ? window->LabelObject->text().remove(QChar(0x200B)) : "";
+        seen.entries = tableRows(window->TableAccess);
+        seen.defaults = tableRows(window->TableDefaults);
+        seen.defaultsShown = window->TableDefaults->isVisible();
+        window->accept();
         return true;
     });
-    return text;
+    return seen;
 }
 
 }  // namespace grantor::test

@@ -7,6 +7,8 @@
 #include "support/temp_root.h"
 
 #include <QString>
+#include <QStringList>
+#include <QTableWidget>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -41,10 +43,24 @@ private:
 // the panel closed. The panel's text (Qt text), or empty when none opened.
 QString panelDuring(const std::function<void()> &action);
 
-// Runs `action` (a button of `form`); when it shows the listing form, the
-// memo's text is taken and the form closed. The text, or empty when the
-// form did not show.
-QString listingDuring(GrantorWindow &form, const std::function<void()> &action);
+// What the listing form showed: its top line (a confirmation or the
+// failure lines), the object, and the rows of its two tables as
+// "entry | who | rights".
+struct ListingSeen {
+    bool shown = false;
+    QString result;
+    QString object;
+    QStringList entries;
+    QStringList defaults;
+    bool defaultsShown = false;
+};
+
+// Runs `action` (a button of `form`); when it shows the listing form, what
+// it shows is taken and the form closed.
+ListingSeen listingDuring(GrantorWindow &form, const std::function<void()> &action);
+
+// The rows of a table as "cell | cell | cell".
+QStringList tableRows(const QTableWidget *table);
 
 }  // namespace grantor::test
 

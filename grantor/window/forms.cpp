@@ -1,18 +1,22 @@
 #include "window/forms.h"
 
 #include "access/candidates.h"
+#include "access/users.h"
 #include "tool/text.h"
 #include "tool/system.h"
 #include "tavrolib/c10_panels.h"
 
 #include <QComboBox>
+#include <QCompleter>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPalette>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace grantor {
@@ -35,10 +39,22 @@ QPushButton *button(const QString &name, const QString &text, QWidget *parent)
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);
-    // Enter in the edit fields must not start an action by itself.
+    // Enter means the default button, whichever button has the focus.
     b->setAutoDefault(false);
-    b->setDefault(false);
     return b;
+}
+
+// An editable list whose typed text completes from its entries.
+QComboBox *editableList(const QString &name, QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    box->completer()->setFilterMode(Qt::MatchStartsWith);
+    box->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    return box;
 }
 
 }  // namespace
@@ -51,38 +67,18 @@ void showPanel(Language language, const QString &text)
                   nullptr, nullptr, 0, kDialogBorderFirstButton, 0);
 }
 
-ListingWindow::ListingWindow(const QString &caption, QWidget *parent) : QDialog(parent)
+QString startFolderFor(const QString &objectText)
 {
-    setObjectName(QStringLiteral("FormTxt"));
-    setWindowTitle(caption);
-    resize(700, 600);
-
-    MemoListing = new QPlainTextEdit(this);
-    MemoListing->setObjectName(QStringLiteral("Memo1"));
-    MemoListing->setReadOnly(true);
-    MemoListing->setLineWrapMode(QPlainTextEdit::NoWrap);
-    MemoListing->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    MemoListing->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPalette palette = MemoListing->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
-    palette.setColor(QPalette::Text, palette.color(QPalette::ToolTipText));
-    MemoListing->setPalette(palette);
-    QFont font;
-    font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono"),
-                      QStringLiteral("Liberation Mono"), QStringLiteral("monospace")});
-    font.setStyleHint(QFont::Monospace);
-    font.setFixedPitch(true);
-    font.setPointSize(13);
-    font.setBold(true);
-    MemoListing->setFont(font);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(MemoListing);
+    const QString text = objectText.trimmed();
+    const QFileInfo info(text);
+    if (text.isEmpty() || !info.exists())
+        return QDir::homePath();
+    return QDir::cleanPath(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
 }
 
 GrantorWindow::GrantorWindow(Language language, QWidget *parent)
-    : QDialog(parent), tool_(language, [language](const QString &text) { showPanel(language, text); })
+    : QDialog(parent), language_(language),
+      tool_(language, [language](const QString &text) { showPanel(language, text); })
 {
     const Texts &t = texts(language);
     setObjectName(QStringLiteral("Form1"));
@@ -97,16 +93,22 @@ GrantorWindow::GrantorWindow(Language language, QWidget *parent)
         QStringLiteral("QLabel { color: red; background-color: yellow; font-weight: bold; }"));
     LabelUser = new QLabel(t.userLabel, this);
     LabelUser->setObjectName(QStringLiteral("Label1"));
-    EditUser = new QLineEdit(this);
-    EditUser->setObjectName(QStringLiteral("EditUser"));
+    EditUser = editableList(QStringLiteral("EditUser"), this);
+    LabelUser->setBuddy(EditUser);
     LabelObject = new QLabel(t.objectLabel, this);
     LabelObject->setObjectName(QStringLiteral("Label2"));
-    CBoxObject = new QComboBox(this);
-    CBoxObject->setObjectName(QStringLiteral("CBoxObject"));
-    CBoxObject->setEditable(true);
-    CBoxObject->setInsertPolicy(QComboBox::NoInsert);
+    CBoxObject = editableList(QStringLiteral("CBoxObject"), this);
     CBoxObject->setMinimumWidth(440);
+    CBoxObject->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    LabelObject->setBuddy(CBoxObject);
+    ButtonBrowse = new QToolButton(this);
+    ButtonBrowse->setObjectName(QStringLiteral("ButtonBrowse"));
+    ButtonBrowse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    ButtonBrowse->setText(QStringLiteral("..."));
+    ButtonBrowse->setToolTip(t.browseTip);
+    ButtonBrowse->setAccessibleName(t.browseTip);
     ButtonInfo = button(QStringLiteral("ButtonInfo"), t.info, this);
+    ButtonInfo->setDefault(true);
     ButtonRW = button(QStringLiteral("ButtonRW"), t.readWrite, this);
     makeBold(ButtonRW);
     ButtonRdOnly = button(QStringLiteral("ButtonRdOnly"), t.readOnly, this);
@@ -126,34 +128,72 @@ GrantorWindow::GrantorWindow(Language language, QWidget *parent)
     layout->addWidget(LabelUser);
     layout->addWidget(EditUser);
     layout->addWidget(LabelObject);
-    layout->addWidget(CBoxObject);
+    auto *object = new QHBoxLayout;
+    object->addWidget(CBoxObject, 1);
+    object->addWidget(ButtonBrowse);
+    layout->addLayout(object);
     layout->addSpacing(8);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
+    QWidget *const tabOrder[] = {EditUser, CBoxObject, ButtonBrowse, ButtonInfo, ButtonRW, ButtonRdOnly, ButtonCancel};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    EditUser->setFocus();
+
+    connect(ButtonBrowse, &QToolButton::clicked, this, &GrantorWindow::ButtonBrowseClick);
     connect(ButtonInfo, &QPushButton::clicked, this, &GrantorWindow::ButtonInfoClick);
     connect(ButtonRW, &QPushButton::clicked, this, &GrantorWindow::ButtonRWClick);
     connect(ButtonRdOnly, &QPushButton::clicked, this, &GrantorWindow::ButtonRdOnlyClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &GrantorWindow::ButtonCancelClick);
 
     setWindowTitle(mainCaption(language, tavro::panels::fromLibraryName(tavro::platform::loginName())));
+    for (const std::string &user : userChoices())
+        EditUser->addItem(tavro::panels::fromLibraryName(user));
+    // Nobody is granted anything unless named.
+    EditUser->setCurrentIndex(-1);
     for (const std::string &folder : candidateFolders())
         CBoxObject->addItem(tavro::panels::fromLibraryName(folder));
     if (CBoxObject->count() > 0)
         CBoxObject->setCurrentIndex(0);
 
-    listingWindow_ = new ListingWindow(windowTitle(), this);
+    listingWindow_ = new ListingWindow(language, windowTitle(), this);
 }
 
-bool GrantorWindow::runAction(Action action, bool show)
+bool GrantorWindow::runAction(Action action, bool show, const QString &confirmation)
 {
-    RunResult result = tool_.run(CBoxObject->currentText(), EditUser->text(), action, show);
+    const QString object = CBoxObject->currentText();
+    RunResult result = tool_.run(object, EditUser->currentText(), action, show);
     if (result.text.isEmpty())
         return false;
-    listingWindow_->MemoListing->setPlainText(result.text);
-    if (show)
-        listingWindow_->exec();
-    return result.status == RunStatus::Done;
+    const bool done = result.status == RunStatus::Done;
+    if (!show)
+        return done;
+    if (done)
+        listingWindow_->showListing(parseAclListing(result.listing), result.fileSystem, QFileInfo(object).isDir(),
+                                    confirmation);
+    else
+        listingWindow_->showFailure(result.text);
+    listingWindow_->exec();
+    return done;
+}
+
+std::unique_ptr<QFileDialog> GrantorWindow::makeFolderDialog()
+{
+    auto dialog = std::make_unique<QFileDialog>(this, texts(language_).browseTitle,
+                                                startFolderFor(CBoxObject->currentText()));
+    // The same dialog on every desktop, and one that tests can drive.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    return dialog;
+}
+
+void GrantorWindow::ButtonBrowseClick()
+{
+    std::unique_ptr<QFileDialog> dialog = makeFolderDialog();
+    if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+        CBoxObject->setEditText(dialog->selectedFiles().front());
 }
 
 void GrantorWindow::ButtonInfoClick()
@@ -161,16 +201,24 @@ void GrantorWindow::ButtonInfoClick()
     runAction(Action::List, true);
 }
 
+void GrantorWindow::grant(Action action)
+{
+    if (!runAction(action, false))
+        return;
+    const QString object = CBoxObject->currentText();
+    runAction(Action::List, true,
+              grantConfirmation(language_, action, EditUser->currentText(), object,
+                                QFileInfo(object).isDir()));
+}
+
 void GrantorWindow::ButtonRWClick()
 {
-    if (runAction(Action::ReadWrite, false))
-        runAction(Action::List, true);
+    grant(Action::ReadWrite);
 }
 
 void GrantorWindow::ButtonRdOnlyClick()
 {
-    if (runAction(Action::ReadOnly, false))
-        runAction(Action::List, true);
+    grant(Action::ReadOnly);
 }
 
 void GrantorWindow::ButtonCancelClick()

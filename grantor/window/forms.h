@@ -1,62 +1,68 @@
-// The two windows: the main form GrantorWindow with the user, the object
-// and the action buttons, and ListingWindow, which shows a listing or why
-// an action failed.
+// The main form GrantorWindow: the user and the object (each with its
+// chooser), the action buttons; its listings show in ListingWindow.
 #pragma once
 
 #include "access/tool.h"
+#include "window/listing_window.h"
 #include "window/texts.h"
 
 #include <QDialog>
 #include <QString>
+#include <memory>
 
 class QComboBox;
+class QFileDialog;
 class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
+class QToolButton;
 
 namespace grantor {
 
 // Shows `text` in the suite's message panel (350 x 120, " Grantor", "OK").
 void showPanel(Language language, const QString &text);
 
-class ListingWindow : public QDialog {
-public:
-    // The caption is the main form's.
-    ListingWindow(const QString &caption, QWidget *parent = nullptr);
-
-    QPlainTextEdit *MemoListing;
-};
+// Where the folder dialog starts for the object field's text: the folder
+// it names, the folder of the file it names, else the home folder.
+QString startFolderFor(const QString &objectText);
 
 class GrantorWindow : public QDialog {
 public:
-    // Sets the texts of `language`, the caption with the current user and
-    // the object list, and creates the listing form.
+    // Sets the texts of `language`, the caption with the current user, the
+    // user list and the object list, and creates the listing form.
     explicit GrantorWindow(Language language, QWidget *parent = nullptr);
 
     ListingWindow *listingWindow() const { return listingWindow_; }
 
     // The routine behind the buttons: runs `action` on the object for the
-    // user, and with `show` shows the result modally. Whether it succeeded.
-    bool runAction(Action action, bool show);
+    // user, and with `show` shows the result modally, with `confirmation`
+    // above a listing. Whether it succeeded.
+    bool runAction(Action action, bool show, const QString &confirmation = {});
+
+    // The folder dialog the browse button opens, not yet shown: a folder
+    // chooser that starts at startFolderFor() of the object field.
+    std::unique_ptr<QFileDialog> makeFolderDialog();
 
     QLabel *LabelUser;
     QLabel *LabelObject;
     QLabel *LabelAdminNote;
     QLabel *LabelResponsibility;
-    QLineEdit *EditUser;
-    QComboBox *CBoxObject;
-    QPushButton *ButtonInfo;
+    QComboBox *EditUser;       // editable; lists the system's accounts
+    QComboBox *CBoxObject;     // editable; lists the candidate folders
+    QToolButton *ButtonBrowse;  // the folder dialog
+    QPushButton *ButtonInfo;   // the default button: Enter shows the rights
     QPushButton *ButtonRW;
     QPushButton *ButtonRdOnly;
     QPushButton *ButtonCancel;
 
 private:
+    void ButtonBrowseClick();
     void ButtonInfoClick();
     void ButtonRWClick();
     void ButtonRdOnlyClick();
     void ButtonCancelClick();
+    void grant(Action action);
 
+    Language language_;
     AccessTool tool_;
     ListingWindow *listingWindow_ = nullptr;
 };

@@ -1,5 +1,5 @@
 // The window's texts in grantor's two languages: the caption, the labels,
-// the buttons and the start check's message.
+// the buttons, the listing form's table and the start check's message.
 #pragma once
 
 #include "access/messages.h"
@@ -20,7 +20,21 @@ struct Texts {
     QString readWrite;       // ButtonRW
     QString readOnly;        // ButtonRdOnly
     QString exit;            // ButtonCancel
+    QString browseTip;       // ButtonBrowse's tool tip
+    QString browseTitle;     // the folder dialog's title
     QString systemTooOld;    // the start check's panel
+
+    // The listing form.
+    QString accessOf;        // "Access rights of " + object
+    QString ownerGroup;      // "Owner: %1   Group: %2   File system: %3"
+    QString entryColumn, whoColumn, rightsColumn;
+    QString defaultsLabel;   // above the table of default entries
+    QString noDefaults;      // in its place when there are none
+    QString close;           // ButtonClose
+    // The kinds of entries.
+    QString ownerEntry, userEntry, owningGroupEntry, groupEntry, maskEntry, otherEntry;
+    // The rights in words, and what is left of them under the mask.
+    QString read, write, execute, none, effective;
 };
 
 const Texts &texts(Language language);

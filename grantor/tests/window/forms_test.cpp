@@ -11,10 +11,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
 #include <filesystem>
 
@@ -44,46 +44,64 @@ TEST_F(FormsTest, TheFormsCarryTheTextsOfTheChosenLanguage)
     EXPECT_EQ(english.LabelResponsibility->text(), "Producer has NO RESPONSIBILITY for your use of this software!!! ");
     EXPECT_EQ(english.ButtonRdOnly->text(), "Read Only Access");
     EXPECT_TRUE(english.CBoxObject->isEditable());
-
-    QPlainTextEdit *memo = english.listingWindow()->findChild<QPlainTextEdit *>("Memo1");
-    ASSERT_NE(memo, nullptr);
-    EXPECT_TRUE(memo->isReadOnly());
-    EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(english.listingWindow()->size(), QSize(700, 600));
+    EXPECT_EQ(english.listingWindow()->ButtonClose->text(), "Close");
+    EXPECT_EQ(czech.listingWindow()->ButtonClose->text(), QString::fromUtf8("Zavřít"));
 }
 
-TEST_F(FormsTest, InfoShowsTheListingBehindTheLegend)
+TEST_F(FormsTest, InfoShowsTheObjectsEntriesAsATable)
 {
     const std::string top = makeFolder("records");
+    const std::string me = tavro::platform::loginName();
     GrantorWindow form(Language::English);
     form.CBoxObject->setEditText(QString::fromStdString(top));
-    QString shown = listingDuring(form, [&] { click(form.ButtonInfo); });
-    QStringList lines = shown.split('\n');
-    ASSERT_GE(lines.size(), 12) << shown.toStdString();
-    EXPECT_TRUE(lines[0].startsWith("Grantor Quick Help"));
-    EXPECT_TRUE(lines[10].startsWith("File system: ") && lines[10].size() > 13) << lines[10].toStdString();
-    EXPECT_EQ(lines[11], QString::fromStdString("# file: " + top));
-    EXPECT_TRUE(shown.contains("user::rwx"));
+    ListingSeen shown = listingDuring(form, [&] { click(form.ButtonInfo); });
+    ASSERT_TRUE(shown.shown);
+    EXPECT_TRUE(shown.result.isEmpty()) << "no confirmation without a grant: " << shown.result.toStdString();
+    EXPECT_EQ(shown.object, QString::fromStdString("Access rights of " + top));
+    ASSERT_FALSE(shown.entries.isEmpty());
+    EXPECT_EQ(shown.entries.front(), QString::fromStdString("Owner | " + me + " | read, write, run/enter"));
+    EXPECT_TRUE(shown.entries.back().startsWith("Everybody else |  | ")) << shown.entries.join('\n').toStdString();
+    EXPECT_FALSE(shown.defaultsShown);
 }
 
 TEST_F(FormsTest, GrantButtonsGrantAndThenShowTheListing)
 {
     GRANTOR_REQUIRE_ACLS();
+    const std::string top = makeFolder("practice");
+    const std::string file = makeFile("practice/report.txt");
     struct Case {
+        Language language;
+        std::string object;
         QPushButton *GrantorWindow::*button;
         QString entry;
+        QString confirmation;
+        bool defaults;
     } const cases[] = {
-        {&GrantorWindow::ButtonRdOnly, "user:nobody:r-x"},
-        {&GrantorWindow::ButtonRW, "user:nobody:rwx"},
+        {Language::English, top, &GrantorWindow::ButtonRdOnly, "User | nobody | read, run/enter",
+         QString::fromStdString("User nobody was granted read-only access to the folder " + top +
+                                " and everything in it."),
+         true},
+        {Language::English, top, &GrantorWindow::ButtonRW, "User | nobody | read, write, run/enter",
+         QString::fromStdString("User nobody was granted read, write and change access to the folder " + top +
+                                " and everything in it."),
+         true},
+        {Language::Czech, file, &GrantorWindow::ButtonRdOnly, QString::fromUtf8("Uživatel | nobody | čtení"),
+         QString::fromUtf8("Uživatel nobody získal přístup pouze pro čtení k souboru ") +
+             QString::fromStdString(file) + ".",
+         false},
     };
-    const std::string top = makeFolder("practice");
     for (const Case &c : cases) {
-        GrantorWindow form(Language::English);
-        form.CBoxObject->setEditText(QString::fromStdString(top));
-        form.EditUser->setText(QString::fromStdString(kUser));
-        QString shown = listingDuring(form, [&] { click(form.*c.button); });
-        EXPECT_TRUE(shown.contains(c.entry + "\n")) << shown.toStdString();
-        EXPECT_TRUE(shown.contains("default:" + c.entry + "\n")) << shown.toStdString();
+        GrantorWindow form(c.language);
+        form.CBoxObject->setEditText(QString::fromStdString(c.object));
+        form.EditUser->setEditText(QString::fromStdString(kUser));
+        ListingSeen shown = listingDuring(form, [&] { click(form.*c.button); });
+        EXPECT_EQ(shown.result, c.confirmation);
+        EXPECT_TRUE(shown.entries.contains(c.entry)) << shown.entries.join('\n').toStdString();
+        EXPECT_EQ(shown.defaultsShown, c.defaults);
+        if (c.defaults) {
+            EXPECT_TRUE(shown.defaults.contains(c.entry)) << shown.defaults.join('\n').toStdString();
+        }
     }
 }
 
@@ -92,25 +110,34 @@ TEST_F(FormsTest, RefusedInputShowsThePanelAndNoListing)
     const std::string top = makeFolder("kept");
     const std::string marker = root.path() + "/marker";
     struct Case {
+        Language language;
         std::string object;
         std::string user;
         QPushButton *GrantorWindow::*button;
         QString message;
     } const cases[] = {
-        {root.path() + "/missing", kUser, &GrantorWindow::ButtonInfo, "Specified object doesn's exist!"},
-        {top, "", &GrantorWindow::ButtonRW, "User name is not defined!"},
-        {top, "x;touch " + marker, &GrantorWindow::ButtonRW, "User name is not valid or not known to this system!"},
-        {top, "\"" + kUser + "\" ; touch " + marker, &GrantorWindow::ButtonRdOnly,
+        {Language::English, root.path() + "/missing", kUser, &GrantorWindow::ButtonInfo,
+         "Specified object doesn't exist!"},
+        {Language::Czech, root.path() + "/missing", kUser, &GrantorWindow::ButtonRW,
+         QString::fromUtf8("Specifikovaný objekt (složka, soubor) neexistuje!")},
+        {Language::English, "", kUser, &GrantorWindow::ButtonInfo,
+         "No object given: type or choose a folder or file."},
+        {Language::Czech, " ", kUser, &GrantorWindow::ButtonRdOnly,
+         QString::fromUtf8("Není zadán objekt: napište nebo vyberte složku či soubor.")},
+        {Language::English, top, "", &GrantorWindow::ButtonRW, "User name is not defined!"},
+        {Language::English, top, "x;touch " + marker, &GrantorWindow::ButtonRW,
+         "User name is not valid or not known to this system!"},
+        {Language::English, top, "\"" + kUser + "\" ; touch " + marker, &GrantorWindow::ButtonRdOnly,
          "User name is not valid or not known to this system!"},
     };
     for (const Case &c : cases) {
-        GrantorWindow form(Language::English);
+        GrantorWindow form(c.language);
         form.CBoxObject->setEditText(QString::fromStdString(c.object));
-        form.EditUser->setText(QString::fromStdString(c.user));
-        QString listing;
+        form.EditUser->setEditText(QString::fromStdString(c.user));
+        ListingSeen listing;
         QString panel = panelDuring([&] { listing = listingDuring(form, [&] { click(form.*c.button); }); });
-        EXPECT_EQ(panel, c.message) << c.user;
-        EXPECT_TRUE(listing.isEmpty()) << listing.toStdString();
+        EXPECT_EQ(panel, c.message) << c.object << " / " << c.user;
+        EXPECT_FALSE(listing.shown);
     }
     EXPECT_FALSE(std::filesystem::exists(marker));
 }
@@ -119,16 +146,58 @@ TEST_F(FormsTest, AFailedGrantShowsNothingAndExitCloses)
 {
     GrantorWindow form(Language::English);
     form.CBoxObject->setEditText("/proc/self/comm");
-    form.EditUser->setText(QString::fromStdString(kUser));
-    QString listing = listingDuring(form, [&] { click(form.ButtonRdOnly); });
-    if (listing.contains("user:nobody"))
+    form.EditUser->setEditText(QString::fromStdString(kUser));
+    ListingSeen listing = listingDuring(form, [&] { click(form.ButtonRdOnly); });
+    if (listing.entries.filter("nobody").size() > 0)
         GTEST_SKIP() << "this system's procfs took an ACL entry";
-    EXPECT_TRUE(listing.isEmpty()) << listing.toStdString();
-    EXPECT_TRUE(form.listingWindow()->MemoListing->toPlainText().endsWith(
-        "Unable to complete the action for proc file system!"));
+    EXPECT_FALSE(listing.shown);
 
     form.show();
     click(form.ButtonCancel);
+    EXPECT_FALSE(form.isVisible());
+}
+
+// Without the listing tool the listing form tells why instead of a table.
+TEST_F(FormsTest, AFailedListingShowsWhyInsteadOfTheTables)
+{
+    const std::string top = makeFolder("no tools");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(root.path()));
+    GrantorWindow form(Language::English);
+    form.CBoxObject->setEditText(QString::fromStdString(top));
+    ListingSeen shown = listingDuring(form, [&] { click(form.ButtonInfo); });
+    qputenv("PATH", path);
+    ASSERT_TRUE(shown.shown);
+    EXPECT_TRUE(shown.result.startsWith(QString::fromStdString("Object: " + top + "\nUnable to complete the action for ")))
+        << shown.result.toStdString();
+    EXPECT_TRUE(shown.object.isEmpty());
+    EXPECT_FALSE(form.listingWindow()->TableAccess->isVisible());
+}
+
+TEST_F(FormsTest, EnterShowsTheRightsAndEscapeCloses)
+{
+    const std::string top = makeFolder("by keys");
+    GrantorWindow form(Language::English);
+    form.show();
+    EXPECT_TRUE(form.ButtonInfo->isDefault());
+    form.CBoxObject->setEditText(QString::fromStdString(top));
+    ListingSeen shown = listingDuring(form, [&] { QTest::keyClick(form.CBoxObject->lineEdit(), Qt::Key_Return); });
+    EXPECT_EQ(shown.object, QString::fromStdString("Access rights of " + top));
+    EXPECT_TRUE(form.isVisible());
+
+    QApplication::setActiveWindow(&form);
+    form.EditUser->setFocus();
+    QWidget *const expected[] = {form.EditUser,     form.CBoxObject,   form.ButtonBrowse, form.ButtonInfo,
+                                 form.ButtonRW,     form.ButtonRdOnly, form.ButtonCancel, form.EditUser};
+    for (QWidget *next : expected) {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(focus == next || next->isAncestorOf(focus))
+            << "expected " << next->objectName().toStdString() << ", focus on " << focus->objectName().toStdString();
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+
+    QTest::keyClick(&form, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
 }
 
