@@ -96,6 +96,7 @@ void TSetupForm::onePress()
         // No next phase (the end), or one that came back (a failure): the
         // installation ends.
         const int32_t ran = InstallRunnerRun(runner_, nullptr);
+        LabelFile->clear();
         if (ran <= 0 && !runner_.stopRequested()) {
             counter_ = kEndStep;
             if (result_ < 0)
