@@ -304,8 +304,8 @@ void TSetupForm::finish()
         logLine(std::string("Source: ") + runner_.text(Text::InstallFromPath));
     if (*runner_.text(Text::ExePath))
         logLine(std::string("Destination: ") + runner_.text(Text::ExePath));
-    char line[700];
-    // The caption on one line.
+    // The caption on one line, cut to the error channel's 300 characters.
+    char line[300];
     const QString caption = Label1->text().simplified();
     std::snprintf(line, sizeof line, "Finished: %d %% / %s", ProgressBar1->value(), toLibrary(caption).c_str());
     logLine(line);
