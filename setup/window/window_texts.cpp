@@ -8,14 +8,14 @@ namespace {
 
 const WindowTexts &english()
 {
-    static const WindowTexts texts{"Yes", "No", "Stop the installation?", "Stop the uninstallation?",
+    static const WindowTexts texts{"&Yes", "&No", "Stop the installation?", "Stop the uninstallation?",
                                    "Remove %1 from this computer?"};
     return texts;
 }
 
 const WindowTexts &czech()
 {
-    static const WindowTexts texts{QString::fromUtf8("Ano"), QString::fromUtf8("Ne"),
+    static const WindowTexts texts{QString::fromUtf8("&Ano"), QString::fromUtf8("&Ne"),
                                    QString::fromUtf8("Přerušit instalaci?"), QString::fromUtf8("Přerušit odinstalaci?"),
                                    QString::fromUtf8("Odebrat %1 z tohoto počítače?")};
     return texts;

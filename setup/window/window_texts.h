@@ -8,7 +8,7 @@
 namespace tavro::setup::window {
 
 struct WindowTexts {
-    QString yes, no;
+    QString yes, no;  // with their letters (Y, N; A, N) as keys
     QString stopInstall;    // the end button during an installation
     QString stopUninstall;  // ... during an uninstallation
     QString remove;         // before an uninstallation; %1 the product's name
