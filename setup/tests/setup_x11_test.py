@@ -15,6 +15,7 @@ installation source in a private TAVRO_ROOT.
     setup_x11_test.py DEMO_SOURCE"""
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -50,6 +51,23 @@ def main(demo_source):
             result = process.wait(60)
             assert result == code, "%s: exit code %d, not %d" % (what, result, code)
 
+        # Return on the last page ends the program. The page follows the
+        # phase's last file by a few commands: a Return that comes while the
+        # phase still runs finds OK disabled, so Return is pressed again
+        # until the program has ended.
+        def close_last_page(process, code, what):
+            for _ in range(12):
+                assert windows() == 1, what + ": no question on the way to the last page"
+                x.key("Return")
+                try:
+                    result = process.wait(5)
+                    break
+                except subprocess.TimeoutExpired:
+                    continue
+            else:
+                raise TimeoutError(what + ": the last page did not close on Return")
+            assert result == code, "%s: exit code %d, not %d" % (what, result, code)
+
         # 1. The installation, by keys alone.
         setup = start()
         x.key("Tab", "Tab", "Return")
@@ -61,10 +79,9 @@ def main(demo_source):
         time.sleep(1)
         assert not os.path.exists(app), "the destination page installs nothing yet"
         x.key("Return")
-        x._until(lambda: os.path.exists(os.path.join(app, "grantor")), "the installed program")
+        x._until(lambda: os.path.exists(os.path.join(app, "install.log")), "the installation's log entry")
         time.sleep(1)
-        x.key("Return")
-        ended(setup, 0, "installation")
+        close_last_page(setup, 0, "installation")
         assert os.path.exists(os.path.join(app, "tavroinfo"))
 
         # 2. Stopped on the destination page.
@@ -83,8 +100,8 @@ def main(demo_source):
         x.key("Return")
         x._until(lambda: not os.path.exists(app), "the program folder to go")
         wait_windows(1, "the page of what was removed")
-        x.key("Return")
-        ended(setup, 0, "uninstallation")
+        time.sleep(1)
+        close_last_page(setup, 0, "uninstallation")
     print("PASS")
 
 
