@@ -76,9 +76,12 @@ TEST_F(KeysTest, TabGoesFromTheLanguageToOkToEndAndBack)
     checkedLanguage()->setFocus();
     settle();
     EXPECT_EQ(form.RGrpLanguage->focusPolicy(), Qt::NoFocus);
+    // The group is drawn in the light colour while one of its items has the focus.
+    EXPECT_FALSE(form.RGrpLanguage->styleSheet().isEmpty());
     const std::vector<QWidget *> order{form.BtnOk, form.BtnKonec, checkedLanguage()};
     for (QWidget *next : order) {
         key(Qt::Key_Tab);
+        EXPECT_EQ(form.RGrpLanguage->styleSheet().isEmpty(), next != checkedLanguage());
         EXPECT_EQ(QApplication::focusWidget(), next) << (QApplication::focusWidget()
                                                              ? QApplication::focusWidget()->metaObject()->className()
                                                              : "none");

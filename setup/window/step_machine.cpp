@@ -25,7 +25,6 @@ using panels::fromLibraryName;
 
 namespace {
 
-
 void logActivity(const std::string &line) { C16_ErrWatch(0, line.c_str(), C16_LEVEL_ACTIVITY, 0, 1, 1); }
 
 }  // namespace
@@ -142,6 +141,7 @@ bool TSetupForm::stepStart()
             auto *radio = new QRadioButton(fromLibrary(item), RGrpLanguage);
             radio->setGeometry(12, top + 18 * index, 200, 18);
             languageButtons->addButton(radio, index);
+            radio->installEventFilter(this);
             if (item.size() > 1 && item[1] == letter_)
                 radio->setChecked(true);
             ++index;
