@@ -140,6 +140,18 @@ TEST_F(DemoWindow, EveryPageOfAnInstallationAndAnUninstallation)
     EXPECT_EQ(registered(0x18001), "");
 }
 
+TEST_F(DemoWindow, ThePagesInCzech)
+{
+    auto &form = show("/lang:C");
+    EXPECT_TRUE(label().starts_with("TAVRO Demo Tools se nainstaluje do složky níže."));
+    EXPECT_EQ(form.BtnOk->text().toStdString(), "Instalovat");
+    EXPECT_EQ(form.BtnKonec->text().toStdString(), "Konec");
+    screenshot(form, "demo_destination_C");
+    press();
+    EXPECT_TRUE(label().starts_with("TAVRO Demo Tools je nainstalován ve složce " + app()));
+    EXPECT_EQ(form.BtnOk->text().toStdString(), "Dokončit");
+}
+
 TEST_F(DemoWindow, AFolderChosenElsewhereGetsTheProductsFolderAndIsRemovedAgain)
 {
     auto &form = show("/lang:E");
