@@ -52,7 +52,7 @@ namespace cli = tavro::command_line;
 
 const cli::Program kProgram{
     "setup",
-    "Usage: setup [/uninstall] [/lang:L] [/path:FOLDER] [/test] [/debug] [/deldel]\n"
+    "Usage: setup [/uninstall] [/auto] [/lang:L] [/path:FOLDER] [/test] [/debug] [/deldel]\n"
     "       setup --script [FILE [--plain]] [--function NAME]... [--dump]\n"
     "       setup --install FILE [--plain] [--uninstall]\n"
     "Installs a product with the install script of its folder (sp.sqs) in the\n"
@@ -65,6 +65,8 @@ const cli::Program kProgram{
     "  /test              always show the computer's requirements\n"
     "  /debug             uninstall in place\n"
     "  /deldel            delete the program's file when the window has ended\n"
+    "  /auto              unattended: confirm every page, answer every question yes\n"
+    "                     (also TAVRO_SETUP_AUTO=1)\n"
     "      --script [FILE]  run the install script FILE (default: as the window finds it)\n"
     "      --function NAME  run the script's function NAME (repeatable)\n"
     "      --dump         write the script's variables at the end\n"
@@ -72,7 +74,10 @@ const cli::Program kProgram{
     "      --uninstall    with --install: run the uninstallation\n"
     "      --plain        FILE is not scrambled\n"
     "  -h, --help         show this help and exit\n"
-    "      --version      show the version and exit\n"};
+    "      --version      show the version and exit\n"
+    "\n"
+    "Exit codes: 0 installed or uninstalled, 1 failed, 2 usage error,\n"
+    "3 stopped by the user.\n"};
 
 int usage(const std::string &what)
 {

@@ -108,13 +108,14 @@ QT_QPA_PLATFORM=offscreen build/tools/scribo-demo/scribo-demo --out "$TAVRO_ROOT
 # setup, the installer at work: a picture of its window on the first step,
 # then the demo product (grantor and tavroinfo with their language files,
 # settings, a desktop shortcut and the registration) installed through the
-# window from its installation source (offscreen, carried by the demo
-# script's auto-click; "/lang:E" skips the language choice),
+# window from its installation source (offscreen and unattended: "/auto"
+# confirms every page and answers the questions; "/lang:E" skips the
+# language choice),
 # what it installed, grantor on the installed folder, and the uninstallation
 # by the uninstall entry's command, after which nothing of it is left.
 build/tools/setupshot/setupshot build/setup/demo "$TAVRO_ROOT/setup-window.png" &&
   echo "setup: a picture of the window on its first step: $TAVRO_ROOT/setup-window.png"
-QT_QPA_PLATFORM=offscreen build/setup/demo/setup /lang:E && echo "setup: the demo product is installed through the window"
+QT_QPA_PLATFORM=offscreen build/setup/demo/setup /lang:E /auto && echo "setup: the demo product is installed through the window"
 app="$TAVRO_ROOT/opt/TAVRO/demotools"
 echo "setup: installed folders and files"
 find "$TAVRO_ROOT/opt/TAVRO" "$TAVRO_ROOT/home/.config/TAVRO/demotools" "$TAVRO_ROOT/home/Desktop" -type f \
@@ -128,7 +129,7 @@ build/grantor/grantor "/object:$app" /action:rw /user:nobody >/dev/null &&
   echo "setup: grantor gave the user nobody read/write access on the installed folder"
 build/grantor/grantor "/object:$app" /action:info | sed -n '/^# file/,/^$/p' | sed 's/^/  /'
 uninstall=$(registry | sed -n 's/^"UninstallString"="\(.*\)"$/\1/p' | head -n 1)
-QT_QPA_PLATFORM=offscreen $uninstall && echo "setup: uninstalled by the entry's command: $uninstall"
+QT_QPA_PLATFORM=offscreen $uninstall /auto && echo "setup: uninstalled by the entry's command: $uninstall"
 for i in $(seq 1 100); do [ -e "$TAVRO_ROOT/tmp/setup" ] || break; sleep 0.1; done
 left=$(
   [ -e "$app" ] && echo "the program folder"

@@ -2,7 +2,8 @@
 // at a time so that every refused file is named in the reports. Each file
 // is written beside its target and renamed into place, so a killed
 // installation leaves old or new files and, at most, a hidden replacement
-// file, which the next run removes.
+// file, which the next run removes. A stop the user asks for takes effect
+// before the next file.
 #include "install/install_commands.h"
 
 #include "tool/files.h"
@@ -75,6 +76,11 @@ int32_t copyFiles(InstallRunner &r, const char *mask, const char *targetFolder, 
             continue;
         if (std::strlen(folderPath(targetFolder, entry.name.c_str(), target)) >= 260)
             continue;
+        r.host().copying(target);
+        if (r.stopRequested()) {
+            allDone = false;
+            break;
+        }
         ++handled;
         int32_t result = C00_FileVersionCopyOrMove(entry.path.c_str(), target, noOverwrite, 0, 0, 1, 0, 0, mode);
         if (result > 0)

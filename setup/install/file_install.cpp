@@ -26,11 +26,13 @@ struct TreeProgress {
 // runner runs on one thread, one tree copy at a time.
 TreeProgress *currentProgress = nullptr;
 
-void onTreeProgress(int32_t code, TavroFileList, int32_t total, int32_t index, int32_t, int32_t, const char *)
+void onTreeProgress(int32_t code, TavroFileList, int32_t total, int32_t index, int32_t, int32_t, const char *item)
 {
     if (code != C00_XCOPY_FILE || !currentProgress || total <= 0)
         return;
     TreeProgress &p = *currentProgress;
+    if (item)
+        p.runner->host().copying(item);
     int64_t value = p.from + static_cast<int64_t>(p.to - p.from) * index / total;
     p.runner->host().showProgress(static_cast<int32_t>(value));
 }

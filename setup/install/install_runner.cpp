@@ -105,6 +105,7 @@ bool InstallRunnerOpen(InstallRunner &runner, const char *buffer, int64_t size, 
                            std::chrono::system_clock::now().time_since_epoch())
                            .count();
     runner.pass_.clear();
+    runner.stopRequested_ = false;
     runner.open_ = true;
     runner.values_.define(runner.script_);
     return true;
@@ -113,7 +114,7 @@ bool InstallRunnerOpen(InstallRunner &runner, const char *buffer, int64_t size, 
 int32_t InstallRunnerRun(InstallRunner &runner, const char *name)
 {
     Script &script = runner.script();
-    if (!runner.isOpen() || !script.hasFunctions())
+    if (!runner.isOpen() || !script.hasFunctions() || runner.stopRequested())
         return 0;
     std::string phase = name ? name : runner.text(Text::NextPhase);
     if (phase.empty() || !script.findFunction(phase.c_str()))
@@ -134,6 +135,8 @@ int32_t InstallRunnerRun(InstallRunner &runner, const char *name)
         if (!command || !*command)
             break;
         execute(runner, command);
+        if (runner.stopRequested())
+            break;
         if (C00_ApplicationTerminateFlag(-1)) {
             runner.host().closeWindow();
             break;

@@ -47,6 +47,9 @@ public:
     virtual const char *versionText() { return ""; }
     // The library's terminate flag was set during a phase: close the window.
     virtual void closeWindow() {}
+    // A file is about to be installed as `target`: show it and serve the
+    // window, where the user may ask to stop (InstallRunner::requestStop).
+    virtual void copying(const char *target) { (void)target; }
 };
 
 class InstallRunner {
@@ -81,6 +84,14 @@ public:
     TavroPlugIn keptPlugIn() const { return keptPlugIn_; }
     void keepPlugIn(TavroPlugIn plugIn);
 
+    // Stopping on the user's word: the phase that runs ends before its next
+    // command, and a copy of several files before its next file (a tree
+    // copy ends its tree first). Every later run does nothing until
+    // clearStop clears the request (for the script's cancel phase).
+    void requestStop() { stopRequested_ = true; }
+    bool stopRequested() const { return stopRequested_; }
+    void clearStop() { stopRequested_ = false; }
+
     // Reports a failed operation: level 8 in the error channel and a line
     // "<time> E: <text>" in the install log of the application folder
     // (Str_ExePath + "install.log", when that folder exists).
@@ -100,6 +111,7 @@ private:
     int32_t progress_ = 0;
     TavroPlugIn keptPlugIn_ = nullptr;
     bool open_ = false;
+    bool stopRequested_ = false;
     int64_t openedAt_ = 0;
     int32_t panelLeft_ = 0, panelTop_ = 0;
     void *parent_ = nullptr, *owner_ = nullptr;
@@ -123,7 +135,7 @@ bool InstallRunnerOpen(InstallRunner &runner, const char *buffer, int64_t size, 
 // not run again (the chain would never end): it is reported and the result
 // is kPhaseCameBack. 1 when the function was found and run, 0 when the
 // runner is closed, the script has no functions or the name is empty or
-// unknown.
+// unknown, or a stop is requested.
 constexpr int32_t kPhaseCameBack = -1;
 int32_t InstallRunnerRun(InstallRunner &runner, const char *name);
 

@@ -171,6 +171,7 @@ TEST(InstallProgram, TheDemoProductInstallsAndUninstalls)
     EXPECT_EQ(readFile(app + "grantor"), readFile(std::string(SETUP_DEMO_SOURCE) + "/bin/grantor"));
     EXPECT_NE(readFile(user + "demotools@u.ini").find("User=nobody"), std::string::npos);
     EXPECT_NE(readFile(shortcut).find(app + "grantor"), std::string::npos);
+    EXPECT_EQ(readFile(shortcut).find("/action:"), std::string::npos);  // grantor opens its window
     EXPECT_EQ(registered(0x208002), app);
     EXPECT_NE(registered(0x18001).find("setup /uninstall"), std::string::npos);
     EXPECT_NE(readFile(app + "install.log").find("[2026/12/13] 1.0.0"), std::string::npos);

@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMessageBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -77,6 +79,26 @@ protected:
         settle();
     }
 
+    // Answers the window's next question with Yes or No as soon as it shows
+    // (also from inside a running phase), keeping its text in `question`; a
+    // screenshot of it goes to setup_<shot>.png when `shot` is given.
+    void answer(bool yes, const std::string &shot = "")
+    {
+        answerer = std::make_unique<QTimer>();
+        answerer->setInterval(5);
+        QObject::connect(answerer.get(), &QTimer::timeout, [this, yes, shot] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || box->objectName() != "SetupQuestion")
+                return;
+            answerer->stop();
+            question = box->text().toStdString();
+            if (!shot.empty())
+                screenshot(*box, shot);
+            box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        answerer->start();
+    }
+
     // Grabs `widget` into screenshots/setup_<name>.png of the build folder.
     static void screenshot(QWidget &widget, const std::string &name)
     {
@@ -86,6 +108,8 @@ protected:
     }
 
     tavro::test::TempRoot root;
+    std::unique_ptr<QTimer> answerer;
+    std::string question;
     std::unique_ptr<window::TSetupForm> form;
 };
 

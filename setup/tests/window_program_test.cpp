@@ -1,7 +1,8 @@
 // `setup` as a window program, started as a child process in a private
-// TAVRO_ROOT on the offscreen platform: the demo product installed and
-// uninstalled through the window (the uninstall relaunched from a copy in
-// the temporary folder), the cases where no window runs, and the
+// TAVRO_ROOT on the offscreen platform and unattended ("/auto"): the demo
+// product installed and uninstalled through the window (the uninstall
+// relaunched from a copy in the temporary folder), the exit codes of an
+// installation that failed, the cases where no window runs, and the
 // language-file conversion.
 #include "support/child_process.h"
 #include "support/temp_root.h"
@@ -63,18 +64,19 @@ std::string registered(int32_t which)
 
 TEST_F(WindowProgram, TheDemoProductInstallsAndUninstallsThroughTheWindow)
 {
-    ASSERT_EQ(run({"/lang:E"}), 0);
+    ASSERT_EQ(run({"/lang:E", "/auto"}), 0);
     for (const char *file : {"grantor", "tavroinfo", "grantor#E.lng", "README.txt", "install.log"})
         EXPECT_TRUE(fs::exists(app(file))) << file;
     EXPECT_NE(registered(0x18001).find(source("setup /uninstall")), std::string::npos);
     std::string installed = log();
     for (const std::string &line : std::vector<std::string>{"LANGUAGE: [E]", "INSTALL: TAVRO Demo Tools", "Info: TAVRO Demo Tools", "Source: " + source(),
-          "Destination: " + app(), "Finished: 100 % / The demo tools are installed.", "Exit"})
+          "Destination: " + app(), "Finished: 100 % / TAVRO Demo Tools is installed in " + app() + " grantor and tavroinfo", "Exit"})
         EXPECT_NE(installed.find(line), std::string::npos) << line;
 
     // The uninstall entry's command: the program relaunches a copy from the
     // temporary folder, which removes the product and then itself.
-    ASSERT_EQ(run({"/uninstall"}), 0);
+    // The copy runs unattended as well: nobody answers its question here.
+    ASSERT_EQ(run({"/uninstall", "/auto"}), 0);
     ASSERT_TRUE(copyEnded());
     EXPECT_FALSE(fs::exists(app()));
     EXPECT_EQ(registered(0x18001), "");
@@ -82,17 +84,27 @@ TEST_F(WindowProgram, TheDemoProductInstallsAndUninstallsThroughTheWindow)
     EXPECT_NE(uninstalled.find("\"" + path("tmp/setup") + "\" /uninstall /path:\"" + source() + "\" /deldel"),
               std::string::npos);
     EXPECT_NE(uninstalled.find("UNINSTALL: TAVRO Demo Tools"), std::string::npos);
-    EXPECT_NE(uninstalled.find("Finished: 100 % / The demo tools are removed."), std::string::npos);
+    EXPECT_NE(uninstalled.find("Finished: 100 % / TAVRO Demo Tools was removed from this computer: - the program "
+                               "folder " + app()),
+              std::string::npos);
     EXPECT_TRUE(fs::exists(source("setup")));
 }
 
 TEST_F(WindowProgram, UninstallWithDebugRunsInPlace)
 {
-    ASSERT_EQ(run({"/lang:E"}), 0);
-    ASSERT_EQ(run({"/uninstall", "/debug"}), 0);
+    ASSERT_EQ(run({"/lang:E", "/auto"}), 0);
+    ASSERT_EQ(run({"/uninstall", "/debug", "/auto"}), 0);
     EXPECT_FALSE(fs::exists(app()));
     EXPECT_FALSE(fs::exists(path("tmp/setup")));
     EXPECT_EQ(log().find("Uninstall from a copy"), std::string::npos);
+}
+
+TEST_F(WindowProgram, AnInstallationThatFailsEndsWithExitCode1)
+{
+    writeFile(path("opt/TAVRO"), "a file where the folder would be");
+    EXPECT_EQ(run({"/lang:E", "/auto"}), 1);
+    EXPECT_NE(log().find("Finished: 0 % / The folder cannot be created: " + app()), std::string::npos);
+    EXPECT_EQ(registered(0x18001), "");
 }
 
 TEST_F(WindowProgram, NoWindowWithoutAScriptOrInAnInstalledFolder)

@@ -46,6 +46,7 @@ TEST_F(WindowTest, AnInstallationGoesFromTheFixedStepsThroughEveryPhaseAndCloses
     press();  // no phase is named: the window closes
     EXPECT_TRUE(form.finished());
     EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.exitCode(), 0);
 }
 
 TEST_F(WindowTest, AutoClickRunsTheNextPhaseWithoutAPress)
@@ -115,14 +116,17 @@ TEST_F(WindowTest, AReadMeOfTheLanguageIsShownBeforeThePhases)
     EXPECT_EQ(p0(form), "first");
 }
 
-TEST_F(WindowTest, EscapeInTheReadMeClosesTheWindow)
+TEST_F(WindowTest, EscapeInTheReadMeAsksAndClosesTheWindow)
 {
     script(kPhases);
     writeFile(source("readme_E.txt"), "Read me.");
     auto &form = show("/lang:E");
+    answer(true);
     QTest::keyClick(form.Memo1, Qt::Key_Escape);
     settle();
+    EXPECT_EQ(question, "Stop the installation?");
     EXPECT_TRUE(form.finished());
+    EXPECT_EQ(form.exitCode(), 3);
     EXPECT_EQ(p0(form), "");
 }
 
@@ -197,6 +201,7 @@ TEST_F(WindowTest, AProductWithoutRequirementTextsIsNotChecked)
 TEST_F(WindowTest, UninstallModeRunsUninstallControlsInPlace)
 {
     script(kPhases);
+    answer(true);
     auto &form = show("/uninstall /path:" + source());
     EXPECT_EQ(p0(form), "uninstall");
     EXPECT_EQ(form.stepCounter(), 1001);
@@ -212,7 +217,10 @@ TEST_F(WindowTest, AScriptThatCannotBeReadOrHasNoFirstPhaseClosesTheWindow)
     }
     script("#function(Init)\nreturn()\n");
     EXPECT_TRUE(show("/lang:E").finished());
+    EXPECT_EQ(form->exitCode(), 1);
+    answer(true);
     EXPECT_TRUE(show("/uninstall /path:" + source()).finished());
+    EXPECT_EQ(form->exitCode(), 1);
 }
 
 TEST_F(WindowTest, TheEndButtonDuringRunAndWaitEndsTheWaitAndThePhaseFirst)
@@ -220,11 +228,13 @@ TEST_F(WindowTest, TheEndButtonDuringRunAndWaitEndsTheWaitAndThePhaseFirst)
     script("#function(InstallControls)\nRunAndWait(Int_00,\"sleep 3\",0)\nSetString(Str_P0,\"after\")\n"
            "return()\n");
     auto &form = open("/lang:E");
+    answer(true);
     QTimer::singleShot(200, &form, [&form] { form.BtnKonec->click(); });
     form.show();
     ASSERT_TRUE(QTest::qWaitFor([&form] { return form.finished(); }, 20000));
     EXPECT_EQ(form.runner().integer(Int::I00), 0);  // the wait was given up
     EXPECT_EQ(p0(form), "");
+    EXPECT_EQ(form.exitCode(), 3);
 }
 
 TEST_F(WindowTest, ExitApplicationInAPhaseClosesTheWindowAfterIt)
@@ -234,6 +244,7 @@ TEST_F(WindowTest, ExitApplicationInAPhaseClosesTheWindowAfterIt)
     auto &form = show("/lang:E");
     EXPECT_TRUE(form.finished());
     EXPECT_EQ(p0(form), "before");
+    EXPECT_EQ(form.exitCode(), 1);
 }
 
 TEST_F(WindowTest, WindowCommands)

@@ -99,6 +99,8 @@ void TSetupForm::buildControls()
     ProgressBar1 = new QProgressBar(PnlProgress);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setTextVisible(false);
+    LabelFile = new QLabel(PnlProgress);
+    LabelFile->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     LabelProgress->hide();
     ProgressBar1->hide();
 
@@ -117,8 +119,8 @@ void TSetupForm::buildControls()
     RGrpLanguage = new QGroupBox(PnlSet);
     languageButtons = new QButtonGroup(RGrpLanguage);
     connect(languageButtons, &QButtonGroup::idClicked, this, [this](int id) { chooseLanguage(id); });
-    RGrpLanguage->setStyleSheet("QGroupBox:focus { background: palette(light); }");
-    RGrpLanguage->setFocusPolicy(Qt::StrongFocus);
+    // The focus goes to the language items, never to the group's title.
+    RGrpLanguage->setFocusPolicy(Qt::NoFocus);
     PnlPcWarn = new QWidget(PnlSet);
     LblPcWarn = new QLabel(PnlPcWarn);
     LblPcWarn->setFont(arial(13, true));
@@ -138,12 +140,12 @@ void TSetupForm::buildControls()
     PnlControl = new QWidget(this);
     BtnOk = new QPushButton("OK", PnlControl);
     BtnKonec = new QPushButton("End", PnlControl);
-    for (QPushButton *b : {BtnOk, BtnKonec}) {
+    for (QPushButton *b : {BtnOk, BtnKonec})
         b->resize(100, 35);
-        b->setAutoDefault(false);
-    }
+    // Enter presses OK wherever the focus is, except on the end button.
+    BtnOk->setDefault(true);
     connect(BtnOk, &QPushButton::clicked, this, [this] { pressOk(); });
-    connect(BtnKonec, &QPushButton::clicked, this, [this] { close(); });
+    connect(BtnKonec, &QPushButton::clicked, this, [this] { askEnd(); });
     Timer1 = new QTimer(this);
     Timer1->setInterval(50);
 }
@@ -155,6 +157,7 @@ void TSetupForm::layoutPanels()
     PnlProgress->setGeometry(0, kPictureHeight, kPictureWidth, h - kPictureHeight);
     LabelProgress->setGeometry(0, 6, kPictureWidth, 24);
     ProgressBar1->setGeometry(15, 38, kPictureWidth - 30, 16);
+    LabelFile->setGeometry(5, 60, kPictureWidth - 10, 18);
     PnlSet->setGeometry(kPictureWidth, 0, w - kPictureWidth, kSetHeight);
     PnlControl->setGeometry(kPictureWidth, kSetHeight, w - kPictureWidth, h - kSetHeight);
     BtnKonec->move(PnlControl->width() - 100 - 18, (PnlControl->height() - 35) / 2);
@@ -240,10 +243,13 @@ void TSetupForm::paintEvent(QPaintEvent *event)
 
 bool TSetupForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
+        watched->parent() == RGrpLanguage)
+        highlightLanguageGroup(event->type() == QEvent::FocusIn);
     if (watched == Memo1 && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape) {
-            close();
+            askEnd();
             return true;
         }
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
@@ -255,12 +261,25 @@ bool TSetupForm::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TSetupForm::reject() { close(); }
+// The language group is drawn in the light colour while one of its items has the focus.
+void TSetupForm::highlightLanguageGroup(bool focused)
+{
+    RGrpLanguage->setStyleSheet(focused ? "QGroupBox { background: palette(light); }" : "");
+}
+
+// Escape.
+void TSetupForm::reject() { askEnd(); }
 
 void TSetupForm::closeWindow() { QTimer::singleShot(0, this, [this] { close(); }); }
 
 void TSetupForm::closeEvent(QCloseEvent *event)
 {
+    // The close box of the window manager is the end button.
+    if (event->spontaneous() && !finished_) {
+        event->ignore();
+        askEnd();
+        return;
+    }
     if (runner_.isOpen() && runner_.script().state() < 0)
         runner_.script().setState(2);
     if (pressing_) {
@@ -285,8 +304,10 @@ void TSetupForm::finish()
         logLine(std::string("Source: ") + runner_.text(Text::InstallFromPath));
     if (*runner_.text(Text::ExePath))
         logLine(std::string("Destination: ") + runner_.text(Text::ExePath));
-    char line[700];
-    std::snprintf(line, sizeof line, "Finished: %d %% / %s", ProgressBar1->value(), toLibrary(Label1->text()).c_str());
+    // The caption on one line, cut to the error channel's 300 characters.
+    char line[300];
+    const QString caption = Label1->text().simplified();
+    std::snprintf(line, sizeof line, "Finished: %d %% / %s", ProgressBar1->value(), toLibrary(caption).c_str());
     logLine(line);
     ports_.reset();
     panels_.clear();

@@ -13,9 +13,20 @@
 // closes the window. With the auto-click flag at 1 the next press follows
 // by itself (at the end of a press, or on the 50 ms timer).
 //
+// Keys: Enter presses the default button (OK), Escape is the end button.
+// The end button (and the window's close box) asks before it stops an
+// installation or uninstallation whose outcome the script has not settled
+// ("sSetResult"); a stop asked for while a phase runs takes effect before
+// its next command or file, and then the script's phase "CancelControls"
+// (when it has one) records what was left and shows the page that says so.
+// An uninstallation asks first whether to remove the product. In the
+// unattended mode ("/auto") every page is confirmed as it stands and every
+// question answered yes.
+//
 // Closing logs the source, destination and progress, and closes the runner
 // and its panels. A close asked for while a phase runs (the end button
 // during "RunAndWait", the library's terminate flag) ends the phase first.
+// The outcome is the program's exit code (exitCode).
 #pragma once
 
 #include "install/install_runner.h"
@@ -57,11 +68,22 @@ public:
     TSetPorts *setPorts() const { return ports_.get(); }
     bool finished() const { return finished_; }
 
+    // The program's exit code once the window has ended: kExitDone when the
+    // installation or uninstallation ran to its end (or the script's
+    // "sSetResult"), kExitFailed when it could not run or the script ended
+    // it ("ExitApplication") or reported a failure, kExitCancelled when the
+    // user stopped it.
+    static constexpr int kExitDone = 0, kExitFailed = 1, kExitCancelled = 3;
+    int exitCode() const { return result_ < 0 ? kExitFailed : result_; }
+    // The end button, Escape and the close box: asks, then stops.
+    void askEnd();
+
     // ---- InstallHost ---------------------------------------------------------
     void windowCommand(Script &script, const char *name) override;
     void showProgress(int32_t percent) override;
     const char *versionText() override { return version_.c_str(); }
     void closeWindow() override;
+    void copying(const char *target) override;
     void processMessages() override;
     void windowControl(int32_t code, int32_t extra) override;
     int32_t bitmapPanel(const BitmapPanelRequest &request) override;
@@ -72,6 +94,7 @@ public:
     // The controls, named as the window's design names them.
     QWidget *PnlPicture, *PnlProgress, *PnlSet, *PnlControl;
     QLabel *Image1, *LabelVerze, *LabelProgress, *Label1;
+    QLabel *LabelFile;  // the file being installed, below the progress bar
     QProgressBar *ProgressBar1;
     QPlainTextEdit *Memo1;
     QGroupBox *RGrpLanguage;
@@ -89,6 +112,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Step counter values.
+    static constexpr int32_t kLanguageStep = 10, kReadMeStep = 11, kRequirementsStep = 12, kFirstPhaseStep = 13;
+    static constexpr int32_t kUninstallStep = 1000, kEndStep = -1000;
+
     void buildControls();
     void layoutPanels();
     void applyLanguage();
@@ -102,6 +129,10 @@ private:
     void onePress();
     void chooseLanguage(int index);
     void finish();
+    bool ask(const QString &text, bool yesByDefault);
+    void stopInstallation();
+    void runCancelPhase();
+    void highlightLanguageGroup(bool focused);
     QPushButton *button(int32_t number) const;
 
     // Window commands (window_commands.cpp).
@@ -124,6 +155,7 @@ private:
     void enableLabel(Script &s);
     void visibleLabel(Script &s);
     void setAutoClick(Script &s);
+    void setResult(Script &s);
     void getPosParam(Script &s);
     void createSetPorts(Script &s);
     void initSetPorts(Script &s);
@@ -147,6 +179,8 @@ private:
     int pressing_ = 0;
     bool closeAsked_ = false;
     bool finished_ = false;
+    int32_t result_ = -1;  // the settled outcome (an exit code); -1 none yet
+    bool asking_ = false;
     uintptr_t sessionWindow_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "window/setup_options.h"
 
+#include "tool/text.h"
+
 #include "tavrolib/c00_frame.h"
 
 #include <cstdlib>
@@ -9,6 +11,12 @@ namespace tavro::setup::window {
 namespace {
 
 bool given(const char *name) { return C00_GetCmdLineParam(name, 3) != nullptr; }
+
+bool unattendedByEnvironment()
+{
+    const auto value = platform::environmentValue(kUnattendedVariable);
+    return value && *value == "1";
+}
 
 std::string folderWithSeparator(const char *value)
 {
@@ -33,6 +41,7 @@ SetupOptions SetupOptions::FromCommandLine()
     o.debug = given("/debug");
     o.deldel = given("/deldel");
     o.test = given("/test");
+    o.unattended = given("/auto") || unattendedByEnvironment();
     const char *path = C00_GetCmdLineParam("/path:", 3);
     const char *debugPath = C00_GetCmdLineParam("/dbgpath:", 3);
     o.pathGiven = path != nullptr;

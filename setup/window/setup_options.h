@@ -9,6 +9,10 @@
 //   /lang:L                              the language letter; no language choice
 //   /$i:N                                restart phase (read by the runner)
 //   /x0:N /y0:N                          window position, values above 0
+//   /auto                                unattended: every page is confirmed
+//                                        as it stands and every question
+//                                        answered yes; also when the
+//                                        environment has TAVRO_SETUP_AUTO=1
 #pragma once
 
 #include <cstdint>
@@ -21,6 +25,7 @@ struct SetupOptions {
     bool debug = false;
     bool deldel = false;
     bool test = false;
+    bool unattended = false;  // "/auto" or TAVRO_SETUP_AUTO=1
     bool pathGiven = false;  // "/path:" (the relaunched copy)
     std::string appFolder;   // from "/path:" or "/dbgpath:", with a trailing separator; empty: none
     char language = 0;       // from "/lang:"; 0 when not given
@@ -29,6 +34,10 @@ struct SetupOptions {
 
     static SetupOptions FromCommandLine();
 };
+
+// The environment variable that asks for the unattended run mode; "/auto"
+// sets it for the programs setup starts (the uninstalling copy).
+inline constexpr const char *kUnattendedVariable = "TAVRO_SETUP_AUTO";
 
 // The letter of "/lang:" in the command-line store, 0 when not given.
 char LanguageParameter();

@@ -90,6 +90,9 @@ int RunSetupProgram(int argc, char **argv)
     // such as offscreen); unattended work has --install and --script.
     if (!tavro::command_line::haveDisplay())
         return tavro::command_line::noDisplay({platform::baseName(self), ""});
+    // The uninstalling copy runs unattended as well.
+    if (options.unattended)
+        qputenv(kUnattendedVariable, "1");
     if (options.uninstall && !options.debug && !options.pathGiven)
         return relaunchForUninstall(self, appFolder);
 
@@ -98,16 +101,18 @@ int RunSetupProgram(int argc, char **argv)
     // The menu entry of the window, for docks and task bars.
     QGuiApplication::setDesktopFileName("tavro-setup");
     C04_SetApplicationTitle("Setup");
+    int code = TSetupForm::kExitFailed;
     try {
         TSetupForm form(options);
         form.exec();
+        code = form.exitCode();
     } catch (const std::exception &error) {
         logLine(std::string("The window failed: ") + error.what(), C16_LEVEL_FATAL);
         C10_UserPanel(0, -1000, -1000, 0, 0, "Setup", error.what(), "OK", nullptr, nullptr, nullptr, 0, 16, 4);
     }
     if (options.deldel && !options.debug && C00_GetWindowsInfo(1, nullptr, nullptr, nullptr, nullptr, nullptr, 0) > 97)
         deleteSelf(self);
-    return 0;
+    return code;
 }
 
 }  // namespace tavro::setup::window

@@ -9,8 +9,10 @@
 // has ended: a running program can delete its own file here. Without a
 // display the window runs offscreen.
 //
-// Returns the exit code: 0, or 1 when no window could run (no script, an
-// installed folder, a relaunch that could not start).
+// Returns the exit code: the window's (0 installed or uninstalled, 1 failed,
+// 3 stopped by the user; see TSetupForm::exitCode), 1 when no window could
+// run (no script, an installed folder, a relaunch that could not start), 0
+// after a conversion or a started relaunch.
 #pragma once
 
 #include <string>

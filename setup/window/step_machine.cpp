@@ -3,6 +3,7 @@
 
 #include "tool/text.h"
 #include "window/comma_text.h"
+#include "window/window_texts.h"
 
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c00_text.h"
@@ -24,9 +25,6 @@ using panels::fromLibraryName;
 
 namespace {
 
-constexpr int32_t kLanguageStep = 10, kReadMeStep = 11, kRequirementsStep = 12, kFirstPhaseStep = 13;
-constexpr int32_t kUninstallStep = 1000, kEndStep = -1000;
-
 void logActivity(const std::string &line) { C16_ErrWatch(0, line.c_str(), C16_LEVEL_ACTIVITY, 0, 1, 1); }
 
 }  // namespace
@@ -35,10 +33,18 @@ void TSetupForm::pressOk()
 {
     if (pressing_ || finished_)
         return;
+    // The unattended mode confirms every page as it stands.
     do {
         autoClick_ = autoClick_ == 1 ? 0 : autoClick_;
         onePress();
-    } while (autoClick_ == 1 && !finished_ && !closeAsked_ && counter_ >= 0);
+    } while ((autoClick_ == 1 || options_.unattended) && !finished_ && !closeAsked_ && counter_ >= 0 &&
+             !runner_.stopRequested());
+    if (runner_.stopRequested()) {
+        runCancelPhase();
+        return;
+    }
+    if (C00_ApplicationTerminateFlag(-1) && result_ < 0)
+        result_ = kExitFailed;
     if (closeAsked_ || counter_ < 0 || C00_ApplicationTerminateFlag(-1))
         close();
 }
@@ -62,8 +68,16 @@ void TSetupForm::onePress()
         BtnKonec->show();
         BtnKonec->setEnabled(true);
         BtnOk->setFocus();
-        counter_ = kUninstallStep;
-        runFirstPhase("UninstallControls");
+        QString product = fromLibrary(runner_.text(Text::AppFullName));
+        if (product.isEmpty())
+            product = fromLibrary(C07_Tx(100));
+        if (options_.unattended || ask(CurrentWindowTexts().remove.arg(product), true)) {
+            counter_ = kUninstallStep;
+            runFirstPhase("UninstallControls");
+        } else {
+            result_ = kExitCancelled;
+            counter_ = kEndStep;
+        }
         step = -1;
     }
     if (step == 0)
@@ -78,9 +92,15 @@ void TSetupForm::onePress()
         runFirstPhase("InstallControls");
     } else if (step > 0) {
         BtnOk->setEnabled(false);
-        // No next phase, or one that came back: the installation ends.
-        if (InstallRunnerRun(runner_, nullptr) <= 0)
+        // No next phase (the end), or one that came back (a failure): the
+        // installation ends.
+        const int32_t ran = InstallRunnerRun(runner_, nullptr);
+        LabelFile->clear();
+        if (ran <= 0 && !runner_.stopRequested()) {
             counter_ = kEndStep;
+            if (result_ < 0)
+                result_ = ran == 0 ? kExitDone : kExitFailed;
+        }
     }
     ++counter_;
     --pressing_;
@@ -96,6 +116,7 @@ void TSetupForm::runFirstPhase(const char *name)
     std::snprintf(line, sizeof line, "The install script has no phase %s: the window closes", name);
     C16_ErrWatch(0, line, C16_LEVEL_SERIOUS, 0, 1, 1);
     counter_ = kEndStep;
+    result_ = kExitFailed;
 }
 
 // Step 0 of an installation: OK shown; the language choice offered or the
@@ -120,6 +141,7 @@ bool TSetupForm::stepStart()
             auto *radio = new QRadioButton(fromLibrary(item), RGrpLanguage);
             radio->setGeometry(12, top + 18 * index, 200, 18);
             languageButtons->addButton(radio, index);
+            radio->installEventFilter(this);
             if (item.size() > 1 && item[1] == letter_)
                 radio->setChecked(true);
             ++index;

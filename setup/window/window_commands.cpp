@@ -3,6 +3,7 @@
 // the interpreter (messages, window control, dialogs).
 #include "window/setup_form.h"
 
+#include "tool/files.h"
 #include "tool/text.h"
 #include "window/picture_window.h"
 
@@ -89,6 +90,7 @@ const std::pair<const char *, TSetupForm::Command> TSetupForm::kCommands[] = {
     {"sEnableLabel", &TSetupForm::enableLabel},
     {"sVisibleLabel", &TSetupForm::visibleLabel},
     {"SetAutoClickButton", &TSetupForm::setAutoClick},
+    {"sSetResult", &TSetupForm::setResult},
     {"sGetPosParamStr", &TSetupForm::getPosParam},
     {"sCreateSetPorts", &TSetupForm::createSetPorts},
     {"sInitSetPorts", &TSetupForm::initSetPorts},
@@ -252,6 +254,14 @@ void TSetupForm::visibleLabel(Script &s)
 
 void TSetupForm::setAutoClick(Script &s) { autoClick_ = s.argInt(0); }
 
+// The outcome the last page reports: 0 done, 3 stopped by the user, any
+// other value failed. The end button then closes without a question.
+void TSetupForm::setResult(Script &s)
+{
+    const int32_t code = s.argInt(0);
+    result_ = code == kExitDone || code == kExitCancelled ? code : kExitFailed;
+}
+
 void TSetupForm::getPosParam(Script &s)
 {
     char text[80];
@@ -297,6 +307,13 @@ void TSetupForm::showProgress(int32_t percent)
 }
 
 void TSetupForm::processMessages() { QApplication::processEvents(); }
+
+void TSetupForm::copying(const char *target)
+{
+    const QString name = fromLibraryName(platform::baseName(target).c_str());
+    LabelFile->setText(LabelFile->fontMetrics().elidedText(name, Qt::ElideMiddle, LabelFile->width()));
+    processMessages();
+}
 
 void TSetupForm::windowControl(int32_t code, int32_t)
 {

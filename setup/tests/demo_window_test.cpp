@@ -1,0 +1,227 @@
+// The demo product in the setup window, in the test process on the
+// offscreen platform: its pages (welcome and language, destination,
+// progress, the last page, the uninstallation's question and the list of
+// what it removed), a destination chosen elsewhere, and installations
+// stopped at several points that the uninstallation then removes whole.
+// Screenshots of every page go to screenshots/setup_demo_*.png.
+#include "window_fixture.h"
+
+#include "tavrolib/c17_registry.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tavro::setup::test::WindowTest;
+
+class DemoWindow : public WindowTest {
+protected:
+    DemoWindow()
+    {
+        fs::copy(SETUP_DEMO_SOURCE, source(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    std::string app(const std::string &relative = "") const { return path("opt/TAVRO/demotools/" + relative); }
+    std::string label() const { return form->Label1->text().toStdString(); }
+
+    // Clicks the end button when the window shows `file` as the one being
+    // installed (from inside the copy); the question is answered yes.
+    void endWhenCopying(const std::string &file)
+    {
+        answer(true);
+        clicker = std::make_unique<QTimer>();
+        QObject::connect(clicker.get(), &QTimer::timeout, [this, file] {
+            if (!form || form->LabelFile->text().toStdString() != file)
+                return;
+            clicker->stop();
+            form->BtnKonec->click();
+        });
+        clicker->start(0);
+    }
+
+    // Uninstalls unattended, in place.
+    void uninstall()
+    {
+        auto &window = show("/uninstall /auto /path:" + source());
+        EXPECT_TRUE(window.finished());
+        EXPECT_EQ(window.exitCode(), 0);
+    }
+
+    // What the product left in the root: its files and folders anywhere but
+    // in the installation source, the user's own settings and logs (which
+    // the uninstallation keeps on purpose) and the registry store's files.
+    std::vector<std::string> leftovers() const
+    {
+        std::vector<std::string> found;
+        for (const auto &entry : fs::recursive_directory_iterator(root.path())) {
+            const std::string p = entry.path().string();
+            const std::string relative = p.substr(root.path().size() + 1);
+            if (relative.starts_with("source") || relative.starts_with("plain.sqs") ||
+                relative.starts_with("home/.config/TAVRO/demotools") || relative.starts_with("var/lib/tavro/registry"))
+                continue;
+            if (relative.find("demotools") != std::string::npos || relative.find("grantor") != std::string::npos)
+                found.push_back(relative);
+        }
+        return found;
+    }
+
+    std::unique_ptr<QTimer> clicker;
+};
+
+// A value of the product's registration: 0x18001 its uninstall command,
+// 0x208002 its folder.
+std::string registered(int32_t which)
+{
+    char value[300] = {};
+    C17_GetSetDelRegister(TAVRO_REG_READ, which, nullptr, value, sizeof value, nullptr, "TAVRO", 0, "demotools", 0);
+    return value;
+}
+
+TEST_F(DemoWindow, EveryPageOfAnInstallationAndAnUninstallation)
+{
+    auto &form = show();
+    ASSERT_TRUE(form.RGrpLanguage->isVisible());
+    EXPECT_TRUE(form.Label1->isVisible());
+    EXPECT_EQ(label(), "Welcome to the installation of TAVRO Demo Tools.");
+    screenshot(form, "demo_language");
+
+    press();
+    ASSERT_EQ(form.stepCounter(), 14);
+    EXPECT_TRUE(form.Label1->isVisible());
+    EXPECT_TRUE(label().starts_with("TAVRO Demo Tools will be installed into the folder below."));
+    auto *destination = form.inputPanels().file(1);
+    ASSERT_TRUE(destination && destination->isVisible());
+    EXPECT_EQ(destination->Edit1->text().toStdString(), app());
+    EXPECT_EQ(form.BtnOk->text().toStdString(), "Install");
+    EXPECT_FALSE(fs::exists(app()));  // nothing happens before Install
+    screenshot(form, "demo_destination");
+
+    auto progress = std::make_unique<QTimer>();
+    bool shot = false;
+    QObject::connect(progress.get(), &QTimer::timeout, [&] {
+        if (shot || form.LabelFile->text() != "tavroinfo")
+            return;
+        shot = true;
+        EXPECT_EQ(label(), "Installing TAVRO Demo Tools into " + app());
+        EXPECT_TRUE(form.ProgressBar1->isVisible());
+        screenshot(form, "demo_progress");
+    });
+    progress->start(0);
+    press();
+    EXPECT_TRUE(shot);
+    EXPECT_TRUE(label().starts_with("TAVRO Demo Tools is installed in " + app() + "\n\ngrantor and tavroinfo"));
+    EXPECT_EQ(form.ProgressBar1->value(), 100);
+    EXPECT_EQ(form.BtnOk->text().toStdString(), "Finish");
+    EXPECT_EQ(form.LabelFile->text().toStdString(), "");
+    EXPECT_TRUE(fs::exists(app("grantor")));
+    screenshot(form, "demo_finished");
+    // The outcome is settled: the end button closes without a question.
+    form.BtnKonec->click();
+    settle();
+    EXPECT_TRUE(form.finished());
+    EXPECT_EQ(form.exitCode(), 0);
+    EXPECT_EQ(question, "");
+
+    answer(true, "demo_question_remove");
+    auto &removal = show("/uninstall /path:" + source());
+    EXPECT_EQ(question, "Remove TAVRO Demo Tools from this computer?");
+    EXPECT_TRUE(label().starts_with("TAVRO Demo Tools was removed from this computer:\n- the program folder " + app()));
+    EXPECT_NE(label().find("Your own settings and logs stay in " + path("home/.config/TAVRO/demotools/")),
+              std::string::npos);
+    EXPECT_EQ(removal.BtnOk->text().toStdString(), "Close");
+    screenshot(removal, "demo_removed");
+    press();
+    EXPECT_TRUE(removal.finished());
+    EXPECT_EQ(removal.exitCode(), 0);
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    EXPECT_EQ(registered(0x18001), "");
+}
+
+TEST_F(DemoWindow, ThePagesInCzech)
+{
+    auto &form = show("/lang:C");
+    EXPECT_TRUE(label().starts_with("TAVRO Demo Tools se nainstaluje do složky níže."));
+    EXPECT_EQ(form.BtnOk->text().toStdString(), "Instalovat");
+    EXPECT_EQ(form.BtnKonec->text().toStdString(), "Konec");
+    screenshot(form, "demo_destination_C");
+    press();
+    EXPECT_TRUE(label().starts_with("TAVRO Demo Tools je nainstalován ve složce " + app()));
+    EXPECT_EQ(form.BtnOk->text().toStdString(), "Dokončit");
+}
+
+TEST_F(DemoWindow, AFolderChosenElsewhereGetsTheProductsFolderAndIsRemovedAgain)
+{
+    auto &form = show("/lang:E");
+    form.inputPanels().file(1)->Edit1->setText(QString::fromStdString(path("apps")));
+    press();
+    EXPECT_TRUE(fs::exists(path("apps/demotools/grantor")));
+    EXPECT_FALSE(fs::exists(app()));
+    EXPECT_TRUE(label().starts_with("TAVRO Demo Tools is installed in " + path("apps/demotools/")));
+    press();
+    EXPECT_EQ(form.exitCode(), 0);
+    uninstall();
+    EXPECT_FALSE(fs::exists(path("apps/demotools")));
+    EXPECT_TRUE(fs::exists(path("apps")));  // the user's folder stays
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+}
+
+TEST_F(DemoWindow, AFolderThatCannotBeMadeEndsOnAFailurePage)
+{
+    tavro::test::writeFile(path("opt/TAVRO"), "a file where the folder would be");
+    auto &form = show("/lang:E");
+    press();
+    EXPECT_TRUE(label().starts_with("The folder cannot be created: " + app()));
+    EXPECT_EQ(form.BtnOk->text().toStdString(), "Close");
+    screenshot(form, "demo_failed");
+    press();
+    EXPECT_TRUE(form.finished());
+    EXPECT_EQ(form.exitCode(), 1);
+    EXPECT_EQ(registered(0x18001), "");
+}
+
+// Stopped on the destination page (nothing is installed yet), before the
+// first program, between the programs, among the language files and in the
+// documents' tree: what was copied is registered as partly installed, and
+// the uninstallation removes all of it.
+TEST_F(DemoWindow, AStoppedInstallationIsRegisteredAndTheUninstallationRemovesIt)
+{
+    for (const std::string &point : {"", "grantor", "tavroinfo", "grantor#C.lng", "README.txt"}) {
+        SCOPED_TRACE("stopped at " + (point.empty() ? std::string("the destination page") : point));
+        auto &form = show("/lang:E");
+        if (point.empty()) {
+            answer(true);
+            form.BtnKonec->click();
+        } else {
+            endWhenCopying(point);
+            form.pressOk();
+        }
+        settle();
+        EXPECT_EQ(question, "Stop the installation?");
+        EXPECT_EQ(form.exitCode(), 3);
+        if (point.empty()) {
+            EXPECT_EQ(label(), "The installation was stopped before any file was copied. Nothing was installed.");
+            EXPECT_EQ(registered(0x18001), "");
+        } else {
+            EXPECT_TRUE(label().starts_with("The installation was stopped."));
+            EXPECT_NE(registered(0x18001), "");
+            EXPECT_EQ(registered(0x208002), app());
+        }
+        EXPECT_FALSE(fs::exists(app("install.log")) && point != "README.txt");
+        if (point == "tavroinfo") {
+            EXPECT_TRUE(fs::exists(app("grantor")));
+            EXPECT_FALSE(fs::exists(app("tavroinfo")));
+            screenshot(form, "demo_stopped");
+        }
+        press();
+        EXPECT_TRUE(form.finished());
+        uninstall();
+        EXPECT_EQ(leftovers(), std::vector<std::string>{});
+        EXPECT_EQ(registered(0x18001), "");
+        EXPECT_EQ(registered(0x208002), "");
+    }
+}
+
+}  // namespace
