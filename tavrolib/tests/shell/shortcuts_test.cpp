@@ -81,6 +81,11 @@ TEST_F(ShortcutTest, EveryTextComesBackAsItWasWritten)
         EXPECT_EQ(texts(file, 5), "");
         EXPECT_EQ(texts(file, -1), "");
     }
+    // Whatever the texts, desktops accept the entries.
+    for (const auto &entry : fs::directory_iterator(menu))
+        if (auto complaints = tavro::test::desktopEntryComplaints(entry.path().string())) {
+            EXPECT_EQ(*complaints, "") << readFile(entry.path());
+        }
 }
 
 TEST_F(ShortcutTest, TheEntryStartsTheTargetWithItsArguments)
