@@ -57,8 +57,8 @@ TAVRO_API void C11_CoUninitialize(void);
 
 /* Writes a shortcut: the freedesktop desktop entry `folder`/`name`.desktop
  * (where a Windows program writes `name`.lnk), an application entry that
- * starts `target` with `arguments` in `workingFolder`, with `description`
- * as its comment. `folder` may end with '/' or '\'; the entry's path has at
+ * starts `target` with `arguments` in `workingFolder` (when that is an
+ * absolute path of this system), with `description` as its comment. `folder` may end with '/' or '\'; the entry's path has at
  * most 260 characters. Texts are in the library's code page; the entry is
  * UTF-8 and executable (mode 0755), as desktops want before they start it.
  * Its icon: `iconFile` when it is an image file (a relative path is taken
