@@ -1,8 +1,11 @@
 // `setup --install` as a real child process: an installation killed with
 // SIGKILL at random moments leaves every file old or new and completes when
 // run again, a chain of phases that comes back to one already run stops
-// with an error, and the demo product installs and uninstalls.
+// with an error, and the demo product installs (with its shortcuts) and
+// uninstalls, leaving the registry store as it was.
 #include "support/child_process.h"
+#include "support/desktop_entries.h"
+#include "support/registry_walk.h"
 #include "support/temp_root.h"
 #include "support/test_files.h"
 
@@ -165,14 +168,26 @@ TEST(InstallProgram, TheDemoProductInstallsAndUninstalls)
     const std::string app = root.path() + "/opt/TAVRO/demotools/";
     const std::string user = root.path() + "/home/.config/TAVRO/demotools/";
     const std::string shortcut = root.path() + "/home/Desktop/TAVRO grantor.desktop";
+    const std::string menuEntry = root.path() + "/home/.local/share/applications/TAVRO grantor.desktop";
+    const std::vector<std::string> storeBefore = tavro::test::registryStore();
     ASSERT_EQ(runSetup({"--install", script}), 0);
     for (const char *file : {"grantor", "tavroinfo", "grantor#E.lng", "grantor#C.lng", "README.txt", "install.log"})
         EXPECT_TRUE(fs::exists(app + file)) << file;
     EXPECT_EQ(readFile(app + "grantor"), readFile(std::string(SETUP_DEMO_SOURCE) + "/bin/grantor"));
     EXPECT_NE(readFile(user + "demotools@u.ini").find("User=nobody"), std::string::npos);
-    EXPECT_NE(readFile(shortcut).find(app + "grantor"), std::string::npos);
-    EXPECT_EQ(readFile(shortcut).find("/action:"), std::string::npos);  // grantor opens its window
+    // grantor opens its window: the entries pass no switches.
+    EXPECT_EQ(readFile(shortcut).find("/action:"), std::string::npos);
+    // On the desktop and in the applications menu: entries desktops start.
+    for (const std::string &entry : {shortcut, menuEntry}) {
+        EXPECT_NE(readFile(entry).find("\nExec=\"" + app + "grantor\"\n"), std::string::npos) << readFile(entry);
+        EXPECT_NE(readFile(entry).find("\nIcon=tavro-grantor\n"), std::string::npos) << readFile(entry);
+        EXPECT_EQ(fs::status(entry).permissions(), fs::perms(0755)) << entry;
+        if (auto complaints = tavro::test::desktopEntryComplaints(entry)) {
+            EXPECT_EQ(*complaints, "") << entry;
+        }
+    }
     EXPECT_EQ(registered(0x208002), app);
+    EXPECT_NE(tavro::test::registryStore(), storeBefore);
     EXPECT_NE(registered(0x18001).find("setup /uninstall"), std::string::npos);
     EXPECT_NE(readFile(app + "install.log").find("[2026/12/13] 1.0.0"), std::string::npos);
 
@@ -185,10 +200,11 @@ TEST(InstallProgram, TheDemoProductInstallsAndUninstalls)
     ASSERT_EQ(runSetup({"--install", script, "--uninstall"}), 0);
     EXPECT_FALSE(fs::exists(app));
     EXPECT_FALSE(fs::exists(shortcut));
+    EXPECT_FALSE(fs::exists(menuEntry));
     EXPECT_FALSE(fs::exists(root.path() + "/opt/TAVRO/_shared"));
     EXPECT_FALSE(fs::exists(root.path() + "/var/lib/TAVRO/demotools"));
-    EXPECT_EQ(registered(0x208002), "");
-    EXPECT_EQ(registered(0x18001), "");
+    // Nothing of the product is left in the registry store.
+    EXPECT_EQ(tavro::test::registryStore(), storeBefore);
     EXPECT_NE(readFile(user + "demotools@u.ini").find("User=doctor"), std::string::npos);  // the user's data
     EXPECT_NE(readFile(user + "install.log").find(":: UNINSTALLED"), std::string::npos);
 }

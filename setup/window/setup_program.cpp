@@ -1,5 +1,6 @@
 #include "window/setup_program.h"
 
+#include "install/uninstall_relaunch.h"
 #include "script/loading.h"
 #include "window/language_conversion.h"
 #include "window/setup_form.h"
@@ -12,10 +13,8 @@
 
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c00_system.h"
-#include "tavrolib/c02_appcontrol.h"
 #include "tavrolib/c04_paths.h"
 #include "tavrolib/c10_panels.h"
-#include "tavrolib/c11_shell.h"
 #include "tavrolib/c16_errors.h"
 
 #include <QApplication>
@@ -36,25 +35,6 @@ int refuse(const std::string &text)
     return 1;
 }
 
-// Copies the program and its manifest into the temporary folder and starts
-// the copy there. 1 when it could not be started.
-int relaunchForUninstall(const std::string &self, const std::string &appFolder)
-{
-    const std::string temporary = C11_GetSpecialFolders(C11_FOLDER_TEMPORARY);
-    const std::string copy = temporary + platform::baseName(self);
-    platform::copyFile(self, copy, true);
-    if (platform::fileStatus(self + ".manifest").exists())
-        platform::copyFile(self + ".manifest", copy + ".manifest", true);
-    const std::string command = RelaunchCommandLine(copy, appFolder);
-    logLine("Uninstall from a copy: " + command, C16_LEVEL_ACTIVITY);
-    TavroProcess process = 0;
-    TavroWindow window = 0;
-    if (C02_ApplRun4(command.c_str(), 0, &process, &window, 0, nullptr, 0) != 0)
-        return 0;
-    logLine("The uninstalling copy could not be started: " + command, C16_LEVEL_SERIOUS);
-    return 1;
-}
-
 void deleteSelf(const std::string &self)
 {
     platform::removeFile(self);
@@ -62,11 +42,6 @@ void deleteSelf(const std::string &self)
 }
 
 }  // namespace
-
-std::string RelaunchCommandLine(const std::string &copy, const std::string &appFolder)
-{
-    return "\"" + copy + "\" /uninstall /path:\"" + appFolder + "\" /deldel";
-}
 
 int RunSetupProgram(int argc, char **argv)
 {
@@ -94,7 +69,7 @@ int RunSetupProgram(int argc, char **argv)
     if (options.unattended)
         qputenv(kUnattendedVariable, "1");
     if (options.uninstall && !options.debug && !options.pathGiven)
-        return relaunchForUninstall(self, appFolder);
+        return RelaunchForUninstall(self, appFolder);
 
     QApplication application(argc, argv);
     QApplication::setApplicationName("Setup");

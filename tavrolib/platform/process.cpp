@@ -230,6 +230,33 @@ std::optional<int32_t> processExitCode(pid_t pid)
     return std::nullopt;
 }
 
+std::optional<ProcessEnd> waitForExit(pid_t pid)
+{
+    Children &known = children();
+    {
+        std::lock_guard lock(known.mutex);
+        if (auto it = known.ended.find(pid); it != known.ended.end())
+            return ProcessEnd{it->second, 0};
+        if (pid <= 0 || !known.running.count(pid))
+            return std::nullopt;
+    }
+    // The lock is not held while waiting: other threads may still ask about
+    // their children, and one that reaps this child first leaves its code.
+    int status = 0;
+    pid_t reaped;
+    do
+        reaped = ::waitpid(pid, &status, 0);
+    while (reaped < 0 && errno == EINTR);
+    std::lock_guard lock(known.mutex);
+    if (reaped != pid) {
+        auto it = known.ended.find(pid);
+        return it == known.ended.end() ? std::nullopt : std::optional(ProcessEnd{it->second, 0});
+    }
+    known.running.erase(pid);
+    known.ended[pid] = exitCodeOf(status);
+    return WIFSIGNALED(status) ? ProcessEnd{0, WTERMSIG(status)} : ProcessEnd{WEXITSTATUS(status), 0};
+}
+
 bool terminateProcess(pid_t pid)
 {
     return pid > 0 && ::kill(pid, SIGKILL) == 0;

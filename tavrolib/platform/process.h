@@ -49,6 +49,17 @@ bool processRunning(pid_t pid);
 // signal), for any other process 0. Nothing when pid names no process.
 std::optional<int32_t> processExitCode(pid_t pid);
 
+// How a child process ended: its exit status, or the signal that killed it.
+struct ProcessEnd {
+    int32_t exitCode = 0;  // the exit status; 0 when a signal ended it
+    int signal = 0;        // the signal that killed it; 0 when it exited
+};
+
+// Blocks until the child `pid` started by spawnProcess ends, and reaps it;
+// its exit code stays known to processExitCode. Nothing for a process that
+// is no such child (or was reaped already without our record of it).
+std::optional<ProcessEnd> waitForExit(pid_t pid);
+
 // Kills `pid` at once. False when it could not be signalled.
 bool terminateProcess(pid_t pid);
 

@@ -14,6 +14,10 @@ using tavro::text::view;
 
 namespace {
 
+// The product key's value that names the program of its App Paths key, so
+// that a removal without the program's path finds that key.
+constexpr const char *kProgramFileValue = "exefile";
+
 struct Program {
     Registration names;
     std::string exePath, dbPath, sharedFolder, serviceFolder;
@@ -63,11 +67,13 @@ std::vector<Write> registrationWrites(const Program &p)
     text(productKey(r), "exepath", folderOf(p.exePath));
     if (!p.dbPath.empty())
         text(productKey(r), "dbpath", p.dbPath);
-    if (std::string appPaths = appPathsKey(p.exePath); !appPaths.empty()) {
+    const std::string programFile = programFileOf(p.exePath);
+    if (std::string appPaths = appPathsKey(programFile); !appPaths.empty()) {
         std::string list = p.exePath;
         for (const std::string *part : {&p.sharedFolder, &p.serviceFolder})
             if (!part->empty())
                 list += ";" + *part;
+        text(productKey(r), kProgramFileValue, programFile);
         text(appPaths, "", p.exePath);
         text(appPaths, "Path", list);
     }
@@ -107,15 +113,61 @@ bool removeLeaf(Key &hive, const std::string &path, const Key *key)
     return key && key->children().empty() && removeKey(hive, wide(path));
 }
 
+// Removes the keys above `path` that are left without sub-keys and values,
+// so that a removed registration leaves no empty key it made.
+bool removeEmptyParents(Key &hive, std::string path)
+{
+    bool changed = false;
+    for (std::size_t cut = path.rfind('\\'); cut != std::string::npos; cut = path.rfind('\\')) {
+        path.resize(cut);
+        const Key *key = findKey(hive, wide(path));
+        if (!key || !key->children().empty() || !key->values().empty())
+            break;
+        changed |= removeKey(hive, wide(path));
+    }
+    return changed;
+}
+
+bool removeLeafAndEmptyParents(Key &hive, const std::string &path)
+{
+    if (!removeLeaf(hive, path, findKey(hive, wide(path))))
+        return false;
+    removeEmptyParents(hive, path);
+    return true;
+}
+
+std::string textOf(const Key *key, const char *name)
+{
+    const Value *value = key ? key->value(wide(name)) : nullptr;
+    return value && (value->type == kText || value->type == kExpandText) ? readableData(*value) : std::string();
+}
+
+// The App Paths key of the registration: the one of the program path when
+// it is given; otherwise the one the product key names, as long as it
+// still names this product's program (another product may have
+// registered a program of the same name since).
+std::string registeredAppPathsKey(const Key &hive, const Program &p)
+{
+    if (!p.exePath.empty())
+        return appPathsKey(programFileOf(p.exePath));
+    const Key *product = findKey(hive, wide(productKey(p.names)));
+    const std::string file = textOf(product, kProgramFileValue), key = appPathsKey(file);
+    if (key.empty() || textOf(findKey(hive, wide(key)), "") != textOf(product, "exepath") + file)
+        return {};
+    return key;
+}
+
 void removeRegistration(const Program &p)
 {
     const Registration &r = p.names;
-    std::string appPaths = appPathsKey(p.exePath);
+    std::string appPaths = registeredAppPathsKey(readHive(Hive::Machine), p);
     for (const std::string &key : {sharedKey(r), serviceKey(r), productKey(r), companyKey(r), appPaths, uninstallKey(r)})
         if (!key.empty())
             tavro::hooks::forbiddenWriteWarning(key, "AppRegDel", TAVRO_HKEY_LOCAL_MACHINE);
     updateHive(Hive::Machine, [&](Key &hive) {
         bool changed = false;
+        // Found again under the lock: another program may have changed it.
+        appPaths = registeredAppPathsKey(hive, p);
         for (const std::string &path : {sharedKey(r), serviceKey(r)}) {
             Key *key = findKey(hive, wide(path));
             if (!key)
@@ -129,10 +181,10 @@ void removeRegistration(const Program &p)
             changed |= removeLeaf(hive, productKey(r), product);
         const Key *company = findKey(hive, wide(companyKey(r)));
         if (company && company->values().empty())
-            changed |= removeLeaf(hive, companyKey(r), company);
+            changed |= removeLeafAndEmptyParents(hive, companyKey(r));
         if (!appPaths.empty())
-            changed |= removeLeaf(hive, appPaths, findKey(hive, wide(appPaths)));
-        changed |= removeLeaf(hive, uninstallKey(r), findKey(hive, wide(uninstallKey(r))));
+            changed |= removeLeafAndEmptyParents(hive, appPaths);
+        changed |= removeLeafAndEmptyParents(hive, uninstallKey(r));
         return changed;
     });
 }

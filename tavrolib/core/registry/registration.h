@@ -24,7 +24,10 @@ std::string sharedKey(const Registration &r);   // SOFTWARE\<company>\_shared
 std::string serviceKey(const Registration &r);  // SOFTWARE\<company>\_service
 std::string productKey(const Registration &r);  // SOFTWARE\<company>\<product>
 std::string uninstallKey(const Registration &r);
-std::string appPathsKey(std::string_view exePath);  // empty when exePath names no file
+// The program's file name: the part of exePath after its last separator.
+std::string programFileOf(std::string_view exePath);
+// The App Paths key of a program file; empty for an empty name.
+std::string appPathsKey(std::string_view programFile);
 
 // <company>_<product> with blanks turned into 'A': the program's value in
 // the _shared and _service keys.

@@ -65,11 +65,15 @@ std::string uninstallKey(const Registration &r)
     return std::string(kWindowsKey) + "Uninstall\\" + r.company + " " + r.product;
 }
 
-std::string appPathsKey(std::string_view exePath)
+std::string programFileOf(std::string_view exePath)
 {
     std::size_t slash = exePath.find_last_of("/\\");
-    std::string_view file = slash == std::string_view::npos ? exePath : exePath.substr(slash + 1);
-    return file.empty() ? std::string() : std::string(kWindowsKey) + "App Paths\\" + std::string(file);
+    return std::string(slash == std::string_view::npos ? exePath : exePath.substr(slash + 1));
+}
+
+std::string appPathsKey(std::string_view programFile)
+{
+    return programFile.empty() ? std::string() : std::string(kWindowsKey) + "App Paths\\" + std::string(programFile);
 }
 
 std::string programValueName(const Registration &r)

@@ -57,11 +57,18 @@ TAVRO_API void C11_CoUninitialize(void);
 
 /* Writes a shortcut: the freedesktop desktop entry `folder`/`name`.desktop
  * (where a Windows program writes `name`.lnk), an application entry that
- * starts `target` with `arguments` in `workingFolder`, with `description`
- * as its comment and `iconFile` as its icon. `folder` may end with '/' or
- * '\'; the entry's path has at most 260 characters. Texts are in the
- * library's code page; the entry is UTF-8. `arguments`, `iconFile`,
- * `workingFolder` and `description` may be null.
+ * starts `target` with `arguments` in `workingFolder` (when that is an
+ * absolute path of this system), with `description` as its comment. `folder` may end with '/' or '\'; the entry's path has at
+ * most 260 characters. Texts are in the library's code page; the entry is
+ * UTF-8 and executable (mode 0755), as desktops want before they start it.
+ * Its icon: `iconFile` when it is an image file (a relative path is taken
+ * in the target's folder) or an icon-theme name (a bare name without an
+ * image extension that names no file there); otherwise an image beside the
+ * program (`iconFile` when it names another file, else `target`) with the
+ * program's name, else the suite's icon "tavro-setup". The shortcut in
+ * the special folder 1002 or 1003 (or a folder below) is an entry of the
+ * applications menu. `arguments`, `iconFile`, `workingFolder` and
+ * `description` may be null.
  * Returns 0 when the entry was written, and also when `target`, `folder` or
  * `name` is null or empty (nothing is written then); -1 when a name holds a
  * path separator, the path is too long or the entry cannot be written. */

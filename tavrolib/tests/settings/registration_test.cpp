@@ -1,3 +1,4 @@
+#include "support/registry_walk.h"
 #include "support/temp_root.h"
 #include "tavrolib/c17_registry.h"
 
@@ -102,7 +103,38 @@ TEST_F(Registration, ProductKeyWithValuesStaysWhenAVersionIsGiven)
                              nullptr, nullptr, nullptr, nullptr, nullptr, -1, -1);
     EXPECT_TRUE(keyExists("SOFTWARE\\TAVRO", "Kartex Plus"));
     EXPECT_FALSE(keyExists("SOFTWARE\\TAVRO", "_shared"));
-    EXPECT_TRUE(keyExists("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths", "kartex"));  // no exe path given
+    // Without the exe path the product key names the App Paths key.
+    EXPECT_FALSE(keyExists("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths", "kartex"));
+}
+
+// A removal as an uninstallation makes it (no exe path, no version) leaves
+// the store as it was before the registration: other programs' keys stay,
+// and no key the registration made is left, empty or not.
+TEST_F(Registration, RemovalWithoutExePathLeavesTheStoreAsBefore)
+{
+    ASSERT_TRUE(C17_SetRegistryItemStr(HKLM, "SOFTWARE\\Other\\x", "v", "1"));
+    ASSERT_TRUE(C17_SetRegistryItemStr(TAVRO_HKEY_CURRENT_USER, "SOFTWARE\\TAVRO\\Kartex Plus", "user", "u"));
+    const std::vector<std::string> before = tavro::test::registryStore();
+    registerKartex();
+    ASSERT_TRUE(keyExists("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths", "kartex"));
+    ASSERT_TRUE(C17_SetApplicationInfo("TAVRO", "Kartex Plus", "Kartex Plus", nullptr));
+    C17_RegisterApplication2(TAVRO_REGISTER_REMOVE, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                             nullptr, nullptr, nullptr, nullptr, nullptr, -1, -1);
+    EXPECT_EQ(tavro::test::registryStore(), before);
+}
+
+// The App Paths key goes with the product that registered it, not with a
+// product whose program of the same name registered it since.
+TEST_F(Registration, AnAppPathsKeyTakenOverByAnotherProductStays)
+{
+    registerKartex();
+    C17_RegisterApplication2(0, "TAVRO", "Kartex Lite", "Kartex Lite", "", "/opt/TAVRO/lite/kartex", nullptr, nullptr,
+                             nullptr, nullptr, nullptr, nullptr, nullptr, -1, -1);
+    ASSERT_TRUE(C17_SetApplicationInfo("TAVRO", "Kartex Plus", "Kartex Plus", nullptr));
+    C17_RegisterApplication2(TAVRO_REGISTER_REMOVE, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                             nullptr, nullptr, nullptr, nullptr, nullptr, -1, -1);
+    EXPECT_FALSE(keyExists("SOFTWARE\\TAVRO", "Kartex Plus"));
+    EXPECT_EQ(getStr(kAppPaths, ""), "/opt/TAVRO/lite/kartex");
 }
 
 TEST_F(Registration, NothingIsWrittenWithoutExePathOrCompany)

@@ -1,5 +1,6 @@
 // Module C11: shortcuts written as desktop entries and read back, desktop
 // entries of other programs, Windows .lnk files copied to this system.
+#include "support/desktop_entries.h"
 #include "support/temp_root.h"
 #include "tavrolib/c00_files.h"
 #include "tavrolib/c11_shell.h"
@@ -80,6 +81,11 @@ TEST_F(ShortcutTest, EveryTextComesBackAsItWasWritten)
         EXPECT_EQ(texts(file, 5), "");
         EXPECT_EQ(texts(file, -1), "");
     }
+    // Whatever the texts, desktops accept the entries.
+    for (const auto &entry : fs::directory_iterator(menu))
+        if (auto complaints = tavro::test::desktopEntryComplaints(entry.path().string())) {
+            EXPECT_EQ(*complaints, "") << readFile(entry.path());
+        }
 }
 
 TEST_F(ShortcutTest, TheEntryStartsTheTargetWithItsArguments)
@@ -101,6 +107,43 @@ TEST_F(ShortcutTest, TheEntryStartsTheTargetWithItsArguments)
     EXPECT_NE(czech.find("\nName=\xC5\xA0\n"), std::string::npos) << czech;
     EXPECT_EQ(czech.find("\nPath="), std::string::npos);
     EXPECT_EQ(czech.find("\nComment="), std::string::npos);
+}
+
+// Desktops start an entry that passes their checks and may be executed, and
+// show its icon: the one given, the program's own, else the suite's.
+TEST_F(ShortcutTest, EntriesAreValidExecutableAndCarryAnIcon)
+{
+    const std::string app = root.path() + "/opt/app/";
+    fs::create_directories(app);
+    for (const char *file : {"tool", "tool.png", "other", "other.svg", "plain"})
+        writeFile(app + file, "x");
+    struct Case {
+        const char *what, *target, *iconFile, *icon;
+    };
+    const Case cases[] = {
+        {"an image file", "plain", "/usr/share/pixmaps/app.png", "/usr/share/pixmaps/app.png"},
+        {"an icon-theme name", "plain", "tavro-grantor", "tavro-grantor"},
+        {"an image beside the target", "plain", "logo.xpm", "@logo.xpm"},
+        {"the program's own image", "tool", nullptr, "@tool.png"},
+        {"another program's image", "plain", "other", "@other.svg"},
+        {"a Windows icon file", "plain", "C:\\App\\app.ico", "tavro-setup"},
+        {"a program without an image", "plain", nullptr, "tavro-setup"},
+        {"a target along PATH, a relative image", "", "logo.png", "tavro-setup"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string target = *c.target ? app + c.target : "grantor";
+        ASSERT_EQ(C11_CreateShortcut2(target.c_str(), menu.c_str(), "App", app.c_str(), "Starts the app", "/a:1 \"b c\"",
+                                      c.iconFile, 0),
+                  0);
+        const std::string file = menu + "App.desktop";
+        const std::string icon = c.icon[0] == '@' ? app + (c.icon + 1) : c.icon;
+        EXPECT_NE(readFile(file).find("\nIcon=" + icon + "\n"), std::string::npos) << readFile(file);
+        EXPECT_EQ(fs::status(file).permissions(), fs::perms(0755));
+        if (auto complaints = tavro::test::desktopEntryComplaints(file)) {
+            EXPECT_EQ(*complaints, "") << readFile(file);
+        }
+    }
 }
 
 TEST_F(ShortcutTest, AFolderWithOrWithoutItsSeparatorGivesTheSameFile)

@@ -58,6 +58,36 @@ TEST(Processes, ReportExitCodesOfTheirChildren)
     EXPECT_EQ(processExitCode(getpid()), kStillActive);  // not our child, but alive
 }
 
+// Waiting for a child gives how it ended: an exit status or a signal, and
+// nothing for a process that is no child of ours.
+TEST(Processes, WaitForTheirEnd)
+{
+    struct Case {
+        Words words;
+        int32_t exitCode;
+        int signal;
+    } const cases[] = {
+        {{"sh", "-c", "exit 3"}, 3, 0},
+        {{"true"}, 0, 0},
+        {{"sh", "-c", "kill -TERM $$"}, 0, 15},
+    };
+    for (const Case &c : cases) {
+        pid_t child = spawnProcess(c.words);
+        ASSERT_NE(child, 0);
+        std::optional<ProcessEnd> end = waitForExit(child);
+        ASSERT_TRUE(end) << c.words.back();
+        EXPECT_EQ(end->exitCode, c.exitCode) << c.words.back();
+        EXPECT_EQ(end->signal, c.signal) << c.words.back();
+        EXPECT_EQ(processExitCode(child), c.signal ? 128 + c.signal : c.exitCode);
+    }
+    pid_t reaped = spawnProcess({"sh", "-c", "exit 4"});
+    ASSERT_TRUE(waitForProcessEnd(reaped, std::chrono::seconds(10)));
+    ASSERT_TRUE(waitForExit(reaped));
+    EXPECT_EQ(waitForExit(reaped)->exitCode, 4);  // reaped before, its code kept
+    EXPECT_FALSE(waitForExit(getppid()));
+    EXPECT_FALSE(waitForExit(0));
+}
+
 TEST(Processes, StartOnlyWhatExists)
 {
     EXPECT_EQ(spawnProcess({}), 0);

@@ -21,6 +21,8 @@ namespace {
 constexpr std::string_view kGroup = "[Desktop Entry]";
 constexpr std::string_view kTargetKey = "X-Tavro-Target";
 constexpr std::string_view kArgumentsKey = "X-Tavro-Arguments";
+constexpr std::string_view kWorkingFolderKey = "X-Tavro-Working-Folder";
+constexpr std::string_view kIconFileKey = "X-Tavro-Icon-File";
 constexpr std::string_view kIconIndexKey = "X-Tavro-Icon-Index";
 
 // A value as a desktop entry writes it: no line breaks, no leading blank.
@@ -119,25 +121,31 @@ void addLine(std::string &out, std::string_view key, std::string_view value)
 
 }  // namespace
 
-std::string writeDesktopEntry(std::string_view name, const ShortcutTexts &texts)
+std::string writeDesktopEntry(std::string_view name, const ShortcutTexts &texts, std::string_view icon)
 {
     std::string exec = execWord(platform::localFilePath(texts.target));
     for (const std::string &word : workplace::commandWords(texts.arguments))
         exec += ' ' + execWord(word);
 
     std::string out(kGroup);
-    out += "\nType=Application\nVersion=1.5\n";
+    out += "\nType=Application\nVersion=1.0\n";
     addLine(out, "Name", name);
     if (!texts.description.empty())
         addLine(out, "Comment", texts.description);
     addLine(out, "Exec", exec);
-    if (!texts.workingFolder.empty())
-        addLine(out, "Path", texts.workingFolder);
-    if (!texts.iconFile.empty())
-        addLine(out, "Icon", texts.iconFile);
+    // Desktops take only an absolute working folder; one they cannot use is
+    // kept in our own key alone.
+    const std::string folder = platform::localFilePath(texts.workingFolder);
+    if (folder.starts_with('/'))
+        addLine(out, "Path", folder);
+    addLine(out, "Icon", icon);
     addLine(out, kTargetKey, texts.target);
     if (!texts.arguments.empty())
         addLine(out, kArgumentsKey, texts.arguments);
+    if (!texts.workingFolder.empty() && (folder != texts.workingFolder || !folder.starts_with('/')))
+        addLine(out, kWorkingFolderKey, texts.workingFolder);
+    if (!texts.iconFile.empty())
+        addLine(out, kIconFileKey, texts.iconFile);
     if (texts.iconIndex != 0)
         addLine(out, kIconIndexKey, std::to_string(texts.iconIndex));
     return out;
@@ -148,7 +156,7 @@ std::optional<ShortcutTexts> readDesktopEntry(std::string_view bytes)
     if (bytes.starts_with("\xEF\xBB\xBF"))
         bytes.remove_prefix(3);
     bool inGroup = false, sawGroup = false;
-    std::optional<std::string> exec, target, arguments, path, comment, icon, iconIndex;
+    std::optional<std::string> exec, target, arguments, path, workingFolder, comment, icon, iconFile, iconIndex;
     while (!bytes.empty()) {
         std::size_t end = bytes.find('\n');
         std::string_view line = bytes.substr(0, end);
@@ -181,8 +189,10 @@ std::optional<ShortcutTexts> readDesktopEntry(std::string_view bytes)
         } else if (key == kTargetKey) take(target);
         else if (key == kArgumentsKey) take(arguments);
         else if (key == "Path") take(path);
+        else if (key == kWorkingFolderKey) take(workingFolder);
         else if (key == "Comment") take(comment);
         else if (key == "Icon") take(icon);
+        else if (key == kIconFileKey) take(iconFile);
         else if (key == kIconIndexKey) take(iconIndex);
     }
     if (!exec)
@@ -205,9 +215,11 @@ std::optional<ShortcutTexts> readDesktopEntry(std::string_view bytes)
             texts.arguments += word.find_first_of(" \t") == std::string::npos ? word : '"' + word + '"';
         }
     }
-    texts.workingFolder = path.value_or("");
+    texts.workingFolder = workingFolder ? *workingFolder : path.value_or("");
     texts.description = comment.value_or("");
-    texts.iconFile = icon.value_or("");
+    // The icon file of an entry of ours is the one it was given; the Icon
+    // key may hold one chosen for it.
+    texts.iconFile = iconFile ? *iconFile : target ? std::string() : icon.value_or("");
     if (iconIndex && iconIndex->size() < 10 && !iconIndex->empty() &&
         iconIndex->find_first_not_of("-0123456789") == std::string::npos)
         texts.iconIndex = std::atoi(iconIndex->c_str());

@@ -89,8 +89,9 @@ TAVRO_API int32_t C11_CreateShortcut2(const char *target, const char *folder, co
         texts.iconFile = iconFile;
         texts.iconIndex = iconIndex;
     }
-    const std::string entry = shell::writeDesktopEntry(nameText, texts);
-    platform::ReplacementFile out(platform::localFilePath(file));
+    const std::string entry = shell::writeDesktopEntry(nameText, texts, shell::entryIcon(texts));
+    // Desktops start only entries that may be executed.
+    platform::ReplacementFile out(platform::localFilePath(file), 0755);
     if (!out.valid() || !out.write(entry.data(), entry.size()) || !out.commit())
         return -1;
     return 0;

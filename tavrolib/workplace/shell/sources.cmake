@@ -2,6 +2,7 @@
 # component-system state (module C11). It uses no Qt.
 tavrolib_sources(
   desktop_entry.cpp
+  entry_icon.cpp
   windows_link.cpp
   shortcuts.cpp
 )
