@@ -63,8 +63,16 @@ int documentPosition(const Ranges &hidden, int visible)
     return position;
 }
 
+// Characters that print nothing: codes 32 and below, and the other spaces
+// and separators, among them the paragraph and line ends of the document's
+// text (U+2029, U+2028).
+bool blank(QChar c)
+{
+    return c.unicode() <= 32 || c.isSpace();
+}
+
 // The end of the printed range in visible characters: before the trailing
-// visible characters of code 32 or below.
+// blank visible characters.
 int printedEnd(const QTextDocument &document, const Ranges &hidden)
 {
     QString text = document.toRawText();
@@ -75,7 +83,7 @@ int printedEnd(const QTextDocument &document, const Ranges &hidden)
             ++range;
         if (range != hidden.rend() && end <= range->first + range->second)
             end = range->first;
-        else if (text.at(end - 1).unicode() <= 32)
+        else if (blank(text.at(end - 1)))
             --end;
         else
             break;

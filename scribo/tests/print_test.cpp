@@ -117,6 +117,23 @@ TEST_F(PrintTest, PlainPrintAndEmptyText)
     EXPECT_EQ(api.PrintEditor(editor, nullptr, 0, 0, 100, 100, 1, 0), 0);
 }
 
+// Trailing paragraph ends, line ends and spaces of every kind print no
+// blank pages: the text ends on its first page.
+TEST_F(PrintTest, TrailingBlanksPrintNoPages)
+{
+    EditorHandle editor = open();
+    load(editor, "{\\rtf1 Only line\\par" + QByteArray("\\par").repeated(300) + QByteArray("\\line").repeated(100) +
+                     "\\~\\emspace\\u12288?\\u8239? \\tab  }");
+    QTemporaryDir folder;
+    QString file = folder.filePath("blank.pdf");
+    {
+        QPdfWriter writer(file);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        EXPECT_EQ(printAll(api, editor, writer, 1), 1);
+    }
+    EXPECT_EQ(pdfLines(file), QStringList{"Only line"});
+}
+
 TEST_F(PrintTest, HiddenTextIsNotPrinted)
 {
     EditorHandle editor = open();
