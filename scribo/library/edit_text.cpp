@@ -18,6 +18,8 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QToolButton>
 
 #include <algorithm>
@@ -27,9 +29,25 @@ namespace scribo {
 
 // ---- the paragraph format -------------------------------------------------
 
+namespace {
+
+// The positions [first, last] of the tables in `frame`, in order.
+void addTableRanges(const QTextFrame &frame, std::vector<std::pair<int, int>> &ranges)
+{
+    for (QTextFrame *child : frame.childFrames()) {
+        if (qobject_cast<QTextTable *>(child))
+            ranges.emplace_back(child->firstPosition(), child->lastPosition());
+        else
+            addTableRanges(*child, ranges);
+    }
+}
+
+}  // namespace
+
 // Sets indents and the text font wherever they differ, so that a document
 // already in form is not touched (no modification, no undo step). All in one
 // edit block: the layout follows once at its end, not once per paragraph.
+// The paragraphs of table cells keep their indents: the cells place them.
 void EditForm::applyParagraphFormat()
 {
     QTextDocument *document = richEditor_->document();
@@ -38,9 +56,16 @@ void EditForm::applyParagraphFormat()
     edit.beginEditBlock();
     QStringList family{fontName_};
     std::vector<std::pair<int, int>> otherFonts;  // position, length
+    std::vector<std::pair<int, int>> tables;
+    addTableRanges(*document->rootFrame(), tables);
+    auto table = tables.begin();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        while (table != tables.end() && table->second < block.position())
+            ++table;
+        bool inTable = table != tables.end() && table->first <= block.position();
         QTextBlockFormat format = block.blockFormat();
-        if (format.leftMargin() != marginLeft_ || format.textIndent() != 0 || format.rightMargin() != marginRight_) {
+        if (!inTable &&
+            (format.leftMargin() != marginLeft_ || format.textIndent() != 0 || format.rightMargin() != marginRight_)) {
             format.setLeftMargin(marginLeft_);
             format.setTextIndent(0);
             format.setRightMargin(marginRight_);

@@ -9,7 +9,9 @@ class QTextDocument;
 namespace scribo {
 
 // One line per paragraph, and one more at each line break inside a
-// paragraph; pictures are left out, and with `withoutHidden` hidden text too.
+// paragraph; one line per table row, its cells separated by tabs (a cell's
+// paragraphs and line breaks by blanks); pictures are left out, and with
+// `withoutHidden` hidden text too.
 QStringList documentLines(const QTextDocument &document, bool withoutHidden);
 
 // A line without its item markers: from the first "<[" to the first "]"

@@ -41,8 +41,39 @@ TEST(RtfFixtures, ReadAsTheirWritersMeant)
     EXPECT_TRUE(writer.startsWith("<c>{b 16pt f=Times New Roman:Title}|<j li=567 fi=-283>")) << writer.toStdString();
     EXPECT_TRUE(writer.contains("{u #0000ff f=Times New Roman:a link}")) << writer.toStdString();
     EXPECT_TRUE(writer.contains(QString::fromUtf8("{f=Arial CE:číř}"))) << writer.toStdString();
-    EXPECT_TRUE(writer.contains("A1\\tB1\\t}|") && writer.contains("A2\\tB2\\t}|")) << writer.toStdString();
+    EXPECT_TRUE(writer.contains("|[0,0]{f=Times New Roman:A1}|[0,1]{f=Times New Roman:B1}|[1,0]{f=Times New Roman:A2}"
+                                "|[1,1]{f=Times New Roman:B2}|{f=Times New Roman:end}|"))
+        << writer.toStdString();
+    EXPECT_EQ(describeTables(*readDocument(fixture("writer.rtf"))),
+              "2x2 left=-108 gap=108 widths=2108,2000 0,0:A1 0,1:B1 1,0:A2 1,1:B2");
     EXPECT_FALSE(writer.contains("Header") || writer.contains("Someone") || writer.contains("Normal"));
+}
+
+TEST(RtfTables, ReadWithTheirStructure)
+{
+    auto document = readDocument(kWordTable);
+    EXPECT_EQ(describeTables(*document),
+              QString::fromUtf8("3x3 left=-108 gap=108 head=1 widths=2988,2880,2880 "
+                                "0,0 t=10s l=10s b=15d r=10s bg=#d9d9d9:Test 0,1+1x2 t=10s b=10s:Result "
+                                "1,0+2x1 l=10.:Hémoglobin 1,1:142 1,2 r=20-#ff0000:g/l "
+                                "2,1:4.8 2,2:10^12/l/second line"));
+    QString text = describe(*document);
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8("{f=Times New Roman:Before the table.}|[0,0]{b f=Times New Roman:Test}|")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("|[1,1]<r>{f=Times New Roman:142}|"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QString::fromUtf8("|{f=Times New Roman:After the table.}|"))) << text.toStdString();
+}
+
+TEST(RtfTables, WrittenBackAsTables)
+{
+    auto first = readDocument(kWordTable);
+    QByteArray written = rtf::write(*first, 1250);
+    EXPECT_TRUE(written.contains("\\trowd") && written.contains("\\clvmgf") && written.contains("\\clmrg"))
+        << written.constData();
+    auto second = readDocument(written);
+    EXPECT_EQ(describeTables(*second), describeTables(*first));
+    EXPECT_EQ(describe(*second), describe(*first));
+    EXPECT_EQ(rtf::write(*second, 1250), written);
 }
 
 TEST(RtfWriter, CharactersOutsideTheCodePageBecomeUnicode)
