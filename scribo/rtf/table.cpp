@@ -140,9 +140,13 @@ private:
     std::vector<std::vector<GridCell>> cells_;
 };
 
+// The gap (the table's cell padding) lies left and right of a cell's text
+// only, as in RTF.
 QTextTableCellFormat cellFormat(const CellDefinition *definition)
 {
     QTextTableCellFormat format;
+    format.setTopPadding(0);
+    format.setBottomPadding(0);
     if (!definition)
         return format;
     using Setter = void (QTextTableCellFormat::*)(qreal);
