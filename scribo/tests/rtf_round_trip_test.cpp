@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <QTextTable>
 #include <gtest/gtest.h>
 
 namespace scribo::test {
@@ -74,6 +75,34 @@ TEST(RtfTables, WrittenBackAsTables)
     EXPECT_EQ(describeTables(*second), describeTables(*first));
     EXPECT_EQ(describe(*second), describe(*first));
     EXPECT_EQ(rtf::write(*second, 1250), written);
+}
+
+// A table as pasted HTML makes it: no fixed widths, the table's own
+// border, and a table inside a cell, which is written as its paragraphs.
+TEST(RtfTables, TablesOfOtherFormsAreWrittenToo)
+{
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    cursor.insertText("Pasted");
+    QTextTableFormat format;
+    format.setBorder(1);
+    format.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, 25), QTextLength()});
+    QTextTable *table = cursor.insertTable(2, 2, format);
+    table->cellAt(0, 0).firstCursorPosition().insertText("a");
+    table->cellAt(0, 1).firstCursorPosition().insertText("b");
+    QTextCursor inner = table->cellAt(1, 1).firstCursorPosition();
+    inner.insertText("outer");
+    QTextTable *nested = inner.insertTable(1, 2);
+    nested->cellAt(0, 0).firstCursorPosition().insertText("n1");
+    nested->cellAt(0, 1).firstCursorPosition().insertText("n2");
+
+    QByteArray written = rtf::write(document, 1250);
+    auto back = readDocument(written);
+    QString border = " t=15s#808080 l=15s#808080 b=15s#808080 r=15s#808080";  // the table's own, dark grey
+    EXPECT_EQ(describeTables(*back), "2x2 widths=2250,4500 0,0" + border + ":a 0,1" + border + ":b 1,0" + border +
+                                         ": 1,1" + border + ":outer/n1/n2/")
+        << written.constData();
+    EXPECT_EQ(rtf::write(*readDocument(rtf::write(*back, 1250)), 1250), rtf::write(*back, 1250));
 }
 
 TEST(RtfWriter, CharactersOutsideTheCodePageBecomeUnicode)
