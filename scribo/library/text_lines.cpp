@@ -3,6 +3,7 @@
 #include "rtf/document.h"
 
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -60,11 +61,19 @@ void addFrame(const QTextDocument &document, const QTextFrame &frame, bool witho
                 addFrame(document, *child, withoutHidden, lines);
             continue;
         }
-        lines += blockText(it.currentBlock(), withoutHidden).split(QChar::LineSeparator);
+        if (!leadsTable(it.currentBlock()))
+            lines += blockText(it.currentBlock(), withoutHidden).split(QChar::LineSeparator);
     }
 }
 
 }  // namespace
+
+bool leadsTable(const QTextBlock &block)
+{
+    QTextBlock next = block.next();
+    return block == block.document()->begin() && block.length() == 1 && next.isValid() &&
+           QTextCursor(next).currentTable();
+}
 
 QStringList documentLines(const QTextDocument &document, bool withoutHidden)
 {

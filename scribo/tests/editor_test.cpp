@@ -190,6 +190,23 @@ TEST_F(EditorTest, TooManyLinesWarnsOnceUntilTheNextLoad)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A table row counts as many lines as its tallest cell, not one per cell:
+// three rows of three cells in four lines give no warning, a fifth line does.
+TEST_F(EditorTest, TableRowsCountAsLinesOfTheLimit)
+{
+    EditorHandle editor = open();
+    api.SetEditor(editor, 1, 4, 4, 77);
+    api.ShowEditor(editor, -1, -1, -1, -1, nullptr);
+    QByteArray row = "\\trowd\\cellx2000\\cellx4000\\cellx6000\\pard\\intbl a\\cell b\\cell c\\cell\\row ";
+    load(editor, "{\\rtf1 " + row.repeated(3) + "\\pard end}");
+    EXPECT_EQ(limitWarning(), nullptr);
+    load(editor, "{\\rtf1 " + row.repeated(3) + "\\pard end\\par more}");
+    QMessageBox *box = limitWarning();
+    ASSERT_NE(box, nullptr);
+    box->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(EditorTest, MaximumLengthOfLinesTimesCharacters)
 {
     EditorHandle editor = open();

@@ -160,6 +160,11 @@ TEST_F(TextTest, TablesSurviveLoadingAndSaving)
     QStringList lines;
     api.GetStringsFromEditor(editor, &lines, 0);
     EXPECT_EQ(lines.value(2), QString::fromUtf8("H\u00e9moglobin\t142\tg/l"));
+
+    // A table that begins the text begins its lines too.
+    load(editor, "{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\pard end}");
+    api.GetStringsFromEditor(editor, &lines, 0);
+    EXPECT_EQ(lines, (QStringList{"a\tb", "end"}));
 }
 
 TEST_F(TextTest, LinesWithAndWithoutItemMarkers)
