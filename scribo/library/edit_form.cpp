@@ -99,8 +99,10 @@ EditForm::EditForm(QWidget *parent, QObject *notify, uint32_t message, const QSt
     buildControls();
     buildContextMenu();
     setWindowTitle(caption);
+    // The design's size; its minimum of 480 x 100 is not kept, as the window
+    // opens without size constraints (the host sets its own), so that a
+    // saved place smaller than the design is restored as it was saved.
     resize(681, 183);
-    setMinimumSize(480, 100);
     richEditor_->setFont(QFont(fontName_, fontSize_));
     richEditor_->setProperty("tag", message);
     registerEditor(this);
@@ -295,9 +297,10 @@ void EditForm::applySettings(const EditorSettings &settings)
         place.setWidth(settings.width);
     if (settings.height >= 0)
         place.setHeight(settings.height);
-    place = placeOnScreens(place);
-    move(place.topLeft());
-    resize(place.size());
+    // The inner rectangle, as CloseEditor writes it: the frame is the
+    // window manager's and would move the window by its width on every
+    // open and close.
+    setGeometry(placeOnScreens(place));
 }
 
 void EditForm::applyLanguage()

@@ -136,6 +136,8 @@ private:
     void appendItem(const GdtItem &item);
     void deleteLinesWith(const QString &part, bool all);
     void notFound(const QString &text);
+    // The visual lines: wrapped lines one each, a table row as many as its
+    // tallest cell (its cells side by side, separated by tabs).
     QStringList visualLines() const;
     QWidget *control(int index) const;
     int rtfCodePage() const;

@@ -18,6 +18,8 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QToolButton>
 
 #include <algorithm>
@@ -27,9 +29,25 @@ namespace scribo {
 
 // ---- the paragraph format -------------------------------------------------
 
+namespace {
+
+// The positions [first, last] of the tables in `frame`, in order.
+void addTableRanges(const QTextFrame &frame, std::vector<std::pair<int, int>> &ranges)
+{
+    for (QTextFrame *child : frame.childFrames()) {
+        if (qobject_cast<QTextTable *>(child))
+            ranges.emplace_back(child->firstPosition(), child->lastPosition());
+        else
+            addTableRanges(*child, ranges);
+    }
+}
+
+}  // namespace
+
 // Sets indents and the text font wherever they differ, so that a document
 // already in form is not touched (no modification, no undo step). All in one
 // edit block: the layout follows once at its end, not once per paragraph.
+// The paragraphs of table cells keep their indents: the cells place them.
 void EditForm::applyParagraphFormat()
 {
     QTextDocument *document = richEditor_->document();
@@ -38,9 +56,16 @@ void EditForm::applyParagraphFormat()
     edit.beginEditBlock();
     QStringList family{fontName_};
     std::vector<std::pair<int, int>> otherFonts;  // position, length
+    std::vector<std::pair<int, int>> tables;
+    addTableRanges(*document->rootFrame(), tables);
+    auto table = tables.begin();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        while (table != tables.end() && table->second < block.position())
+            ++table;
+        bool inTable = table != tables.end() && table->first <= block.position();
         QTextBlockFormat format = block.blockFormat();
-        if (format.leftMargin() != marginLeft_ || format.textIndent() != 0 || format.rightMargin() != marginRight_) {
+        if (!inTable &&
+            (format.leftMargin() != marginLeft_ || format.textIndent() != 0 || format.rightMargin() != marginRight_)) {
             format.setLeftMargin(marginLeft_);
             format.setTextIndent(0);
             format.setRightMargin(marginRight_);
@@ -171,21 +196,72 @@ QString EditForm::exportGdt()
 
 // ---- change detection, caret, typing --------------------------------------
 
-// The visual lines of the text (wrapped lines count one each).
+namespace {
+
+// The visual lines of a paragraph (wrapped lines count one each).
+QStringList blockLines(const QTextBlock &block)
+{
+    QTextLayout *layout = block.layout();
+    if (!layout || layout->lineCount() == 0)
+        return {block.text()};
+    QStringList lines;
+    for (int i = 0; i < layout->lineCount(); ++i)
+        lines << block.text().mid(layout->lineAt(i).textStart(), layout->lineAt(i).textLength());
+    return lines;
+}
+
+// A table row takes as many lines as its tallest cell; its cells' lines
+// stand side by side, separated by tabs.
+void addTableLines(const QTextDocument &document, const QTextTable &table, QStringList &lines)
+{
+    for (int row = 0; row < table.rows(); ++row) {
+        std::vector<QStringList> cells;
+        size_t height = 0;
+        for (int column = 0; column < table.columns(); ++column) {
+            QTextTableCell cell = table.cellAt(row, column);
+            if (cell.row() != row || cell.column() != column)
+                continue;
+            QStringList cellLines;
+            for (QTextBlock block = document.findBlock(cell.firstPosition());
+                 block.isValid() && block.position() <= cell.lastPosition(); block = block.next())
+                cellLines += blockLines(block);
+            height = std::max(height, static_cast<size_t>(cellLines.size()));
+            cells.push_back(cellLines);
+        }
+        for (size_t i = 0; i < height; ++i) {
+            QStringList side;
+            for (const QStringList &cell : cells)
+                side << cell.value(static_cast<qsizetype>(i));
+            lines << side.join(QLatin1Char('\t'));
+        }
+    }
+}
+
+void addFrameLines(const QTextDocument &document, const QTextFrame &frame, QStringList &lines)
+{
+    for (auto it = frame.begin(); !it.atEnd(); ++it) {
+        if (QTextFrame *child = it.currentFrame()) {
+            if (auto *table = qobject_cast<QTextTable *>(child))
+                addTableLines(document, *table, lines);
+            else
+                addFrameLines(document, *child, lines);
+            continue;
+        }
+        if (!leadsTable(it.currentBlock()))
+            lines += blockLines(it.currentBlock());
+    }
+}
+
+}  // namespace
+
+// The visual lines of the text (wrapped lines count one each, a table row
+// as many as its tallest cell; the paragraph before a leading table none).
 QStringList EditForm::visualLines() const
 {
     QTextDocument *document = richEditor_->document();
     document->documentLayout()->documentSize();
     QStringList lines;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        QTextLayout *layout = block.layout();
-        if (!layout || layout->lineCount() == 0) {
-            lines << block.text();
-            continue;
-        }
-        for (int i = 0; i < layout->lineCount(); ++i)
-            lines << block.text().mid(layout->lineAt(i).textStart(), layout->lineAt(i).textLength());
-    }
+    addFrameLines(*document, *document->rootFrame(), lines);
     return lines;
 }
 

@@ -15,8 +15,6 @@ EditForm *openEditor(QWidget *parent, QObject *notify, uint32_t message, const Q
     QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     auto *form = new EditForm(parent, notify, message & 0xFFFF, caption);
-    // The design's minimum size is cleared; a host sets its own.
-    form->setMinimumSize(0, 0);
     functions->C07_TxInit(0, 0, nullptr);
     return form;
 }

@@ -10,6 +10,7 @@
 #include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextLayout>
+#include <QTextTable>
 #include <QUrl>
 
 #include <algorithm>
@@ -63,8 +64,16 @@ int documentPosition(const Ranges &hidden, int visible)
     return position;
 }
 
+// Characters that print nothing: codes 32 and below, and the other spaces
+// and separators, among them the paragraph and line ends of the document's
+// text (U+2029, U+2028).
+bool blank(QChar c)
+{
+    return c.unicode() <= 32 || c.isSpace();
+}
+
 // The end of the printed range in visible characters: before the trailing
-// visible characters of code 32 or below.
+// blank visible characters.
 int printedEnd(const QTextDocument &document, const Ranges &hidden)
 {
     QString text = document.toRawText();
@@ -75,7 +84,7 @@ int printedEnd(const QTextDocument &document, const Ranges &hidden)
             ++range;
         if (range != hidden.rend() && end <= range->first + range->second)
             end = range->first;
-        else if (text.at(end - 1).unicode() <= 32)
+        else if (blank(text.at(end - 1)))
             --end;
         else
             break;
@@ -83,12 +92,46 @@ int printedEnd(const QTextDocument &document, const Ranges &hidden)
     return visiblePosition(hidden, end);
 }
 
-// The end of the paragraph holding visible character `visible`, at most `end`.
-int paragraphEnd(const QTextDocument &document, const Ranges &hidden, int visible, int end)
+// The outermost table that `position` lies in, or null.
+QTextTable *outerTable(const QTextDocument &document, int position)
+{
+    QTextTable *outer = nullptr;
+    for (QTextFrame *frame = document.frameAt(position); frame; frame = frame->parentFrame())
+        if (auto *table = qobject_cast<QTextTable *>(frame))
+            outer = table;
+    return outer;
+}
+
+// The first position of row `row`: of its first cell that begins in it;
+// -1 when every cell of the row continues one above.
+int rowStart(const QTextTable &table, int row)
+{
+    for (int column = 0; column < table.columns(); ++column)
+        if (QTextTableCell cell = table.cellAt(row, column); cell.row() == row)
+            return cell.firstPosition();
+    return -1;
+}
+
+// The first position of the first row after `row` that a cell begins in, or
+// the position after the table.
+int nextRowStart(const QTextTable &table, int row)
+{
+    for (int next = row + 1; next < table.rows(); ++next)
+        if (int start = rowStart(table, next); start >= 0)
+            return start;
+    return table.lastPosition() + 1;
+}
+
+// The end of the paragraph holding visible character `visible`, at most
+// `end`; in a table (when `whole`), the end of the paragraph after it.
+int paragraphEnd(const QTextDocument &document, const Ranges &hidden, int visible, int end, bool whole)
 {
     if (visible >= end)
         return end;
-    QTextBlock block = document.findBlock(documentPosition(hidden, visible));
+    int position = documentPosition(hidden, visible);
+    if (QTextTable *table = whole ? outerTable(document, position) : nullptr)
+        position = table->lastPosition() + 1;
+    QTextBlock block = document.findBlock(position);
     return std::min(end, visiblePosition(hidden, block.position() + block.length() - 1));
 }
 
@@ -159,25 +202,86 @@ void clearIndents(QTextDocument &document)
     edit.endEditBlock();
 }
 
-struct PageEnd {
-    int next = 0;       // the first character that does not fit; 0 when all fits
-    qreal bottom = 0;   // the bottom of the last line that fits
+// Where a page starts: `first` itself, or in a table the start of the row
+// that holds it, with the table whole in the copy (its rows above taken out
+// there, but for the header rows).
+struct PageStart {
+    int position = 0;             // in the document
+    QTextTable *table = nullptr;  // the outermost table of `position`, when laid out as a table
+    int row = 0;
 };
 
-// The first line of the laid-out copy that does not fit into `height` ends the page.
-PageEnd pageEnd(const QTextDocument &copy, qreal height)
+PageStart pageStart(const QTextDocument &document, int first, bool formatted)
 {
-    for (QTextBlock block = copy.begin(); block.isValid(); block = block.next()) {
+    QTextTable *table = formatted ? outerTable(document, first) : nullptr;
+    if (!table)
+        return {first};
+    int row = table->cellAt(first).row();
+    return {rowStart(*table, row), table, row};
+}
+
+// The copy of a page that starts in a table begins with the whole table
+// and an empty paragraph before it (a table cannot come first): the
+// paragraph takes no room and the rows above the page's first row go. The
+// copy's position of that row's start.
+int startInTable(QTextDocument &copy, const PageStart &start)
+{
+    QTextCursor lead(copy.begin());
+    QTextBlockFormat none;
+    none.setLineHeight(0, QTextBlockFormat::FixedHeight);
+    lead.setBlockFormat(none);
+    auto *table = qobject_cast<QTextTable *>(copy.rootFrame()->childFrames().value(0));
+    if (!table)
+        return 0;
+    int header = std::min(table->format().headerRowCount(), start.row);
+    if (start.row > header)
+        table->removeRows(header, start.row - header);
+    int first = rowStart(*table, header);
+    return first >= 0 ? first : 0;
+}
+
+// The first position after `from` whose line lies on the second page of
+// the paginated copy; in a table the start of that line's row (or of the
+// next row, so that a page goes on); 0 when all fits on the first page.
+int secondPage(const QTextDocument &copy, int from)
+{
+    qreal height = copy.pageSize().height();
+    for (QTextBlock block = copy.findBlock(from); block.isValid(); block = block.next()) {
         QRectF box = copy.documentLayout()->blockBoundingRect(block);
         QTextLayout *layout = block.layout();
         for (int i = 0; i < layout->lineCount(); ++i) {
             QTextLine line = layout->lineAt(i);
-            bool firstLine = block == copy.begin() && i == 0;
-            if (box.top() + line.rect().bottom() > height && !firstLine)
-                return {block.position() + line.textStart(), box.top() + line.rect().top()};
+            int position = block.position() + line.textStart();
+            if (position <= from || box.top() + line.rect().bottom() <= height)
+                continue;
+            QTextTable *table = outerTable(copy, position);
+            if (!table)
+                return position;
+            int row = table->cellAt(position).row();
+            int start = rowStart(*table, row);
+            return start > from ? start : nextRowStart(*table, row);
         }
     }
-    return {0, height};
+    return 0;
+}
+
+// Takes out of the copy what lies from `next` on, so that no text of the
+// following pages reaches the printer: the rows of a table from its row on.
+void cutAt(QTextDocument &copy, int next)
+{
+    QTextCursor rest(&copy);
+    QTextTable *table = outerTable(copy, next);
+    int cut = table ? table->lastPosition() + 1 : next;
+    rest.setPosition(cut);
+    rest.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    rest.removeSelectedText();
+    if (!table)
+        return;
+    int row = table->cellAt(next).row();
+    if (row > 0)
+        table->removeRows(row, table->rows() - row);
+    else
+        table->removeRows(0, table->rows());
 }
 
 }  // namespace
@@ -190,46 +294,45 @@ int printPage(const QTextDocument &document, QPainter &painter, const QRect &are
     // Hidden text is not printed; positions in and out count it all the same.
     Ranges hidden = hiddenRanges(document);
     int end = printedEnd(document, hidden);
-    int firstVisible = visiblePosition(hidden, first);
+    PageStart start = pageStart(document, std::min(first, document.characterCount() - 1), formatted);
+    int firstVisible = visiblePosition(hidden, start.position);
     if (firstVisible >= end)
         return 0;
+    int copyFrom = start.table ? visiblePosition(hidden, start.table->firstPosition() - 1) : firstVisible;
 
-    // The page is laid out from a copy of whole paragraphs from its first
-    // character on, grown until the page is full or the text ends: a page
-    // costs its own text, not all that follows it.
+    // The page is laid out from a copy of whole paragraphs (and tables) from
+    // its first character on, grown until the page is full or the text
+    // ends: a page costs its own text, not all that follows it. The copy is
+    // paginated, so that no line and no table row runs over the page's end.
     std::unique_ptr<QTextDocument> copy;
-    PageEnd page;
+    int anchor = 0;  // the copy's position of the page's first character
+    int next = 0;
     for (int64_t part = kFirstPart;; part *= 4) {
-        int to = paragraphEnd(document, hidden, firstVisible + static_cast<int>(std::min<int64_t>(part, end - firstVisible)), end);
-        copy = visibleCopy(document, hidden, firstVisible, to, formatted, plainFont);
+        int to = paragraphEnd(document, hidden, firstVisible + static_cast<int>(std::min<int64_t>(part, end - firstVisible)),
+                              end, formatted);
+        copy = visibleCopy(document, hidden, copyFrom, to, formatted, plainFont);
         clearIndents(*copy);
+        anchor = start.table ? startInTable(*copy, start) : 0;
         copy->documentLayout()->setPaintDevice(painter.device());
         copy->setDocumentMargin(0);
-        copy->setTextWidth(area.width());
-        page = pageEnd(*copy, area.height());
-        if (page.next > 0 || to == end)
+        copy->setPageSize(QSizeF(area.width(), area.height()));
+        next = secondPage(*copy, anchor);
+        if (next > 0 || to == end)
             break;
     }
-
-    // What does not fit is taken out: a clip alone would leave its text in
-    // the printer's output.
-    if (page.next > 0) {
-        QTextCursor cursor(copy.get());
-        cursor.setPosition(page.next);
-        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-    }
+    if (next > 0)
+        cutAt(*copy, next);
 
     painter.save();
     painter.translate(area.topLeft());
-    QRectF clip(0, 0, area.width(), page.bottom);
+    QRectF clip(0, 0, area.width(), area.height());
     painter.setClipRect(clip);
     QAbstractTextDocumentLayout::PaintContext context;
     context.clip = clip;
     context.palette.setColor(QPalette::Text, Qt::black);
     copy->documentLayout()->draw(&painter, context);
     painter.restore();
-    return page.next > 0 ? documentPosition(hidden, firstVisible + page.next) : 0;
+    return next > 0 ? documentPosition(hidden, firstVisible + next - anchor) : 0;
 }
 
 }  // namespace scribo

@@ -20,8 +20,9 @@ namespace {
 
 using Range = std::pair<int, int>;
 
-// The range that an editing key changes, for the cursor `at`.
-std::optional<Range> editRange(QKeyEvent *event, QTextCursor at)
+// The range that an editing key changes, for the cursor `at`; in overwrite
+// mode a typed character takes the place of the next one in its paragraph.
+std::optional<Range> editRange(QKeyEvent *event, QTextCursor at, bool overwrite)
 {
     auto selectionOr = [&](QTextCursor::MoveOperation move) -> Range {
         if (!at.hasSelection())
@@ -48,9 +49,11 @@ std::optional<Range> editRange(QKeyEvent *event, QTextCursor at)
     QString typed = event->text();
     bool character = !typed.isEmpty() && (typed.at(0).unicode() >= 0x20 || typed == QLatin1String("\r") ||
                                           typed == QLatin1String("\t"));
-    if (character && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        return Range{at.selectionStart(), at.selectionEnd()};
-    return std::nullopt;
+    if (!character || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return std::nullopt;
+    if (overwrite && typed != QLatin1String("\r") && !at.hasSelection() && !at.atBlockEnd())
+        return Range{at.position(), at.position() + 1};
+    return Range{at.selectionStart(), at.selectionEnd()};
 }
 
 }  // namespace
@@ -136,7 +139,7 @@ void RichEditor::plainTypingFormat()
 
 bool RichEditor::refusedEdit(QKeyEvent *event)
 {
-    std::optional<Range> range = editRange(event, textCursor());
+    std::optional<Range> range = editRange(event, textCursor(), overwriteMode());
     if (!range || !guarded(range->first, range->second))
         return false;
     QApplication::beep();
@@ -216,7 +219,17 @@ void RichEditor::keyPressEvent(QKeyEvent *event)
     else if (!refusedEdit(event)) {
         if (editing)
             plainTypingFormat();
+        // In overwrite mode the text edit takes out the next character and
+        // then inserts the typed one; one edit block makes that one change
+        // (one notification, one undo step). Typing in insert mode stays
+        // outside, so that its keys merge into one undo step as usual.
+        QTextCursor change = textCursor();
+        bool overwriting = editing && overwriteMode();
+        if (overwriting)
+            change.beginEditBlock();
         QTextEdit::keyPressEvent(event);
+        if (overwriting)
+            change.endEditBlock();
     }
     if (!typed.isEmpty() && keyTyped) {
         uint32_t flags = (shift_ & 0x01 ? 0x0001 : 0) | (shift_ & 0x02 ? 0x0010 : 0) | (shift_ & 0x04 ? 0x0100 : 0) |

@@ -6,15 +6,18 @@
 // with its character sets (\fcharset 238 -> code page 1250, \cpg), \ansicpg,
 // \'hh, \uN with \ucN, the colour table, the character formats \b \i \ul
 // \ulnone \strike \cf \fs \f \v \protect \plain, the paragraph formats \pard
-// \li \fi \ri \ql \qc \qr \qj, \par \line \tab and the common symbols; from
-// other word processors table cells (as tabs, a row as a paragraph), PNG,
+// \li \fi \ri \ql \qc \qr \qj, \par \line \tab and the common symbols; tables
+// (\trowd ... \cellx, \intbl, \cell, \row) as QTextTables with their column
+// widths, merged cells, cell borders and shading (rtf/table.h), tables
+// nested in cells as text of their cell; from other word processors PNG,
 // JPEG and DIB pictures, field results and \bin data. Anything else is
 // skipped. Bad input gives some text, never a crash: groups nest to any
 // depth without recursion, numbers saturate at 32 bits, indexes that name
 // no font or colour are ignored.
 //
-// write() gives the RTF of a document: the same formats, characters outside
-// the code page as \uN. read(write(read(x))) reads as read(x), and write()
+// write() gives the RTF of a document: the same formats and tables
+// (column widths that are not fixed share a text width of 6.25 inches),
+// characters outside the code page as \uN. read(write(read(x))) reads as read(x), and write()
 // of what it wrote reads back to the same bytes.
 //
 // Lengths: indents are kept in the document in pixels of 96 per inch

@@ -1,17 +1,23 @@
 // The RTF reader: one pass over the bytes with an explicit stack of group
-// states, text collected into runs and inserted through one QTextCursor.
+// states, text collected into runs and inserted through one QTextCursor;
+// the text of a table's cells goes to a document of its own until the
+// table is complete (rtf/table.h).
 #include "rtf/codepage.h"
 #include "rtf/document.h"
 #include "rtf/picture.h"
+#include "rtf/table.h"
 
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <QTextTable>
 
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -35,6 +41,7 @@ struct State {
     int unicodeSkip = 1;
     Qt::Alignment alignment = Qt::AlignLeft;
     int leftIndent = 0, rightIndent = 0, firstIndent = 0;
+    bool inTable = false;  // \intbl
 };
 
 struct Font {
@@ -51,6 +58,7 @@ constexpr std::string_view kSkippedDestinations[] = {
     "xmlnstbl", "pntext", "pntxta", "pntxtb", "objdata", "nonshppict", "shpinst", "themedata",
     "colorschememapping", "latentstyles", "datastore", "generator", "filetbl", "mmathPr", "fchars", "lchars",
     "pgdsctbl", "bkmkstart", "bkmkend", "template", "docvar", "comment", "title", "author", "operator",
+    "nonesttables",
 };
 
 // Symbols written as control words.
@@ -62,7 +70,7 @@ constexpr Symbol kSymbols[] = {
     {"lquote", 0x2018}, {"rquote", 0x2019},  {"ldblquote", 0x201C}, {"rdblquote", 0x201D},
     {"bullet", 0x2022}, {"endash", 0x2013},  {"emdash", 0x2014},    {"emspace", 0x2003},
     {"enspace", 0x2002}, {"qmspace", 0x2005}, {"tab", u'\t'},         {"line", 0x2028},
-    {"cell", u'\t'},    {"nestcell", u'\t'},
+    {"nestcell", u'\t'},
 };
 
 int saturate(long long value)
@@ -99,6 +107,7 @@ public:
         }
         flush();
         finishPicture();
+        closeTable();
         cursor_.setBlockFormat(blockFormat());
     }
 
@@ -239,7 +248,7 @@ private:
         case Destination::Text: break;
         }
         if (documentWord(word, value) || characterWord(word, value, parameter.has_value()) ||
-            paragraphWord(word, value))
+            paragraphWord(word, value) || tableWord(word, value))
             return;
         for (const Symbol &entry : kSymbols)
             if (entry.word == word) {
@@ -333,17 +342,19 @@ private:
         fresh.leftIndent = state_.leftIndent;
         fresh.rightIndent = state_.rightIndent;
         fresh.firstIndent = state_.firstIndent;
+        fresh.inTable = state_.inTable;
         fresh.font = fonts_.count(defaultFont_) ? defaultFont_ : -1;
         state_ = fresh;
     }
 
     bool paragraphWord(std::string_view word, int value)
     {
-        if (word == "par" || word == "row" || word == "nestrow" || word == "sect")
+        if (word == "par" || word == "nestrow" || word == "sect")
             paragraph();
         else if (word == "pard") {
             state_.alignment = Qt::AlignLeft;
             state_.leftIndent = state_.rightIndent = state_.firstIndent = 0;
+            state_.inTable = false;
         } else if (word == "ql")
             state_.alignment = Qt::AlignLeft;
         else if (word == "qc")
@@ -361,6 +372,195 @@ private:
         else
             return false;
         return true;
+    }
+
+    // ---- tables ----
+
+    // Row and cell definitions, \intbl, \cell and \row. Nested tables
+    // (\itap above 1) stay text of their cell: \nestcell a tab, \nestrow a
+    // paragraph.
+    bool tableWord(std::string_view word, int value)
+    {
+        if (word == "intbl")
+            state_.inTable = true;
+        else if (word == "itap")
+            state_.inTable = value > 0;
+        else if (word == "cell")
+            cell();
+        else if (word == "row")
+            row();
+        else if (word == "trowd") {
+            rowDefinition_ = RowDefinition{};
+            cellDefinition_ = CellDefinition{};
+            border_ = nullptr;
+        } else if (word == "trleft")
+            rowDefinition_.left = value;
+        else if (word == "trgaph")
+            rowDefinition_.gap = value;
+        else if (word == "trhdr")
+            rowDefinition_.header = true;
+        else if (word == "cellx")
+            cellBoundary(value);
+        else if (word == "clmgf")
+            cellDefinition_.mergeFirst = true;
+        else if (word == "clmrg")
+            cellDefinition_.merged = true;
+        else if (word == "clvmgf")
+            cellDefinition_.verticalFirst = true;
+        else if (word == "clvmrg")
+            cellDefinition_.verticallyMerged = true;
+        else if (word == "clcbpat")
+            cellDefinition_.shading = colour(value);
+        else
+            return borderWord(word, value);
+        return true;
+    }
+
+    // Cell borders; the borders of rows and paragraphs are read and left out.
+    bool borderWord(std::string_view word, int value)
+    {
+        constexpr std::string_view kCellSides[] = {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"};
+        constexpr std::string_view kOtherSides[] = {"trbrdrt", "trbrdrl", "trbrdrb", "trbrdrr", "trbrdrh",
+                                                    "trbrdrv", "brdrt", "brdrl", "brdrb", "brdrr", "brdrbox", "brdrbar"};
+        for (size_t side = 0; side < 4; ++side)
+            if (word == kCellSides[side]) {
+                border_ = &cellDefinition_.borders[side];
+                *border_ = CellBorder{};
+                return true;
+            }
+        if (std::find(std::begin(kOtherSides), std::end(kOtherSides), word) != std::end(kOtherSides)) {
+            border_ = &ignoredBorder_;
+            return true;
+        }
+        CellBorder &border = border_ ? *border_ : ignoredBorder_;
+        if (word == "brdrs" || word == "brdrth" || word == "brdrsh" || word == "brdrhair")
+            border.style = QTextFrameFormat::BorderStyle_Solid;
+        else if (word == "brdrdb")
+            border.style = QTextFrameFormat::BorderStyle_Double;
+        else if (word == "brdrdot")
+            border.style = QTextFrameFormat::BorderStyle_Dotted;
+        else if (word == "brdrdash" || word == "brdrdashsm")
+            border.style = QTextFrameFormat::BorderStyle_Dashed;
+        else if (word == "brdrnone" || word == "brdrnil")
+            border.style = QTextFrameFormat::BorderStyle_None;
+        else if (word == "brdrw")
+            border.width = std::clamp(value, 0, 1440);
+        else if (word == "brdrcf")
+            border.colour = colour(value);
+        else
+            return false;
+        return true;
+    }
+
+    std::optional<QColor> colour(int index) const
+    {
+        if (index <= 0 || static_cast<size_t>(index) >= colours_.size())
+            return std::nullopt;
+        return colours_[static_cast<size_t>(index)];
+    }
+
+    void cellBoundary(int right)
+    {
+        cellDefinition_.right = right;
+        if (rowDefinition_.cells.size() < kMaxCells)
+            rowDefinition_.cells.push_back(cellDefinition_);
+        cellDefinition_ = CellDefinition{};
+        border_ = nullptr;
+    }
+
+    // \cell: the text so far is the current cell's.
+    void cell()
+    {
+        state_.inTable = true;
+        flush();
+        openTable();
+        endCell();
+    }
+
+    // The text since the last cell is a cell of the row; a row that is full
+    // takes it into its last cell.
+    void endCell()
+    {
+        cursor_.setBlockFormat(blockFormat());
+        if (rowCells_.size() >= kMaxCells)
+            rowCells_.back().end = cursor_.position();
+        else
+            rowCells_.push_back({cellStart_, cursor_.position()});
+        cursor_.insertBlock(blockFormat(), format_);
+        cellStart_ = cursor_.position();
+    }
+
+    // \row: the row ends with the definition it has now; text after it is
+    // no more in the table unless marked so again.
+    void row()
+    {
+        state_.inTable = true;
+        flush();
+        openTable();
+        endRow();
+        state_.inTable = false;
+    }
+
+    // Text after the last \cell is a cell of its own.
+    void endRow()
+    {
+        if (cursor_.position() > cellStart_)
+            endCell();
+        if (rowCells_.empty() && rowDefinition_.cells.empty())
+            return;
+        if (rows_.size() >= kMaxRows)
+            insertRows();
+        rows_.push_back({rowDefinition_, std::move(rowCells_)});
+        rowCells_.clear();
+    }
+
+    // Text goes into the table's cells while the paragraph is in a table,
+    // else into the document, after the table that is complete then.
+    void placeText()
+    {
+        if (state_.inTable)
+            openTable();
+        else
+            closeTable();
+    }
+
+    void openTable()
+    {
+        if (cells_)
+            return;
+        cells_ = std::make_unique<QTextDocument>();
+        cells_->setUndoRedoEnabled(false);
+        cursor_ = QTextCursor(cells_.get());
+        cellStart_ = 0;
+    }
+
+    void closeTable()
+    {
+        if (!cells_)
+            return;
+        // A row that its text began but no \row ended.
+        if (cursor_.position() > cellStart_ || !rowCells_.empty())
+            endRow();
+        cursor_ = insertRows();
+        cells_.reset();
+    }
+
+    // The rows so far as a table at the end of the document; the cursor
+    // after it.
+    QTextCursor insertRows()
+    {
+        QTextCursor into(&document_);
+        into.movePosition(QTextCursor::End);
+        if (rows_.empty())
+            return into;
+        // The empty paragraph that the last \par began is the table's place,
+        // unless it is the document's first or follows a table.
+        QTextBlock before = into.block().previous();
+        if (into.block().length() == 1 && before.isValid() && !QTextCursor(before).currentTable())
+            into.deletePreviousChar();
+        insertTable(into, rows_, *cells_);
+        rows_.clear();
+        return into;
     }
 
     // ---- tables of the header ----
@@ -487,6 +687,7 @@ private:
         QSizeF size = pictureSize(picture_, image.size());
         format.setWidth(size.width());
         format.setHeight(size.height());
+        placeText();
         cursor_.insertImage(format);
     }
 
@@ -559,6 +760,7 @@ private:
     void paragraph()
     {
         flush();
+        placeText();
         cursor_.setBlockFormat(blockFormat());
         cursor_.insertBlock(blockFormat(), format_);
     }
@@ -585,6 +787,7 @@ private:
     {
         if (pendingText_.isEmpty())
             return;
+        placeText();
         cursor_.insertText(validSurrogates(pendingText_), format_);
         pendingText_.clear();
     }
@@ -691,6 +894,15 @@ private:
     QColor colourEntry_{0, 0, 0};
     bool colourGiven_ = false;
     std::map<int, CodePage> codePages_;
+
+    RowDefinition rowDefinition_;
+    CellDefinition cellDefinition_;
+    CellBorder *border_ = nullptr;  // the border that \brdr... words define
+    CellBorder ignoredBorder_;
+    std::unique_ptr<QTextDocument> cells_;  // the open table's cell text; null: no table open
+    int cellStart_ = 0;
+    std::vector<CellText> rowCells_;
+    std::vector<TableRow> rows_;
 
     Picture picture_;
     bool pictureOpen_ = false;

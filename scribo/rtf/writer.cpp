@@ -1,21 +1,29 @@
 // The RTF writer: a header with the font and colour tables of what the
 // document uses, then each paragraph with its format and runs, writing only
-// the properties that change from one run to the next.
+// the properties that change from one run to the next, and each table row
+// by row (\trowd, the cells' definitions, the cells' paragraphs, \row).
 #include "rtf/codepage.h"
 #include "rtf/document.h"
 #include "rtf/picture.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextImageFormat>
+#include <QTextTable>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace scribo::rtf {
 
 namespace {
+
+// The width of the text that tables without fixed column widths share.
+constexpr double kTableWidthTwips = 9000;
 
 // The character properties the writer keeps; the reader's start state is
 // the value-initialised one with font 0 and 24 half-points.
@@ -39,14 +47,7 @@ public:
         out_ = "{\\rtf1\\ansi\\ansicpg" + QByteArray::number(page_.number()) + "\\deff0\\uc1";
         writeFontTable();
         writeColourTable();
-        for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
-            if (block != document_.begin()) {
-                word("par");
-                out_ += "\r\n";
-                needSpace_ = false;
-            }
-            writeBlock(block);
-        }
+        writeFrame(*document_.rootFrame());
         out_ += "}\r\n";
         return out_;
     }
@@ -98,7 +99,30 @@ private:
             for (auto it = block.begin(); !it.atEnd(); ++it)
                 if (writes(it.fragment()))
                     runOf(it.fragment().charFormat());
+        collectCellColours(*document_.rootFrame());
     }
+
+    // The colours of the cells' borders and shading.
+    void collectCellColours(const QTextFrame &frame)
+    {
+        for (QTextFrame *child : frame.childFrames()) {
+            collectCellColours(*child);
+            auto *table = qobject_cast<QTextTable *>(child);
+            if (!table || !isWritten(*table))
+                continue;
+            for (int row = 0; row < table->rows(); ++row)
+                for (int column = 0; column < table->columns(); ++column) {
+                    QTextTableCell cell = table->cellAt(row, column);
+                    for (const Border &border : bordersOf(*table, cell))
+                        if (border.colour)
+                            colourIndex(*border.colour);
+                    if (std::optional<QColor> shading = shadingOf(cell))
+                        colourIndex(*shading);
+                }
+        }
+    }
+
+    int colourIndex(const QColor &colour) { return 1 + indexOf(colours_, colour.name()); }
 
     Run runOf(const QTextCharFormat &format)
     {
@@ -107,7 +131,7 @@ private:
         double points = format.fontPointSize() > 0 ? format.fontPointSize() : document_.defaultFont().pointSizeF();
         run.halfPoints = std::max(1, static_cast<int>(std::lround((points > 0 ? points : 12) * 2)));
         if (format.foreground().style() != Qt::NoBrush)
-            run.colour = 1 + indexOf(colours_, format.foreground().color().name());
+            run.colour = colourIndex(format.foreground().color());
         run.bold = format.fontWeight() >= QFont::DemiBold;
         run.italic = format.fontItalic();
         run.underline = format.fontUnderline();
@@ -143,10 +167,190 @@ private:
         needSpace_ = false;
     }
 
-    void writeBlock(const QTextBlock &block)
+    // ---- paragraphs and tables ----
+
+    // The paragraphs and tables of a frame in order; a paragraph ends with
+    // \par when another paragraph or a table follows it, a table with its
+    // last \row. The paragraphs of other frames are written in their place.
+    void writeFrame(const QTextFrame &frame)
+    {
+        for (auto it = frame.begin(); !it.atEnd(); ++it) {
+            if (QTextFrame *child = it.currentFrame()) {
+                auto *table = qobject_cast<QTextTable *>(child);
+                if (table && isWritten(*table)) {
+                    endParagraph();
+                    writeTable(*table);
+                } else {
+                    writeFrame(*child);
+                }
+                continue;
+            }
+            endParagraph();
+            writeBlock(it.currentBlock(), false);
+            paragraphOpen_ = true;
+        }
+    }
+
+    void endParagraph()
+    {
+        if (!paragraphOpen_)
+            return;
+        word("par");
+        out_ += "\r\n";
+        needSpace_ = false;
+        paragraphOpen_ = false;
+    }
+
+    // Tables inside table cells are written as the paragraphs of their cells.
+    bool isWritten(const QTextTable &table) const
+    {
+        for (QTextFrame *frame = table.parentFrame(); frame; frame = frame->parentFrame())
+            if (qobject_cast<QTextTable *>(frame))
+                return false;
+        return table.rows() > 0 && table.columns() > 0;
+    }
+
+    void writeTable(const QTextTable &table)
+    {
+        QTextTableFormat format = table.format();
+        std::vector<long> widths = columnWidths(table);
+        long left = std::lround(format.leftMargin() * kTwipsPerPixel);
+        for (int row = 0; row < table.rows(); ++row) {
+            word("trowd");
+            word("trgaph", static_cast<int>(std::lround(format.cellPadding() * kTwipsPerPixel)));
+            word("trleft", static_cast<int>(left));
+            if (row < format.headerRowCount())
+                word("trhdr");
+            long right = left;
+            for (int column = 0; column < table.columns(); ++column) {
+                QTextTableCell cell = table.cellAt(row, column);
+                if (cell.rowSpan() > 1)
+                    word(cell.row() == row ? "clvmgf" : "clvmrg");
+                if (cell.columnSpan() > 1)
+                    word(cell.column() == column ? "clmgf" : "clmrg");
+                writeBorders(table, cell);
+                if (std::optional<QColor> shading = shadingOf(cell))
+                    word("clcbpat", colourIndex(*shading));
+                right += widths[static_cast<size_t>(column)];
+                word("cellx", static_cast<int>(std::clamp<long>(right, INT_MIN, INT_MAX)));
+            }
+            out_ += "\r\n";
+            needSpace_ = false;
+            for (int column = 0; column < table.columns(); ++column) {
+                QTextTableCell cell = table.cellAt(row, column);
+                if (cell.row() == row && cell.column() == column) {
+                    writeCell(cell);
+                } else {  // covered by the cell it is merged into
+                    word("pard");
+                    word("intbl");
+                }
+                word("cell");
+            }
+            word("row");
+            out_ += "\r\n";
+            needSpace_ = false;
+        }
+    }
+
+    // The columns' widths in twips: fixed widths as they are, the others
+    // sharing the text width.
+    std::vector<long> columnWidths(const QTextTable &table) const
+    {
+        QList<QTextLength> constraints = table.format().columnWidthConstraints();
+        std::vector<long> widths;
+        for (int column = 0; column < table.columns(); ++column) {
+            QTextLength length = column < constraints.size() ? constraints[column] : QTextLength();
+            double twips = kTableWidthTwips / table.columns();
+            if (length.type() == QTextLength::FixedLength)
+                twips = length.rawValue() * kTwipsPerPixel;
+            else if (length.type() == QTextLength::PercentageLength)
+                twips = length.rawValue() * kTableWidthTwips / 100;
+            widths.push_back(std::max(1L, std::lround(twips)));
+        }
+        return widths;
+    }
+
+    // The paragraphs of a cell, tables inside it as their paragraphs.
+    void writeCell(const QTextTableCell &cell)
+    {
+        bool first = true;
+        for (QTextBlock block = document_.findBlock(cell.firstPosition());
+             block.isValid() && block.position() <= cell.lastPosition(); block = block.next()) {
+            if (!first) {
+                word("par");
+                out_ += "\r\n";
+                needSpace_ = false;
+            }
+            writeBlock(block, true);
+            first = false;
+        }
+    }
+
+    struct Border {
+        const char *side;
+        QTextFrameFormat::BorderStyle style = QTextFrameFormat::BorderStyle_None;
+        double width = 0;  // pixels
+        std::optional<QColor> colour;
+    };
+
+    // The borders of a cell: its own, or else the table's border around it.
+    static std::vector<Border> bordersOf(const QTextTable &table, const QTextTableCell &cell)
+    {
+        QTextTableCellFormat format = cell.format().toTableCellFormat();
+        // Black is the colour of a border that names none.
+        auto colourOf = [](const QBrush &brush) {
+            bool given = brush.style() != Qt::NoBrush && brush.color() != Qt::black;
+            return given ? std::optional<QColor>(brush.color()) : std::nullopt;
+        };
+        std::vector<Border> borders = {
+            {"clbrdrt", format.topBorderStyle(), format.topBorder(), colourOf(format.topBorderBrush())},
+            {"clbrdrl", format.leftBorderStyle(), format.leftBorder(), colourOf(format.leftBorderBrush())},
+            {"clbrdrb", format.bottomBorderStyle(), format.bottomBorder(), colourOf(format.bottomBorderBrush())},
+            {"clbrdrr", format.rightBorderStyle(), format.rightBorder(), colourOf(format.rightBorderBrush())},
+        };
+        QTextTableFormat tableFormat = table.format();
+        bool own = format.hasProperty(QTextFormat::TableCellTopBorderStyle) ||
+                   format.hasProperty(QTextFormat::TableCellLeftBorderStyle) ||
+                   format.hasProperty(QTextFormat::TableCellBottomBorderStyle) ||
+                   format.hasProperty(QTextFormat::TableCellRightBorderStyle);
+        if (!own && tableFormat.border() > 0 && tableFormat.borderStyle() != QTextFrameFormat::BorderStyle_None)
+            for (Border &border : borders) {
+                border.style = tableFormat.borderStyle();
+                border.width = tableFormat.border();
+                border.colour = colourOf(tableFormat.borderBrush());
+            }
+        std::erase_if(borders, [](const Border &border) { return border.style == QTextFrameFormat::BorderStyle_None; });
+        return borders;
+    }
+
+    static std::optional<QColor> shadingOf(const QTextTableCell &cell)
+    {
+        QBrush background = cell.format().background();
+        return background.style() == Qt::NoBrush ? std::nullopt : std::optional<QColor>(background.color());
+    }
+
+    void writeBorders(const QTextTable &table, const QTextTableCell &cell)
+    {
+        for (const Border &border : bordersOf(table, cell)) {
+            word(border.side);
+            switch (border.style) {
+            case QTextFrameFormat::BorderStyle_Double: word("brdrdb"); break;
+            case QTextFrameFormat::BorderStyle_Dotted: word("brdrdot"); break;
+            case QTextFrameFormat::BorderStyle_Dashed: word("brdrdash"); break;
+            default: word("brdrs"); break;
+            }
+            word("brdrw", static_cast<int>(std::clamp(std::lround(border.width * kTwipsPerPixel), 0L, 1440L)));
+            if (border.colour)
+                word("brdrcf", colourIndex(*border.colour));
+        }
+    }
+
+    void writeBlock(const QTextBlock &block, bool inTable)
     {
         QTextBlockFormat format = block.blockFormat();
         word("pard");
+        if (inTable)
+            word("intbl");
         Qt::Alignment alignment = format.alignment() & Qt::AlignHorizontal_Mask;
         if (alignment & Qt::AlignHCenter)
             word("qc");
@@ -255,6 +459,7 @@ private:
     std::vector<QString> colours_;
     Run current_;
     bool needSpace_ = false;
+    bool paragraphOpen_ = false;  // a paragraph was written and not yet ended
     QByteArray out_;
 };
 

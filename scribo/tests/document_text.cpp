@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <QTextTable>
 
 #include <cmath>
 
@@ -61,13 +62,95 @@ QString blockFormat(const QTextBlockFormat &format)
     return list.isEmpty() ? QString() : "<" + list.join(' ') + ">";
 }
 
+QString cellOf(const QTextBlock &block)
+{
+    QTextTable *table = QTextCursor(block).currentTable();
+    if (!table)
+        return QString();
+    QTextTableCell cell = table->cellAt(block.position());
+    return QStringLiteral("[%1,%2]").arg(cell.row()).arg(cell.column());
+}
+
+long twips(double pixels)
+{
+    return std::lround(pixels * rtf::kTwipsPerPixel);
+}
+
+QString border(const char *side, QTextFrameFormat::BorderStyle style, double width, const QBrush &brush)
+{
+    if (style == QTextFrameFormat::BorderStyle_None)
+        return QString();
+    const char *kind = style == QTextFrameFormat::BorderStyle_Double   ? "d"
+                       : style == QTextFrameFormat::BorderStyle_Dotted ? "."
+                       : style == QTextFrameFormat::BorderStyle_Dashed ? "-"
+                                                                       : "s";
+    QString text = QStringLiteral(" %1=%2%3").arg(side).arg(twips(width)).arg(kind);
+    if (brush.style() != Qt::NoBrush && brush.color() != Qt::black)
+        text += brush.color().name();
+    return text;
+}
+
+QString describeCell(const QTextDocument &document, const QTextTableCell &cell)
+{
+    QString text = QStringLiteral("%1,%2").arg(cell.row()).arg(cell.column());
+    if (cell.rowSpan() > 1 || cell.columnSpan() > 1)
+        text += QStringLiteral("+%1x%2").arg(cell.rowSpan()).arg(cell.columnSpan());
+    QTextTableCellFormat format = cell.format().toTableCellFormat();
+    text += border("t", format.topBorderStyle(), format.topBorder(), format.topBorderBrush());
+    text += border("l", format.leftBorderStyle(), format.leftBorder(), format.leftBorderBrush());
+    text += border("b", format.bottomBorderStyle(), format.bottomBorder(), format.bottomBorderBrush());
+    text += border("r", format.rightBorderStyle(), format.rightBorder(), format.rightBorderBrush());
+    if (format.background().style() != Qt::NoBrush)
+        text += " bg=" + format.background().color().name();
+    QStringList paragraphs;
+    for (QTextBlock block = document.findBlock(cell.firstPosition());
+         block.isValid() && block.position() <= cell.lastPosition(); block = block.next())
+        paragraphs << block.text();
+    return text + ":" + paragraphs.join('/');
+}
+
+void describeTables(const QTextDocument &document, const QTextFrame &frame, QStringList &tables)
+{
+    for (QTextFrame *child : frame.childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(child)) {
+            QTextTableFormat format = table->format();
+            QString text = QStringLiteral("%1x%2").arg(table->rows()).arg(table->columns());
+            if (long left = twips(format.leftMargin()))
+                text += QStringLiteral(" left=%1").arg(left);
+            if (long gap = twips(format.cellPadding()))
+                text += QStringLiteral(" gap=%1").arg(gap);
+            if (format.headerRowCount())
+                text += QStringLiteral(" head=%1").arg(format.headerRowCount());
+            QStringList widths;
+            for (const QTextLength &length : format.columnWidthConstraints())
+                widths << QString::number(length.type() == QTextLength::FixedLength ? twips(length.rawValue()) : -1);
+            text += " widths=" + widths.join(',');
+            for (int row = 0; row < table->rows(); ++row)
+                for (int column = 0; column < table->columns(); ++column) {
+                    QTextTableCell cell = table->cellAt(row, column);
+                    if (cell.row() == row && cell.column() == column)
+                        text += " " + describeCell(document, cell);
+                }
+            tables << text;
+        }
+        describeTables(document, *child, tables);
+    }
+}
+
 }  // namespace
+
+QString describeTables(const QTextDocument &document)
+{
+    QStringList tables;
+    describeTables(document, *document.rootFrame(), tables);
+    return tables.join('|');
+}
 
 QString describe(const QTextDocument &document)
 {
     QStringList paragraphs;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        QString line = blockFormat(block.blockFormat());
+        QString line = cellOf(block) + blockFormat(block.blockFormat());
         QString runProps, runText;
         auto endRun = [&] {
             if (!runText.isEmpty())
@@ -96,6 +179,25 @@ std::unique_ptr<QTextDocument> readDocument(const QByteArray &bytes)
     rtf::read(bytes, *document, 1250);
     return document;
 }
+
+const char kWordTable[] =
+    "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\froman\\fcharset238 Times New Roman;}}\r\n"
+    "{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0\\blue0;\\red217\\green217\\blue217;}\r\n"
+    "\\pard\\plain\\f0\\fs24 Before the table.\\par\r\n"
+    "\\trowd\\trgaph108\\trleft-108\\trhdr\\trbrdrt\\brdrs\\brdrw10 "
+    "\\clbrdrt\\brdrs\\brdrw10 \\clbrdrl\\brdrs\\brdrw10 \\clbrdrb\\brdrdb\\brdrw15 \\clbrdrr\\brdrs\\brdrw10 "
+    "\\clcbpat3\\cellx2880"
+    "\\clmgf\\clbrdrt\\brdrs\\brdrw10 \\clbrdrb\\brdrs\\brdrw10 \\cellx5760"
+    "\\clmrg\\clbrdrt\\brdrs\\brdrw10 \\clbrdrb\\brdrs\\brdrw10 \\cellx8640\r\n"
+    "\\pard\\plain\\intbl\\f0\\fs24 {\\b Test}\\cell Result\\cell\\cell\\row\r\n"
+    "\\trowd\\trgaph108\\trleft-108"
+    "\\clvmgf\\clbrdrl\\brdrdot\\brdrw10 \\cellx2880"
+    "\\cellx5760"
+    "\\clbrdrr\\brdrdash\\brdrw20\\brdrcf2 \\cellx8640\r\n"
+    "\\pard\\intbl H\\'e9moglobin\\cell\\pard\\intbl\\qr 142\\cell g/l\\cell\\row\r\n"
+    "\\trowd\\trgaph108\\trleft-108\\clvmrg\\cellx2880\\cellx5760\\cellx8640\r\n"
+    "\\pard\\intbl\\cell\\qr {\\i 4.8}\\cell 10^12/l\\par second line\\cell\\row\r\n"
+    "\\pard After the table.\\par}\r\n";
 
 QByteArray fixture(const char *name)
 {

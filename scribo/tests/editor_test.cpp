@@ -190,6 +190,23 @@ TEST_F(EditorTest, TooManyLinesWarnsOnceUntilTheNextLoad)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A table row counts as many lines as its tallest cell, not one per cell:
+// three rows of three cells in four lines give no warning, a fifth line does.
+TEST_F(EditorTest, TableRowsCountAsLinesOfTheLimit)
+{
+    EditorHandle editor = open();
+    api.SetEditor(editor, 1, 4, 4, 77);
+    api.ShowEditor(editor, -1, -1, -1, -1, nullptr);
+    QByteArray row = "\\trowd\\cellx2000\\cellx4000\\cellx6000\\pard\\intbl a\\cell b\\cell c\\cell\\row ";
+    load(editor, "{\\rtf1 " + row.repeated(3) + "\\pard end}");
+    EXPECT_EQ(limitWarning(), nullptr);
+    load(editor, "{\\rtf1 " + row.repeated(3) + "\\pard end\\par more}");
+    QMessageBox *box = limitWarning();
+    ASSERT_NE(box, nullptr);
+    box->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(EditorTest, MaximumLengthOfLinesTimesCharacters)
 {
     EditorHandle editor = open();
@@ -244,6 +261,33 @@ TEST_F(EditorTest, TypingAndClicksNotify)
 
     window(editor)->resize(500, 250);
     EXPECT_EQ(recorder.params(WP_RESIZE).back(), 500 << 16 | 250);
+}
+
+// In overwrite mode a key replaces the character after the caret: one
+// change of the same length, so one WP_MODIFY and no WP_LENGTH; at the end
+// of the text it appends.
+TEST_F(EditorTest, OverwriteTypingIsOneChange)
+{
+    EditorHandle editor = open();
+    api.ShowEditor(editor, -1, -1, -1, -1, nullptr);
+    load(editor, "0123456789abcdef", false);
+    auto *text = part<QTextEdit>(editor, "RichEditor");
+    QTest::keyClick(text, Qt::Key_Insert);
+    text->moveCursor(QTextCursor::Start);
+    recorder.clear();
+    QTest::keyClick(text, 'x');
+    EXPECT_EQ(recorder.params(WP_MODIFY), std::vector<int32_t>{1});  // line 0, column 1
+    EXPECT_EQ(recorder.params(WP_LENGTH), std::vector<int32_t>{});
+    EXPECT_EQ(text->toPlainText(), "x123456789abcdef");
+
+    text->moveCursor(QTextCursor::End);
+    recorder.clear();
+    QTest::keyClick(text, 'y');
+    EXPECT_EQ(recorder.params(WP_MODIFY), std::vector<int32_t>{17});
+    EXPECT_EQ(recorder.params(WP_LENGTH), std::vector<int32_t>{16 << 16 | 17});
+    text->undo();
+    text->undo();
+    EXPECT_EQ(text->toPlainText(), "0123456789abcdef");  // one undo step a key
 }
 
 TEST_F(EditorTest, FormattingButtonsWorkOnASelection)

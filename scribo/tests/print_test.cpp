@@ -117,6 +117,58 @@ TEST_F(PrintTest, PlainPrintAndEmptyText)
     EXPECT_EQ(api.PrintEditor(editor, nullptr, 0, 0, 100, 100, 1, 0), 0);
 }
 
+// Trailing paragraph ends, line ends and spaces of every kind print no
+// blank pages: the text ends on its first page.
+TEST_F(PrintTest, TrailingBlanksPrintNoPages)
+{
+    EditorHandle editor = open();
+    load(editor, "{\\rtf1 Only line\\par" + QByteArray("\\par").repeated(300) + QByteArray("\\line").repeated(100) +
+                     "\\~\\emspace\\u12288?\\u8239? \\tab  }");
+    QTemporaryDir folder;
+    QString file = folder.filePath("blank.pdf");
+    {
+        QPdfWriter writer(file);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        EXPECT_EQ(printAll(api, editor, writer, 1), 1);
+    }
+    EXPECT_EQ(pdfLines(file), QStringList{"Only line"});
+}
+
+// A table longer than a page goes on over the pages at row boundaries:
+// every row once and in order (a row of two lines too), its header row on
+// every page, and the text after it.
+TEST_F(PrintTest, LongTableGoesOnOverThePages)
+{
+    EditorHandle editor = open();
+    QByteArray rtf = "{\\rtf1 Before\\par\\trowd\\trhdr\\cellx3000\\cellx6000\\pard\\intbl Name\\cell Value\\cell\\row\r\n";
+    for (int row = 1; row <= 150; ++row)
+        rtf += "\\trowd\\cellx3000\\cellx6000\\pard\\intbl Row " + QByteArray::number(row).rightJustified(3, '0') +
+               "\\cell value " + QByteArray::number(row * 7) + (row % 10 == 0 ? "\\line more" : "") + "\\cell\\row\r\n";
+    load(editor, rtf + "\\pard After}");
+    QTemporaryDir folder;
+    QString file = folder.filePath("table.pdf");
+    int pages = 0;
+    {
+        QPdfWriter writer(file);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setResolution(300);
+        pages = printAll(api, editor, writer, 1);
+        EXPECT_GT(pages, 2);
+    }
+    QStringList expected{"Before"};
+    for (int row = 1; row <= 150; ++row) {
+        expected << QStringLiteral("Row %1 value %2").arg(row, 3, 10, QLatin1Char('0')).arg(row * 7);
+        if (row % 10 == 0)
+            expected << "more";
+    }
+    expected << "After";
+    QStringList printed = pdfLines(file);
+    for (QString &line : printed)
+        line = line.simplified();
+    EXPECT_EQ(printed.removeAll("Name Value"), pages);
+    EXPECT_EQ(printed, expected);
+}
+
 TEST_F(PrintTest, HiddenTextIsNotPrinted)
 {
     EditorHandle editor = open();

@@ -39,6 +39,47 @@ QByteArray absurdDib()
     return "{\\rtf1 p{\\pict\\dibitmap0 28000000ffffff7fffffff7f010018000000000000000000000000000000000000000000}q}";
 }
 
+QByteArray repeated(const QByteArray &part, int count)
+{
+    return part.repeated(count);
+}
+
+// Every row with boundaries of its own: more columns than a row may have.
+QByteArray shiftedBoundaries()
+{
+    QByteArray rtf = "{\\rtf1 ";
+    for (int row = 0; row < 100; ++row)
+        rtf += "\\trowd\\cellx" + QByteArray::number(100 + row) + "\\cellx" + QByteArray::number(5000 + row) +
+               "\\intbl a\\cell b\\cell\\row";
+    return rtf + " end}";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, RtfBadInput,
+    ::testing::Values(BadCase{"CellsWithoutDefinitionsOrRow", "{\\rtf1 a\\cell b\\cell c}", "c"},
+                      BadCase{"RowsWithoutCells", "{\\rtf1 \\row\\row\\trowd\\row\\trowd\\cellx9\\row x}", "x"},
+                      BadCase{"BoundariesBackwardsAndHuge",
+                              "{\\rtf1\\trowd\\trleft99999999999\\cellx5000\\cellx100\\cellx-99999999999"
+                              "\\cellx99999999999\\intbl a\\cell b\\cell c\\cell d\\cell e\\cell\\row}",
+                              "e"},
+                      BadCase{"HundredCellsInARow", "{\\rtf1\\intbl " + repeated("x\\cell ", 99) + "last\\cell\\row}",
+                              "last"},
+                      BadCase{"ManyDifferentBoundaries", shiftedBoundaries(), "end"},
+                      BadCase{"ThousandsOfRowsUnderAWideRow",
+                              "{\\rtf1\\intbl " + repeated("c\\cell ", 63) + "\\row" + repeated("r\\cell\\row ", 2500) +
+                                  "\\pard end}",
+                              "end"},
+                      BadCase{"MergesWithoutTheirFirst",
+                              "{\\rtf1\\trowd\\clmrg\\clvmrg\\cellx100\\clmgf\\cellx200\\clvmgf\\clvmgf\\cellx300"
+                              "\\intbl a\\cell b\\cell c\\cell\\row\\trowd\\clvmrg\\clmrg\\cellx300\\intbl d\\cell\\row}",
+                              "d"},
+                      BadCase{"NestedTablesAndUnclosedCell",
+                              "{\\rtf1\\intbl\\itap2 n1\\nestcell n2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1"
+                              "\\nestrow}{\\nonesttables n1 n2}\\itap1 outer\\cell\\row\\intbl open",
+                              "open"},
+                      BadCase{"BordersOutsideTables",
+                              "{\\rtf1\\brdrs\\brdrw-5\\brdrcf99\\clbrdrt\\brdrdb\\clcbpat-1 text}", "text"}));
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, RtfBadInput,
     ::testing::Values(BadCase{"UnbalancedOpen", "{\\rtf1 {{{{open {\\b bold", "open bold"},

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"FieldResultsOnly", "{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}} after}",
                  "link after"},
         ReadCase{"TableCellsAndRows", "{\\rtf1\\trowd\\cellx1000\\cellx2000 a\\cell b\\cell\\row next}",
-                 "a\\tb\\t|next"},
+                 "|[0,0]a|[0,1]b|next"},
         ReadCase{"HiddenAndProtected", "{\\rtf1 a\\v h\\v0 \\protect p\\protect0 }", "a{v:h}{p:p}"},
         ReadCase{"BinaryDataSkipped", "{\\rtf1 a{\\*\\blob\\bin3 }}}}b}", "ab"},
         ReadCase{"TextAfterTheLastGroupIgnored", "{\\rtf1 in}out", "in"},

@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <QTextTable>
 #include <gtest/gtest.h>
 
 namespace scribo::test {
@@ -41,8 +42,67 @@ TEST(RtfFixtures, ReadAsTheirWritersMeant)
     EXPECT_TRUE(writer.startsWith("<c>{b 16pt f=Times New Roman:Title}|<j li=567 fi=-283>")) << writer.toStdString();
     EXPECT_TRUE(writer.contains("{u #0000ff f=Times New Roman:a link}")) << writer.toStdString();
     EXPECT_TRUE(writer.contains(QString::fromUtf8("{f=Arial CE:číř}"))) << writer.toStdString();
-    EXPECT_TRUE(writer.contains("A1\\tB1\\t}|") && writer.contains("A2\\tB2\\t}|")) << writer.toStdString();
+    EXPECT_TRUE(writer.contains("|[0,0]{f=Times New Roman:A1}|[0,1]{f=Times New Roman:B1}|[1,0]{f=Times New Roman:A2}"
+                                "|[1,1]{f=Times New Roman:B2}|{f=Times New Roman:end}|"))
+        << writer.toStdString();
+    EXPECT_EQ(describeTables(*readDocument(fixture("writer.rtf"))),
+              "2x2 left=-108 gap=108 widths=2108,2000 0,0:A1 0,1:B1 1,0:A2 1,1:B2");
     EXPECT_FALSE(writer.contains("Header") || writer.contains("Someone") || writer.contains("Normal"));
+}
+
+TEST(RtfTables, ReadWithTheirStructure)
+{
+    auto document = readDocument(kWordTable);
+    EXPECT_EQ(describeTables(*document),
+              QString::fromUtf8("3x3 left=-108 gap=108 head=1 widths=2988,2880,2880 "
+                                "0,0 t=10s l=10s b=15d r=10s bg=#d9d9d9:Test 0,1+1x2 t=10s b=10s:Result "
+                                "1,0+2x1 l=10.:Hémoglobin 1,1:142 1,2 r=20-#ff0000:g/l "
+                                "2,1:4.8 2,2:10^12/l/second line"));
+    QString text = describe(*document);
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8("{f=Times New Roman:Before the table.}|[0,0]{b f=Times New Roman:Test}|")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("|[1,1]<r>{f=Times New Roman:142}|"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QString::fromUtf8("|{f=Times New Roman:After the table.}|"))) << text.toStdString();
+}
+
+TEST(RtfTables, WrittenBackAsTables)
+{
+    auto first = readDocument(kWordTable);
+    QByteArray written = rtf::write(*first, 1250);
+    EXPECT_TRUE(written.contains("\\trowd") && written.contains("\\clvmgf") && written.contains("\\clmrg"))
+        << written.constData();
+    auto second = readDocument(written);
+    EXPECT_EQ(describeTables(*second), describeTables(*first));
+    EXPECT_EQ(describe(*second), describe(*first));
+    EXPECT_EQ(rtf::write(*second, 1250), written);
+}
+
+// A table as pasted HTML makes it: no fixed widths, the table's own
+// border, and a table inside a cell, which is written as its paragraphs.
+TEST(RtfTables, TablesOfOtherFormsAreWrittenToo)
+{
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    cursor.insertText("Pasted");
+    QTextTableFormat format;
+    format.setBorder(1);
+    format.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, 25), QTextLength()});
+    QTextTable *table = cursor.insertTable(2, 2, format);
+    table->cellAt(0, 0).firstCursorPosition().insertText("a");
+    table->cellAt(0, 1).firstCursorPosition().insertText("b");
+    QTextCursor inner = table->cellAt(1, 1).firstCursorPosition();
+    inner.insertText("outer");
+    QTextTable *nested = inner.insertTable(1, 2);
+    nested->cellAt(0, 0).firstCursorPosition().insertText("n1");
+    nested->cellAt(0, 1).firstCursorPosition().insertText("n2");
+
+    QByteArray written = rtf::write(document, 1250);
+    auto back = readDocument(written);
+    QString border = " t=15s#808080 l=15s#808080 b=15s#808080 r=15s#808080";  // the table's own, dark grey
+    EXPECT_EQ(describeTables(*back), "2x2 widths=2250,4500 0,0" + border + ":a 0,1" + border + ":b 1,0" + border +
+                                         ": 1,1" + border + ":outer/n1/n2/")
+        << written.constData();
+    EXPECT_EQ(rtf::write(*readDocument(rtf::write(*back, 1250)), 1250), rtf::write(*back, 1250));
 }
 
 TEST(RtfWriter, CharactersOutsideTheCodePageBecomeUnicode)

@@ -45,6 +45,33 @@ TEST_F(SettingsTest, PlaceWrittenAtCloseAndReadAtTheNextOpen)
     EXPECT_NE(window(other)->geometry(), QRect(30, 40, 500, 300));
 }
 
+// What is written at close is what the next open restores: the stored
+// place neither creeps by the window frame on every open and close, nor
+// is a width below the window's design minimum widened.
+TEST_F(SettingsTest, StoredPlaceStaysOverOpenAndClose)
+{
+    struct Place {
+        int left, top, width, height;
+    };
+    for (Place given : {Place{50, 60, 500, 250}, Place{40, 40, 420, 150}}) {
+        EditorHandle editor = open(0x52C);
+        api.ShowEditor(editor, given.left, given.top, given.width, given.height, nullptr);
+        close(editor);
+        for (int round = 0; round < 3; ++round) {
+            EditorHandle again = open(0x52C);
+            api.ShowEditor(again, -1, -1, -1, -1, nullptr);
+            EXPECT_EQ(window(again)->geometry(), QRect(given.left, given.top, given.width, given.height))
+                << "round " << round;
+            close(again);
+            QSettings file(settingsFile(), QSettings::IniFormat);
+            EXPECT_EQ(QRect(file.value("FORM052C/Left").toInt(), file.value("FORM052C/Top").toInt(),
+                            file.value("FORM052C/Width").toInt(), file.value("FORM052C/Height").toInt()),
+                      QRect(given.left, given.top, given.width, given.height))
+                << "round " << round;
+        }
+    }
+}
+
 TEST_F(SettingsTest, AbsurdPlacesStayOnTheScreen)
 {
     writeFile(settingsFile(), "[FORM0001]\r\nLeft=-2147483648\r\nTop=99999999\r\nWidth=2147483647\r\n"

@@ -138,6 +138,35 @@ TEST_F(TextTest, TextWithAndWithoutHiddenParts)
     EXPECT_EQ(data, "keep \\v this\r\n");
 }
 
+// A report with a table, opened and saved as the viewer does, keeps the
+// table; as text a row is a line of its cells separated by tabs.
+TEST_F(TextTest, TablesSurviveLoadingAndSaving)
+{
+    EditorHandle editor = open();
+    api.SetEditor(editor, 4, 4, 10, 77);
+    load(editor, kWordTable);
+    QString tables = describeTables(*readDocument(kWordTable));
+    QByteArray saved = rtf(editor);
+    EXPECT_EQ(describeTables(*readDocument(saved)), tables);
+    load(editor, saved);
+    EXPECT_EQ(rtf(editor), saved);
+
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadWrite);
+    api.GetTxtFromEditor(editor, &buffer, 1);
+    EXPECT_EQ(data, "Before the table.\r\nTest\tResult\t\r\nH\xe9moglobin\t142\tg/l\r\n"
+                    "\t4.8\t10^12/l second line\r\nAfter the table.\r\n\r\n");
+    QStringList lines;
+    api.GetStringsFromEditor(editor, &lines, 0);
+    EXPECT_EQ(lines.value(2), QString::fromUtf8("H\u00e9moglobin\t142\tg/l"));
+
+    // A table that begins the text begins its lines too.
+    load(editor, "{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\pard end}");
+    api.GetStringsFromEditor(editor, &lines, 0);
+    EXPECT_EQ(lines, (QStringList{"a\tb", "end"}));
+}
+
 TEST_F(TextTest, LinesWithAndWithoutItemMarkers)
 {
     EditorHandle editor = open();

@@ -327,6 +327,12 @@ INSTANTIATE_TEST_SUITE_P(
                      t.select(e, t.at(e, "atz"), t.at(e, "atz"));
                      QTest::keyClicks(t.text(e), "xy");
                  }},
+        EditCase{"OverwriteTyping",
+                 [](Protection &t, EditorHandle e) {
+                     t.select(e, t.at(e, "<["), t.at(e, "<["));
+                     QTest::keyClick(t.text(e), Qt::Key_Insert);
+                     QTest::keyClicks(t.text(e), "z");
+                 }},
         EditCase{"Enter",
                  [](Protection &t, EditorHandle e) {
                      t.select(e, t.at(e, "atz"), t.at(e, "atz"));

@@ -8,12 +8,14 @@
 #include "support/temp_root.h"
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #define SCRIBO_EXPORTS(X)                                                                                   \
@@ -23,6 +25,12 @@
     X(SetEditorCharSet) X(SendRtfToEditor) X(GetRtfFromEditor) X(GetTxtFromEditor) X(GetStringsFromEditor) \
     X(GetBmpFromEditor) X(GetHdcBmpFromEditor) X(PrintEditor) X(RtfChanged) X(RtfLength)                   \
     X(LoadProtectedItems) X(ExportGDT) X(PchToEnDe)
+
+// Test failures print places as left,top widthxheight.
+inline void PrintTo(const QRect &place, std::ostream *out)
+{
+    *out << place.left() << ',' << place.top() << ' ' << place.width() << 'x' << place.height();
+}
 
 namespace scribo::test {
 
