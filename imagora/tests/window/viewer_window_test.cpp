@@ -426,7 +426,7 @@ TEST_F(Viewer, TheAcquisitionProgramRunsBeforeTheFolderIsRead)
             form.askSave = [] { return QMessageBox::No; };
             form.close();
         }
-        EXPECT_EQ(readSettings(files + "/exe.ini").exePath.isEmpty(), !c.kept);
+        EXPECT_EQ(readSettings(api, files + "/exe.ini").exePath.isEmpty(), !c.kept);
     }
 }
 
@@ -514,7 +514,7 @@ TEST_F(Viewer, SettingsOkAndCancelKeepPastedItems)
             EXPECT_EQ(markAt(item.marks, 0).has_value(), c.marksBack) << item.name.toStdString();
         EXPECT_EQ(form.pictureView()->penWidth(), 3);
     }
-    EXPECT_EQ(readSettings(files + "/set.ini").markWidth, 3);
+    EXPECT_EQ(readSettings(api, files + "/set.ini").markWidth, 3);
     // The close box stores without a reload: the marks stay.
     auto &items = const_cast<std::vector<Item> &>(form.items());
     putMark(items[0].marks, 0, mark);
@@ -522,7 +522,7 @@ TEST_F(Viewer, SettingsOkAndCancelKeepPastedItems)
     form.settingsDialog()->width()->setValue(2);
     form.settingsDialog()->close();
     EXPECT_TRUE(markAt(form.items()[0].marks, 0));
-    EXPECT_EQ(readSettings(files + "/set.ini").markWidth, 2);
+    EXPECT_EQ(readSettings(api, files + "/set.ini").markWidth, 2);
     form.askSave = [] { return QMessageBox::No; };
     form.close();
 }
@@ -660,7 +660,7 @@ TEST_F(Viewer, AVideoLoopsOrGoesFrameByFrame)
             EXPECT_LE(test::largestDifference(form.pictureView()->picture(), test::ffmpegFrame(clip, at, {160, 120})), 3);
             form.askSave = [] { return QMessageBox::No; };
             form.close();
-            EXPECT_FALSE(readSettings(files + "/loop.ini").loop);
+            EXPECT_FALSE(readSettings(api, files + "/loop.ini").loop);
             continue;
         }
 
