@@ -35,6 +35,7 @@ bool OpenRecord::readDatabase(ReadResult &read)
     log("QDB: load data version = " + QString::fromStdString(fields.versionText));
     read = ReadResult{};
     read.status = ReadResult::UnknownVersion;
+    read.versionText = fields.versionText;
     if (fields.version != 0) {
         std::vector<uint8_t> block;
         if (fields.total >= kBlockHeaderSize) {
