@@ -76,10 +76,6 @@ void OpenRecord::take(ReadResult &read)
         item.loaded = std::move(stored.data);
         items_.push_back(std::move(item));
     }
-    if (read.record.report) {
-        reportCreated_ = read.record.reportCreated;
-        reportWritten_ = read.record.reportWritten;
-    }
     current_ = items_.empty() ? -1 : std::clamp(read.record.current, 0, int(items_.size()) - 1);
     storedTitle_ = fromLibrary(read.record.title.c_str());
     fromAcquisition_ = false;
