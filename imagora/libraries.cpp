@@ -13,6 +13,7 @@ bool bindApi(const std::string &folder, Api &api, std::string &missing)
         !scribo.open(folder, kScriboFile, missing, true))
         return false;
     if (!tavrolib.bind(static_cast<TavrolibFunctions &>(api), missing) ||
+        !tavrolib.bind(static_cast<IniFunctions &>(api), missing) ||
         !tavrolib.bind(static_cast<tavro::client::TextFunctions &>(api), missing) ||
         !scribo.bind(static_cast<ScriboFunctions &>(api), missing))
         return false;

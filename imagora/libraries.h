@@ -15,6 +15,7 @@
 #include "tavrolib/c05_database.h"
 #include "tavrolib/c06_records.h"
 #include "tavrolib/c07_language.h"
+#include "tavrolib/c15_ini.h"
 #include "tavrolib/c16_errors.h"
 #include "tavrolib/client.hpp"
 #include "tavrolib/tavro_text.h"
@@ -48,11 +49,18 @@ struct TavrolibFunctions {
     TAVRO_CLIENT_TABLE(IMAGORA_TAVROLIB_FUNCTIONS)
 };
 
+// The settings files of the viewer (record/ini_file.h).
+#define IMAGORA_INI_FUNCTIONS(X) X(C15_IniOpen) X(C15_IniReadWrite) X(C15_IniClose)
+
+struct IniFunctions {
+    TAVRO_CLIENT_TABLE(IMAGORA_INI_FUNCTIONS)
+};
+
 struct ScriboFunctions {
     TAVRO_CLIENT_TABLE(IMAGORA_SCRIBO_FUNCTIONS)
 };
 
-struct Api : tavro::client::TextFunctions, TavrolibFunctions, ScriboFunctions {};
+struct Api : tavro::client::TextFunctions, TavrolibFunctions, IniFunctions, ScriboFunctions {};
 
 inline constexpr const char *kScriboFile = "libscribo.so";
 

@@ -73,7 +73,7 @@ show_viewer() {
   # at a quarter opacity over them, videos frame by frame.
   local settings="$TAVRO_ROOT/home/.config/TAVRO/imagora_scan"
   mkdir -p "$settings"
-  printf '[PICTURE]\nTrueSize=false\nDokola=false\n[ALPHABLEND]\nTrans=64\nRed=255\nGreen=190\nBlue=110\nR%%2BG%%2BB=false\n' \
+  printf '[PICTURE]\nTrueSize=false\nDokola=false\n[ALPHABLEND]\nTrans=64\nRed=255\nGreen=190\nBlue=110\nR+G+B=false\n' \
     > "$settings/imagora_scan@u.ini"
   build/imagora/imagora-pack "$view/record.dat" --exam "Chest and hand" --report "$view/report.rtf" --marks \
     "$view/chest.jpg" "$view/hand.bmp" "$view/endoscopy.avi" || return 1

@@ -35,6 +35,7 @@ bool OpenRecord::readDatabase(ReadResult &read)
     log("QDB: load data version = " + QString::fromStdString(fields.versionText));
     read = ReadResult{};
     read.status = ReadResult::UnknownVersion;
+    read.versionText = fields.versionText;
     if (fields.version != 0) {
         std::vector<uint8_t> block;
         if (fields.total >= kBlockHeaderSize) {
@@ -74,10 +75,6 @@ void OpenRecord::take(ReadResult &read)
         }
         item.loaded = std::move(stored.data);
         items_.push_back(std::move(item));
-    }
-    if (read.record.report) {
-        reportCreated_ = read.record.reportCreated;
-        reportWritten_ = read.record.reportWritten;
     }
     current_ = items_.empty() ? -1 : std::clamp(read.record.current, 0, int(items_.size()) - 1);
     storedTitle_ = fromLibrary(read.record.title.c_str());

@@ -134,6 +134,8 @@ private:
     bool fromAcquisition_ = false;
     QString storedTitle_;
     QDateTime recordTime_;
+    // The report item's times: those of the first save in this run of the
+    // program, whatever a loaded record held (0 until then).
     double reportCreated_ = 0;
     double reportWritten_ = 0;
     QString surname_, firstName_, birthNumber_;

@@ -1,8 +1,7 @@
 #include "record/settings.h"
 
+#include "record/ini_file.h"
 #include "tavrolib/client.hpp"
-
-#include <QSettings>
 
 #include <algorithm>
 #include <cctype>
@@ -10,7 +9,9 @@
 namespace imagora {
 
 using tavro::client::fromLibrary;
+using tavro::client::fromLibraryName;
 using tavro::client::toLibrary;
+using tavro::client::toLibraryName;
 
 namespace {
 
@@ -31,9 +32,8 @@ void putInt(QByteArray &b, int at, int32_t value)
         b[at + i] = char(uint32_t(value) >> (8 * i));
 }
 
-QByteArray fromHex(const QString &text)
+QByteArray fromHex(const QByteArray &hex)
 {
-    QByteArray hex = text.toLatin1();
     for (char c : hex)
         if (!std::isxdigit(uint8_t(c)))
             return {};
@@ -42,95 +42,106 @@ QByteArray fromHex(const QString &text)
 
 }  // namespace
 
-Settings readSettings(const QString &file)
+Settings readSettings(const IniFunctions &functions, const QString &file)
 {
-    QSettings ini(file, QSettings::IniFormat);
+    IniFile ini(functions, file);
     Settings s;
-    s.tempPath = ini.value("APPLICATION/TempPath").toString();
-    s.dataPath = ini.value("APPLICATION/DataPath").toString();
-    s.exePath = ini.value("APPLICATION/ExePath").toString();
-    s.exeParams = ini.value("APPLICATION/ExeParams").toString();
-    s.waitUntilStop = ini.value("APPLICATION/WaitUntilStop", false).toBool();
-    s.clearData = ini.value("APPLICATION/ClearData", false).toBool();
-    s.checkInterval = std::max(100, ini.value("SETTING/CheckInterval", 100).toInt());
-    s.reportMaxLines = std::max(0, ini.value("SETTING/ReportMaxLines", 10).toInt());
-    s.windowState = fromHex(ini.value("APPLICATION/CtrlWindowState").toString());
-    const QByteArray list = fromHex(ini.value("EXAMS/List").toString());
+    s.tempPath = fromLibraryName(ini.readText("APPLICATION", "TempPath").constData());
+    s.dataPath = fromLibraryName(ini.readText("APPLICATION", "DataPath").constData());
+    s.exePath = fromLibraryName(ini.readText("APPLICATION", "ExePath").constData());
+    s.exeParams = fromLibrary(ini.readText("APPLICATION", "ExeParams").constData());
+    s.waitUntilStop = ini.readBool("APPLICATION", "WaitUntilStop", false);
+    s.clearData = ini.readBool("APPLICATION", "ClearData", false);
+    s.checkInterval = std::max(100, ini.readInt("SETTING", "CheckInterval", 100));
+    s.reportMaxLines = std::max(0, ini.readInt("SETTING", "ReportMaxLines", 10));
+    s.windowState = fromHex(ini.readText("APPLICATION", "CtrlWindowState"));
+    const QByteArray list = fromHex(ini.readText("EXAMS", "List"));
     for (const QByteArray &line : list.split('\n'))
         if (!line.trimmed().isEmpty())
             s.exams << fromLibrary(line.trimmed().constData());
-    s.examIndex = ini.value("EXAMS/Index", 0).toInt();
-    s.loop = ini.value("PICTURE/Dokola", true).toBool();
-    s.trueSize = ini.value("PICTURE/TrueSize", true).toBool();
-    s.maskOn = ini.value("PICTURE/MaskOn", true).toBool();
-    s.markWidth = std::clamp(ini.value("MASK/Width", 1).toInt(), 1, 3);
-    s.markColour = ini.value("MASK/Color", 0xFF0000).toUInt();
-    s.userColour = ini.value("MASK/User", 33023).toUInt();
-    s.markShape = ini.value("MASK/Shape", 4).toInt();
+    s.examIndex = ini.readInt("EXAMS", "Index", 0);
+    s.loop = ini.readBool("PICTURE", "Dokola", true);
+    s.trueSize = ini.readBool("PICTURE", "TrueSize", true);
+    s.maskOn = ini.readBool("PICTURE", "MaskOn", true);
+    s.markWidth = std::clamp(ini.readInt("MASK", "Width", 1), 1, 3);
+    s.markColour = uint32_t(ini.readInt("MASK", "Color", 0xFF0000));
+    s.userColour = uint32_t(ini.readInt("MASK", "User", 33023));
+    s.markShape = ini.readInt("MASK", "Shape", 4);
     auto byte = [&](const char *key, int fallback) {
-        return std::clamp(ini.value(QString("ALPHABLEND/") + key, fallback).toInt(), 0, 255);
+        return std::clamp(ini.readInt("ALPHABLEND", key, fallback), 0, 255);
     };
     s.foilLevel = byte("Trans", 0);
     s.foilRed = byte("Red", 128);
     s.foilGreen = byte("Green", 128);
     s.foilBlue = byte("Blue", 128);
-    s.foilLock = ini.value("ALPHABLEND/R+G+B", true).toBool();
-    s.foilOn = ini.value("ALPHABLEND/AlphaBlend", true).toBool();
-    s.maskVisible = ini.value("ALPHABLEND/MaskVisible", true).toBool();
-    s.alphaPlace = {ini.value("APPLICATION/AlphaLeft", -1).toInt(), ini.value("APPLICATION/AlphaTop", -1).toInt()};
-    s.setPlace = {ini.value("APPLICATION/SetLeft", -1).toInt(), ini.value("APPLICATION/SetTop", -1).toInt()};
-    s.printPlace = {ini.value("APPLICATION/PrintLeft", -1).toInt(), ini.value("APPLICATION/PrintTop", -1).toInt()};
-    s.rememberPrinter = ini.value("PRINT/Remember", false).toBool();
-    s.printer = ini.value("PRINT/Printer").toString();
-    s.invertPrint = ini.value("PRINT/InvertPrint", true).toBool();
-    s.brightPrint = ini.value("PRINT/BrightPrint", false).toBool();
-    s.maskPrint = ini.value("PRINT/MaskPrint", false).toBool();
-    s.printCharSet = ini.value("PRINT/CharSet", 238).toInt();
+    // Earlier versions wrote this key percent-encoded; their value counts
+    // until the key is written as it is named.
+    s.foilLock = ini.readBool("ALPHABLEND", "R+G+B", ini.readBool("ALPHABLEND", "R%2BG%2BB", true));
+    s.foilOn = ini.readBool("ALPHABLEND", "AlphaBlend", true);
+    s.maskVisible = ini.readBool("ALPHABLEND", "MaskVisible", true);
+    s.alphaPlace = {ini.readInt("APPLICATION", "AlphaLeft", -1), ini.readInt("APPLICATION", "AlphaTop", -1)};
+    s.setPlace = {ini.readInt("APPLICATION", "SetLeft", -1), ini.readInt("APPLICATION", "SetTop", -1)};
+    s.printPlace = {ini.readInt("APPLICATION", "PrintLeft", -1), ini.readInt("APPLICATION", "PrintTop", -1)};
+    s.rememberPrinter = ini.readBool("PRINT", "Remember", false);
+    s.printer = fromLibrary(ini.readText("PRINT", "Printer").constData());
+    s.invertPrint = ini.readBool("PRINT", "InvertPrint", true);
+    s.brightPrint = ini.readBool("PRINT", "BrightPrint", false);
+    s.maskPrint = ini.readBool("PRINT", "MaskPrint", false);
+    s.printCharSet = ini.readInt("PRINT", "CharSet", 238);
     return s;
 }
 
-bool writeSettings(const QString &file, const Settings &s)
+bool writeSettings(const IniFunctions &functions, const QString &file, const Settings &s)
 {
-    QSettings ini(file, QSettings::IniFormat);
-    ini.setValue("APPLICATION/TempPath", s.tempPath);
-    ini.setValue("APPLICATION/DataPath", s.dataPath);
-    ini.setValue("APPLICATION/ExePath", s.exePath);
-    ini.setValue("APPLICATION/ExeParams", s.exeParams);
-    ini.setValue("APPLICATION/WaitUntilStop", s.waitUntilStop);
-    ini.setValue("APPLICATION/ClearData", s.clearData);
-    ini.setValue("SETTING/CheckInterval", s.checkInterval);
-    ini.setValue("SETTING/ReportMaxLines", s.reportMaxLines);
-    ini.setValue("APPLICATION/CtrlWindowState", QString::fromLatin1(s.windowState.toHex().toUpper()));
-    ini.setValue("EXAMS/List", QString::fromLatin1(toLibrary(s.exams.join('\n')).toHex().toUpper()));
-    ini.setValue("EXAMS/Index", s.examIndex);
-    ini.setValue("PICTURE/Dokola", s.loop);
-    ini.setValue("PICTURE/TrueSize", s.trueSize);
-    ini.setValue("PICTURE/MaskOn", s.maskOn);
-    ini.setValue("MASK/Width", s.markWidth);
-    ini.setValue("MASK/Color", s.markColour);
-    ini.setValue("MASK/User", s.userColour);
-    ini.setValue("MASK/Shape", s.markShape);
-    ini.setValue("ALPHABLEND/Trans", s.foilLevel);
-    ini.setValue("ALPHABLEND/Red", s.foilRed);
-    ini.setValue("ALPHABLEND/Green", s.foilGreen);
-    ini.setValue("ALPHABLEND/Blue", s.foilBlue);
-    ini.setValue("ALPHABLEND/R+G+B", s.foilLock);
-    ini.setValue("ALPHABLEND/AlphaBlend", s.foilOn);
-    ini.setValue("ALPHABLEND/MaskVisible", s.maskVisible);
-    ini.setValue("APPLICATION/AlphaLeft", s.alphaPlace.x());
-    ini.setValue("APPLICATION/AlphaTop", s.alphaPlace.y());
-    ini.setValue("APPLICATION/SetLeft", s.setPlace.x());
-    ini.setValue("APPLICATION/SetTop", s.setPlace.y());
-    ini.setValue("APPLICATION/PrintLeft", s.printPlace.x());
-    ini.setValue("APPLICATION/PrintTop", s.printPlace.y());
-    ini.setValue("PRINT/Remember", s.rememberPrinter);
-    ini.setValue("PRINT/Printer", s.printer);
-    ini.setValue("PRINT/InvertPrint", s.invertPrint);
-    ini.setValue("PRINT/BrightPrint", s.brightPrint);
-    ini.setValue("PRINT/MaskPrint", s.maskPrint);
-    ini.setValue("PRINT/CharSet", s.printCharSet);
-    ini.sync();
-    return ini.status() == QSettings::NoError;
+    IniFile ini(functions, file);
+    bool ok = true;
+    auto text = [&](const char *section, const char *key, const QByteArray &value) {
+        ok = ini.writeText(section, key, value) && ok;
+    };
+    auto number = [&](const char *section, const char *key, int32_t value) {
+        ok = ini.writeInt(section, key, value) && ok;
+    };
+    auto truth = [&](const char *section, const char *key, bool value) {
+        ok = ini.writeBool(section, key, value) && ok;
+    };
+    text("APPLICATION", "TempPath", toLibraryName(s.tempPath));
+    text("APPLICATION", "DataPath", toLibraryName(s.dataPath));
+    text("APPLICATION", "ExePath", toLibraryName(s.exePath));
+    text("APPLICATION", "ExeParams", toLibrary(s.exeParams));
+    truth("APPLICATION", "WaitUntilStop", s.waitUntilStop);
+    truth("APPLICATION", "ClearData", s.clearData);
+    number("SETTING", "CheckInterval", s.checkInterval);
+    number("SETTING", "ReportMaxLines", s.reportMaxLines);
+    text("APPLICATION", "CtrlWindowState", s.windowState.toHex().toUpper());
+    text("EXAMS", "List", toLibrary(s.exams.join('\n')).toHex().toUpper());
+    number("EXAMS", "Index", s.examIndex);
+    truth("PICTURE", "Dokola", s.loop);
+    truth("PICTURE", "TrueSize", s.trueSize);
+    truth("PICTURE", "MaskOn", s.maskOn);
+    number("MASK", "Width", s.markWidth);
+    number("MASK", "Color", int32_t(s.markColour));
+    number("MASK", "User", int32_t(s.userColour));
+    number("MASK", "Shape", s.markShape);
+    number("ALPHABLEND", "Trans", s.foilLevel);
+    number("ALPHABLEND", "Red", s.foilRed);
+    number("ALPHABLEND", "Green", s.foilGreen);
+    number("ALPHABLEND", "Blue", s.foilBlue);
+    truth("ALPHABLEND", "R+G+B", s.foilLock);
+    truth("ALPHABLEND", "AlphaBlend", s.foilOn);
+    truth("ALPHABLEND", "MaskVisible", s.maskVisible);
+    number("APPLICATION", "AlphaLeft", s.alphaPlace.x());
+    number("APPLICATION", "AlphaTop", s.alphaPlace.y());
+    number("APPLICATION", "SetLeft", s.setPlace.x());
+    number("APPLICATION", "SetTop", s.setPlace.y());
+    number("APPLICATION", "PrintLeft", s.printPlace.x());
+    number("APPLICATION", "PrintTop", s.printPlace.y());
+    truth("PRINT", "Remember", s.rememberPrinter);
+    text("PRINT", "Printer", toLibrary(s.printer));
+    truth("PRINT", "InvertPrint", s.invertPrint);
+    truth("PRINT", "BrightPrint", s.brightPrint);
+    truth("PRINT", "MaskPrint", s.maskPrint);
+    number("PRINT", "CharSet", s.printCharSet);
+    return ok;
 }
 
 QByteArray encodePlacement(const Placement &p)

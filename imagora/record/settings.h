@@ -3,6 +3,8 @@
 // hexadecimal text.
 #pragma once
 
+#include "libraries.h"
+
 #include <QByteArray>
 #include <QPoint>
 #include <QRect>
@@ -51,9 +53,11 @@ struct Settings {
     int printCharSet = 238;        // kept for the settings file; Qt's fonts are Unicode
 };
 
-Settings readSettings(const QString &file);
+// Through the library's INI functions: keys named byte for byte, truth
+// values written as 0 and 1.
+Settings readSettings(const IniFunctions &functions, const QString &file);
 // False when the file could not be written.
-bool writeSettings(const QString &file, const Settings &settings);
+bool writeSettings(const IniFunctions &functions, const QString &file, const Settings &settings);
 
 // The window placement record (44 bytes: length, flags, show state, minimised
 // and maximised positions, normal rectangle; little-endian int32).

@@ -1,6 +1,6 @@
 // The viewer as a program: its libraries from its own folder, one copy per
 // program name, and the stand-in database program seeing it register and
-// show a record.
+// show a record, and logging the version of one it cannot read.
 #include "kartex.h"
 #include "record/data.h"
 #include "support/temp_root.h"
@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+
+#include <algorithm>
 
 namespace imagora {
 namespace {
@@ -137,6 +139,61 @@ TEST(Program, OneCopyPerNameRegistersAndShowsTheRecord)
     // The picture area shows the record's picture (its colour fills the
     // centre of the screen).
     EXPECT_EQ(window.pixelColor(window.width() * 3 / 5, window.height() / 2), QColor(Qt::darkCyan));
+}
+
+// The texts of the log's lines (after the stamp and the message number).
+QStringList logTexts(const QString &path)
+{
+    QFile file(path);
+    QStringList texts;
+    if (!file.open(QIODevice::ReadOnly))
+        return texts;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const qsizetype text = line.indexOf("] ");
+        if (text >= 0)
+            texts << QString::fromLatin1(line.mid(text + 2)).trimmed();
+    }
+    return texts;
+}
+
+TEST(Program, AnUnreadableVersionIsLoggedWithItsBytes)
+{
+    const QString db = rootPath + "/db";
+    QDir().mkpath(db);
+    test::Kartex kartex({"--database", db});
+    ASSERT_FALSE(kartex.expect("patient 1").isEmpty());
+    const QString viewer = QString(IMAGORA_FOLDER) + "/imagora_scan";
+    const QString log = rootPath + "/var/lib/TAVRO/imagora_scan/imagora_scan@g.log";
+    StoredRecord record;
+    record.report = std::vector<uint8_t>{'{', '}'};
+    const struct {
+        uint8_t bytes[4];
+        const char *text;
+    } cases[] = {{{3, 0, 0, 0}, "3.0.0.0"}, {{0, 0, 0, 0}, "0.0.0.0"}, {{2, 1, 0, 0}, "2.1.0.0"}};
+    int time = 140000;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<uint8_t> block = writeRecordData(record, BlockForm::Database).value();
+        std::copy(std::begin(c.bytes), std::end(c.bytes), block.begin() + 33);
+        QFile data(rootPath + "/version.dat");
+        ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+        data.write(reinterpret_cast<const char *>(block.data()), qint64(block.size()));
+        data.close();
+        kartex.send("record scan 20261213 " + QString::number(++time) + " " + data.fileName());
+        EXPECT_TRUE(kartex.expect("record scan").endsWith(" saved"));
+        QFile::remove(log);
+
+        kartex.send("start " + viewer + " /log --screenshot " + rootPath + "/version.png");
+        const QString started = kartex.expect("started");
+        ASSERT_TRUE(started.startsWith("started "));
+        EXPECT_EQ(kartex.expect("satellite ready"), "satellite ready");
+        ASSERT_TRUE(test::waitUntil([&] { return ended(started.mid(8).toLongLong()); }, 60000));
+        const QStringList texts = logTexts(log);
+        const qsizetype version = texts.indexOf(QString("QDB: load data version = ") + c.text);
+        const qsizetype refused = texts.indexOf("QDB: The stored data of the record cannot be read.");
+        EXPECT_GE(version, 0) << texts.join("\n").toStdString();
+        EXPECT_GT(refused, version) << texts.join("\n").toStdString();
+    }
 }
 
 }  // namespace

@@ -1,20 +1,25 @@
 #include "window/about.h"
 
+#include "record/ini_file.h"
+
 #include <QPainter>
 #include <QRadialGradient>
-#include <QSettings>
 
 namespace imagora {
 
-Release readRelease(const QString &programFolder, const QString &programName, const QString &version)
+using tavro::client::fromLibrary;
+using tavro::client::toLibrary;
+
+Release readRelease(const IniFunctions &functions, const QString &programFolder, const QString &programName,
+                    const QString &version)
 {
     Release release;
     release.version = version;
-    QSettings file(programFolder + "/" + programName + "@.ver", QSettings::IniFormat);
-    if (file.value("Info/v").toString() != version)
+    IniFile file(functions, programFolder + "/" + programName + "@.ver");
+    if (fromLibrary(file.readText("Info", "v").constData()) != version)
         return release;
-    release.date = file.value("Info/d", release.date).toString();
-    release.text = file.value("Info/r").toString();
+    release.date = fromLibrary(file.readText("Info", "d", toLibrary(release.date)).constData());
+    release.text = fromLibrary(file.readText("Info", "r").constData());
     return release;
 }
 

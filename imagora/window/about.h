@@ -6,6 +6,8 @@
 // own version (major and minor number).
 #pragma once
 
+#include "libraries.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -18,7 +20,8 @@ struct Release {
 };
 
 // The program's version `version` with what the release file adds.
-Release readRelease(const QString &programFolder, const QString &programName, const QString &version);
+Release readRelease(const IniFunctions &functions, const QString &programFolder, const QString &programName,
+                    const QString &version);
 
 // A round window with the version, date and release text; any click or key
 // closes it.

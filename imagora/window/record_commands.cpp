@@ -33,8 +33,12 @@ bool ViewerWindow::takeRecord(ReadResult &read, bool fromDatabase)
         return true;
     if (read.status != ReadResult::Ok) {
         record_.setUnreadable(fromDatabase);
-        showMessage(47, "The stored data of the record cannot be read.");
-        log("QDB: " + QString::fromStdString(read.problem.empty() ? "version " + read.versionText : read.problem));
+        // The version was logged as it was read; the text follows "QDB: ".
+        const QString text = tx(47, "The stored data of the record cannot be read.");
+        log("QDB: " + text);
+        if (!read.problem.empty())
+            log("QDB: " + QString::fromStdString(read.problem));
+        showText(text);
         updateButtons();
         return false;
     }

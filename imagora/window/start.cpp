@@ -70,7 +70,7 @@ int prepareStart(const Api &api, const ProgramIdentity &program, Startup &startu
         return 3;
     }
 
-    startup.settings = readSettings(startup.settingsFile);
+    startup.settings = readSettings(api, startup.settingsFile);
     startup.connected = api.C00_GetCmdLineParam("/dex", 3) != nullptr;
 
     QString base = startup.settings.tempPath;

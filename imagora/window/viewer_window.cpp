@@ -341,7 +341,7 @@ QString ViewerWindow::versionText() const
 
 void ViewerWindow::showAbout()
 {
-    const Release release = readRelease(QString::fromStdString(startup_.program.folder),
+    const Release release = readRelease(api_, QString::fromStdString(startup_.program.folder),
                                         QString::fromStdString(startup_.program.name), IMAGORA_VERSION);
     auto *about = new AboutWindow(release, this);
     about->move(geometry().center() - about->rect().center());
@@ -655,7 +655,7 @@ void ViewerWindow::settingsDone(bool stored, bool reload)
 {
     if (stored && !startup_.settingsFile.isEmpty()) {
         tools_->store();
-        if (!writeSettings(startup_.settingsFile, startup_.settings))
+        if (!writeSettings(api_, startup_.settingsFile, startup_.settings))
             log("cannot write " + startup_.settingsFile);
     }
     if (!startup_.connected && reload) {
@@ -871,7 +871,7 @@ void ViewerWindow::finish()
     for (int i = 0; i < exams_->count(); ++i)
         settings.exams << exams_->itemText(i);
     settings.examIndex = exams_->currentIndex();
-    if (!startup_.settingsFile.isEmpty() && !writeSettings(startup_.settingsFile, settings))
+    if (!startup_.settingsFile.isEmpty() && !writeSettings(api_, startup_.settingsFile, settings))
         log("cannot write " + startup_.settingsFile);
     api_.CloseEditor(report_);
     api_.CloseEditor(document_);

@@ -144,7 +144,7 @@ TEST_F(PrintWindow, F6OptionsPrinterNameAndPlace)
         EXPECT_FALSE(print->isVisible());
         EXPECT_TRUE(form->close());
     }
-    const Settings stored = readSettings(here + "/imagora_scan@u.ini");
+    const Settings stored = readSettings(api, here + "/imagora_scan@u.ini");
     EXPECT_EQ(stored.printPlace, QPoint(123, 77));
     EXPECT_TRUE(stored.maskPrint);
     EXPECT_EQ(stored.printer, pdfPrinterName());

@@ -3,6 +3,7 @@
 #include "record/ini_merge.h"
 #include "record/settings.h"
 #include "record/work_folder.h"
+#include "linked_ini.h"
 #include "support/temp_root.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,26 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <vector>
+
 #include <unistd.h>
 
 namespace imagora {
 namespace {
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString("(missing)");
+}
+
+void writeText(const QString &path, const char *text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
 
 TEST(Settings, WrittenSettingsReadBack)
 {
@@ -32,8 +49,9 @@ TEST(Settings, WrittenSettingsReadBack)
     s.invertPrint = false;
     s.maskPrint = true;
     s.printPlace = {30, 40};
-    ASSERT_TRUE(writeSettings(file, s));
-    const Settings back = readSettings(file);
+    s.foilLock = false;
+    ASSERT_TRUE(writeSettings(test::linkedIni, file, s));
+    const Settings back = readSettings(test::linkedIni, file);
     EXPECT_EQ(back.tempPath, s.tempPath);
     EXPECT_EQ(back.dataPath, s.dataPath);
     EXPECT_TRUE(back.clearData);
@@ -46,6 +64,88 @@ TEST(Settings, WrittenSettingsReadBack)
     EXPECT_FALSE(back.invertPrint);
     EXPECT_TRUE(back.maskPrint);
     EXPECT_EQ(back.printPlace, QPoint(30, 40));
+    EXPECT_FALSE(back.foilLock);
+}
+
+// Every key is written as other programs and earlier versions read it: the
+// names byte for byte ("R+G+B", not "R%2BG%2BB"), in their sections, one
+// line each, ended with CR LF.
+TEST(Settings, EveryKeyIsWrittenByItsName)
+{
+    tavro::test::TempRoot root;
+    const QString file = QString::fromStdString(root.path()) + "/imagora@u.ini";
+    ASSERT_TRUE(writeSettings(test::linkedIni, file, Settings{}));
+    const struct {
+        const char *section;
+        std::vector<const char *> keys;
+    } named[] = {
+        {"APPLICATION",
+         {"TempPath", "DataPath", "ExePath", "ExeParams", "WaitUntilStop", "SetLeft", "SetTop", "PrintLeft",
+          "PrintTop", "AlphaLeft", "AlphaTop", "ClearData", "CtrlWindowState"}},
+        {"PICTURE", {"Dokola", "TrueSize", "MaskOn"}},
+        {"MASK", {"Width", "Color", "User", "Shape"}},
+        {"SETTING", {"CheckInterval", "ReportMaxLines"}},
+        {"EXAMS", {"List", "Index"}},
+        {"PRINT", {"Remember", "Printer", "InvertPrint", "BrightPrint", "MaskPrint", "CharSet"}},
+        {"ALPHABLEND", {"Trans", "Red", "Green", "Blue", "AlphaBlend", "MaskVisible", "R+G+B"}},
+    };
+    QList<QByteArray> expected;
+    for (const auto &n : named)
+        for (const char *key : n.keys)
+            expected << QByteArray(n.section) + "/" + key;
+
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    ASSERT_TRUE(bytes.endsWith("\r\n"));
+    QList<QByteArray> found;
+    QByteArray section;
+    for (const QByteArray &line : bytes.chopped(1).split('\n')) {
+        ASSERT_TRUE(line.endsWith('\r')) << line.toStdString();
+        const QByteArray text = line.chopped(1);
+        if (text.startsWith('[') && text.endsWith(']'))
+            section = text.mid(1, text.size() - 2);
+        else
+            found << section + "/" + text.left(text.indexOf('='));
+    }
+    std::sort(expected.begin(), expected.end());
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, expected) << bytes.toStdString();
+}
+
+// Files of earlier versions: truth values as "true" and "false", and the
+// lock of the foil colours under its percent-encoded name until the key is
+// written by its own name.
+TEST(Settings, FilesOfEarlierVersionsAreRead)
+{
+    tavro::test::TempRoot root;
+    const QString file = QString::fromStdString(root.path()) + "/imagora@u.ini";
+    const struct {
+        const char *what;
+        const char *lines;
+        bool lock, trueSize;
+    } cases[] = {
+        {"nothing stored", "", true, true},
+        {"written as 0", "R+G+B=0\r\n", false, true},
+        {"written as false", "R+G+B=false\r\n", false, true},
+        {"encoded name", "R%2BG%2BB=false\r\n", false, true},
+        {"the name wins", "R%2BG%2BB=false\r\nR+G+B=1\r\n", true, true},
+        {"truth words", "[PICTURE]\nTrueSize=false\n", true, false},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(file);
+        writeText(file, (QByteArray("[ALPHABLEND]\r\n") + c.lines).constData());
+        const Settings s = readSettings(test::linkedIni, file);
+        EXPECT_EQ(s.foilLock, c.lock) << c.what;
+        EXPECT_EQ(s.trueSize, c.trueSize) << c.what;
+    }
+    // Written again, the key has its name and its value.
+    ASSERT_TRUE(writeSettings(test::linkedIni, file, readSettings(test::linkedIni, file)));
+    EXPECT_FALSE(readSettings(test::linkedIni, file).trueSize);
+    writeText(file, "[ALPHABLEND]\r\nR%2BG%2BB=false\r\n");
+    ASSERT_TRUE(writeSettings(test::linkedIni, file, readSettings(test::linkedIni, file)));
+    EXPECT_TRUE(readText(file).contains("\r\nR+G+B=0\r\n")) << readText(file).toStdString();
+    EXPECT_FALSE(readSettings(test::linkedIni, file).foilLock);
 }
 
 TEST(Settings, DefaultsAndTheWatchIntervalFloor)
@@ -56,7 +156,7 @@ TEST(Settings, DefaultsAndTheWatchIntervalFloor)
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[SETTING]\r\nCheckInterval=5\r\n[APPLICATION]\r\nCtrlWindowState=2C00zz\r\n");
     ini.close();
-    const Settings s = readSettings(file);
+    const Settings s = readSettings(test::linkedIni, file);
     EXPECT_EQ(s.checkInterval, 100);
     EXPECT_TRUE(s.windowState.isEmpty());
     EXPECT_FALSE(s.clearData);
@@ -65,19 +165,6 @@ TEST(Settings, DefaultsAndTheWatchIntervalFloor)
     EXPECT_FALSE(s.brightPrint);
     EXPECT_FALSE(s.rememberPrinter);
     EXPECT_EQ(s.printCharSet, 238);
-}
-
-QString readText(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString("(missing)");
-}
-
-void writeText(const QString &path, const char *text)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
 }
 
 TEST(Settings, ShippedDefaultsWinOverTheUsersValues)

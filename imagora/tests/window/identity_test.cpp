@@ -1,5 +1,6 @@
 // The program's kind from its file name, its release file and the pictures
 // of its tool bar buttons.
+#include "linked_ini.h"
 #include "support/temp_root.h"
 #include "window/about.h"
 #include "window/button_pictures.h"
@@ -31,14 +32,14 @@ TEST(Settings, TheReleaseFileCountsOnlyForItsVersion)
         const char *date, *text;
     } cases[] = {
         {"no file", nullptr, "2010/10/18", ""},
-        {"this version", "[Info]\r\nv=1.0\r\nd=2026/12/01\r\nr=Release 3\r\n", "2026/12/01", "Release 3"},
+        {"this version", "[Info]\r\nv=1.0\r\nd=2026/12/01\r\nr=Release 3, final\r\n", "2026/12/01", "Release 3, final"},
         {"another version", "[Info]\r\nv=0.9\r\nd=2020/01/01\r\nr=Old\r\n", "2010/10/18", ""},
     };
     for (const auto &c : cases) {
         QFile::remove(folder + "/imagora_usg@.ver");
         if (c.file)
             writeText(folder + "/imagora_usg@.ver", c.file);
-        const Release release = readRelease(folder, "imagora_usg", "1.0");
+        const Release release = readRelease(test::linkedIni, folder, "imagora_usg", "1.0");
         EXPECT_EQ(release.version, "1.0") << c.what;
         EXPECT_EQ(release.date, c.date) << c.what;
         EXPECT_EQ(release.text, c.text) << c.what;

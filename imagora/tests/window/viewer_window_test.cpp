@@ -6,6 +6,7 @@
 #include "window/picture_tools.h"
 #include "picture/view.h"
 #include "record/data.h"
+#include "record/item_files.h"
 #include "record/work_folder.h"
 #include "record_blocks.h"
 #include "video/player.h"
@@ -208,6 +209,45 @@ TEST_F(Viewer, ConnectedRecordIsShownSavedAndReadBack)
     EXPECT_EQ(again.currentIndex(), 1);
     EXPECT_TRUE(reportText(again).contains("no fracture"));
     EXPECT_EQ(again.examination(), longName.left(24));
+}
+
+// The report item carries the time of the first save of this run, not the
+// times it was loaded with; a later save of the run keeps that time.
+TEST_F(Viewer, TheReportItemTakesTheTimeOfTheRunsFirstSave)
+{
+    auto kartex = startKartex();
+    StoredRecord record = sampleRecord();
+    record.reportCreated = toDayCount(QDateTime(QDate(2023, 3, 14), QTime(8, 30)));
+    record.reportWritten = toDayCount(QDateTime(QDate(2023, 3, 15), QTime(9, 45)));
+    storeRecord(*kartex, writeRecordData(record, BlockForm::Database).value(), 95000);
+    auto storedReport = [&] {
+        const std::vector<uint8_t> stored = bytesOf(recordFile());
+        const ReadResult read = readRecordData(std::span(stored).subspan(std::min<size_t>(8192, stored.size())),
+                                               BlockForm::Database);
+        EXPECT_EQ(read.status, ReadResult::Ok);
+        return std::pair(read.record.reportCreated, read.record.reportWritten);
+    };
+
+    ViewerWindow form(api, startup(true));
+    form.start();
+    form.show();
+    EXPECT_EQ(kartex->expect("satellite ready"), "satellite ready");
+    const double before = toDayCount(QDateTime::currentDateTime());
+    QTest::keyClick(&form, Qt::Key_F2);
+    EXPECT_EQ(kartex->expect("refresh "), "refresh 1 1");
+    const double after = toDayCount(QDateTime::currentDateTime());
+    const auto first = storedReport();
+    EXPECT_GE(first.first, before);
+    EXPECT_LE(first.first, after);
+    EXPECT_EQ(first.second, first.first);
+
+    QTest::qWait(1100);  // a later second
+    form.setReportRtf("{\\rtf1 Finding: healed.\\par}");
+    QTest::keyClick(&form, Qt::Key_F2);
+    EXPECT_EQ(kartex->expect("refresh "), "refresh 1 1");
+    EXPECT_EQ(storedReport(), first);
+    form.askSave = [] { return QMessageBox::No; };
+    EXPECT_TRUE(form.close());
 }
 
 TEST_F(Viewer, VersionOneRecordFromTheDatabaseAndFromAFile)
@@ -426,7 +466,7 @@ TEST_F(Viewer, TheAcquisitionProgramRunsBeforeTheFolderIsRead)
             form.askSave = [] { return QMessageBox::No; };
             form.close();
         }
-        EXPECT_EQ(readSettings(files + "/exe.ini").exePath.isEmpty(), !c.kept);
+        EXPECT_EQ(readSettings(api, files + "/exe.ini").exePath.isEmpty(), !c.kept);
     }
 }
 
@@ -514,7 +554,7 @@ TEST_F(Viewer, SettingsOkAndCancelKeepPastedItems)
             EXPECT_EQ(markAt(item.marks, 0).has_value(), c.marksBack) << item.name.toStdString();
         EXPECT_EQ(form.pictureView()->penWidth(), 3);
     }
-    EXPECT_EQ(readSettings(files + "/set.ini").markWidth, 3);
+    EXPECT_EQ(readSettings(api, files + "/set.ini").markWidth, 3);
     // The close box stores without a reload: the marks stay.
     auto &items = const_cast<std::vector<Item> &>(form.items());
     putMark(items[0].marks, 0, mark);
@@ -522,7 +562,7 @@ TEST_F(Viewer, SettingsOkAndCancelKeepPastedItems)
     form.settingsDialog()->width()->setValue(2);
     form.settingsDialog()->close();
     EXPECT_TRUE(markAt(form.items()[0].marks, 0));
-    EXPECT_EQ(readSettings(files + "/set.ini").markWidth, 2);
+    EXPECT_EQ(readSettings(api, files + "/set.ini").markWidth, 2);
     form.askSave = [] { return QMessageBox::No; };
     form.close();
 }
@@ -660,7 +700,7 @@ TEST_F(Viewer, AVideoLoopsOrGoesFrameByFrame)
             EXPECT_LE(test::largestDifference(form.pictureView()->picture(), test::ffmpegFrame(clip, at, {160, 120})), 3);
             form.askSave = [] { return QMessageBox::No; };
             form.close();
-            EXPECT_FALSE(readSettings(files + "/loop.ini").loop);
+            EXPECT_FALSE(readSettings(api, files + "/loop.ini").loop);
             continue;
         }
 
