@@ -129,7 +129,7 @@ bool writeSystemInformation(ReportWriter &writer, const SystemRoots &roots)
     writer.separator();
     writer.font(0x7F7F7F);
     writer.raw("<FONT SIZE=\"+2\">");
-    writer.bold("Microsoft System Information Report");
+    writer.bold("System Information Report");
     writer.text(kCrLf);
     writer.raw("</FONT>");
     writer.text(std::string(97, '=') + kCrLf);
@@ -167,7 +167,7 @@ bool buildReport(const ReportSettings &givenSettings, const std::string &workFil
         settings.progress(15);
         writeSerialPorts(writer, collectSerialPorts(settings.roots));
         settings.progress(20);
-        writeParallelPorts(writer, parallelPortList());
+        writeParallelPorts(writer, parallelPorts(settings.roots));
         settings.progress(25);
         writePrinters(writer, settings.printers);
         writer.separator();

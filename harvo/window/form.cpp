@@ -225,15 +225,15 @@ void CollectorWindow::buildUtilities()
 {
     // There is no system-information program to start; its export is part
     // of the report. The others are the desktop's tools, when installed.
-    ActionSysInfo = PopupUtilities->addAction(QStringLiteral("MS System Infomation"));
+    ActionSysInfo = PopupUtilities->addAction(QStringLiteral("System information"));
     ActionSysInfo->setVisible(false);
     const std::string viewer = logViewer();
     ActionEventViewer =
-        PopupUtilities->addAction(QStringLiteral("MS Event Viewer"), this, [viewer] { startTool(viewer); });
+        PopupUtilities->addAction(QStringLiteral("System log viewer"), this, [viewer] { startTool(viewer); });
     ActionEventViewer->setVisible(!viewer.empty());
     const std::string diagnosis = diagnosisTool();
     ActionDxDiag =
-        PopupUtilities->addAction(QStringLiteral("MS DxDiag"), this, [diagnosis] { startTool(diagnosis); });
+        PopupUtilities->addAction(QStringLiteral("Hardware information"), this, [diagnosis] { startTool(diagnosis); });
     ActionDxDiag->setVisible(!diagnosis.empty());
     QMenu *folders = PopupUtilities->addMenu(texts_.exploreFolders);
     const std::string root = C11_GetSpecialFolders(C11_FOLDER_SYSTEM_ROOT);

@@ -119,11 +119,11 @@ TEST_F(HarvoSystemInfoTest, TheExportEndsTheReportInUtf16)
         EXPECT_FALSE(text.contains(QChar(0xFEFF))) << "one byte-order mark only";
         if (html) {
             EXPECT_TRUE(text.contains(QStringLiteral(
-                "<FONT SIZE=\"+2\"><strong>Microsoft System Information Report</strong>\r\n</FONT>=====")));
+                "<FONT SIZE=\"+2\"><strong>System Information Report</strong>\r\n</FONT>=====")));
             EXPECT_TRUE(text.contains(QStringLiteral("FTDI / USB &lt;Serial&gt;")));
             EXPECT_TRUE(text.endsWith(QStringLiteral("</pre>\r\n</font></FONT>\r\n</BODY>\r\n</HTML>\r\n")));
         } else {
-            EXPECT_TRUE(text.contains(QStringLiteral("Microsoft System Information Report\r\n" ) + QString(97, u'=')));
+            EXPECT_TRUE(text.contains(QStringLiteral("System Information Report\r\n" ) + QString(97, u'=')));
             EXPECT_TRUE(text.contains(QStringLiteral("FTDI / USB <Serial>")));
             EXPECT_TRUE(text.endsWith(QString(97, u'=') + QStringLiteral("\r\n")));
         }

@@ -151,7 +151,7 @@ TEST_F(HarvoFormTest, AWholeCollectOffscreen)
         EXPECT_NE(text.find("Service worker contact: +420 123\r\n"), std::string::npos);
         EXPECT_NE(text.find("Printer jams\r\nafter update\r\n"), std::string::npos);
         EXPECT_NE(text.find("    - patients in database: 3\r\n"), std::string::npos);
-        EXPECT_NE(text.find("Microsoft System Information Report\r\n"), std::string::npos) << "checked by default";
+        EXPECT_NE(text.find("System Information Report\r\n"), std::string::npos) << "checked by default";
         const QImage shot = form.grab().toImage();
         EXPECT_FALSE(shot.isNull());
         // Kept beside the test program for a look at the finished window.
