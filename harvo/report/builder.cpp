@@ -1,7 +1,6 @@
 #include "report/builder.h"
 
 #include "output/layout.h"
-#include "output/utf16.h"
 #include "output/writer.h"
 #include "report/app_folders.h"
 #include "report/app_section.h"
@@ -121,8 +120,9 @@ void writeWindows(ReportWriter &writer)
     writeWindowList(writer, windowEntries());
 }
 
-// The export behind its heading, written as UTF-16 so that every character
-// of the system's sources survives; the work file is UTF-16 from here on.
+// The export behind its heading, written as UTF-16 (or UTF-8) so that every
+// character of the system's sources survives; the work file is in its
+// final form from here on.
 bool writeSystemInformation(ReportWriter &writer, const SystemRoots &roots)
 {
     writer.separator();
@@ -136,7 +136,7 @@ bool writeSystemInformation(ReportWriter &writer, const SystemRoots &roots)
     if (!writer.toWide())
         return false;
     const std::string suiteFolder = std::string(C11_GetSpecialFolders(C11_FOLDER_PROGRAM_FILES)) + "TAVRO/";
-    return writer.writeDirect(utf16FromUtf8(writer.escaped(systemInformation(roots, suiteFolder))));
+    return writer.writeSystemText(systemInformation(roots, suiteFolder));
 }
 
 void writeEnd(ReportWriter &writer)
@@ -157,7 +157,7 @@ bool buildReport(const ReportSettings &givenSettings, const std::string &workFil
     settings.progress(0);
     const FolderLists lists = buildApplicationFolderList();
     {
-        ReportWriter writer(settings.html, workFile, title);
+        ReportWriter writer(settings.html, workFile, title, settings.form);
         writeHeader(writer);
         writeContact(writer, settings.contact);
         writeComputerBlock(writer, collectComputerFacts(settings.roots, settings.screen));

@@ -129,6 +129,7 @@ FormOptions formOptionsFromCommandLine()
     options.customer = fromLibrary(customerFromCommandLine());
     options.contactsRequired = C00_GetCmdLineParam("/ce", 3) == nullptr;
     options.askPersonalData = C00_GetCmdLineParam("/pd", 3) != nullptr;
+    options.form = textForm();
     return options;
 }
 
@@ -251,7 +252,7 @@ void CollectorWindow::buildUtilities()
     for (const std::string &folder : candidates) {
         if (!C00_IsFolder(folder.c_str()))
             continue;
-        folders->addAction(fromLibrary(folder), this, [folder] { C00_ExploreFolder(folder.c_str(), 1); });
+        folders->addAction(fromLibrary(folder), this, [this, folder] { openOnDesktop(folder, true); });
     }
 }
 
@@ -278,6 +279,34 @@ bool CollectorWindow::requiredMissing() const
         if (field->text().trimmed().isEmpty())
             return true;
     return false;
+}
+
+bool CollectorWindow::somethingTyped() const
+{
+    if (EditCustomer->text() != options_.customer || !MemoComment->toPlainText().isEmpty())
+        return true;
+    for (const QLineEdit *field : {EditCustomerContact, EditWorker, EditWorkerContact})
+        if (!field->text().isEmpty())
+            return true;
+    return false;
+}
+
+void CollectorWindow::reject()
+{
+    if (somethingTyped() && panel(350, 130, texts_.closeQuestion, texts_.yes, texts_.no) != kFirstButton)
+        return;
+    QDialog::reject();
+}
+
+void CollectorWindow::openOnDesktop(const std::string &target, bool folder)
+{
+    if (!desktopOpenerInstalled()) {
+        panel(450, 150, texts_.noOpener + QString::fromLatin1(kDesktopOpener), QStringLiteral("OK"), {}, 1);
+        return;
+    }
+    const bool opened = folder ? C00_ExploreFolder(target.c_str(), 1) : C00_RunDocument(target.c_str());
+    if (!opened)
+        panel(450, 150, texts_.notOpened + tavro::panels::fromLibraryName(target), QStringLiteral("OK"), {}, 1);
 }
 
 bool CollectorWindow::askPersonalData()
@@ -322,6 +351,7 @@ void CollectorWindow::collect()
 
     ReportSettings settings;
     settings.html = ChBoxHtml->isChecked();
+    settings.form = options_.form;
     settings.contact = {toLibrary(EditCustomer->text()), toLibrary(EditCustomerContact->text()),
                         toLibrary(EditWorker->text()), toLibrary(EditWorkerContact->text()),
                         reportText(MemoComment->toPlainText())};
@@ -344,7 +374,7 @@ void CollectorWindow::collect()
 void CollectorWindow::view()
 {
     if (reported_ && C00_IsFile(names_.work.c_str()))
-        C00_RunDocument(names_.work.c_str());
+        openOnDesktop(names_.work, false);
 }
 
 void CollectorWindow::save()
@@ -365,7 +395,7 @@ bool CollectorWindow::saveTo(const QString &path)
         return false;
     const QString message = texts_.savedStart + QStringLiteral("    ") + path + texts_.savedEnd;
     while (panel(550, 165, message, QStringLiteral("OK"), texts_.explore, 2) == kSecondButton)
-        C00_ExploreFolder(C00_GetPath(target.c_str(), nullptr, -1), 0);
+        openOnDesktop(C00_GetPath(target.c_str(), nullptr, -1), true);
     return true;
 }
 

@@ -35,6 +35,9 @@ const Texts &texts(Language language)
         QStringLiteral("No"),
         QStringLiteral("Explore..."),
         QStringLiteral("Explore folders..."),
+        QStringLiteral("Close the window? What was typed will be lost."),
+        QStringLiteral("Nothing can be opened: the desktop opener is not installed:\n\n    "),
+        QStringLiteral("The desktop did not open:\n\n    "),
     };
     static const Texts czech{
         QStringLiteral("Komentáře, zprávy, popis problémů..."),
@@ -60,6 +63,9 @@ const Texts &texts(Language language)
         QStringLiteral("Ne"),
         QStringLiteral("Prozkoumat..."),
         QStringLiteral("Prozkoumat složky..."),
+        QStringLiteral("Zavřít okno? Vyplněné údaje se ztratí."),
+        QStringLiteral("Nelze nic otevřít: není nainstalován program pro otevírání souborů:\n\n    "),
+        QStringLiteral("Systém neotevřel:\n\n    "),
     };
     return language == Language::Czech ? czech : english;
 }
