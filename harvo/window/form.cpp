@@ -1,6 +1,6 @@
 #include "window/form.h"
 
-#include "delivery/ftp_upload.h"
+#include "delivery/upload.h"
 #include "report/builder.h"
 #include "report/printers.h"
 #include "report/service_log.h"
@@ -78,31 +78,32 @@ bool systemInfoAllowed()
     return C00_GetWindowsInfo2(1, nullptr, nullptr, nullptr, nullptr, nullptr, 0) >= 2000;
 }
 
-QString stageText(FtpStage stage)
+QString stageText(SendStage stage)
 {
     switch (stage) {
-    case FtpStage::Connecting:
+    case SendStage::Connecting:
         return QStringLiteral("Connecting...");
-    case FtpStage::Connected:
+    case SendStage::Connected:
         return QStringLiteral("OK - Connected...");
-    case FtpStage::Sending:
+    case SendStage::Sending:
         return QStringLiteral("Sending file...");
-    case FtpStage::Disconnecting:
+    case SendStage::Disconnecting:
         return QStringLiteral("Disconnecting...");
     }
     return {};
 }
 
 // What the message line shows after an upload; what the log keeps of it.
-QString outcomeText(FtpOutcome outcome)
+QString outcomeText(SendOutcome outcome, Scheme scheme)
 {
+    const QString name = QString::fromLatin1(schemeName(scheme));
     switch (outcome) {
-    case FtpOutcome::Sent:
-        return QStringLiteral("1 files sended to FTP");
-    case FtpOutcome::NotSent:
-        return QStringLiteral("0 files sended to FTP");
-    case FtpOutcome::ConnectionFailed:
-        return QStringLiteral("FTP connection error...");
+    case SendOutcome::Sent:
+        return QStringLiteral("1 files sended to ") + name;
+    case SendOutcome::NotSent:
+        return QStringLiteral("0 files sended to ") + name;
+    case SendOutcome::ConnectionFailed:
+        return name + QStringLiteral(" connection error...");
     }
     return {};
 }
@@ -134,7 +135,7 @@ FormOptions formOptionsFromCommandLine()
 }
 
 CollectorWindow::CollectorWindow(const FormOptions &options, QWidget *parent)
-    : QDialog(parent), options_(options), texts_(texts(options.language)), ftp_(ftpSettings())
+    : QDialog(parent), options_(options), texts_(texts(options.language)), delivery_(deliverySettings())
 {
     setWindowTitle(applicationTitle());
     setFixedSize(491, 380);
@@ -175,7 +176,7 @@ CollectorWindow::CollectorWindow(const FormOptions &options, QWidget *parent)
     xcButtSave = new QPushButton(texts_.save, this);
     xcButtUtility = new QPushButton(texts_.utilities, this);
     xcButtSend = new QPushButton(texts_.send, this);
-    xcButtSend->setVisible(ftp_.configured());
+    xcButtSend->setVisible(delivery_.configured());
     PopupUtilities = new QMenu(this);
     buildUtilities();
 
@@ -401,12 +402,12 @@ bool CollectorWindow::saveTo(const QString &path)
 
 void CollectorWindow::send()
 {
-    if (!reported_ || !ftp_.configured() || !C00_IsFile(names_.work.c_str()))
+    if (!reported_ || !delivery_.configured() || !C00_IsFile(names_.work.c_str()))
         return;
     setControls(false);
     setReportButtons(false);
-    FtpProgress progress;
-    progress.stage = [this](FtpStage stage) {
+    SendProgress progress;
+    progress.stage = [this](SendStage stage) {
         LabelMsgs->setText(stageText(stage));
         QApplication::processEvents();
     };
@@ -414,12 +415,13 @@ void CollectorWindow::send()
         QApplication::processEvents();
         return !abortRequested_;
     };
-    const FtpResult result = uploadFile(ftp_, names_.work, progress);
-    LabelMsgs->setText(outcomeText(result.outcome));
+    const SendResult result = uploadFile(delivery_, names_.work, progress);
+    const QString outcome = outcomeText(result.outcome, delivery_.scheme);
+    LabelMsgs->setText(outcome);
     // The server and the outcome only: the account stays out of the log.
-    const std::string logText = "FTP " + ftp_.server + ": " + toLibrary(outcomeText(result.outcome)) +
+    const std::string logText = std::string(schemeName(delivery_.scheme)) + " " + delivery_.server + ": " + toLibrary(outcome) +
                                 (result.error.empty() ? "" : " (" + result.error + ")");
-    const int level = result.outcome == FtpOutcome::Sent ? C16_LEVEL_INFO : C16_LEVEL_SERIOUS;
+    const int level = result.outcome == SendOutcome::Sent ? C16_LEVEL_INFO : C16_LEVEL_SERIOUS;
     C16_ErrWatch(0, logText.c_str(), level, 0, 1, 1);
     setControls(true);
     setReportButtons(true);

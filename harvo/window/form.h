@@ -5,12 +5,12 @@
 // at every step, so it stays responsive.
 //
 // The send button is shown only when a server is set
-// (delivery/ftp_settings.h). View and explore use the desktop's opener and
+// (delivery/settings.h). View and explore use the desktop's opener and
 // say so when it is missing. Escape asks before it drops what was typed. The utilities menu offers the desktop's log
 // viewer and hardware-information program where they are installed.
 #pragma once
 
-#include "delivery/ftp_settings.h"
+#include "delivery/settings.h"
 #include "output/file_names.h"
 #include "output/writer.h"
 #include "window/texts.h"
@@ -109,7 +109,7 @@ private:
     FormOptions options_;
     const Texts &texts_;
     ReportNames names_;
-    FtpSettings ftp_;
+    DeliverySettings delivery_;
     bool reported_ = false;
     bool removePersonalData_ = true;
     bool abortRequested_ = false;
