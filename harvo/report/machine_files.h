@@ -16,6 +16,7 @@ struct SystemRoots {
     std::string proc = "/proc";
     std::string etc = "/etc";
     std::string usr = "/usr";
+    std::string run = "/run";  // udev's database under run/udev/data
 };
 
 // The first line of a small text file (at most 4096 bytes read), without

@@ -41,6 +41,7 @@ tavrolib_sources(
   elf_kind.cpp
   shared_library.cpp
   account_names.cpp
+  interface_addresses.cpp
   append_file.cpp
   folder_lock.cpp
   shared_memory.cpp

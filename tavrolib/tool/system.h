@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/account_names.h"  // computer and login names
+#include "platform/interface_addresses.h"  // network addresses
 #include "platform/places.h"         // the system places and the runtime folder
 #include "platform/process.h"        // starting and waiting for programs
 #include "platform/self.h"           // this program's path and command line

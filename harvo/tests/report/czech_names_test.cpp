@@ -99,7 +99,7 @@ TEST_F(HarvoCzechNamesTest, SystemNamesReadRightInBothForms)
         {"autorun files", "    Zpráva č.1.desktop "},
         {"printers", " > Tiskárna v přízemí"},
         {"logged-in user", std::string(" Logged in user: ") + user->pw_name},
-        {"USB devices", "0403:6001   Výrobce s.r.o. / Čtečka karet"},
+        {"USB devices", " Výrobce s.r.o. / Čtečka karet\r\n"},
         {"suite processes", program},
     };
     for (TextForm form : {TextForm::Utf16, TextForm::Utf8}) {

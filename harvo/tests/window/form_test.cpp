@@ -142,8 +142,9 @@ TEST_F(HarvoFormTest, EscapeAsksBeforeDroppingWhatWasTyped)
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         const QString question = answerPanel([&] { QCoreApplication::sendEvent(&form, &escape); }, c.answer);
         EXPECT_EQ(!question.isEmpty(), c.asked) << c.what;
-        if (c.asked)
+        if (c.asked) {
             EXPECT_EQ(question, QStringLiteral("Close the window? What was typed will be lost.")) << c.what;
+        }
         EXPECT_EQ(!form.isVisible(), c.closed) << c.what;
     }
 }
