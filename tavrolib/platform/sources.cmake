@@ -36,12 +36,12 @@ tavrolib_sources(
   record_lock.cpp
   file_transfer.cpp
   volumes.cpp
+  interface_addresses.cpp
   system_facts.cpp
   serial_ports.cpp
   elf_kind.cpp
   shared_library.cpp
   account_names.cpp
-  interface_addresses.cpp
   append_file.cpp
   folder_lock.cpp
   shared_memory.cpp

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/account_names.h"  // computer and login names
-#include "platform/interface_addresses.h"  // network addresses
 #include "platform/places.h"         // the system places and the runtime folder
 #include "platform/process.h"        // starting and waiting for programs
 #include "platform/self.h"           // this program's path and command line
 #include "platform/serial_ports.h"   // USB serial adapters
+#include "platform/interface_addresses.h"  // network addresses

@@ -52,7 +52,7 @@ protected:
             EXPECT_EQ(result.outcome, c.outcome) << c.what << ": " << result.error;
             EXPECT_EQ(result.error.find(kPassword), std::string::npos) << c.what;
             if (c.outcome == SendOutcome::Sent)
-                EXPECT_EQ(tavro::test::readFile(arrived), tavro::test::readFile(report)) << c.what;
+                EXPECT_TRUE(tavro::test::readFile(arrived) == tavro::test::readFile(report)) << c.what;
             else
                 EXPECT_FALSE(result.error.empty()) << c.what;
         }

@@ -98,6 +98,28 @@ bool runToEnd(const std::vector<std::string> &words)
     return platform::processExitCode(pid).value_or(-1) == 0;
 }
 
+// A test authority (ca.pem) and a server certificate for 127.0.0.1 signed
+// by it (server.pem, server.key) in the folder `keys`, made once.
+static bool makeTestCertificates(const std::string &keys)
+{
+    std::filesystem::create_directories(keys);
+    if (std::filesystem::exists(keys + "server.pem"))
+        return true;
+    tavro::test::writeFile(keys + "server.ext", "subjectAltName=IP:127.0.0.1\n");
+    const std::vector<std::string> ecKey = {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
+    auto with = [&ecKey](std::vector<std::string> words) {
+        words.insert(words.begin() + 2, ecKey.begin(), ecKey.end());
+        return words;
+    };
+    return runToEnd(with({"openssl", "req", "-x509", "-days", "2", "-subj", "/CN=harvo test authority", "-keyout",
+                          keys + "ca.key", "-out", keys + "ca.pem"})) &&
+           runToEnd(with({"openssl", "req", "-subj", "/CN=127.0.0.1", "-keyout", keys + "server.key", "-out",
+                          keys + "server.csr"})) &&
+           runToEnd({"openssl", "x509", "-req", "-days", "2", "-in", keys + "server.csr", "-CA", keys + "ca.pem",
+                     "-CAkey", keys + "ca.key", "-CAcreateserial", "-extfile", keys + "server.ext", "-out",
+                     keys + "server.pem"});
+}
+
 SshServer::SshServer(const std::string &folder) : folder_(folder)
 {
     constexpr const char *kSshd = "/usr/sbin/sshd";
@@ -153,28 +175,9 @@ HttpsServer::HttpsServer(const std::string &folder, const std::string &keys, con
                          const std::string &password, const std::string &mode)
     : keys_(keys)
 {
-    std::filesystem::create_directories(keys_);
-    if (!std::filesystem::exists(keys_ + "server.pem")) {
-        tavro::test::writeFile(keys_ + "server.ext", "subjectAltName=IP:127.0.0.1\n");
-        const std::vector<std::string> ecKey = {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
-        auto with = [](std::vector<std::string> words, const std::vector<std::string> &more) {
-            words.insert(words.begin() + 2, more.begin(), more.end());
-            return words;
-        };
-        const bool made =
-            runToEnd(with({"openssl", "req", "-x509", "-days", "2", "-subj", "/CN=harvo test authority", "-keyout",
-                           keys_ + "ca.key", "-out", keys_ + "ca.pem"},
-                          ecKey)) &&
-            runToEnd(with({"openssl", "req", "-subj", "/CN=127.0.0.1", "-keyout", keys_ + "server.key", "-out",
-                           keys_ + "server.csr"},
-                          ecKey)) &&
-            runToEnd({"openssl", "x509", "-req", "-days", "2", "-in", keys_ + "server.csr", "-CA", keys_ + "ca.pem",
-                      "-CAkey", keys_ + "ca.key", "-CAcreateserial", "-extfile", keys_ + "server.ext", "-out",
-                      keys_ + "server.pem"});
-        if (!made) {
-            skip_ = "openssl could not make the test's certificates";
-            return;
-        }
+    if (!makeTestCertificates(keys_)) {
+        skip_ = "openssl could not make the test's certificates";
+        return;
     }
     process_ = std::make_unique<tavro::test::ChildProcess>(
         "/usr/bin/python3",
