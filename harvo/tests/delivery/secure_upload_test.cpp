@@ -9,6 +9,8 @@
 #include "delivery/upload.h"
 #include "support/test_files.h"
 
+#include "tavrolib/c17_registry.h"
+
 #include <filesystem>
 #include <functional>
 
@@ -153,6 +155,27 @@ TEST_F(HarvoSecureDeliveryTest, TheServerSettingChoosesTheWay)
         EXPECT_EQ(settings.portOrDefault(), c.port) << c.text;
         EXPECT_EQ(settings.requireTls, c.tls) << c.text;
     }
+
+    // From the registry store: the separate port and folder win over the
+    // server setting's, the user's values over the machine's.
+    const char *key = "SOFTWARE\\TAVRO\\harvo";
+    C17_SetRegistryItemStr(TAVRO_HKEY_LOCAL_MACHINE, key, "FtpServer", "sftp://files.example.org:2222/in");
+    C17_SetRegistryItemStr(TAVRO_HKEY_LOCAL_MACHINE, key, "SshKnownHosts", "/etc/harvo/known_hosts");
+    C17_SetRegistryItemStr(TAVRO_HKEY_CURRENT_USER, key, "SshKeyFile", "/home/petr/.ssh/id_ed25519");
+    DeliverySettings read = deliverySettings();
+    EXPECT_EQ(read.scheme, Scheme::Sftp);
+    EXPECT_EQ(read.server, "files.example.org");
+    EXPECT_EQ(read.portOrDefault(), 2222);
+    EXPECT_EQ(read.folder, "in");
+    EXPECT_EQ(read.knownHosts, "/etc/harvo/known_hosts");
+    EXPECT_EQ(read.keyFile, "/home/petr/.ssh/id_ed25519");
+    C17_SetRegistryItemDWord(TAVRO_HKEY_LOCAL_MACHINE, key, "FtpPort", 22);
+    C17_SetRegistryItemStr(TAVRO_HKEY_LOCAL_MACHINE, key, "FtpFolder", "/srv/reports");
+    read = deliverySettings();
+    EXPECT_EQ(read.portOrDefault(), 22);
+    EXPECT_EQ(read.folder, "/srv/reports");
+    C17_SetRegistryItemStr(TAVRO_HKEY_LOCAL_MACHINE, key, "FtpServer", "telnet://files.example.org");
+    EXPECT_FALSE(deliverySettings().configured()) << "an unknown scheme sends nowhere";
 }
 
 }  // namespace
