@@ -12,12 +12,19 @@ packages=(
   libsqlite3-dev
   libcurl4-openssl-dev
   python3 python3-pyftpdlib
+  openssh-server openssl
   poppler-utils fonts-liberation2
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libavdevice-dev ffmpeg
   libjpeg-dev libjpeg-turbo-progs
   dpkg-dev file lintian desktop-file-utils
   xvfb openbox xdotool x11-utils
 )
+
+# The delivery tests run their own sshd, which as root needs its privilege
+# separation folder (made by the system's service otherwise).
+if [ -x /usr/sbin/sshd ] && [ ! -d /run/sshd ] && [ "$(id -u)" -eq 0 ]; then
+  mkdir -p /run/sshd
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -31,3 +38,4 @@ SUDO=""
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+[ -d /run/sshd ] || $SUDO mkdir -p /run/sshd

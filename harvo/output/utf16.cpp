@@ -35,6 +35,16 @@ std::string utf16Text(std::string_view text)
     return wide;
 }
 
+std::string utf8Text(std::string_view text)
+{
+    const std::array<char16_t, 256> table = codePageTable();
+    std::u16string units;
+    units.reserve(text.size());
+    for (char c : text)
+        units += table[static_cast<unsigned char>(c)];
+    return QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size())).toUtf8().toStdString();
+}
+
 std::string utf16FromUtf8(std::string_view text)
 {
     const QString wide = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

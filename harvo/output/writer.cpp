@@ -3,11 +3,12 @@
 #include "output/layout.h"
 #include "output/utf16.h"
 #include "tool/files.h"
+#include "tool/text.h"
 
 namespace harvo {
 
-ReportWriter::ReportWriter(bool html, std::string workFile, std::string title)
-    : html_(html), workFile_(std::move(workFile)), title_(std::move(title))
+ReportWriter::ReportWriter(bool html, std::string workFile, std::string title, TextForm form)
+    : html_(html), form_(form), workFile_(std::move(workFile)), title_(std::move(title))
 {
     buffer_.reserve(kReportBuffer);
 }
@@ -15,9 +16,10 @@ ReportWriter::ReportWriter(bool html, std::string workFile, std::string title)
 std::string ReportWriter::pageHead() const
 {
     std::string head;
+    head += std::string("<HTML>") + kCrLf + "<HEAD>" + kCrLf + "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=" +
+            (form_ == TextForm::Utf8 ? "utf-8" : "UNICODE") + "\">" + kCrLf;
     for (const char *line :
-         {"<HTML>", "<HEAD>", "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UNICODE\">",
-          "<META NAME=\"description\" CONTENT=\"Service Data\">", "<META NAME=\"keywords\" CONTENT=\"\">",
+         {"<META NAME=\"description\" CONTENT=\"Service Data\">", "<META NAME=\"keywords\" CONTENT=\"\">",
           "<META NAME=\"generator\" CONTENT=\"TAVRO Service Data Collector\">",
           "<META NAME=\"formatter\" content=\"TAVRO Service Data Collector\">"})
         head += std::string(line) + kCrLf;
@@ -165,35 +167,61 @@ void ReportWriter::append(std::string_view piece)
     buffer_ += piece;
 }
 
+std::string ReportWriter::encoded(std::string_view text) const
+{
+    if (form_ == TextForm::Utf8)
+        return utf8Text(text);
+    return wide_ ? utf16Text(text) : std::string(text);
+}
+
 bool ReportWriter::flush()
 {
     if (buffer_.empty())
         return true;
     if (!started_) {
         // The first part of a report replaces any earlier work file.
-        if (!tavro::platform::writeFile(workFile_, buffer_) || !file_.open(workFile_))
+        if (!tavro::platform::writeFile(workFile_, encoded(buffer_)) || !file_.open(workFile_))
             return false;
         started_ = true;
-    } else if (!file_.append(wide_ ? utf16Text(buffer_) : buffer_)) {
+    } else if (!file_.append(encoded(buffer_))) {
         return false;
     }
     buffer_.clear();
     return true;
 }
 
-bool ReportWriter::writeDirect(std::string_view bytes)
+bool ReportWriter::writeDirect(std::string_view text)
 {
     if (!flush())
         return false;
     if (!started_) {
-        buffer_.assign(bytes);
+        buffer_.assign(text);
         return flush();
+    }
+    return file_.append(encoded(text));
+}
+
+bool ReportWriter::writeSystemText(std::string_view text)
+{
+    const std::string html = escaped(text);
+    if (form_ == TextForm::Utf16 && !wide_)
+        return writeDirect(tavro::platform::fromSystem(html));
+    if (!flush())
+        return false;
+    const std::string bytes = form_ == TextForm::Utf8 ? html : utf16FromUtf8(html);
+    if (!started_) {
+        if (!tavro::platform::writeFile(workFile_, bytes) || !file_.open(workFile_))
+            return false;
+        started_ = true;
+        return true;
     }
     return file_.append(bytes);
 }
 
 bool ReportWriter::toWide()
 {
+    if (form_ == TextForm::Utf8)
+        return flush();
     if (wide_)
         return true;
     if (!flush() || !started_)

@@ -16,8 +16,12 @@
 //
 // The text collects in a buffer of 10,000 characters; a text that would
 // overflow it flushes it first, so nothing is cut off. The first flush of a
-// report replaces the work file, every later one appends to it. Once the
-// work file is converted to UTF-16 (toWide()), every flush writes UTF-16.
+// report replaces the work file, every later one appends to it.
+//
+// The file's form: UTF-16 (the default) is written 8-bit first and
+// converted once (toWide()), after which every flush writes UTF-16. UTF-8
+// is written as UTF-8 from the first flush on, for reading in a terminal;
+// toWide() then has nothing to convert.
 #pragma once
 
 #include "tool/files.h"
@@ -44,10 +48,12 @@ enum ReportCode : int {
 
 inline constexpr std::size_t kReportBuffer = 10000;
 
+enum class TextForm { Utf16, Utf8 };
+
 class ReportWriter {
 public:
     // A writer for `workFile`; `title` is the HTML page's title.
-    ReportWriter(bool html, std::string workFile, std::string title);
+    ReportWriter(bool html, std::string workFile, std::string title, TextForm form = TextForm::Utf16);
 
     bool html() const { return html_; }
     const std::string &workFile() const { return workFile_; }
@@ -65,23 +71,32 @@ public:
     // Appends the buffer to the work file (the first flush replaces it);
     // false when the write failed, the buffer then stays.
     bool flush();
-    // Flushes, then writes `bytes` to the work file as they are.
-    bool writeDirect(std::string_view bytes);
+    // Flushes, then writes the 8-bit `text` to the work file in its form,
+    // past the buffer and without escaping.
+    bool writeDirect(std::string_view text);
+    // Flushes, then writes the UTF-8 `text` of the system's own sources,
+    // escaped for HTML, in the file's form.
+    bool writeSystemText(std::string_view text);
 
-    // Flushes and converts the work file to UTF-16 with a byte-order mark;
-    // later flushes write UTF-16. False when the file could not be
-    // converted; it then stays 8-bit and so do later flushes.
+    // UTF-16 form: flushes and converts the work file to UTF-16 with a
+    // byte-order mark; later flushes write UTF-16. False when the file could
+    // not be converted; it then stays 8-bit and so do later flushes. UTF-8
+    // form: flushes.
     bool toWide();
     bool wide() const { return wide_; }
+    TextForm form() const { return form_; }
 
     // `text` as HTML text (escaped) in HTML output, as it is otherwise.
     std::string escaped(std::string_view text) const;
 
 private:
     void append(std::string_view piece);
+    // 8-bit text as the work file holds it now.
+    std::string encoded(std::string_view text) const;
     std::string pageHead() const;
 
     bool html_;
+    TextForm form_;
     std::string workFile_;
     std::string title_;
     std::string buffer_;

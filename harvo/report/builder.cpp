@@ -1,7 +1,6 @@
 #include "report/builder.h"
 
 #include "output/layout.h"
-#include "output/utf16.h"
 #include "output/writer.h"
 #include "report/app_folders.h"
 #include "report/app_section.h"
@@ -121,22 +120,23 @@ void writeWindows(ReportWriter &writer)
     writeWindowList(writer, windowEntries());
 }
 
-// The export behind its heading, written as UTF-16 so that every character
-// of the system's sources survives; the work file is UTF-16 from here on.
+// The export behind its heading, written as UTF-16 (or UTF-8) so that every
+// character of the system's sources survives; the work file is in its
+// final form from here on.
 bool writeSystemInformation(ReportWriter &writer, const SystemRoots &roots)
 {
     writer.separator();
     writer.separator();
     writer.font(0x7F7F7F);
     writer.raw("<FONT SIZE=\"+2\">");
-    writer.bold("Microsoft System Information Report");
+    writer.bold("System Information Report");
     writer.text(kCrLf);
     writer.raw("</FONT>");
     writer.text(std::string(97, '=') + kCrLf);
     if (!writer.toWide())
         return false;
     const std::string suiteFolder = std::string(C11_GetSpecialFolders(C11_FOLDER_PROGRAM_FILES)) + "TAVRO/";
-    return writer.writeDirect(utf16FromUtf8(writer.escaped(systemInformation(roots, suiteFolder))));
+    return writer.writeSystemText(systemInformation(roots, suiteFolder));
 }
 
 void writeEnd(ReportWriter &writer)
@@ -157,7 +157,7 @@ bool buildReport(const ReportSettings &givenSettings, const std::string &workFil
     settings.progress(0);
     const FolderLists lists = buildApplicationFolderList();
     {
-        ReportWriter writer(settings.html, workFile, title);
+        ReportWriter writer(settings.html, workFile, title, settings.form);
         writeHeader(writer);
         writeContact(writer, settings.contact);
         writeComputerBlock(writer, collectComputerFacts(settings.roots, settings.screen));
@@ -167,7 +167,7 @@ bool buildReport(const ReportSettings &givenSettings, const std::string &workFil
         settings.progress(15);
         writeSerialPorts(writer, collectSerialPorts(settings.roots));
         settings.progress(20);
-        writeParallelPorts(writer, parallelPortList());
+        writeParallelPorts(writer, parallelPorts(settings.roots));
         settings.progress(25);
         writePrinters(writer, settings.printers);
         writer.separator();

@@ -3,7 +3,8 @@
 // application list, invalid folders, full application sections, control
 // files, autorun files and registry entries, windows, and on request the
 // system-information export (report/system_info.h). The finished file is
-// UTF-16 little-endian with a byte-order mark.
+// UTF-16 little-endian with a byte-order mark, or UTF-8 when the settings
+// ask for it.
 //
 // What the report holds about patients is their number per database; no
 // patient data. Service logs lose their personal data unless the caller
@@ -32,6 +33,7 @@ struct ContactFields {
 
 struct ReportSettings {
     bool html = true;
+    TextForm form = TextForm::Utf16;
     ContactFields contact;
     LogRules logRules;
     SystemRoots roots;

@@ -78,10 +78,12 @@ ComputerFacts collectComputerFacts(const SystemRoots &roots, std::optional<Scree
 
 std::string powerText(const PowerFacts &power)
 {
+    if (!power.known)
+        return "not reported by the system (no /sys/class/power_supply)";
     if (power.mainsOnline)
-        return "AC-line ";
+        return power.hasBattery && power.percent ? format("AC-line (battery %d %%)", *power.percent) : "AC-line ";
     if (!power.hasBattery)
-        return {};
+        return "no battery";
     std::string text = "battery ";
     if (!power.level.empty())
         text += power.level + " ";

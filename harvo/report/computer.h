@@ -37,8 +37,10 @@ struct ComputerFacts {
 // `roots`); `screen` comes from the window system when there is one.
 ComputerFacts collectComputerFacts(const SystemRoots &roots, std::optional<ScreenFacts> screen);
 
-// The power text: "AC-line " or "battery ", and on battery its level,
-// charging, "(no system b.) ", the charge and the time left.
+// The power text: "AC-line " (with the battery's charge when there is
+// one), or "battery " with its level, charging, the charge and the time
+// left; "no battery" when neither is online, and a plain note when the
+// system lists no power supplies at all.
 std::string powerText(const PowerFacts &power);
 
 void writeComputerBlock(ReportWriter &writer, const ComputerFacts &facts);

@@ -104,6 +104,18 @@ std::vector<std::string> processorNames(const SystemRoots &roots)
     return names;
 }
 
+std::optional<std::vector<std::string>> parallelPorts(const SystemRoots &roots)
+{
+    const auto entries = tavro::platform::folderEntries(roots.proc + "/sys/dev/parport/");
+    if (!entries)
+        return std::nullopt;
+    std::vector<std::string> ports;
+    for (const auto &entry : *entries)
+        if (entry.folder && entry.name != "default")
+            ports.push_back(entry.name);
+    return ports;
+}
+
 PowerFacts powerFacts(const SystemRoots &roots)
 {
     PowerFacts facts;
@@ -111,6 +123,7 @@ PowerFacts powerFacts(const SystemRoots &roots)
     const auto entries = tavro::platform::folderEntries(folder);
     if (!entries)
         return facts;
+    facts.known = true;
     for (const auto &entry : *entries) {
         const std::string supply = folder + entry.name + "/";
         const std::string type = firstLineOf(supply + "type");

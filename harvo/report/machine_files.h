@@ -16,6 +16,7 @@ struct SystemRoots {
     std::string proc = "/proc";
     std::string etc = "/etc";
     std::string usr = "/usr";
+    std::string run = "/run";  // udev's database under run/udev/data
 };
 
 // The first line of a small text file (at most 4096 bytes read), without
@@ -32,6 +33,10 @@ struct ProductInfo {
 };
 ProductInfo productInfo(const SystemRoots &roots);
 
+// The parallel ports the kernel's parport driver knows ("parport0"), in
+// procfs "sys/dev/parport"; nothing when the driver is not loaded.
+std::optional<std::vector<std::string>> parallelPorts(const SystemRoots &roots);
+
 // The value of `key` in a "KEY=value" file such as os-release, without
 // the quotes around it; empty when missing.
 std::string keyValueOf(const std::string &file, const std::string &key);
@@ -41,6 +46,7 @@ std::vector<std::string> processorNames(const SystemRoots &roots);
 
 // The power supplies as the report needs them.
 struct PowerFacts {
+    bool known = false;  // the system lists its power supplies
     bool mainsOnline = false;
     bool hasBattery = false;
     bool charging = false;

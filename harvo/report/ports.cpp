@@ -3,7 +3,6 @@
 #include "output/layout.h"
 #include "tool/system.h"
 
-#include "tavrolib/c00_system.h"
 
 #include <algorithm>
 
@@ -51,29 +50,21 @@ void writeSerialPorts(ReportWriter &writer, const std::vector<SerialEntry> &port
     writeSortedLines(writer, lines);
 }
 
-std::string parallelPortList()
-{
-    char list[4096] = {};
-    C00_GetDevices2("parallel ports", list, sizeof list - 1, 1, nullptr, nullptr, 0, 0);
-    return list;
-}
-
-void writeParallelPorts(ReportWriter &writer, const std::string &list)
+void writeParallelPorts(ReportWriter &writer, const std::optional<std::vector<std::string>> &ports)
 {
     writer.bold(" LPT-ports: ");
     writer.text(kCrLf);
-    const std::string text = list.size() < 5 ? std::string("   ???") : list;
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find("\r\n", start);
-        end = end == std::string::npos ? text.size() : end;
-        std::string line = text.substr(start, end - start);
-        if (std::size_t slash = line.find_last_of("\\/"); slash != std::string::npos)
-            line = line.substr(slash + 1);
-        if (!line.empty())
-            lines.push_back(oneLine(line));
-        start = end + 2;
+    if (!ports) {
+        writer.text(std::string("   - no parallel port driver loaded -") + kCrLf);
+        return;
     }
+    if (ports->empty()) {
+        writer.text(std::string("   - none -") + kCrLf);
+        return;
+    }
+    std::vector<std::string> lines;
+    for (const std::string &port : *ports)
+        lines.push_back(fitted(oneLine(port), 12) + "/dev/" + oneLine(port));
     writeSortedLines(writer, lines);
 }
 

@@ -1,11 +1,12 @@
 // The port and printer sections: serial ports (sysfs, through the
-// library's serial-port facts), parallel ports (the library's device map)
-// and the system's printers.
+// library's serial-port facts), parallel ports (the kernel's parport
+// driver) and the system's printers.
 #pragma once
 
 #include "output/writer.h"
 #include "report/machine_files.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,10 @@ bool portInUse(const std::string &device);
 
 void writeSerialPorts(ReportWriter &writer, const std::vector<SerialEntry> &ports);
 
-// The value data of the device map "parallel ports", one per line.
-std::string parallelPortList();
-void writeParallelPorts(ReportWriter &writer, const std::string &list);
+// The parallel ports, sorted, one a line; "- none -" when the driver lists
+// none, and a note that no parallel port driver is loaded when `ports` is
+// absent.
+void writeParallelPorts(ReportWriter &writer, const std::optional<std::vector<std::string>> &ports);
 
 struct PrinterList {
     std::vector<std::string> names;

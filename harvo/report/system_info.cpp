@@ -5,6 +5,16 @@
 #include "tool/files.h"
 #include "tool/text.h"
 
+#include "report/linux/disks.h"
+#include "report/linux/graphics.h"
+#include "report/linux/journal.h"
+#include "report/linux/libraries.h"
+#include "report/linux/network.h"
+#include "report/linux/pci_devices.h"
+#include "report/linux/section.h"
+#include "report/linux/usb_devices.h"
+
+#include "tavrolib/c00_frame.h"
 #include "tavrolib/c00_system.h"
 
 #include <algorithm>
@@ -18,22 +28,15 @@ namespace harvo {
 
 namespace {
 
-constexpr std::size_t kItemColumn = 30;
+using linux_facts::heading;
+using linux_facts::item;
 
 std::string wholeFile(const std::string &file)
 {
-    std::ifstream source(file, std::ios::binary);
+    std::ifstream source(tavro::platform::onSystem(file).c_str(), std::ios::binary);
     std::ostringstream text;
     text << source.rdbuf();
     return text.str().substr(0, 1u << 20);
-}
-
-// The entries of `folder`, none when it cannot be read. Names are read and
-// files opened as the library names them; this part of the report is UTF-8,
-// so a name goes into it through toSystem.
-std::vector<tavro::platform::FolderEntry> entriesOf(const std::string &folder)
-{
-    return tavro::platform::folderEntries(folder).value_or(std::vector<tavro::platform::FolderEntry>{});
 }
 
 std::vector<std::string> linesIn(const std::string &text)
@@ -43,17 +46,6 @@ std::vector<std::string> linesIn(const std::string &text)
     for (std::string line; std::getline(source, line);)
         lines.push_back(line);
     return lines;
-}
-
-void heading(std::string &out, const char *name)
-{
-    out += std::string("[") + name + "]" + kCrLf + kCrLf;
-}
-
-void item(std::string &out, const std::string &name, const std::string &value)
-{
-    if (!value.empty())
-        out += padded(name, kItemColumn) + oneLine(value) + kCrLf;
 }
 
 // The number of kB after `key` in meminfo, as "N MB".
@@ -81,7 +73,7 @@ std::string joined(const std::vector<std::string> &texts, const char *separator)
 void writeSummary(std::string &out, const SystemRoots &roots)
 {
     heading(out, "System Summary");
-    out += padded("Item", kItemColumn) + "Value" + kCrLf;
+    item(out, "Item", "Value");
     item(out, "OS Name", tavro::platform::toSystem(C00_GetWindowsName()));
     const std::string kernel = roots.proc + "/sys/kernel/";
     item(out, "Kernel", joined({firstLineOf(kernel + "ostype"), firstLineOf(kernel + "osrelease")}, " "));
@@ -104,29 +96,6 @@ void writeSummary(std::string &out, const SystemRoots &roots)
     item(out, "Total Physical Memory", memoryOf(meminfo, "MemTotal"));
     item(out, "Available Physical Memory", memoryOf(meminfo, "MemAvailable"));
     item(out, "Total Swap Space", memoryOf(meminfo, "SwapTotal"));
-    out += kCrLf;
-}
-
-void writeUsbDevices(std::string &out, const SystemRoots &roots)
-{
-    heading(out, "USB Devices");
-    out += padded("Device", 12) + padded("ID", 12) + "Manufacturer / Product" + kCrLf;
-    const std::string folder = roots.sys + "/bus/usb/devices/";
-    int count = 0;
-    for (const auto &entry : entriesOf(folder)) {
-        const std::string device = folder + entry.name + "/";
-        const std::string vendor = firstLineOf(device + "idVendor");
-        if (vendor.empty())
-            continue;
-        const std::string id = vendor + ":" + firstLineOf(device + "idProduct");
-        const std::string names =
-            joined({firstLineOf(device + "manufacturer"), firstLineOf(device + "product")}, " / ");
-        out += padded(oneLine(tavro::platform::toSystem(entry.name)), 11) + " " + padded(oneLine(id), 11) + " " +
-               oneLine(names) + kCrLf;
-        ++count;
-    }
-    if (count == 0)
-        out += std::string("- none -") + kCrLf;
     out += kCrLf;
 }
 
@@ -190,27 +159,33 @@ bool beginsWithTavro(const std::string &name)
 void writeServices(std::string &out, const SystemRoots &roots, const std::string &suiteFolder)
 {
     heading(out, "Suite Services");
-    int count = 0;
+    std::size_t count = 0;
     const std::string suitePrefix = tavro::platform::toSystem(suiteFolder);
-    for (const auto &entry : entriesOf(roots.proc)) {
-        if (!std::all_of(entry.name.begin(), entry.name.end(), [](unsigned char c) { return std::isdigit(c); }))
+    for (const std::string &name : linux_facts::entryNames(roots.proc)) {
+        if (!std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); }))
             continue;
-        const std::string program = linkTarget(roots.proc + "/" + entry.name + "/exe");
+        const std::string program = linkTarget(roots.proc + "/" + name + "/exe");
         if (suitePrefix.empty() || program.rfind(suitePrefix, 0) != 0)
             continue;
-        out += "process " + padded(entry.name, 8) + " " + oneLine(program) + kCrLf;
-        ++count;
+        if (count++ >= linux_facts::kMaxEntries)
+            continue;
+        const char *version = C00_FileVersionStr(tavro::platform::fromSystem(program).c_str(), 1, nullptr, nullptr, nullptr);
+        out += "process " + padded(name, 8) + " " + oneLine(program) + "  version " +
+               (version && *version ? version : "?") + kCrLf;
     }
     for (const std::string &folder : {roots.etc + "/systemd/system", roots.usr + "/lib/systemd/system"}) {
-        for (const auto &entry : entriesOf(folder)) {
-            if (!beginsWithTavro(entry.name))
+        for (const std::string &name : linux_facts::entryNames(folder)) {
+            if (!beginsWithTavro(name))
                 continue;
-            out += "unit    " + oneLine(tavro::platform::toSystem(folder + "/" + entry.name)) + kCrLf;
-            ++count;
+            if (count++ >= linux_facts::kMaxEntries)
+                continue;
+            out += "unit    " + oneLine(tavro::platform::toSystem(folder + "/" + name)) + kCrLf;
         }
     }
     if (count == 0)
-        out += std::string("- none -") + kCrLf;
+        linux_facts::note(out, "none");
+    linux_facts::cutNote(out, count);
+    out += kCrLf;
 }
 
 }  // namespace
@@ -219,9 +194,15 @@ std::string systemInformation(const SystemRoots &roots, const std::string &suite
 {
     std::string out;
     writeSummary(out, roots);
-    writeUsbDevices(out, roots);
+    linux_facts::writePciDevices(out, roots);
+    linux_facts::writeUsbDevices(out, roots);
+    linux_facts::writeGraphics(out, roots);
+    linux_facts::writeNetwork(out, roots);
+    linux_facts::writeDisks(out, roots);
     writeMounts(out, roots);
+    linux_facts::writeLibraries(out, roots);
     writeServices(out, roots, suiteFolder);
+    linux_facts::writeJournal(out);
     return out;
 }
 

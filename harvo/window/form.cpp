@@ -1,6 +1,6 @@
 #include "window/form.h"
 
-#include "delivery/ftp_upload.h"
+#include "delivery/upload.h"
 #include "report/builder.h"
 #include "report/printers.h"
 #include "report/service_log.h"
@@ -78,31 +78,32 @@ bool systemInfoAllowed()
     return C00_GetWindowsInfo2(1, nullptr, nullptr, nullptr, nullptr, nullptr, 0) >= 2000;
 }
 
-QString stageText(FtpStage stage)
+QString stageText(SendStage stage)
 {
     switch (stage) {
-    case FtpStage::Connecting:
+    case SendStage::Connecting:
         return QStringLiteral("Connecting...");
-    case FtpStage::Connected:
+    case SendStage::Connected:
         return QStringLiteral("OK - Connected...");
-    case FtpStage::Sending:
+    case SendStage::Sending:
         return QStringLiteral("Sending file...");
-    case FtpStage::Disconnecting:
+    case SendStage::Disconnecting:
         return QStringLiteral("Disconnecting...");
     }
     return {};
 }
 
 // What the message line shows after an upload; what the log keeps of it.
-QString outcomeText(FtpOutcome outcome)
+QString outcomeText(SendOutcome outcome, Scheme scheme)
 {
+    const QString name = QString::fromLatin1(schemeName(scheme));
     switch (outcome) {
-    case FtpOutcome::Sent:
-        return QStringLiteral("1 files sended to FTP");
-    case FtpOutcome::NotSent:
-        return QStringLiteral("0 files sended to FTP");
-    case FtpOutcome::ConnectionFailed:
-        return QStringLiteral("FTP connection error...");
+    case SendOutcome::Sent:
+        return QStringLiteral("1 files sended to ") + name;
+    case SendOutcome::NotSent:
+        return QStringLiteral("0 files sended to ") + name;
+    case SendOutcome::ConnectionFailed:
+        return name + QStringLiteral(" connection error...");
     }
     return {};
 }
@@ -129,11 +130,12 @@ FormOptions formOptionsFromCommandLine()
     options.customer = fromLibrary(customerFromCommandLine());
     options.contactsRequired = C00_GetCmdLineParam("/ce", 3) == nullptr;
     options.askPersonalData = C00_GetCmdLineParam("/pd", 3) != nullptr;
+    options.form = textForm();
     return options;
 }
 
 CollectorWindow::CollectorWindow(const FormOptions &options, QWidget *parent)
-    : QDialog(parent), options_(options), texts_(texts(options.language)), ftp_(ftpSettings())
+    : QDialog(parent), options_(options), texts_(texts(options.language)), delivery_(deliverySettings())
 {
     setWindowTitle(applicationTitle());
     setFixedSize(491, 380);
@@ -174,7 +176,7 @@ CollectorWindow::CollectorWindow(const FormOptions &options, QWidget *parent)
     xcButtSave = new QPushButton(texts_.save, this);
     xcButtUtility = new QPushButton(texts_.utilities, this);
     xcButtSend = new QPushButton(texts_.send, this);
-    xcButtSend->setVisible(ftp_.configured());
+    xcButtSend->setVisible(delivery_.configured());
     PopupUtilities = new QMenu(this);
     buildUtilities();
 
@@ -225,15 +227,15 @@ void CollectorWindow::buildUtilities()
 {
     // There is no system-information program to start; its export is part
     // of the report. The others are the desktop's tools, when installed.
-    ActionSysInfo = PopupUtilities->addAction(QStringLiteral("MS System Infomation"));
+    ActionSysInfo = PopupUtilities->addAction(QStringLiteral("System information"));
     ActionSysInfo->setVisible(false);
     const std::string viewer = logViewer();
     ActionEventViewer =
-        PopupUtilities->addAction(QStringLiteral("MS Event Viewer"), this, [viewer] { startTool(viewer); });
+        PopupUtilities->addAction(QStringLiteral("System log viewer"), this, [viewer] { startTool(viewer); });
     ActionEventViewer->setVisible(!viewer.empty());
     const std::string diagnosis = diagnosisTool();
     ActionDxDiag =
-        PopupUtilities->addAction(QStringLiteral("MS DxDiag"), this, [diagnosis] { startTool(diagnosis); });
+        PopupUtilities->addAction(QStringLiteral("Hardware information"), this, [diagnosis] { startTool(diagnosis); });
     ActionDxDiag->setVisible(!diagnosis.empty());
     QMenu *folders = PopupUtilities->addMenu(texts_.exploreFolders);
     const std::string root = C11_GetSpecialFolders(C11_FOLDER_SYSTEM_ROOT);
@@ -251,7 +253,7 @@ void CollectorWindow::buildUtilities()
     for (const std::string &folder : candidates) {
         if (!C00_IsFolder(folder.c_str()))
             continue;
-        folders->addAction(fromLibrary(folder), this, [folder] { C00_ExploreFolder(folder.c_str(), 1); });
+        folders->addAction(fromLibrary(folder), this, [this, folder] { openOnDesktop(folder, true); });
     }
 }
 
@@ -278,6 +280,34 @@ bool CollectorWindow::requiredMissing() const
         if (field->text().trimmed().isEmpty())
             return true;
     return false;
+}
+
+bool CollectorWindow::somethingTyped() const
+{
+    if (EditCustomer->text() != options_.customer || !MemoComment->toPlainText().isEmpty())
+        return true;
+    for (const QLineEdit *field : {EditCustomerContact, EditWorker, EditWorkerContact})
+        if (!field->text().isEmpty())
+            return true;
+    return false;
+}
+
+void CollectorWindow::reject()
+{
+    if (somethingTyped() && panel(350, 130, texts_.closeQuestion, texts_.yes, texts_.no) != kFirstButton)
+        return;
+    QDialog::reject();
+}
+
+void CollectorWindow::openOnDesktop(const std::string &target, bool folder)
+{
+    if (!desktopOpenerInstalled()) {
+        panel(450, 150, texts_.noOpener + QString::fromLatin1(kDesktopOpener), QStringLiteral("OK"), {}, 1);
+        return;
+    }
+    const bool opened = folder ? C00_ExploreFolder(target.c_str(), 1) : C00_RunDocument(target.c_str());
+    if (!opened)
+        panel(450, 150, texts_.notOpened + tavro::panels::fromLibraryName(target), QStringLiteral("OK"), {}, 1);
 }
 
 bool CollectorWindow::askPersonalData()
@@ -322,6 +352,7 @@ void CollectorWindow::collect()
 
     ReportSettings settings;
     settings.html = ChBoxHtml->isChecked();
+    settings.form = options_.form;
     settings.contact = {toLibrary(EditCustomer->text()), toLibrary(EditCustomerContact->text()),
                         toLibrary(EditWorker->text()), toLibrary(EditWorkerContact->text()),
                         reportText(MemoComment->toPlainText())};
@@ -344,7 +375,7 @@ void CollectorWindow::collect()
 void CollectorWindow::view()
 {
     if (reported_ && C00_IsFile(names_.work.c_str()))
-        C00_RunDocument(names_.work.c_str());
+        openOnDesktop(names_.work, false);
 }
 
 void CollectorWindow::save()
@@ -365,18 +396,18 @@ bool CollectorWindow::saveTo(const QString &path)
         return false;
     const QString message = texts_.savedStart + QStringLiteral("    ") + path + texts_.savedEnd;
     while (panel(550, 165, message, QStringLiteral("OK"), texts_.explore, 2) == kSecondButton)
-        C00_ExploreFolder(C00_GetPath(target.c_str(), nullptr, -1), 0);
+        openOnDesktop(C00_GetPath(target.c_str(), nullptr, -1), true);
     return true;
 }
 
 void CollectorWindow::send()
 {
-    if (!reported_ || !ftp_.configured() || !C00_IsFile(names_.work.c_str()))
+    if (!reported_ || !delivery_.configured() || !C00_IsFile(names_.work.c_str()))
         return;
     setControls(false);
     setReportButtons(false);
-    FtpProgress progress;
-    progress.stage = [this](FtpStage stage) {
+    SendProgress progress;
+    progress.stage = [this](SendStage stage) {
         LabelMsgs->setText(stageText(stage));
         QApplication::processEvents();
     };
@@ -384,12 +415,13 @@ void CollectorWindow::send()
         QApplication::processEvents();
         return !abortRequested_;
     };
-    const FtpResult result = uploadFile(ftp_, names_.work, progress);
-    LabelMsgs->setText(outcomeText(result.outcome));
+    const SendResult result = uploadFile(delivery_, names_.work, progress);
+    const QString outcome = outcomeText(result.outcome, delivery_.scheme);
+    LabelMsgs->setText(outcome);
     // The server and the outcome only: the account stays out of the log.
-    const std::string logText = "FTP " + ftp_.server + ": " + toLibrary(outcomeText(result.outcome)) +
+    const std::string logText = std::string(schemeName(delivery_.scheme)) + " " + delivery_.server + ": " + toLibrary(outcome) +
                                 (result.error.empty() ? "" : " (" + result.error + ")");
-    const int level = result.outcome == FtpOutcome::Sent ? C16_LEVEL_INFO : C16_LEVEL_SERIOUS;
+    const int level = result.outcome == SendOutcome::Sent ? C16_LEVEL_INFO : C16_LEVEL_SERIOUS;
     C16_ErrWatch(0, logText.c_str(), level, 0, 1, 1);
     setControls(true);
     setReportButtons(true);

@@ -4,13 +4,15 @@
 // thread; the report and the upload let the window process its messages
 // at every step, so it stays responsive.
 //
-// The send button is shown only when an FTP server is set
-// (delivery/ftp_settings.h). The utilities menu offers the desktop's log
+// The send button is shown only when a server is set
+// (delivery/settings.h). View and explore use the desktop's opener and
+// say so when it is missing. Escape asks before it drops what was typed. The utilities menu offers the desktop's log
 // viewer and hardware-information program where they are installed.
 #pragma once
 
-#include "delivery/ftp_settings.h"
+#include "delivery/settings.h"
 #include "output/file_names.h"
+#include "output/writer.h"
 #include "window/texts.h"
 
 #include <QDialog>
@@ -34,6 +36,7 @@ struct FormOptions {
     QString customer;             // "/u:" and "/w:"
     bool contactsRequired = true; // without "/ce"
     bool askPersonalData = false; // "/pd"
+    TextForm form = TextForm::Utf16; // "/utf8" or the setting ReportUtf8
 };
 
 // The options of the process's command line.
@@ -59,6 +62,9 @@ public:
 
     // The finished report, empty before the first collect.
     QString workFile() const;
+
+    // Escape: closes the window, after asking when something was typed.
+    void reject() override;
 
     QLineEdit *EditCustomer;
     QLineEdit *EditCustomerContact;
@@ -89,6 +95,11 @@ protected:
 
 private:
     bool requiredMissing() const;
+    // Whether the fields hold more than the window started with.
+    bool somethingTyped() const;
+    // Opens `target` with the desktop (a folder when `folder`); says why
+    // when it cannot.
+    void openOnDesktop(const std::string &target, bool folder);
     // The personal-data question; false when it was closed without answer.
     bool askPersonalData();
     void buildUtilities();
@@ -98,7 +109,7 @@ private:
     FormOptions options_;
     const Texts &texts_;
     ReportNames names_;
-    FtpSettings ftp_;
+    DeliverySettings delivery_;
     bool reported_ = false;
     bool removePersonalData_ = true;
     bool abortRequested_ = false;

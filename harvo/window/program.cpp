@@ -43,6 +43,19 @@ std::string customerFromCommandLine()
     return customer + " / " + workplace;
 }
 
+TextForm textForm()
+{
+    if (switchValue("/utf8"))
+        return TextForm::Utf8;
+    for (TavroRegRoot root : {TAVRO_HKEY_CURRENT_USER, TAVRO_HKEY_LOCAL_MACHINE}) {
+        TavroBool found = 0;
+        const uint32_t value = C17_GetRegistryItemDWord(root, "SOFTWARE\\TAVRO\\harvo", "ReportUtf8", &found);
+        if (found)
+            return value == 1 ? TextForm::Utf8 : TextForm::Utf16;
+    }
+    return TextForm::Utf16;
+}
+
 uint8_t logMask()
 {
     TavroBool found = 0;
@@ -54,6 +67,7 @@ int collectToFile(const std::string &outFile)
 {
     ReportSettings settings;
     settings.html = !plainTextName(outFile);
+    settings.form = textForm();
     settings.contact.customer = customerFromCommandLine();
     settings.logRules = {logMask(), !switchValue("/keeppd")};
     settings.systemInformation = true;

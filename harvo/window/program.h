@@ -4,7 +4,7 @@
 // report). Without a window it collects a report straight into a file, for
 // scripts and remote service work:
 //
-//   harvo /out:FILE [/u:CUSTOMER] [/w:WORKPLACE] [/keeppd]
+//   harvo /out:FILE [/u:CUSTOMER] [/w:WORKPLACE] [/keeppd] [/utf8]
 //
 // FILE ending in ".log" or ".txt" gets plain text, any other name HTML.
 // "/u:" and "/w:" fill the customer field as the window does ("/w:" after
@@ -30,16 +30,17 @@ enum ExitCode : int {
 
 inline const tavro::command_line::Program kProgram{
     "harvo",
-    "Usage: harvo [/u:CUSTOMER] [/w:WORKPLACE] [/lng:C|E] [/ce] [/pd]\n"
-    "       harvo /out:FILE [/u:CUSTOMER] [/w:WORKPLACE] [/keeppd]\n"
+    "Usage: harvo [/u:CUSTOMER] [/w:WORKPLACE] [/lng:C|E] [/ce] [/pd] [/utf8]\n"
+    "       harvo /out:FILE [/u:CUSTOMER] [/w:WORKPLACE] [/keeppd] [/utf8]\n"
     "Collects a report of the computer and of the suite's installed programs for\n"
     "customer service: in the window, or with /out: straight into FILE (plain text\n"
-    "for .log and .txt, else HTML; no display needed).\n"
+    "for .log and .txt, else HTML; UTF-16, or UTF-8 with /utf8; no display needed).\n"
     "\n"
     "  /out:FILE          collect the report into FILE without a window\n"
     "  /u:CUSTOMER        the customer\n"
     "  /w:WORKPLACE       the workplace, after the customer\n"
     "  /keeppd            keep personal data in service logs\n"
+    "  /utf8              write the report in UTF-8 instead of UTF-16\n"
     "  /lng:C|E           the window's language\n"
     "  /ce                contact fields not required\n"
     "  /pd                ask about personal data before each report\n"
@@ -48,6 +49,11 @@ inline const tavro::command_line::Program kProgram{
 
 // The customer field from "/u:" and "/w:".
 std::string customerFromCommandLine();
+
+// The report's text form: UTF-8 with "/utf8" or when the setting
+// SOFTWARE\TAVRO\harvo "ReportUtf8" of the registry store (the user's, else
+// the machine's) is 1; UTF-16 otherwise.
+TextForm textForm();
 
 // The one-byte mask of scrambled service logs: the machine setting
 // SOFTWARE\TAVRO\harvo "LogMask" of the registry store, else the default.

@@ -1,5 +1,6 @@
 #include "window/system_tools.h"
 
+#include "tool/system.h"
 #include "tool/text.h"
 #include "tavrolib/c02_appcontrol.h"
 
@@ -30,6 +31,11 @@ std::string logViewer()
 std::string diagnosisTool()
 {
     return firstOnPath({"hardinfo2", "hardinfo", "kinfocenter", "lshw-gtk"});
+}
+
+bool desktopOpenerInstalled()
+{
+    return !tavro::platform::findProgram("xdg-open").empty();
 }
 
 bool startTool(const std::string &program)

@@ -16,6 +16,11 @@ std::string logViewer();
 // when none is.
 std::string diagnosisTool();
 
+// The desktop's opener of documents and folders ("xdg-open", from the
+// package xdg-utils), and whether it is installed.
+inline constexpr const char *kDesktopOpener = "xdg-open (xdg-utils)";
+bool desktopOpenerInstalled();
+
 // Starts `program` without arguments and without waiting; false when it
 // could not be started.
 bool startTool(const std::string &program);

@@ -28,13 +28,16 @@ const Texts &texts(Language language)
         QStringLiteral("Service log saved to file:\n\n"),
         QStringLiteral("\n\nSend the file to authorized customer service."),
         QStringLiteral("HTML output"),
-        QStringLiteral("Add MS System Information export"),
+        QStringLiteral("Add system information export"),
         QStringLiteral("SERVICE DATA COLLECTING IS COMPLETE"),
         QStringLiteral("Delete eventual personal data from the output file?"),
         QStringLiteral("Yes"),
         QStringLiteral("No"),
         QStringLiteral("Explore..."),
         QStringLiteral("Explore folders..."),
+        QStringLiteral("Close the window? What was typed will be lost."),
+        QStringLiteral("Nothing can be opened: the desktop opener is not installed:\n\n    "),
+        QStringLiteral("The desktop did not open:\n\n    "),
     };
     static const Texts czech{
         QStringLiteral("Komentáře, zprávy, popis problémů..."),
@@ -53,13 +56,16 @@ const Texts &texts(Language language)
         QStringLiteral("Servisní informace byly uloženy do souboru:\n\n"),
         QStringLiteral("\n\nSoubor pošlete autorizovanému servisnímu středisku."),
         QStringLiteral("Výstup v HTML"),
-        QStringLiteral("Přidat export z MS Systémové informace"),
+        QStringLiteral("Přidat export systémových informací"),
         QStringLiteral("SHROMAŽĎOVÁNÍ SERVISNÍCH INFORMACÍ JE HOTOVO"),
         QStringLiteral("Odstranit případné osobní údaje z výsledného souboru?"),
         QStringLiteral("Ano"),
         QStringLiteral("Ne"),
         QStringLiteral("Prozkoumat..."),
         QStringLiteral("Prozkoumat složky..."),
+        QStringLiteral("Zavřít okno? Vyplněné údaje se ztratí."),
+        QStringLiteral("Nelze nic otevřít: není nainstalován program pro otevírání souborů:\n\n    "),
+        QStringLiteral("Systém neotevřel:\n\n    "),
     };
     return language == Language::Czech ? czech : english;
 }

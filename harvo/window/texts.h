@@ -29,6 +29,9 @@ struct Texts {
     QString yes, no;
     QString explore;
     QString exploreFolders;
+    QString closeQuestion;     // Escape with fields filled
+    QString noOpener;          // before the name of the missing opener
+    QString notOpened;         // before the path the desktop did not open
 };
 
 const Texts &texts(Language language);

@@ -36,6 +36,7 @@ tavrolib_sources(
   record_lock.cpp
   file_transfer.cpp
   volumes.cpp
+  interface_addresses.cpp
   system_facts.cpp
   serial_ports.cpp
   elf_kind.cpp

@@ -8,3 +8,4 @@
 #include "platform/process.h"        // starting and waiting for programs
 #include "platform/self.h"           // this program's path and command line
 #include "platform/serial_ports.h"   // USB serial adapters
+#include "platform/interface_addresses.h"  // network addresses

@@ -5,7 +5,7 @@
 #include "ftp_fixture.h"
 #include "installation_fixture.h"
 
-#include "delivery/ftp_upload.h"
+#include "delivery/upload.h"
 #include "window/form.h"
 #include "support/test_files.h"
 
@@ -39,9 +39,9 @@ protected:
         report = makeFile("tmp/Harvo-2026-12-13_Dr_Novak_(petr)_$$$.html", content);
     }
 
-    FtpSettings settingsFor(const FtpServer &server) const
+    DeliverySettings settingsFor(const FtpServer &server) const
     {
-        FtpSettings settings;
+        DeliverySettings settings;
         settings.server = "127.0.0.1";
         settings.port = static_cast<uint16_t>(server.port());
         settings.folder = "incoming";
@@ -59,42 +59,42 @@ TEST_F(HarvoDeliveryTest, OnlyAWholeConfirmedUploadCountsAsSent)
     struct Case {
         const char *name;
         const char *mode;
-        std::function<void(FtpSettings &)> change;
-        FtpOutcome outcome;
+        std::function<void(DeliverySettings &)> change;
+        SendOutcome outcome;
     };
     const Case cases[] = {
-        {"sent whole", "", [](FtpSettings &) {}, FtpOutcome::Sent},
-        {"wrong password", "", [](FtpSettings &s) { s.password = "wrong"; }, FtpOutcome::ConnectionFailed},
-        {"refused folder", "", [](FtpSettings &s) { s.folder = "no/such"; }, FtpOutcome::NotSent},
-        {"upload dropped", "abort", [](FtpSettings &) {}, FtpOutcome::NotSent},
-        {"server stalls", "stall", [](FtpSettings &) {}, FtpOutcome::ConnectionFailed},
-        {"server talks nonsense", "garbage", [](FtpSettings &) {}, FtpOutcome::ConnectionFailed},
-        {"TLS required, not offered", "", [](FtpSettings &s) { s.requireTls = true; }, FtpOutcome::ConnectionFailed},
-        {"server name with a path", "", [](FtpSettings &s) { s.server = "127.0.0.1/x?y"; },
-         FtpOutcome::ConnectionFailed},
+        {"sent whole", "", [](DeliverySettings &) {}, SendOutcome::Sent},
+        {"wrong password", "", [](DeliverySettings &s) { s.password = "wrong"; }, SendOutcome::ConnectionFailed},
+        {"refused folder", "", [](DeliverySettings &s) { s.folder = "no/such"; }, SendOutcome::NotSent},
+        {"upload dropped", "abort", [](DeliverySettings &) {}, SendOutcome::NotSent},
+        {"server stalls", "stall", [](DeliverySettings &) {}, SendOutcome::ConnectionFailed},
+        {"server talks nonsense", "garbage", [](DeliverySettings &) {}, SendOutcome::ConnectionFailed},
+        {"TLS required, not offered", "", [](DeliverySettings &s) { s.requireTls = true; }, SendOutcome::ConnectionFailed},
+        {"server name with a path", "", [](DeliverySettings &s) { s.server = "127.0.0.1/x?y"; },
+         SendOutcome::ConnectionFailed},
     };
     const std::string arrived = received + "incoming/Harvo-2026-12-13_Dr_Novak_(petr)_$$$.html";
     for (const Case &c : cases) {
         std::filesystem::remove(arrived);
         FtpServer server(received, kUser, kPassword, c.mode);
         ASSERT_TRUE(server.started());
-        FtpSettings settings = settingsFor(server);
+        DeliverySettings settings = settingsFor(server);
         c.change(settings);
-        std::vector<FtpStage> stages;
+        std::vector<SendStage> stages;
         int polls = 0;
-        const FtpResult result = uploadFile(settings, report,
-                                            {[&](FtpStage stage) { stages.push_back(stage); }, [&] {
+        const SendResult result = uploadFile(settings, report,
+                                            {[&](SendStage stage) { stages.push_back(stage); }, [&] {
                                                  ++polls;
                                                  return true;
                                              }});
         EXPECT_EQ(result.outcome, c.outcome) << c.name << ": " << result.error;
         ASSERT_FALSE(stages.empty()) << c.name;
-        EXPECT_EQ(stages.front(), FtpStage::Connecting) << c.name;
+        EXPECT_EQ(stages.front(), SendStage::Connecting) << c.name;
         EXPECT_EQ(result.error.find(kPassword), std::string::npos) << c.name;
-        if (c.outcome == FtpOutcome::Sent) {
+        if (c.outcome == SendOutcome::Sent) {
             EXPECT_EQ(tavro::test::readFile(arrived), tavro::test::readFile(report));
-            EXPECT_EQ(stages, (std::vector<FtpStage>{FtpStage::Connecting, FtpStage::Connected, FtpStage::Sending,
-                                                     FtpStage::Disconnecting}));
+            EXPECT_EQ(stages, (std::vector<SendStage>{SendStage::Connecting, SendStage::Connected, SendStage::Sending,
+                                                     SendStage::Disconnecting}));
             EXPECT_TRUE(result.error.empty());
         } else {
             EXPECT_FALSE(result.error.empty()) << c.name;
@@ -128,21 +128,21 @@ TEST_F(HarvoDeliveryTest, AFullFtpServerReceivesTheReport)
     const int port = std::atoi(server.readLine().c_str());
     ASSERT_GT(port, 0);
 
-    FtpSettings settings;
+    DeliverySettings settings;
     settings.server = "127.0.0.1";
     settings.port = static_cast<uint16_t>(port);
     settings.folder = "incoming";
     settings.user = kUser;
     settings.password = kPassword;
     settings.timeoutSeconds = 5;
-    const FtpResult sent = uploadFile(settings, report, {[](FtpStage) {}, [] { return true; }});
-    EXPECT_EQ(sent.outcome, FtpOutcome::Sent) << sent.error;
+    const SendResult sent = uploadFile(settings, report, {[](SendStage) {}, [] { return true; }});
+    EXPECT_EQ(sent.outcome, SendOutcome::Sent) << sent.error;
     EXPECT_EQ(tavro::test::readFile(received + "incoming/Harvo-2026-12-13_Dr_Novak_(petr)_$$$.html"),
               tavro::test::readFile(report));
 
     settings.password = "wrong";
-    const FtpResult refused = uploadFile(settings, report, {[](FtpStage) {}, [] { return true; }});
-    EXPECT_EQ(refused.outcome, FtpOutcome::ConnectionFailed);
+    const SendResult refused = uploadFile(settings, report, {[](SendStage) {}, [] { return true; }});
+    EXPECT_EQ(refused.outcome, SendOutcome::ConnectionFailed);
     EXPECT_EQ(refused.error.find("wrong"), std::string::npos);
     server.kill();
 }

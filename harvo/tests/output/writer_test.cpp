@@ -91,6 +91,38 @@ TEST_F(HarvoWriterTest, AfterTheConversionEveryFlushWritesUtf16)
     EXPECT_EQ(tavro::test::readFile(file).substr(2, 6), std::string("P\0\x59\x01\xED\0", 6));
 }
 
+// One writer serves both forms: the UTF-8 form converts the 8-bit text at
+// every flush and direct write, takes the system's UTF-8 text as it is and
+// has no conversion at its end.
+TEST_F(HarvoWriterTest, TheUtf8FormWritesUtf8Throughout)
+{
+    const std::string file = rootPath("work.html");
+    ReportWriter writer(true, file, "P\xF8\xEDli\x9A", TextForm::Utf8);
+    writer.code(kPageHead);
+    writer.text("\x9Elu\x9Dou\xE8k\xFD <k\xF9\xF2>\r\n");  // "žluťoučký <kůň>"
+    ASSERT_TRUE(writer.writeDirect("\xFApln\xE1 "));           // "úplná "
+    ASSERT_TRUE(writer.writeSystemText("Dvořák <Zpráva>"));
+    ASSERT_TRUE(writer.toWide());
+    writer.text(" \xE8");
+    ASSERT_TRUE(writer.flush());
+    const std::string text = tavro::test::readFile(file);
+    EXPECT_NE(text.find("charset=utf-8"), std::string::npos);
+    EXPECT_NE(text.find("<TITLE>Příliš</TITLE>"), std::string::npos);
+    EXPECT_NE(text.find("žluťoučký &lt;kůň&gt;<br>\r\núplná Dvořák &lt;Zpráva&gt; č"), std::string::npos) << text;
+}
+
+// Before the conversion the system's text goes in through the code page, so
+// the converted file holds the same letters.
+TEST_F(HarvoWriterTest, SystemTextBeforeTheConversionKeepsItsLetters)
+{
+    const std::string file = rootPath("work.txt");
+    ReportWriter writer(false, file, "");
+    ASSERT_TRUE(writer.writeSystemText("Dvořák "));
+    ASSERT_TRUE(writer.toWide());
+    ASSERT_TRUE(writer.writeSystemText("Čtečka"));
+    EXPECT_EQ(readReport(file), "Dvo\xF8\xE1k \xC8te\xE8ka");
+}
+
 TEST_F(HarvoWriterTest, AWorkFileThatCannotBeWrittenFailsTheFlush)
 {
     ReportWriter writer(false, rootPath("missing/folder/work.txt"), "");

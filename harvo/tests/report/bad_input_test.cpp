@@ -35,30 +35,36 @@ std::string indexBytes(uint32_t headSize, uint32_t entryLength, std::size_t body
 
 TEST_F(HarvoBadInputTest, PatientCountsOfBrokenIndexes)
 {
+    const std::string none = " - no patients or database corupted";
     struct Case {
         const char *what;
         std::string index;
         int count;
+        std::string line;
     };
     const Case cases[] = {
-        {"two patients", indexBytes(16384, 140, 280), 2},
-        {"shorter than its header", indexBytes(16384, 140, 0, 100), 0},
-        {"entry length 0", indexBytes(16384, 0, 280), 0},
-        {"entry length beyond the limit", indexBytes(16384, 0xFFFFFFF0u, 280), 0},
-        {"a header size that lies", indexBytes(8, 140, 280), 0},
-        {"a last entry cut short", indexBytes(16384, 140, 300), 0},
-        {"not an index", std::string(20000, '\xFF'), 0},
+        {"two whole entries", indexBytes(16384, 140, 280), 2, " - patients in database: 2"},
+        {"two entries and 50 bytes more", indexBytes(16384, 140, 330), 2,
+         " - patients in database: 2, index file damaged at its end"},
+        {"the veterinary entry length", indexBytes(16384, 220, 3 * 220), 3, " - patients in database: 3"},
+        {"the header alone", indexBytes(16384, 140, 0), 0, none},
+        {"less than one entry after the header", indexBytes(16384, 140, 50), 0, none},
+        {"shorter than its header", indexBytes(16384, 140, 0, 100), 0, none},
+        {"entry length 0", indexBytes(16384, 0, 280), 0, none},
+        {"entry length beyond the limit", indexBytes(16384, 0xFFFFFFF0u, 280), 0, none},
+        {"a header size that lies", indexBytes(8, 140, 280), 0, none},
+        {"not an index", std::string(20000, '\xFF'), 0, none},
     };
     int n = 0;
     for (const Case &c : cases) {
         const std::string folder = makeFolder("db" + std::to_string(n++));
         tavro::test::writeFile(folder + "_f01p.fbd", c.index);
-        EXPECT_EQ(patientCount(folder), c.count) << c.what;
+        EXPECT_EQ(patientCount(folder).patients, c.count) << c.what;
         const std::vector<std::string> lines = databaseLines(folder);
         ASSERT_EQ(lines.size(), 3u);
-        EXPECT_EQ(lines[2], c.count ? " - patients in database: 2" : " - no patients or database corupted") << c.what;
+        EXPECT_EQ(lines[2], c.line) << c.what;
     }
-    EXPECT_EQ(patientCount(makeFolder("no-index")), 0);
+    EXPECT_EQ(patientCount(makeFolder("no-index")).patients, 0);
     EXPECT_EQ(databaseLines(rootPath("gone/")),
               (std::vector<std::string>{"Database folder:         " + rootPath("gone/"),
                                         " - db volume currently unaccessible"}));
@@ -115,6 +121,8 @@ TEST_F(HarvoBadInputTest, OddSysfsAndProcTrees)
     EXPECT_TRUE(firmwareTexts(roots).empty());
     EXPECT_TRUE(processorNames(roots).empty());
     EXPECT_FALSE(powerFacts(roots).hasBattery);
+    EXPECT_FALSE(powerFacts(roots).known);
+    EXPECT_FALSE(parallelPorts(roots));
 
     makeFile("sys/class/dmi/id/bios_vendor", "Vendor \x01\r\nsecond line");
     makeFile("sys/class/dmi/id/bios_version", "");
@@ -127,10 +135,14 @@ TEST_F(HarvoBadInputTest, OddSysfsAndProcTrees)
     makeFile("sys/class/power_supply/AC/type", "Mains\n");
     makeFile("sys/class/power_supply/AC/online", "yes\n");
     makeFolder("sys/class/power_supply/empty");
+    makeFolder("proc/sys/dev/parport/parport0");
+    makeFolder("proc/sys/dev/parport/default");
 
     EXPECT_EQ(firmwareTexts(roots), std::vector<std::string>{"Vendor"});
     EXPECT_EQ(processorNames(roots), (std::vector<std::string>{" One", ""}));
+    EXPECT_EQ(parallelPorts(roots), std::vector<std::string>{"parport0"});
     const PowerFacts power = powerFacts(roots);
+    EXPECT_TRUE(power.known);
     EXPECT_TRUE(power.hasBattery);
     EXPECT_FALSE(power.mainsOnline);
     EXPECT_FALSE(power.percent);

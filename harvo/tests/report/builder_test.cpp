@@ -59,7 +59,7 @@ TEST_F(HarvoReportTest, PlainTextReportOfADemoInstallation)
         " COM-ports: ",
         "...",
         " LPT-ports: ",
-        "      ???",
+        "re:   - (none|no parallel port driver loaded) -|   parport.*",
         " Printers: ",
         "   - none -",
         kRule,

@@ -44,6 +44,7 @@ TEST_F(HarvoSectionsTest, ProcessorLinesFollowTheNumberOfProcessors)
 TEST_F(HarvoSectionsTest, PowerTexts)
 {
     PowerFacts onBattery;
+    onBattery.known = true;
     onBattery.hasBattery = true;
     onBattery.level = "low";
     onBattery.charging = true;
@@ -52,8 +53,14 @@ TEST_F(HarvoSectionsTest, PowerTexts)
     PowerFacts mains = onBattery;
     mains.mainsOnline = true;
     EXPECT_EQ(powerText(onBattery), "battery low charging 45 % [~1:30 remains]");
-    EXPECT_EQ(powerText(mains), "AC-line ");
-    EXPECT_EQ(powerText(PowerFacts{}), "");
+    EXPECT_EQ(powerText(mains), "AC-line (battery 45 %)");
+    PowerFacts desktop;
+    desktop.known = true;
+    desktop.mainsOnline = true;
+    EXPECT_EQ(powerText(desktop), "AC-line ");
+    desktop.mainsOnline = false;
+    EXPECT_EQ(powerText(desktop), "no battery");
+    EXPECT_EQ(powerText(PowerFacts{}), "not reported by the system (no /sys/class/power_supply)");
 }
 
 TEST_F(HarvoSectionsTest, DriveLines)
@@ -80,20 +87,22 @@ TEST_F(HarvoSectionsTest, PortsAndPrintersWithAndWithoutEntries)
 {
     const std::string none = written(false, [](ReportWriter &w) {
         writeSerialPorts(w, {});
-        writeParallelPorts(w, "");
+        writeParallelPorts(w, std::vector<std::string>{});
+        writeParallelPorts(w, std::nullopt);
         writePrinters(w, {});
     });
-    EXPECT_EQ(none, " COM-ports: \r\n   ???\r\n LPT-ports: \r\n      ???\r\n Printers: \r\n   - none -\r\n");
+    EXPECT_EQ(none, " COM-ports: \r\n   ???\r\n LPT-ports: \r\n   - none -\r\n"
+                    " LPT-ports: \r\n   - no parallel port driver loaded -\r\n Printers: \r\n   - none -\r\n");
 
     const std::string some = written(false, [](ReportWriter &w) {
         writeSerialPorts(w, {{"ttyUSB0", "ftdi_sio", true}, {"ttyS0", "serial8250", false}});
-        writeParallelPorts(w, "\\Device\\Parallel1\r\n\\Device\\Parallel0\r\n");
+        writeParallelPorts(w, std::vector<std::string>{"parport1", "parport0"});
         writePrinters(w, {{"Office", "Lab"}, "Office"});
     });
     EXPECT_EQ(some, " COM-ports: \r\n"
                     "   ttyS0   serial8250                   \r\n"
                     "   ttyUSB0 ftdi_sio                     currently used\r\n"
-                    " LPT-ports: \r\n   Parallel0\r\n   Parallel1\r\n"
+                    " LPT-ports: \r\n   parport0    /dev/parport0\r\n   parport1    /dev/parport1\r\n"
                     " Printers: \r\n   Lab\r\n > Office\r\n");
 }
 

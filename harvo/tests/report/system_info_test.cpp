@@ -34,6 +34,8 @@ protected:
             makeFile(s + "sys/bus/usb/devices/" + device + "/product", std::string(name) + "\n");
         }
         makeFile(s + "sys/bus/usb/devices/1-1:1.0/bInterfaceClass", "ff\n");
+        makeFolder(s + "sys/bus/usb/drivers/ftdi_sio");
+        std::filesystem::create_symlink("../../../bus/usb/drivers/ftdi_sio", rootPath(s + "sys/bus/usb/devices/1-1:1.0/driver"));
         const std::string data = makeFolder("my data");
         makeFile(s + "proc/self/mounts", "/dev/sdz1 " + rootPath("my\\040data") + " ext4 rw 0 0\n"
                                          "proc /proc proc rw 0 0\n"
@@ -67,21 +69,27 @@ TEST_F(HarvoSystemInfoTest, TheExportReadsTheSystemsOwnSources)
         "Total Physical Memory         8192 MB",
         "Available Physical Memory     4096 MB",
         "",
+        "[PCI Devices]",
+        "",
+        "- no PCI bus in /sys (a container, or a machine without PCI) -",
+        "",
         "[USB Devices]",
         "",
-        "Device      ID          Manufacturer / Product",
-        "1-1         0403:6001   FTDI / USB <Serial>",
-        "2-3         1234:abcd   Gerät ™",
+        "Device      ID          Driver          Manufacturer / Product",
+        "1-1         0403:6001   ftdi_sio        FTDI / USB <Serial>",
+        "2-3         1234:abcd   -               Gerät ™",
         "",
+        "...",
         "[Mounted File Systems]",
         "",
         "Mount point                     Type       Size MB    Free MB    Device",
         "re:" + rootPath("my data") + " +ext4       [0-9]+ +[0-9]+ +/dev/sdz1",
         "/no/such/point                  nfs4       ?          ?          server:/share",
         "",
+        "...",
         "[Suite Services]",
         "",
-        "process 4242     " + suiteFolder() + "demo/demo",
+        "re:process 4242     " + suiteFolder() + "demo/demo  version \\d+\\.\\d+.*",
         "unit    " + rootPath("system/etc/systemd/system/tavro-backup.service"),
     };
     EXPECT_EQ(matchLines(linesOf(text), expected), "");
@@ -93,9 +101,12 @@ TEST_F(HarvoSystemInfoTest, AnEmptySystemTreeGivesTheNoneForms)
     const std::string text = systemInformation({missing, missing, missing, missing}, suiteFolder());
     const std::vector<std::string> expected = {
         "[System Summary]", "", "Item                          Value", "re:OS Name .*", "re:System Name .*", "",
-        "[USB Devices]", "", "re:Device .*", "- none -", "",
+        "[PCI Devices]", "", "re:- no PCI bus .* -", "",
+        "[USB Devices]", "", "- no USB bus in /sys -", "",
+        "...",
         "[Mounted File Systems]", "", "re:Mount point .*", "",
-        "[Suite Services]", "", "- none -",
+        "...",
+        "[Suite Services]", "", "- none -", "",
     };
     EXPECT_EQ(matchLines(linesOf(text), expected), "");
 }
@@ -115,15 +126,15 @@ TEST_F(HarvoSystemInfoTest, TheExportEndsTheReportInUtf16)
         const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.data() + 2),
                                                 static_cast<qsizetype>(bytes.size() / 2 - 1));
         EXPECT_TRUE(text.contains(QStringLiteral("Dr. Novák"))) << html;
-        EXPECT_TRUE(text.contains(QStringLiteral("1234:abcd   Gerät ™\r\n"))) << html;
+        EXPECT_TRUE(text.contains(QStringLiteral("1234:abcd   -               Gerät ™\r\n"))) << html;
         EXPECT_FALSE(text.contains(QChar(0xFEFF))) << "one byte-order mark only";
         if (html) {
             EXPECT_TRUE(text.contains(QStringLiteral(
-                "<FONT SIZE=\"+2\"><strong>Microsoft System Information Report</strong>\r\n</FONT>=====")));
+                "<FONT SIZE=\"+2\"><strong>System Information Report</strong>\r\n</FONT>=====")));
             EXPECT_TRUE(text.contains(QStringLiteral("FTDI / USB &lt;Serial&gt;")));
             EXPECT_TRUE(text.endsWith(QStringLiteral("</pre>\r\n</font></FONT>\r\n</BODY>\r\n</HTML>\r\n")));
         } else {
-            EXPECT_TRUE(text.contains(QStringLiteral("Microsoft System Information Report\r\n" ) + QString(97, u'=')));
+            EXPECT_TRUE(text.contains(QStringLiteral("System Information Report\r\n" ) + QString(97, u'=')));
             EXPECT_TRUE(text.contains(QStringLiteral("FTDI / USB <Serial>")));
             EXPECT_TRUE(text.endsWith(QString(97, u'=') + QStringLiteral("\r\n")));
         }

@@ -49,6 +49,18 @@ TEST_F(HarvoCommandLineTest, CzechNamesOnTheCommandLine)
     EXPECT_NE(readReport(file).find("Customer:               Dvo\xF8\xE1k"), std::string::npos);
 }
 
+// "/utf8" writes the same report as UTF-8, without a byte-order mark.
+TEST_F(HarvoCommandLineTest, TheUtf8Form)
+{
+    std::string output;
+    const std::string file = rootPath("Zpráva.log");
+    EXPECT_EQ(runHarvo({"/out:" + file, "/u:Dvořák", "/utf8"}, output), 0);
+    const std::string text = tavro::test::readFile(file);
+    EXPECT_EQ(text.substr(0, 29), "TAVRO Service Data Collector ");
+    EXPECT_NE(text.find("\r\nCustomer:               Dvořák\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nSystem Information Report\r\n"), std::string::npos);
+}
+
 TEST_F(HarvoCommandLineTest, MissingOrUnusableOutputPaths)
 {
     std::string output;

@@ -14,6 +14,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -114,6 +116,79 @@ TEST_F(HarvoFormTest, TheUtilitiesOfferTheDesktopsInstalledTools)
     EXPECT_FALSE(bare.ActionDxDiag->isVisible());
 }
 
+// Escape closes the window; with something typed it asks first, and "No"
+// keeps the window and what was typed.
+TEST_F(HarvoFormTest, EscapeAsksBeforeDroppingWhatWasTyped)
+{
+    struct Case {
+        const char *what;
+        std::function<void(CollectorWindow &)> type;
+        int answer;
+        bool asked, closed;
+    };
+    const Case cases[] = {
+        {"nothing typed, the customer from the command line", [](CollectorWindow &) {}, 0, false, true},
+        {"a contact typed, answered No", [](CollectorWindow &f) { f.EditWorker->setText(QStringLiteral("Petr")); },
+         2, true, false},
+        {"a comment typed, answered Yes", [](CollectorWindow &f) { f.MemoComment->setPlainText(QStringLiteral("x")); },
+         1, true, true},
+        {"the customer changed, panel closed", [](CollectorWindow &f) { f.EditCustomer->setText(QStringLiteral("B")); },
+         0, true, false},
+    };
+    for (const Case &c : cases) {
+        CollectorWindow form({Language::English, QStringLiteral("Clinic"), true, false});
+        form.show();
+        c.type(form);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        const QString question = answerPanel([&] { QCoreApplication::sendEvent(&form, &escape); }, c.answer);
+        EXPECT_EQ(!question.isEmpty(), c.asked) << c.what;
+        if (c.asked) {
+            EXPECT_EQ(question, QStringLiteral("Close the window? What was typed will be lost.")) << c.what;
+        }
+        EXPECT_EQ(!form.isVisible(), c.closed) << c.what;
+    }
+}
+
+// View hands the report to the desktop's opener; without one, or when it
+// fails, a panel says so instead of nothing happening.
+TEST_F(HarvoFormTest, ViewSaysWhenTheDesktopCannotOpenTheReport)
+{
+    const std::string bin = makeFolder("bin");
+    tavro::test::ScopedEnv env;
+    env.set("PATH", bin);
+    CollectorWindow form({Language::English, {}, false, false});
+    form.show();
+    form.xcButtStart->click();
+    ASSERT_TRUE(form.xcButtShow->isEnabled());
+
+    QString text = answerPanel([&] { form.xcButtShow->click(); }, 1);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Nothing can be opened: the desktop opener is not installed:")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("xdg-open"))) << text.toStdString();
+
+    const std::string opener = makeFile("bin/xdg-open", "#!/bin/sh\nexit 4\n");
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    text = answerPanel([&] { form.xcButtShow->click(); }, 1);
+    EXPECT_EQ(text, QStringLiteral("The desktop did not open:\n\n    ") + form.workFile()) << text.toStdString();
+
+    tavro::test::writeFile(opener, "#!/bin/sh\necho \"$1\" > \"$0.opened\"\n");
+    EXPECT_TRUE(answerPanel([&] { form.xcButtShow->click(); }, 1).isEmpty());
+    EXPECT_EQ(tavro::test::readFile(opener + ".opened"), form.workFile().toStdString() + "\n");
+}
+
+// The "@" buttons type "@" at the caret of the contact field beside them.
+TEST_F(HarvoFormTest, TheAtButtonsTypeAtTheCaret)
+{
+    CollectorWindow form({Language::English, {}, false, false});
+    form.show();
+    form.EditCustomerContact->setText(QStringLiteral("clinicexample.org"));
+    form.EditCustomerContact->setCursorPosition(6);
+    form.ButtonAtCustomerContact->click();
+    EXPECT_EQ(form.EditCustomerContact->text(), QStringLiteral("clinic@example.org"));
+    form.ButtonAtWorkerContact->click();
+    EXPECT_EQ(form.EditWorkerContact->text(), QStringLiteral("@"));
+}
+
 TEST_F(HarvoFormTest, MissingContactFieldsStopTheCollect)
 {
     CollectorWindow form({Language::English, QStringLiteral("Clinic"), true, false});
@@ -151,7 +226,7 @@ TEST_F(HarvoFormTest, AWholeCollectOffscreen)
         EXPECT_NE(text.find("Service worker contact: +420 123\r\n"), std::string::npos);
         EXPECT_NE(text.find("Printer jams\r\nafter update\r\n"), std::string::npos);
         EXPECT_NE(text.find("    - patients in database: 3\r\n"), std::string::npos);
-        EXPECT_NE(text.find("Microsoft System Information Report\r\n"), std::string::npos) << "checked by default";
+        EXPECT_NE(text.find("System Information Report\r\n"), std::string::npos) << "checked by default";
         const QImage shot = form.grab().toImage();
         EXPECT_FALSE(shot.isNull());
         // Kept beside the test program for a look at the finished window.
