@@ -50,7 +50,7 @@ TEST_F(UninstallRelaunch, TheCallerGetsTheCopysSuccess)
 {
     ASSERT_EQ(run(SETUP_PROGRAM, {"--install", source("sp.sqs")}), 0);
     ASSERT_TRUE(fs::exists(app("grantor")));
-    EXPECT_EQ(run(source("setup"), {"/uninstall"}), 0);
+    EXPECT_EQ(run(source("setup"), {"/uninstall", "/auto"}), 0);
     // The copy has done its work and removed itself before the caller ended.
     EXPECT_FALSE(fs::exists(app()));
     EXPECT_FALSE(fs::exists(copy()));
@@ -67,10 +67,20 @@ TEST_F(UninstallRelaunch, TheCallerGetsTheCopysFailure)
               "RunAndWait(Int_RET,\"/bin/sh " + path("work/die.sh") + "\",0)\r\n"
               "SaveString(Int_RET,\"" + path("work/survived") + "\",\"yes\")\r\n"
               "return()");
-    EXPECT_EQ(run(source("setup"), {"/uninstall"}), 1);
+    EXPECT_EQ(run(source("setup"), {"/uninstall", "/auto"}), 1);
     EXPECT_FALSE(fs::exists(path("work/survived")));
     EXPECT_FALSE(fs::exists(copy()));
     EXPECT_NE(log().find("The uninstalling copy was ended by signal 9"), std::string::npos);
+}
+
+// An uninstallation whose script reports a failure: the caller ends with it.
+TEST_F(UninstallRelaunch, TheCallerGetsTheScriptsFailure)
+{
+    useScript("#function(UninstallControls)\r\n"
+              "sSetResult(1)\r\n"
+              "return()");
+    EXPECT_EQ(run(source("setup"), {"/uninstall", "/auto"}), 1);
+    EXPECT_FALSE(fs::exists(copy()));
 }
 
 // A copy that cannot be made is never replaced by whatever lies in its
@@ -79,7 +89,7 @@ TEST_F(UninstallRelaunch, NoCopyNoUninstallation)
 {
     ASSERT_EQ(run(SETUP_PROGRAM, {"--install", source("sp.sqs")}), 0);
     fs::create_directories(copy() + "/in-the-way");
-    EXPECT_EQ(run(source("setup"), {"/uninstall"}), 1);
+    EXPECT_EQ(run(source("setup"), {"/uninstall", "/auto"}), 1);
     EXPECT_TRUE(fs::exists(app("grantor")));
     EXPECT_NE(log().find("The program cannot be copied for the uninstallation: " + copy()), std::string::npos);
 }
