@@ -1,0 +1,160 @@
+#include "library/spelling/highlighter.h"
+
+#include "library/spelling/speller.h"
+#include "rtf/document.h"
+
+#include <QElapsedTimer>
+#include <QTextEdit>
+
+namespace scribo::spelling {
+
+namespace {
+
+// Characters checked at once per turn of the event loop (about a screen),
+// and the time of one idle batch.
+constexpr int kBudget = 4000;
+constexpr int kBatchMs = 8;
+
+}  // namespace
+
+struct Highlighter::Result : QTextBlockUserData {
+    int revision;
+    int generation;
+    QList<WordSpan> misspelt;
+    Result(int revision, int generation, QList<WordSpan> misspelt)
+        : revision(revision), generation(generation), misspelt(std::move(misspelt))
+    {
+    }
+};
+
+Highlighter::Highlighter(QTextEdit *editor, Speller *speller)
+    : HiddenText(editor->document()), editor_(editor), speller_(speller), budget_(kBudget)
+{
+    idle_.setInterval(0);
+    idle_.callOnTimeout(this, &Highlighter::idleBatch);
+}
+
+void Highlighter::setChecking(bool on)
+{
+    if (on == checking_)
+        return;
+    checking_ = on;
+    recheck();
+}
+
+void Highlighter::recheck()
+{
+    ++generation_;
+    scanFrom_ = 0;
+    idle_.start();
+}
+
+const Highlighter::Result *Highlighter::current(const QTextBlock &block) const
+{
+    auto *result = static_cast<const Result *>(block.userData());
+    if (!result || result->revision != block.revision() || result->generation != generation_)
+        return nullptr;
+    return result;
+}
+
+QList<WordSpan> Highlighter::check(const QTextBlock &block)
+{
+    if (!checking_ || !speller_->active())
+        return {};
+    QString text = block.text();
+    // Hidden and protected runs (GDT item lines) are not the user's words.
+    QList<WordSpan> exempt;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        QTextCharFormat format = it.fragment().charFormat();
+        if (format.boolProperty(rtf::kHiddenProperty) || format.boolProperty(rtf::kProtectedProperty))
+            exempt.append({it.fragment().position() - block.position(), it.fragment().length()});
+    }
+    QList<WordSpan> misspelt;
+    for (const WordSpan &word : checkableWords(text)) {
+        bool inExempt = std::any_of(exempt.begin(), exempt.end(), [&](const WordSpan &run) {
+            return word.start < run.start + run.length && run.start < word.start + word.length;
+        });
+        if (!inExempt && !speller_->known(text.mid(word.start, word.length)))
+            misspelt.append(word);
+    }
+    return misspelt;
+}
+
+QList<WordSpan> Highlighter::misspelt(const QTextBlock &block)
+{
+    if (!current(block))
+        checkAndDraw(block);
+    return current(block) ? current(block)->misspelt : QList<WordSpan>();
+}
+
+void Highlighter::checkAndDraw(QTextBlock block)
+{
+    block.setUserData(new Result(block.revision(), generation_, check(block)));
+    rehighlightBlock(block);
+}
+
+void Highlighter::spendBudget(int characters)
+{
+    budget_ -= characters;
+    if (budgetRefill_)
+        return;
+    budgetRefill_ = true;
+    QTimer::singleShot(0, this, [this] {
+        budget_ = kBudget;
+        budgetRefill_ = false;
+    });
+}
+
+void Highlighter::highlightBlock(const QString &text)
+{
+    HiddenText::highlightBlock(text);
+    QTextBlock block = currentBlock();
+    const Result *result = current(block);
+    if (!result) {
+        if (budget_ <= 0 && checking_ && speller_->active()) {
+            scanFrom_ = std::min(scanFrom_, block.blockNumber());
+            idle_.start();
+            return;
+        }
+        spendBudget(text.size());
+        setCurrentBlockUserData(new Result(block.revision(), generation_, check(block)));
+        result = current(block);
+    }
+    QTextCharFormat underline;
+    underline.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+    underline.setUnderlineColor(Qt::red);
+    for (const WordSpan &word : result->misspelt)
+        setFormat(word.start, word.length, underline);
+}
+
+void Highlighter::checkScreen()
+{
+    QRect screen = editor_->viewport()->rect();
+    QTextBlock block = editor_->cursorForPosition(screen.topLeft()).block();
+    QTextBlock last = editor_->cursorForPosition(screen.bottomRight()).block();
+    for (; block.isValid(); block = block.next()) {
+        if (!current(block))
+            checkAndDraw(block);
+        if (block == last)
+            break;
+    }
+}
+
+void Highlighter::idleBatch()
+{
+    QElapsedTimer clock;
+    clock.start();
+    checkScreen();
+    QTextBlock block = document()->findBlockByNumber(scanFrom_);
+    for (; block.isValid() && clock.elapsed() < kBatchMs; block = block.next()) {
+        if (!current(block))
+            checkAndDraw(block);
+    }
+    if (!block.isValid()) {
+        idle_.stop();
+        return;
+    }
+    scanFrom_ = block.blockNumber();
+}
+
+}  // namespace scribo::spelling
