@@ -15,14 +15,28 @@ namespace {
 constexpr int kBudget = 4000;
 constexpr int kBatchMs = 8;
 
+// What a block's check depends on: its text and where its hidden and
+// protected runs are. (A block's revision is not enough: a text loaded with
+// the undo history off keeps the first block's revision.)
+size_t blockKey(const QTextBlock &block)
+{
+    size_t key = qHash(block.text());
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        QTextCharFormat format = it.fragment().charFormat();
+        if (format.boolProperty(rtf::kHiddenProperty) || format.boolProperty(rtf::kProtectedProperty))
+            key = qHashMulti(key, it.fragment().position() - block.position(), it.fragment().length());
+    }
+    return key;
+}
+
 }  // namespace
 
 struct Highlighter::Result : QTextBlockUserData {
-    int revision;
+    size_t key;
     int generation;
     QList<WordSpan> misspelt;
-    Result(int revision, int generation, QList<WordSpan> misspelt)
-        : revision(revision), generation(generation), misspelt(std::move(misspelt))
+    Result(size_t key, int generation, QList<WordSpan> misspelt)
+        : key(key), generation(generation), misspelt(std::move(misspelt))
     {
     }
 };
@@ -52,7 +66,7 @@ void Highlighter::recheck()
 const Highlighter::Result *Highlighter::current(const QTextBlock &block) const
 {
     auto *result = static_cast<const Result *>(block.userData());
-    if (!result || result->revision != block.revision() || result->generation != generation_)
+    if (!result || result->key != blockKey(block) || result->generation != generation_)
         return nullptr;
     return result;
 }
@@ -89,7 +103,7 @@ QList<WordSpan> Highlighter::misspelt(const QTextBlock &block)
 
 void Highlighter::checkAndDraw(QTextBlock block)
 {
-    block.setUserData(new Result(block.revision(), generation_, check(block)));
+    block.setUserData(new Result(blockKey(block), generation_, check(block)));
     rehighlightBlock(block);
 }
 
@@ -117,7 +131,7 @@ void Highlighter::highlightBlock(const QString &text)
             return;
         }
         spendBudget(text.size());
-        setCurrentBlockUserData(new Result(block.revision(), generation_, check(block)));
+        setCurrentBlockUserData(new Result(blockKey(block), generation_, check(block)));
         result = current(block);
     }
     QTextCharFormat underline;

@@ -7,7 +7,8 @@ namespace scribo::spelling {
 
 namespace {
 
-constexpr int32_t kLogNumber = 101;
+// Even: an odd number only refreshes the error indicator.
+constexpr int32_t kLogNumber = 102;
 
 void logNote(const QString &text)
 {
