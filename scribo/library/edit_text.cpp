@@ -214,7 +214,7 @@ void EditForm::showLimitWarning()
 
 void EditForm::textChanged()
 {
-    if (loading_ || batch_)
+    if (loading_ || batch_ || spellCheck_->redrawing())
         return;
     if (!msgPosted_ && overLimits())
         showLimitWarning();

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QTextEdit>
+#include <QTextLayout>
 
 namespace scribo::spelling {
 
@@ -39,6 +40,28 @@ struct Highlighter::Result : QTextBlockUserData {
         : key(key), generation(generation), misspelt(std::move(misspelt))
     {
     }
+};
+
+// While it lives, the paragraphs redrawn are one change of the document's
+// layout: one signal of a change for a batch, not one per paragraph.
+class Highlighter::Redraw {
+public:
+    explicit Redraw(Highlighter &highlighter) : highlighter_(highlighter), batch_(highlighter.document())
+    {
+        highlighter_.redrawing_ = true;
+        batch_.beginEditBlock();
+    }
+    ~Redraw()
+    {
+        batch_.endEditBlock();
+        highlighter_.redrawing_ = false;
+    }
+    Redraw(const Redraw &) = delete;
+    Redraw &operator=(const Redraw &) = delete;
+
+private:
+    Highlighter &highlighter_;
+    QTextCursor batch_;
 };
 
 Highlighter::Highlighter(QTextEdit *editor, Speller *speller)
@@ -96,15 +119,25 @@ QList<WordSpan> Highlighter::check(const QTextBlock &block)
 
 QList<WordSpan> Highlighter::misspelt(const QTextBlock &block)
 {
-    if (!current(block))
+    if (!current(block)) {
+        Redraw redraw(*this);
         checkAndDraw(block);
+    }
     return current(block) ? current(block)->misspelt : QList<WordSpan>();
 }
 
 void Highlighter::checkAndDraw(QTextBlock block)
 {
-    block.setUserData(new Result(blockKey(block), generation_, check(block)));
-    rehighlightBlock(block);
+    QList<WordSpan> found = check(block);
+    const QList<QTextLayout::FormatRange> drawn = block.layout()->formats();
+    bool underlined = std::any_of(drawn.begin(), drawn.end(), [](const QTextLayout::FormatRange &range) {
+        return range.format.underlineStyle() == QTextCharFormat::WaveUnderline;
+    });
+    bool redraw = underlined || !found.isEmpty();
+    block.setUserData(new Result(blockKey(block), generation_, std::move(found)));
+    // A paragraph without underlines before or after keeps its layout.
+    if (redraw)
+        rehighlightBlock(block);
 }
 
 void Highlighter::spendBudget(int characters)
@@ -143,6 +176,7 @@ void Highlighter::highlightBlock(const QString &text)
 
 void Highlighter::checkScreen()
 {
+    Redraw redraw(*this);
     QRect screen = editor_->viewport()->rect();
     QTextBlock block = editor_->cursorForPosition(screen.topLeft()).block();
     QTextBlock last = editor_->cursorForPosition(screen.bottomRight()).block();
@@ -159,6 +193,7 @@ void Highlighter::idleBatch()
     QElapsedTimer clock;
     clock.start();
     checkScreen();
+    Redraw redraw(*this);
     QTextBlock block = document()->findBlockByNumber(scanFrom_);
     for (; block.isValid() && clock.elapsed() < kBatchMs; block = block.next()) {
         if (!current(block))

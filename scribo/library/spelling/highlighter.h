@@ -33,6 +33,9 @@ public:
     void checkScreen();
     // True while paragraphs wait for idle time.
     bool pending() const { return idle_.isActive(); }
+    // True while checked paragraphs are redrawn: the document signals a
+    // change that is none of its text.
+    bool redrawing() const { return redrawing_; }
 
     // The misspelt words of `block`, checked now when not checked yet.
     QList<WordSpan> misspelt(const QTextBlock &block);
@@ -42,6 +45,7 @@ protected:
 
 private:
     struct Result;
+    class Redraw;
     // The block's result when it is up to date, else null.
     const Result *current(const QTextBlock &block) const;
     QList<WordSpan> check(const QTextBlock &block);
@@ -53,6 +57,7 @@ private:
     QTextEdit *editor_;
     Speller *speller_;
     bool checking_ = true;
+    bool redrawing_ = false;
     int generation_ = 0;
     int budget_;
     bool budgetRefill_ = false;

@@ -3,6 +3,9 @@
 #include "library/ini_file.h"
 #include "library/tavrolib.h"
 
+#include <QSignalBlocker>
+#include <QTextDocument>
+
 namespace scribo::spelling {
 
 namespace {
@@ -59,7 +62,10 @@ SpellCheck::SpellCheck(QTextEdit *editor)
 
 SpellCheck::~SpellCheck()
 {
-    // The document may outlive this object: no more checks through it.
+    // The document may outlive this object: no more checks through it. Its
+    // underlines go without a signal of a change to the window, which is
+    // closing.
+    QSignalBlocker quiet(highlighter_->document());
     delete highlighter_;
 }
 

@@ -29,7 +29,8 @@ public:
     // is checked now.
     void textLoaded();
 
-    Highlighter &highlighter() { return *highlighter_; }
+    // True while underlines are redrawn (no change of the text).
+    bool redrawing() const { return highlighter_->redrawing(); }
 
 private:
     void apply();
