@@ -164,6 +164,28 @@ TEST(SpellingWords, SuggestionsForKnownMisspellings)
     }
 }
 
+TEST(SpellingWords, DictionaryInItsOwnEncodingConvertsWords)
+{
+    // A small dictionary in ISO-8859-2: "\u017eilka" and "\u0161\u0165\u00e1va".
+    QTemporaryDir folder;
+    writeFile(folder.filePath("cs_TEST.aff"), "SET ISO8859-2\nTRY \xbe\xb9\xbb\xe1ilkavz\n");
+    writeFile(folder.filePath("cs_TEST.dic"), "2\n\xbeilka\n\xb9\xbb\xe1va\n");
+    Speller speller({folder.path(), {}, {}}, [](const QString &) {});
+    ASSERT_TRUE(speller.setLanguage(QStringLiteral("cs_TEST")));
+    EXPECT_TRUE(speller.known(QString::fromUtf8("\u017eilka")));
+    EXPECT_TRUE(speller.known(QString::fromUtf8("\u0161\u0165\u00e1va")));
+    EXPECT_FALSE(speller.known(QStringLiteral("zilka")));
+    EXPECT_TRUE(speller.suggestions(QStringLiteral("zilka")).contains(QString::fromUtf8("\u017eilka")));
+
+    QStringList notes;
+    writeFile(folder.filePath("xx_TEST.aff"), "SET EBCDIC-NONSENSE\n");
+    writeFile(folder.filePath("xx_TEST.dic"), "1\nword\n");
+    Speller unknown({folder.path(), {}, {}}, [&](const QString &note) { notes.append(note); });
+    EXPECT_FALSE(unknown.setLanguage(QStringLiteral("xx_TEST")));
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(notes[0].contains(QLatin1String("EBCDIC-NONSENSE"))) << notes[0].toStdString();
+}
+
 TEST(SpellingWordLists, AddedWordIsKnownAtOnceAndTheOtherWordsStay)
 {
     REQUIRE_DICTIONARIES();

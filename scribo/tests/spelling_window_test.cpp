@@ -6,6 +6,7 @@
 #include "host/host.h"
 #include "support/scoped_env.h"
 
+#include "tavrolib/c04_paths.h"
 #include "tavrolib/c16_errors.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -145,6 +146,33 @@ TEST_F(SpellingWindow, MissingDictionaryIsALogLineAndNoBox)
     for (QWidget *widget : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<QMessageBox *>(widget) && widget->isVisible());
     EXPECT_TRUE(recorder.params(WP_ERROR).empty());
+}
+
+TEST_F(SpellingWindow, PracticeWordsInTheSharedFolderCountInEveryWindow)
+{
+    void *tavrolib = dlopen(TAVROLIB_FILE, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_TRUE(tavrolib);
+    auto folderFile = reinterpret_cast<decltype(&C04_PS_GetFolderFile)>(dlsym(tavrolib, "C04_PS_GetFolderFile"));
+    dlclose(tavrolib);
+    QString practice = QString::fromLocal8Bit(folderFile(2, 1, 0, "EdWords", nullptr, "dic"));
+    ASSERT_TRUE(practice.startsWith(QString::fromStdString(root.path()))) << practice.toStdString();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(practice).absolutePath()));
+    QFile::remove(practice);
+
+    writeSettings("Language=cs_CZ\r\n");
+    EditorHandle first = open(0x52C), second = open(0x590);
+    load(first, kReport);
+    load(second, kReport);
+    ASSERT_TRUE(waitForUnderlines(text(first), {"pacjent", "srdecni", "tlakk"}));
+
+    // Another workplace adds a word to the practice's list.
+    QFile out(practice + ".new");
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("srdecni\n");
+    out.close();
+    ASSERT_TRUE(QFile::rename(practice + ".new", practice));
+    EXPECT_TRUE(waitForUnderlines(text(first), {"pacjent", "tlakk"}));
+    EXPECT_TRUE(waitForUnderlines(text(second), {"pacjent", "tlakk"}));
 }
 
 TEST_F(SpellingWindow, ContextMenuAddsWordsAndRemembersTheChoices)

@@ -10,13 +10,25 @@ namespace scribo::spelling {
 
 namespace {
 
-// Hunspell's encoding names ("ISO8859-2") as the converters know them.
-QString encodingName(const std::string &set)
+// The code page of a SET line's encoding ("ISO8859-2", "microsoft-cp1251"),
+// 0 for UTF-8, -1 for one not known here. No SET line means ISO8859-1.
+int codePageOf(const std::string &set)
 {
     QString name = QString::fromStdString(set).trimmed().toUpper();
-    if (name.startsWith(QLatin1String("ISO8859")))
-        name.insert(3, QLatin1Char('-'));
-    return name.isEmpty() ? QStringLiteral("ISO-8859-1") : name;
+    if (name == QLatin1String("UTF-8"))
+        return 0;
+    if (name.isEmpty())
+        return 28591;
+    bool ok = false;
+    if (name.startsWith(QLatin1String("ISO8859-")) || name.startsWith(QLatin1String("ISO-8859-"))) {
+        int part = name.section(QLatin1Char('-'), -1).toInt(&ok);
+        return ok && part >= 1 && part <= 16 ? 28590 + part : -1;
+    }
+    if (name.startsWith(QLatin1String("MICROSOFT-CP"))) {
+        int number = name.mid(12).toInt(&ok);
+        return ok ? number : -1;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -37,11 +49,12 @@ std::shared_ptr<Dictionary> Dictionary::open(const QString &folder, const QStrin
     std::shared_ptr<Dictionary> dictionary(new Dictionary);
     dictionary->hunspell_ = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(),
                                                        QFile::encodeName(dic).constData());
-    QString encoding = encodingName(dictionary->hunspell_->get_dict_encoding());
-    dictionary->encoder_ = QStringEncoder(encoding.toLatin1().constData());
-    dictionary->decoder_ = QStringDecoder(encoding.toLatin1().constData());
-    if (!dictionary->encoder_.isValid() || !dictionary->decoder_.isValid()) {
-        *problem = QStringLiteral("dictionary %1 has the unknown encoding %2").arg(base, encoding);
+    const std::string &set = dictionary->hunspell_->get_dict_encoding();
+    int codePage = codePageOf(set);
+    if (codePage > 0)
+        dictionary->page_.emplace(codePage);
+    if (codePage < 0 || (codePage > 0 && dictionary->page_->number() != codePage)) {
+        *problem = QStringLiteral("dictionary %1 has the unknown encoding %2").arg(base, QString::fromStdString(set));
         return nullptr;
     }
     loaded.insert(base, dictionary);
@@ -50,13 +63,14 @@ std::shared_ptr<Dictionary> Dictionary::open(const QString &folder, const QStrin
 
 std::string Dictionary::encode(const QString &word)
 {
-    QByteArray bytes = encoder_.encode(word);
+    QByteArray bytes = page_ ? page_->encodeText(word) : word.toUtf8();
     return {bytes.constData(), static_cast<size_t>(bytes.size())};
 }
 
 QString Dictionary::decode(const std::string &word)
 {
-    return decoder_.decode(QByteArrayView(word.data(), static_cast<qsizetype>(word.size())));
+    QByteArray bytes(word.data(), static_cast<qsizetype>(word.size()));
+    return page_ ? page_->decode(bytes) : QString::fromUtf8(bytes);
 }
 
 bool Dictionary::spell(const QString &word)

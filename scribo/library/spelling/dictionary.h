@@ -4,12 +4,13 @@
 // editor of the process.
 #pragma once
 
+#include "rtf/codepage.h"
+
 #include <QString>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class Hunspell;
 
@@ -35,8 +36,7 @@ private:
     QString decode(const std::string &word);
 
     std::unique_ptr<Hunspell> hunspell_;
-    QStringEncoder encoder_;
-    QStringDecoder decoder_;
+    std::optional<rtf::CodePage> page_;  // none: UTF-8
 };
 
 }  // namespace scribo::spelling
