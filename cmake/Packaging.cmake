@@ -2,7 +2,8 @@
 #   tavrolib      lib_tavrolib.so and libscribo.so
 #   tavrolib-dev  the C interface for outside programs (needs tavrolib)
 #   tavro         the programs, tools, manual pages and demo (needs tavrolib)
-# dpkg-shlibdeps finds what each package needs from the system.
+# dpkg-shlibdeps finds what each package needs from the system (Hunspell's
+# library among them); the editor's spelling dictionaries are recommended.
 #   cmake --build build --target package     (or: cd build && cpack)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavro)
@@ -24,12 +25,14 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME tavrolib)
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_RECOMMENDS "hunspell-cs, hunspell-en-us")
 set(CPACK_COMPONENT_LIBRARY_DESCRIPTION "common library of the TAVRO suite
 The shared library that gives every program of the suite the same services
 through a flat C interface (texts, dates, files, errors and logs, language
 tables, settings, the path system, the shared zone with the current patient,
 messages between programs, header records and the record database), and the
-rich-text editor library the programs host.")
+rich-text editor library the programs host, which checks spelling with the
+Czech and English Hunspell dictionaries.")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME tavrolib-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)

@@ -11,6 +11,7 @@ packages=(
   libasound2-dev
   libsqlite3-dev
   libcurl4-openssl-dev
+  libhunspell-dev hunspell-cs hunspell-en-us
   python3 python3-pyftpdlib
   openssh-server openssl
   poppler-utils fonts-liberation2

@@ -4,13 +4,13 @@
 
 #include "library/tavrolib.h"
 #include "library/find_dialog.h"
-#include "library/hidden_text.h"
 #include "library/ini_file.h"
 #include "library/margin_ruler.h"
 #include "library/phrase_box.h"
 #include "library/protection.h"
 #include "library/registry.h"
 #include "library/rich_editor.h"
+#include "library/spelling/spell_check.h"
 #include "library/start_up.h"
 #include "rtf/codepage.h"
 #include "scribo.h"
@@ -209,7 +209,7 @@ void EditForm::buildControls()
     editorLayout->addWidget(panelMargins_);
     richEditor_ = new RichEditor(panelEditor_);
     richEditor_->setObjectName(QStringLiteral("RichEditor"));
-    new HiddenText(richEditor_->document());
+    spellCheck_ = std::make_unique<spelling::SpellCheck>(richEditor_);
     editorLayout->addWidget(richEditor_, 1);
     layout_->addWidget(panelEditor_, 1);
 
@@ -277,7 +277,10 @@ void EditForm::buildContextMenu()
     menuItems_[5] = contextMenu_->addAction(QString(), this, &EditForm::openPhraseEditor);
     richEditor_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(richEditor_, &QWidget::customContextMenuRequested, this,
-            [this](QPoint at) { contextMenu_->popup(richEditor_->viewport()->mapToGlobal(at)); });
+            [this](QPoint at) {
+                spellCheck_->fillMenu(contextMenu_, at);
+                contextMenu_->popup(richEditor_->viewport()->mapToGlobal(at));
+            });
 }
 
 void EditForm::applySettings(const EditorSettings &settings)

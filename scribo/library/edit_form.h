@@ -26,6 +26,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -43,6 +44,9 @@ class MarginRuler;
 class PhraseBox;
 class RichEditor;
 struct GdtItem;
+namespace spelling {
+class SpellCheck;
+}
 
 class EditForm : public QWidget {
 public:
@@ -191,6 +195,7 @@ private:
     QWidget *panelEditor_ = nullptr;
     MarginRuler *panelMargins_ = nullptr;
     RichEditor *richEditor_ = nullptr;
+    std::unique_ptr<spelling::SpellCheck> spellCheck_;
     QStatusBar *statusBar_ = nullptr;
     std::array<QLabel *, 4> statusPanels_{};
     QToolButton *boldButton_ = nullptr;

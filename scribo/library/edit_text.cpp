@@ -7,6 +7,7 @@
 #include "library/gdt_items.h"
 #include "library/printing.h"
 #include "library/rich_editor.h"
+#include "library/spelling/spell_check.h"
 #include "library/text_lines.h"
 #include "rtf/codepage.h"
 #include "rtf/document.h"
@@ -125,6 +126,7 @@ void EditForm::load(const QByteArray &bytes, bool isRtf)
     notifier_.post(WP_LOAD, static_cast<int32_t>(std::min<int64_t>(bytes.size(), INT32_MAX)));
     statusPanels_[1]->clear();
     richEditor_->moveCursor(QTextCursor::End);
+    spellCheck_->textLoaded();
     selectionChanged();
 }
 
@@ -288,7 +290,7 @@ void EditForm::showLimitWarning()
 
 void EditForm::textChanged()
 {
-    if (loading_ || batch_)
+    if (loading_ || batch_ || spellCheck_->redrawing())
         return;
     if (!msgPosted_ && overLimits())
         showLimitWarning();

@@ -44,3 +44,9 @@ STUB void C15_IniClose(void **handle)
 {
     (void)handle;
 }
+
+STUB char C07_GetJazyk(int32_t *identifier)
+{
+    (void)identifier;
+    return 'E';
+}

@@ -1,0 +1,40 @@
+#include "library/spelling/options.h"
+
+#include "library/ini_file.h"
+#include "library/tavrolib.h"
+
+namespace scribo::spelling {
+
+namespace {
+
+constexpr const char *kSection = "SPELLING";
+
+}  // namespace
+
+Options readOptions(const QByteArray &file)
+{
+    Options options;
+    IniFile ini(file);
+    ini.readBool(kSection, "Check", options.check);
+    QByteArray language = toLibraryName(options.language);
+    ini.readText(kSection, "Language", language);
+    options.language = fromLibraryName(language.constData());
+    ini.readBool(kSection, "PersonalWords", options.personalWords);
+    ini.readBool(kSection, "PracticeWords", options.practiceWords);
+    QByteArray folder = toLibraryName(options.dictionaryFolder);
+    ini.readText(kSection, "DictionaryPath", folder);
+    options.dictionaryFolder = fromLibraryName(folder.constData());
+    QByteArray overridden = qgetenv("TAVRO_DICTIONARY_PATH");
+    if (!overridden.isEmpty())
+        options.dictionaryFolder = QString::fromLocal8Bit(overridden);
+    return options;
+}
+
+bool writeOptions(const QByteArray &file, const Options &options)
+{
+    IniFile ini(file);
+    bool ok = ini.writeBool(kSection, "Check", options.check);
+    return ini.writeText(kSection, "Language", toLibraryName(options.language)) && ok;
+}
+
+}  // namespace scribo::spelling

@@ -1,0 +1,102 @@
+#include "library/spelling/speller.h"
+
+namespace scribo::spelling {
+
+QString dictionaryForLetter(char letter)
+{
+    switch (letter) {
+    case 'C':
+        return QStringLiteral("cs_CZ");
+    case 'E':
+        return QStringLiteral("en_US");
+    default:
+        return {};
+    }
+}
+
+Speller::Speller(const Places &places, std::function<void(const QString &)> log)
+    : places_(places), log_(std::move(log)), personal_(places.personalFile), practice_(places.practiceFile)
+{
+    personal_.changed = [this] { knownChanged(); };
+    practice_.changed = [this] { knownChanged(); };
+}
+
+bool Speller::setLanguage(const QString &name)
+{
+    if (name == language_ && dictionary_)
+        return true;
+    language_ = name;
+    dictionary_.reset();
+    QString problem = QStringLiteral("no dictionary for this language");
+    if (!name.isEmpty())
+        dictionary_ = Dictionary::open(places_.dictionaryFolder, name, &problem);
+    if (!dictionary_)
+        log_(QStringLiteral("Spelling off: ") + problem);
+    knownChanged();
+    return dictionary_ != nullptr;
+}
+
+void Speller::useWordLists(bool personal, bool practice)
+{
+    if (personal == usePersonal_ && practice == usePractice_)
+        return;
+    usePersonal_ = personal;
+    usePractice_ = practice;
+    knownChanged();
+}
+
+bool Speller::listed(const QString &word) const
+{
+    return ignored_.contains(word) || (usePersonal_ && personal_.contains(word)) ||
+           (usePractice_ && practice_.contains(word));
+}
+
+bool Speller::known(const QString &word)
+{
+    if (!dictionary_)
+        return true;
+    auto verdict = verdicts_.constFind(word);
+    if (verdict != verdicts_.constEnd())
+        return *verdict;
+    bool ok = listed(word) || (word[0].isUpper() && listed(word.toLower())) || dictionary_->spell(word);
+    verdicts_.insert(word, ok);
+    return ok;
+}
+
+QStringList Speller::suggestions(const QString &word, int most)
+{
+    if (!dictionary_)
+        return {};
+    return dictionary_->suggest(word).mid(0, most);
+}
+
+bool Speller::addWord(const QString &word)
+{
+    if (!personal_.add(word))
+        return false;
+    knownChanged();
+    return true;
+}
+
+void Speller::ignore(const QString &word)
+{
+    ignored_.insert(word);
+    knownChanged();
+}
+
+void Speller::clearIgnored()
+{
+    if (ignored_.isEmpty())
+        return;
+    ignored_.clear();
+    knownChanged();
+}
+
+void Speller::knownChanged()
+{
+    verdicts_.clear();
+    if (changed)
+        changed();
+}
+
+}  // namespace scribo::spelling

@@ -1,0 +1,73 @@
+// The dictionary set of one editor window: the Hunspell dictionary of the
+// chosen language, the user's personal word list, the practice's shared
+// word list and the words ignored in the current document. A dictionary
+// that is not installed turns checking off with a note in the log.
+#pragma once
+
+#include "library/spelling/dictionary.h"
+#include "library/spelling/word_list.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace scribo::spelling {
+
+// Where the dictionaries and the word lists are.
+struct Places {
+    QString dictionaryFolder;
+    QString personalFile;  // empty: none
+    QString practiceFile;  // empty: none
+};
+
+// The dictionary name for a language letter of the suite ("C" cs_CZ, "E"
+// en_US), empty for a language without one.
+QString dictionaryForLetter(char letter);
+
+class Speller {
+public:
+    // `log` takes the notes (a dictionary that is missing).
+    Speller(const Places &places, std::function<void(const QString &)> log);
+
+    // Chooses the dictionary; false (and checking off) when it is missing.
+    bool setLanguage(const QString &name);
+    const QString &language() const { return language_; }
+    bool active() const { return dictionary_ != nullptr; }
+    void useWordLists(bool personal, bool practice);
+    bool usesPersonal() const { return usePersonal_; }
+    bool usesPractice() const { return usePractice_; }
+
+    // True for a word of the dictionary, the word lists or the ignored ones
+    // (a capitalised word also when its lower-case form is one).
+    bool known(const QString &word);
+    QStringList suggestions(const QString &word, int most = 7);
+    // Adds the word to the personal list; false when it cannot be written.
+    bool addWord(const QString &word);
+    void ignore(const QString &word);
+    void clearIgnored();
+
+    // Called when the words known changed: a list changed by another
+    // program, a word added or ignored, another language.
+    std::function<void()> changed;
+
+private:
+    bool listed(const QString &word) const;
+    void knownChanged();
+
+    Places places_;
+    std::function<void(const QString &)> log_;
+    QString language_;
+    std::shared_ptr<Dictionary> dictionary_;
+    WordList personal_;
+    WordList practice_;
+    bool usePersonal_ = true;
+    bool usePractice_ = true;
+    QSet<QString> ignored_;
+    QHash<QString, bool> verdicts_;  // words already looked up
+};
+
+}  // namespace scribo::spelling

@@ -1,0 +1,113 @@
+#include "library/spelling/spelling_menu.h"
+
+#include "library/spelling/highlighter.h"
+#include "library/spelling/speller.h"
+
+#include <QMenu>
+#include <QTextEdit>
+
+namespace scribo::spelling {
+
+namespace {
+
+struct Language {
+    const char *name;
+    const char *english;
+    const char *czech;
+};
+
+constexpr Language kLanguages[] = {
+    {"cs_CZ", "Czech", "\u010ce\u0161tina"},
+    {"en_US", "English", "Angli\u010dtina"},
+};
+
+}  // namespace
+
+SpellingMenu::SpellingMenu(QTextEdit *editor, Speller *speller, Highlighter *highlighter)
+    : editor_(editor), speller_(speller), highlighter_(highlighter)
+{
+}
+
+QString SpellingMenu::tr(const char *english, const char *czech) const
+{
+    return QString::fromUtf8(czech_ ? czech : english);
+}
+
+QAction *SpellingMenu::addItem(QMenu *menu, QAction *before, const QString &text)
+{
+    auto *item = new QAction(text, menu);
+    menu->insertAction(before, item);
+    items_.append(item);
+    return item;
+}
+
+void SpellingMenu::fill(QMenu *menu, QPoint at)
+{
+    qDeleteAll(items_);
+    items_.clear();
+    delete languages_;
+    QAction *before = menu->actions().value(0);
+
+    QTextCursor cursor = editor_->cursorForPosition(at);
+    QTextBlock block = cursor.block();
+    int offset = cursor.positionInBlock();
+    for (const WordSpan &word : highlighter_->misspelt(block)) {
+        if (offset < word.start || offset > word.start + word.length)
+            continue;
+        QString text = block.text().mid(word.start, word.length);
+        int start = block.position() + word.start;
+        const QStringList suggestions = speller_->suggestions(text);
+        for (const QString &suggestion : suggestions) {
+            QAction *item = addItem(menu, before, suggestion);
+            QFont bold = item->font();
+            bold.setBold(true);
+            item->setFont(bold);
+            QObject::connect(item, &QAction::triggered, editor_, [this, start, text, suggestion] {
+                QTextCursor edit(editor_->document());
+                edit.setPosition(start);
+                edit.setPosition(start + int(text.size()), QTextCursor::KeepAnchor);
+                if (edit.selectedText() != text)  // the text changed meanwhile
+                    return;
+                edit.beginEditBlock();
+                edit.insertText(suggestion);
+                edit.endEditBlock();
+                editor_->setTextCursor(edit);
+            });
+        }
+        if (suggestions.isEmpty())
+            addItem(menu, before, tr("(no suggestions)", "(\u017e\u00e1dn\u00e9 n\u00e1vrhy)"))->setEnabled(false);
+        QObject::connect(addItem(menu, before, tr("Ignore", "Ignorovat")), &QAction::triggered, editor_,
+                         [this, text] { speller_->ignore(text); });
+        QObject::connect(addItem(menu, before, tr("Add to dictionary", "P\u0159idat do slovn\u00edku")),
+                         &QAction::triggered, editor_, [this, text] {
+                             if (!speller_->addWord(text) && addFailed)
+                                 addFailed(text);
+                         });
+        break;
+    }
+
+    QAction *check = addItem(menu, before, tr("Check spelling", "Kontrolovat pravopis"));
+    check->setCheckable(true);
+    check->setChecked(highlighter_->checking());
+    QObject::connect(check, &QAction::toggled, editor_, [this](bool on) {
+        if (optionsChosen)
+            optionsChosen(on, speller_->language());
+    });
+    auto *languages = new QMenu(tr("Spelling language", "Jazyk kontroly pravopisu"), menu);
+    languages_ = languages;
+    menu->insertMenu(before, languages);
+    for (const Language &language : kLanguages) {
+        QString name = QString::fromLatin1(language.name);
+        QAction *item = languages->addAction(tr(language.english, language.czech));
+        item->setCheckable(true);
+        item->setChecked(name == speller_->language());
+        QObject::connect(item, &QAction::triggered, editor_, [this, name] {
+            if (optionsChosen)
+                optionsChosen(true, name);
+        });
+    }
+    if (before)
+        items_.append(menu->insertSeparator(before));
+}
+
+}  // namespace scribo::spelling
