@@ -36,7 +36,7 @@ namespace imagora {
     X(C03_HlavickaOpen) X(C03_HlavickaClose) X(C03_GetHlavickaStatus) X(C03_GetHlavickaLen)                   \
     X(C03_HlavCopyToPole) X(C03_HlavCopyFromPole) X(C03_StrGetHlav) X(C03_StrPutHlav) X(C03_CGetHlav)          \
     X(C03_CPutHlav) X(C03_IGetHlav) X(C03_IPutHlav) X(C03_PutPacientJmenoRC) X(C03_GetHlavDataPlati)           \
-    X(C06_ExtractFromDatabaseToBuffer) X(C06_SaveBufferToDataBase)                                            \
+    X(C06_ExtractFromDatabaseToBuffer) X(C06_SaveBufferToDataBase) X(C06_SavePiecesToDataBase)               \
     X(C00_GetCmdLineParam) X(C00_ApplicationIsRunning) X(C00_GetWindowsInfo) X(C00_SetWindowEliptic)          \
     X(Tavro_WindowAttachQt)
 

@@ -115,7 +115,7 @@ BlockHead readHead(std::span<const uint8_t> block)
     return head;
 }
 
-ReadResult readRecordData(std::span<const uint8_t> block, BlockForm form)
+ReadResult readRecordData(std::span<const uint8_t> block, BlockForm form, std::shared_ptr<const void> owner)
 {
     ReadResult result;
     const BlockHead head = readHead(block);
@@ -177,7 +177,10 @@ ReadResult readRecordData(std::span<const uint8_t> block, BlockForm form)
             std::memcpy(item.curves.data(), h.data() + kCurvesAt, kCurveBlockSize);
             checkCurves(item.curves);
         }
-        item.data.assign(data.begin(), data.end());
+        if (owner)
+            item.data = ItemBytes(owner, data);
+        else
+            item.data.assign(data.begin(), data.end());
         record.items.push_back(std::move(item));
     }
     record.current = head.current;
@@ -193,15 +196,16 @@ int64_t recordDataSize(const StoredRecord &record, int64_t leading)
     return total + (record.report ? int64_t(record.report->size()) : 0);
 }
 
-std::optional<std::vector<uint8_t>> writeRecordData(const StoredRecord &record, BlockForm form, int64_t leading)
+std::optional<RecordPieces> recordPieces(const StoredRecord &record, BlockForm form, int64_t leading)
 {
     const int64_t total = recordDataSize(record, leading);
     if (total > std::numeric_limits<int32_t>::max())
         return std::nullopt;
-    // Built front to back into reserved memory: the data is copied once and
-    // never zero-filled first (a record may hold hundreds of megabytes).
-    std::vector<uint8_t> block;
-    block.reserve(size_t(total - leading));
+    RecordPieces out;
+    std::vector<uint8_t> &block = out.headers;
+    // Every header has its place before the first view is taken: the
+    // buffer never moves.
+    block.reserve(kBlockHeaderSize + kItemHeaderSize * (record.items.size() + 1));
     block.resize(kBlockHeaderSize);
     std::memcpy(block.data(), kSignature, sizeof kSignature);
     block[33] = 2;
@@ -211,6 +215,18 @@ std::optional<std::vector<uint8_t>> writeRecordData(const StoredRecord &record, 
     putInt(block, 49, int32_t(total));
     putText(block, 53, form == BlockForm::Database ? std::string_view(record.title) : kFileTitle, kTitleField);
 
+    // Headers that follow each other in the buffer make one piece.
+    size_t headersTaken = 0;
+    auto takeHeaders = [&] {
+        if (block.size() > headersTaken)
+            out.pieces.emplace_back(block.data() + headersTaken, block.size() - headersTaken);
+        headersTaken = block.size();
+    };
+    auto takeData = [&](std::span<const uint8_t> data) {
+        takeHeaders();
+        if (!data.empty())
+            out.pieces.push_back(data);
+    };
     // Appends an item header; the item's own fields go at the returned place.
     auto header = [&](char type, double created, double written, size_t size, std::string_view notes) {
         const size_t at = block.size();
@@ -228,12 +244,23 @@ std::optional<std::vector<uint8_t>> writeRecordData(const StoredRecord &record, 
         putText(block, at + kNameAt, item.name, kNameField);
         std::memcpy(block.data() + at + kMarksAt, item.marks.data(), kMarkTableSize);
         std::memcpy(block.data() + at + kCurvesAt, item.curves.data(), kCurveBlockSize);
-        block.insert(block.end(), item.data.begin(), item.data.end());
+        takeData(item.data.view());
     }
     const size_t reportSize = record.report ? record.report->size() : 0;
     header('0', record.reportCreated, record.reportWritten, reportSize, kReportNotes);
-    if (reportSize > 0)
-        block.insert(block.end(), record.report->begin(), record.report->end());
+    takeData(record.report ? std::span<const uint8_t>(*record.report) : std::span<const uint8_t>());
+    return out;
+}
+
+std::optional<std::vector<uint8_t>> writeRecordData(const StoredRecord &record, BlockForm form, int64_t leading)
+{
+    const std::optional<RecordPieces> pieces = recordPieces(record, form, leading);
+    if (!pieces)
+        return std::nullopt;
+    std::vector<uint8_t> block;
+    block.reserve(size_t(recordDataSize(record, leading) - leading));
+    for (std::span<const uint8_t> piece : pieces->pieces)
+        block.insert(block.end(), piece.begin(), piece.end());
     return block;
 }
 

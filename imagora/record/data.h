@@ -23,8 +23,11 @@
 // shown and saved back smaller.
 #pragma once
 
+#include "record/item_bytes.h"
+
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -58,7 +61,7 @@ struct StoredItem {
     double written = 0;
     MarkTable marks{};
     CurveBlock curves = emptyCurves();
-    std::vector<uint8_t> data;
+    ItemBytes data;
 };
 
 struct StoredRecord {
@@ -91,11 +94,23 @@ struct BlockHead {
 };
 BlockHead readHead(std::span<const uint8_t> block);
 
-ReadResult readRecordData(std::span<const uint8_t> block, BlockForm form);
+// Takes `block` apart. With an `owner` that keeps the block, the items'
+// data are views into it; without one, each item gets a copy of its bytes.
+ReadResult readRecordData(std::span<const uint8_t> block, BlockForm form, std::shared_ptr<const void> owner = {});
 
-// The block of `record` in version 2; `leading` is the size of what goes in
-// front of it (the header record of a RecordFile) and counts in the total.
-// Nothing when the total would pass 2^31 - 1 bytes.
+// The block of `record` in version 2 as the pieces it is written from, one
+// after another: the headers, built here, and the data of the items and the
+// report, views of `record` (which must outlive the pieces). No piece is
+// empty. `leading` is the size of what goes in front of the block (the
+// header record of a RecordFile) and counts in the total. Nothing when the
+// total would pass 2^31 - 1 bytes.
+struct RecordPieces {
+    std::vector<uint8_t> headers;
+    std::vector<std::span<const uint8_t>> pieces;
+};
+std::optional<RecordPieces> recordPieces(const StoredRecord &record, BlockForm form, int64_t leading = 0);
+
+// The same pieces joined into one block.
 std::optional<std::vector<uint8_t>> writeRecordData(const StoredRecord &record, BlockForm form,
                                                     int64_t leading = 0);
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace imagora {
 
@@ -37,16 +38,17 @@ bool OpenRecord::readDatabase(ReadResult &read)
     read.status = ReadResult::UnknownVersion;
     read.versionText = fields.versionText;
     if (fields.version != 0) {
-        std::vector<uint8_t> block;
+        // One buffer, not zero-filled first, that the items' data are views of.
+        std::shared_ptr<uint8_t[]> block;
         if (fields.total >= kBlockHeaderSize) {
             try {
-                block.resize(size_t(fields.total));
+                block = std::make_shared_for_overwrite<uint8_t[]>(size_t(fields.total));
             } catch (const std::bad_alloc &) {
-                block.clear();
+                block.reset();
             }
         }
-        const int32_t size = block.empty() ? 0 : api_.C06_ExtractFromDatabaseToBuffer(0, block.data(), fields.total, 0);
-        read = readRecordData(std::span<const uint8_t>(block.data(), size_t(size)), BlockForm::Database);
+        const int32_t size = block ? std::max(api_.C06_ExtractFromDatabaseToBuffer(0, block.get(), fields.total, 0), 0) : 0;
+        read = readRecordData(std::span<const uint8_t>(block.get(), size_t(size)), BlockForm::Database, block);
         if (read.status == ReadResult::Ok && size != fields.total)
             read.status = ReadResult::Damaged;
     }
@@ -73,7 +75,7 @@ void OpenRecord::take(ReadResult &read)
         } else {
             log("cannot write " + path + "; the item keeps its stored bytes");
         }
-        item.loaded = std::move(stored.data);
+        item.loaded = stored.data;
         items_.push_back(std::move(item));
     }
     current_ = items_.empty() ? -1 : std::clamp(read.record.current, 0, int(items_.size()) - 1);
@@ -136,7 +138,8 @@ OpenRecord::FileRead OpenRecord::readFile(const QString &path, ReadResult &read,
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > std::numeric_limits<int32_t>::max())
         return FileRead::Unopened;
-    const QByteArray bytes = file.readAll();
+    const auto owner = std::make_shared<const QByteArray>(file.readAll());
+    const QByteArray &bytes = *owner;
     const bool opened = api_.C03_GetHlavickaStatus() == 0 && api_.C03_HlavickaOpen(kAppId, 1, 1) >= 1;
     const int32_t headerSize = api_.C03_GetHlavickaLen(0);
     // The whole file is checked before the open record is touched.
@@ -144,7 +147,7 @@ OpenRecord::FileRead OpenRecord::readFile(const QString &path, ReadResult &read,
     if (headerSize > 0 && bytes.size() >= headerSize + kBlockHeaderSize)
         read = readRecordData(std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(bytes.constData()) + headerSize,
                                                        size_t(bytes.size() - headerSize)),
-                              BlockForm::File);
+                              BlockForm::File, owner);
     log("File load data version = " + QString::fromStdString(read.versionText));
     if (read.status != ReadResult::Ok) {
         if (opened)

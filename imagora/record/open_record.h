@@ -29,7 +29,7 @@ struct Item {
     double written = 0;
     MarkTable marks{};
     CurveBlock curves = emptyCurves();
-    std::vector<uint8_t> loaded;  // the bytes as loaded from a record, kept for a save
+    ItemBytes loaded;  // the bytes as loaded from a record, kept for a save
 };
 
 class OpenRecord {
@@ -117,8 +117,9 @@ public:
 
 private:
     void writeHeaderItems(const QString &examination);
-    std::optional<std::vector<uint8_t>> buildBlock(BlockForm form, int64_t leading, const QString &examination,
-                                                   const QByteArray &reportRtf);
+    // The record to save, its items' data read from their files into one
+    // buffer; nothing when the record is too large.
+    std::optional<StoredRecord> recordToSave(int64_t leading, const QString &examination, const QByteArray &reportRtf);
     // The record time stored in the header record.
     QDateTime headerTime() const;
 

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <span>
 
 namespace imagora {
 
@@ -36,8 +38,26 @@ void OpenRecord::writeHeaderItems(const QString &examination)
     api_.C03_StrPutHlav(toLibrary(examination.left(kExamInHeader)).constData(), C03_ITEM_EXAMINATION);
 }
 
-std::optional<std::vector<uint8_t>> OpenRecord::buildBlock(BlockForm form, int64_t leading,
-                                                           const QString &examination, const QByteArray &reportRtf)
+namespace {
+
+// Reads `size` bytes of `file` to `to`; false when it has fewer or cannot
+// be read.
+bool readExactly(QFile &file, uint8_t *to, int64_t size)
+{
+    int64_t got = 0;
+    while (got < size) {
+        const qint64 n = file.read(reinterpret_cast<char *>(to + got), size - got);
+        if (n <= 0)
+            return false;
+        got += n;
+    }
+    return file.atEnd();
+}
+
+}  // namespace
+
+std::optional<StoredRecord> OpenRecord::recordToSave(int64_t leading, const QString &examination,
+                                                     const QByteArray &reportRtf)
 {
     StoredRecord record;
     record.title = toLibrary(examination).toStdString();
@@ -48,16 +68,26 @@ std::optional<std::vector<uint8_t>> OpenRecord::buildBlock(BlockForm form, int64
     record.reportWritten = reportWritten_;
     // The size first, from the files: a record too large is refused before
     // anything is read.
-    int64_t total = leading + kBlockHeaderSize + kItemHeaderSize * int64_t(items_.size() + 1) + reportRtf.size();
+    std::vector<int64_t> sizes;
+    int64_t fileBytes = 0;
     for (const Item &item : items_) {
         const QFileInfo info(workFolder_ + "/" + item.name);
-        total += info.exists() ? info.size() : int64_t(item.loaded.size());
+        sizes.push_back(info.exists() ? info.size() : -1);
+        fileBytes += std::max<int64_t>(sizes.back(), 0);
     }
+    int64_t total = leading + kBlockHeaderSize + kItemHeaderSize * int64_t(items_.size() + 1) + reportRtf.size();
+    for (size_t i = 0; i < items_.size(); ++i)
+        total += sizes[i] >= 0 ? sizes[i] : int64_t(items_[i].loaded.size());
     if (total > std::numeric_limits<int32_t>::max()) {
         log("record of " + QString::number(total) + " bytes is larger than a record may be; not saved");
         return std::nullopt;
     }
-    for (const Item &item : items_) {
+    // The files go into one buffer, never zero-filled first, that the stored
+    // items are views of: the block is written from pieces, never joined.
+    const std::shared_ptr<uint8_t[]> buffer = std::make_shared_for_overwrite<uint8_t[]>(size_t(fileBytes));
+    size_t at = 0;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const Item &item = items_[i];
         StoredItem stored;
         stored.name = toLibrary(item.name).toStdString();
         stored.type = item.type;
@@ -66,7 +96,12 @@ std::optional<std::vector<uint8_t>> OpenRecord::buildBlock(BlockForm form, int64
         stored.marks = item.marks;
         stored.curves = item.curves;
         QFile file(workFolder_ + "/" + item.name);
-        if (file.open(QIODevice::ReadOnly)) {
+        const bool opened = sizes[i] >= 0 && file.open(QIODevice::ReadOnly);
+        if (opened && readExactly(file, buffer.get() + at, sizes[i])) {
+            stored.data = ItemBytes(buffer, std::span<const uint8_t>(buffer.get() + at, size_t(sizes[i])));
+            at += size_t(sizes[i]);
+        } else if (opened && file.seek(0)) {
+            // Changed since its size was taken: read as it is now.
             const QByteArray bytes = file.readAll();
             stored.data.assign(bytes.begin(), bytes.end());
         } else {
@@ -76,21 +111,25 @@ std::optional<std::vector<uint8_t>> OpenRecord::buildBlock(BlockForm form, int64
         record.items.push_back(std::move(stored));
     }
     record.report.emplace(reportRtf.begin(), reportRtf.end());
-    return writeRecordData(record, form, leading);
+    return record;
 }
 
 OpenRecord::Saved OpenRecord::saveToDatabase(const QString &examination, const QByteArray &reportRtf,
                                              const QByteArray &reportText)
 {
     writeHeaderItems(examination);
-    const std::optional<std::vector<uint8_t>> block = buildBlock(BlockForm::Database, 0, examination, reportRtf);
+    const std::optional<StoredRecord> record = recordToSave(0, examination, reportRtf);
+    const std::optional<RecordPieces> block = record ? recordPieces(*record, BlockForm::Database) : std::nullopt;
     if (!block)
         return Saved::NoBlock;
     log("DB save data version: 2.0.0.0");
     api_.C03_StrPutHlav(toLibrary(fromLibrary(reportText.constData()).left(kLongTextChars)).constData(), C03_ITEM_LONG_TEXT);
     if (!api_.C03_GetHlavDataPlati())
         return Saved::HeaderInvalid;
-    if (!api_.C06_SaveBufferToDataBase(0, block->data(), int32_t(block->size()), 1, 'a', kind_.c_str(), 0))
+    std::vector<TavroDataPiece> pieces;
+    for (std::span<const uint8_t> piece : block->pieces)
+        pieces.push_back({piece.data(), int32_t(piece.size())});
+    if (!api_.C06_SavePiecesToDataBase(0, pieces.data(), int32_t(pieces.size()), 1, 'a', kind_.c_str(), 0))
         return Saved::Refused;
     changed_ = false;
     return Saved::Done;
@@ -103,18 +142,23 @@ bool OpenRecord::saveToFile(const QString &path, const QString &examination, con
     const int32_t headerSize = api_.C03_GetHlavickaLen(0);
     std::vector<uint8_t> header(size_t(std::max(headerSize, 0)));
     const bool valid = headerSize > 0 && api_.C03_HlavCopyToPole(header.data()) && api_.C03_GetHlavDataPlati();
-    std::optional<std::vector<uint8_t>> block =
-        valid ? buildBlock(BlockForm::File, headerSize, examination, reportRtf) : std::nullopt;
+    const std::optional<StoredRecord> record =
+        valid ? recordToSave(headerSize, examination, reportRtf) : std::nullopt;
     if (opened)
         api_.C03_HlavickaClose();
     log("File save data version: 2.0.0.0");
+    const std::optional<RecordPieces> block =
+        record ? recordPieces(*record, BlockForm::File, headerSize) : std::nullopt;
     if (!block)
         return false;
     QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.write(reinterpret_cast<const char *>(header.data()), qint64(header.size())) == qint64(header.size()) &&
-                         file.write(reinterpret_cast<const char *>(block->data()), qint64(block->size())) == qint64(block->size()) &&
-                         file.commit();
+    auto put = [&file](std::span<const uint8_t> bytes) {
+        return file.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size());
+    };
+    bool written = file.open(QIODevice::WriteOnly) && put(header);
+    for (std::span<const uint8_t> piece : block->pieces)
+        written = written && put(piece);
+    written = written && file.commit();
     if (written)
         changed_ = false;
     return written;

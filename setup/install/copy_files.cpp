@@ -65,9 +65,7 @@ int32_t copyFiles(InstallRunner &r, const char *mask, const char *targetFolder, 
     // For all the files of the command at once: one flush, one question for
     // the free space, one listing of the target folder for names in another
     // letter case.
-    platform::FlushBatch flush;
-    files::RoomBatch room(targetFolder);
-    platform::CaseLookupBatch lookups;
+    files::CopyBatch batch(targetFolder, files::RoomReach::Folder);
     int32_t handled = 0, lastFailure = 0;
     bool allDone = true;
     char target[261];

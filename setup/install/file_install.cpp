@@ -50,13 +50,9 @@ int32_t copyTree(InstallRunner &r, const char *sourceFolder, const char *target,
         currentProgress = &progress;
         r.host().showProgress(r.progress());
     }
-    int32_t flags = 0;
-    {
-        // One flush for the whole tree, not one per file.
-        platform::FlushBatch batch;
-        flags = C00_XCopyOrMove(nullptr, mask, target, 0, 0, 0, 1, 0, 0, C00_COPY_CLEAR_READONLY,
-                                shown ? onTreeProgress : nullptr);
-    }
+    // The tree copy batches its files as sInstallFiles does.
+    int32_t flags = C00_XCopyOrMove(nullptr, mask, target, 0, 0, 0, 1, 0, 0, C00_COPY_CLEAR_READONLY,
+                                    shown ? onTreeProgress : nullptr);
     currentProgress = nullptr;
     if (flags & (C00_XCOPY_FILE_NOT_COPIED | C00_XCOPY_COPY_FAILED))
         r.reportFailure("Not every file of %s could be copied into %s (source unreadable, disk full or no access)",

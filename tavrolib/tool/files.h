@@ -2,6 +2,7 @@
 // volumes, all named in the library's code page.
 #pragma once
 
+#include "core/files/copy_batch.h"      // many copies into one folder or tree
 #include "core/files/disk_room.h"       // free space counted for many writes
 #include "core/files/mask_entries.h"    // the entries a mask names
 #include "platform/append_file.h"       // appending lines to logs

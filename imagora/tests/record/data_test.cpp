@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace imagora {
 namespace {
@@ -68,6 +70,50 @@ TEST(RecordData, WrittenBlockReadsBackInBothForms)
     // The file form carries its fixed title text in place of the name.
     const std::vector<uint8_t> file = writeRecordData(record, BlockForm::File, 8192).value();
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(file.data()) + 53), "Poznamky celkove");
+}
+
+// The block is written from pieces that view the items' bytes and read into
+// views of the block: no item is copied either way, and the pieces joined
+// are the block.
+TEST(RecordData, PiecesAndReadItemsAreViewsWithoutCopies)
+{
+    StoredRecord record = sampleRecord();
+    StoredItem empty;
+    empty.name = "empty.bmp";
+    record.items.insert(record.items.begin() + 1, empty);
+    const std::optional<RecordPieces> pieces = recordPieces(record, BlockForm::Database);
+    ASSERT_TRUE(pieces);
+    std::vector<uint8_t> joined;
+    std::vector<const uint8_t *> starts;
+    for (std::span<const uint8_t> piece : pieces->pieces) {
+        EXPECT_FALSE(piece.empty());
+        joined.insert(joined.end(), piece.begin(), piece.end());
+        starts.push_back(piece.data());
+    }
+    EXPECT_EQ(joined, writeRecordData(record, BlockForm::Database).value());
+    for (const StoredItem &item : record.items) {
+        if (!item.data.empty()) {
+            EXPECT_NE(std::find(starts.begin(), starts.end(), item.data.data()), starts.end()) << item.name;
+        }
+    }
+
+    auto block = std::make_shared<const std::vector<uint8_t>>(joined);
+    ReadResult read = readRecordData(*block, BlockForm::Database, block);
+    ASSERT_EQ(read.status, ReadResult::Ok) << read.problem;
+    ASSERT_EQ(read.record.items.size(), 3u);
+    const uint8_t *begin = block->data(), *end = begin + block->size();
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(read.record.items[i].data, record.items[i].data);
+        if (!record.items[i].data.empty()) {
+            EXPECT_TRUE(read.record.items[i].data.data() >= begin && read.record.items[i].data.data() < end) << i;
+        }
+    }
+    // The views keep the block: an item outlives the read and the caller's
+    // handle.
+    const StoredItem kept = read.record.items[2];
+    read = {};
+    block.reset();
+    EXPECT_EQ(kept.data, record.items[2].data);
 }
 
 TEST(RecordData, VersionOneHasItsGapOnlyInTheDatabase)

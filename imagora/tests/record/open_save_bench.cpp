@@ -1,9 +1,13 @@
 // A 200 MB record (twenty pictures and a video) side by side with what it
-// cannot be faster than (goals in brackets), run by hand in a Release build:
-//   open: the record block read from the database, taken apart and its first
-//         picture decoded, against `cp` of its record file (at most 1.5x)
-//   save: the block built from the record and saved into the database,
-//         against the save of the same block alone (at most 1.2x)
+// cannot be faster than (goals in brackets), as the viewer reads and writes
+// it, run by hand in a Release build:
+//   open: the record block read from the database into one buffer, taken
+//         apart into views of it and its first picture decoded, against `cp`
+//         of its record file (at most 1.5x)
+//   save: the block's pieces built from the record and saved into the
+//         database, against the save of the same block, joined, alone (at
+//         most 1.2x)
+// Each side runs five times, in turns; the medians are compared.
 //   build/imagora/tests/imagora_record_bench
 // The shared library starts when the program loads: the program runs itself
 // again in a private root (TAVRO_ROOT) when none is given.
@@ -16,11 +20,14 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -31,6 +38,12 @@ constexpr int kRounds = 5;
 double seconds(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 std::vector<uint8_t> picture(int n)
@@ -85,45 +98,56 @@ int main(int argc, char **argv)
     const std::string file = C06_GetRecordFileName2(0, 5, 1, 0);
     std::printf("record file: %.0f MB\n", static_cast<double>(fs::file_size(file)) / (1 << 20));
 
-    double open = 0, copy = 0, save = 0, saveAlone = 0, build = 0;
+    std::vector<double> open, copy, save, saveAlone, build;
     for (int round = 0; round < kRounds; ++round) {
         auto start = std::chrono::steady_clock::now();
-        std::vector<uint8_t> read(static_cast<std::size_t>(C06_GetRecLenFromDataBase(0, 0)));
-        const int32_t got = C06_ExtractFromDatabaseToBuffer(0, read.data(), static_cast<int32_t>(read.size()), 0);
-        const imagora::ReadResult result = imagora::readRecordData({read.data(), static_cast<std::size_t>(got)},
-                                                                   imagora::BlockForm::Database);
+        const int32_t length = C06_GetRecLenFromDataBase(0, 0);
+        const std::shared_ptr<uint8_t[]> read = std::make_shared_for_overwrite<uint8_t[]>(std::size_t(length));
+        const int32_t got = C06_ExtractFromDatabaseToBuffer(0, read.get(), length, 0);
+        const imagora::ReadResult result = imagora::readRecordData(
+            {read.get(), static_cast<std::size_t>(std::max(got, 0))}, imagora::BlockForm::Database, read);
         QImage first;
         if (result.status != imagora::ReadResult::Ok ||
             !first.loadFromData(result.record.items.front().data.data(),
                                 static_cast<int>(result.record.items.front().data.size())))
             return 1;
         C06_LockFile(nullptr, 0, 1);
-        open += seconds(start);
+        open.push_back(seconds(start));
 
         start = std::chrono::steady_clock::now();
         fs::copy_file(file, root + "/copy.qdb", fs::copy_options::overwrite_existing);
-        copy += seconds(start);
+        copy.push_back(seconds(start));
         // The copy's data goes to disk now, not inside the save's flush
         // (a journal commit writes other files' pending data too).
         sync();
 
         start = std::chrono::steady_clock::now();
-        const auto built = imagora::writeRecordData(result.record, imagora::BlockForm::Database);
-        build += seconds(start);
-        if (!built || !C06_SaveBufferToDataBase(0, built->data(), static_cast<int32_t>(built->size()), 0, 'A', "SCAN", 0))
+        const auto pieces = imagora::recordPieces(result.record, imagora::BlockForm::Database);
+        if (!pieces)
             return 1;
-        save += seconds(start);
+        std::vector<TavroDataPiece> list;
+        for (std::span<const uint8_t> piece : pieces->pieces)
+            list.push_back({piece.data(), static_cast<int32_t>(piece.size())});
+        build.push_back(seconds(start));
+        if (!C06_SavePiecesToDataBase(0, list.data(), static_cast<int32_t>(list.size()), 0, 'A', "SCAN", 0))
+            return 1;
+        save.push_back(seconds(start));
         C06_LockFile(nullptr, 0, 1);
 
+        // The bare save of the same block, joined outside the timing.
+        const auto joined = imagora::writeRecordData(result.record, imagora::BlockForm::Database);
+        sync();
         start = std::chrono::steady_clock::now();
-        if (!C06_SaveBufferToDataBase(0, built->data(), static_cast<int32_t>(built->size()), 0, 'A', "SCAN", 0))
+        if (!joined || !C06_SaveBufferToDataBase(0, joined->data(), static_cast<int32_t>(joined->size()), 0, 'A', "SCAN", 0))
             return 1;
-        saveAlone += seconds(start);
+        saveAlone.push_back(seconds(start));
         C06_LockFile(nullptr, 0, 1);
+        sync();
     }
-    std::printf("open %.3f s, cp %.3f s: %.2fx (goal 1.5)\n", open / kRounds, copy / kRounds, open / copy);
-    std::printf("save %.3f s (building the block %.3f s), block alone %.3f s: %.2fx (goal 1.2)\n",
-                save / kRounds, build / kRounds, saveAlone / kRounds, save / saveAlone);
+    std::printf("medians of %d runs\n", kRounds);
+    std::printf("open %.3f s, cp %.3f s: %.2fx (goal 1.5)\n", median(open), median(copy), median(open) / median(copy));
+    std::printf("save %.3f s (building the pieces %.3f s), block alone %.3f s: %.2fx (goal 1.2)\n", median(save),
+                median(build), median(saveAlone), median(save) / median(saveAlone));
     C03_HlavickaClose();
     tavro::bench::leavePrivateRoot();
     return 0;

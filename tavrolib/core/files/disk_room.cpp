@@ -31,7 +31,8 @@ std::string withoutTrailingSlash(std::string_view folder)
 
 }  // namespace
 
-RoomBatch::RoomBatch(std::string_view folder) : outer_(activeRoom), folder_(withoutTrailingSlash(folder))
+RoomBatch::RoomBatch(std::string_view folder, RoomReach reach)
+    : outer_(activeRoom), reach_(reach), folder_(withoutTrailingSlash(folder))
 {
     activeRoom = this;
 }
@@ -41,10 +42,20 @@ RoomBatch::~RoomBatch()
     activeRoom = outer_;
 }
 
+bool RoomBatch::counts(const std::string &folder) const
+{
+    if (folder == folder_)
+        return true;
+    // A folder below: the batch's folder and a '/' begin its path (the root
+    // "/" ends in its '/' already).
+    return reach_ == RoomReach::Tree && folder.starts_with(folder_) &&
+           (folder_ == "/" || folder.compare(folder_.size(), 1, "/") == 0);
+}
+
 bool hasRoomFor(uint64_t size, const std::string &path)
 {
     RoomBatch *batch = activeRoom;
-    bool counted = batch && platform::folderOf(path) == batch->folder_;
+    bool counted = batch && batch->counts(platform::folderOf(path));
     if (counted && batch->left_ && charge(size) < *batch->left_) {
         *batch->left_ -= charge(size);
         return true;

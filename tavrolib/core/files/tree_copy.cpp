@@ -3,6 +3,7 @@
 
 #include "core/text/ansi.h"
 #include "core/files/copy.h"
+#include "core/files/copy_batch.h"
 #include "core/files/list.h"
 #include "core/files/folder_tree.h"
 #include "core/files/mask_entries.h"
@@ -46,8 +47,13 @@ public:
     {
         report(C00_XCOPY_START_END, -1, nullptr);
         int32_t flags = 0;
-        for (std::size_t i = 0; i < list_->entries.size(); ++i)
-            flags |= entry(static_cast<int32_t>(i));
+        {
+            // The whole tree as one batch: one flush at its end, one count of
+            // the free space, target folders listed once for letter case.
+            files::CopyBatch batch(target_, files::RoomReach::Tree);
+            for (std::size_t i = 0; i < list_->entries.size(); ++i)
+                flags |= entry(static_cast<int32_t>(i));
+        }
         if (request_.move)
             flags |= removeSourceFolders();
         report(C00_XCOPY_START_END, -1, nullptr);

@@ -277,8 +277,14 @@ typedef void (*TavroCopyProgress)(int32_t code, TavroFileList context, int32_t t
 /* Copies or moves a whole tree into `dstFolder`, creating its folders: the
  * tree of `list` (its start folder is the source), or when `list` is null,
  * the tree of the folder of `mask` with the files that match its name part.
- * Each file goes through C00_FileVersionCopyOrMove. Returns the result bits
- * above (32: a source folder could not be removed after a move). */
+ * Each file goes through C00_FileVersionCopyOrMove, all of them as one
+ * batch: each is written beside its target and renamed into place (a killed
+ * copy leaves each file old or new), the file systems written to are flushed
+ * once before the call returns, the target's free space is asked for once
+ * and counted down (a file it has no room for is refused before any of it
+ * is written), and a target folder searched for a name in another letter
+ * case is listed once. Returns the result bits above (32: a source folder
+ * could not be removed after a move). */
 TAVRO_API int32_t C00_XCopyOrMove(TavroFileList list, const char *mask, const char *dstFolder,
                                   TavroBool noOverwrite, TavroBool move, TavroBool leaveAttributes,
                                   TavroBool archive, TavroBool readOnly, TavroBool hidden, int32_t mode,

@@ -245,6 +245,21 @@ TAVRO_API int32_t C06_Mode(int32_t flags, TavroBool set);
  * Without data and link only the patient is entered. True when saved. */
 TAVRO_API TavroBool C06_SaveBufferToDataBase(int32_t db, const void *data, int32_t size, TavroBool variant,
                                             char letter, const char *type, int32_t link);
+/* One piece of a record's data: `size` bytes at `data`. */
+typedef struct TavroDataPiece {
+    const void *data;
+    int32_t size;
+} TavroDataPiece;
+/* C06_SaveBufferToDataBase with the data given as `count` pieces, written
+ * one after another as if they were one buffer: the same file, byte for
+ * byte, and the same crash safety, without the caller joining the pieces.
+ * A piece list the record cannot be made of (none, a piece without data or
+ * of length 0, a negative size, pieces of more than 2^31 - 1 bytes in all)
+ * is refused before anything is written: false, and a warning naming the
+ * reason goes to the error outputs. A link record (`link` > 0) takes no
+ * data: the pieces are checked but not written. */
+TAVRO_API TavroBool C06_SavePiecesToDataBase(int32_t db, const TavroDataPiece *pieces, int32_t count,
+                                            TavroBool variant, char letter, const char *type, int32_t link);
 /* The same with the data from `file`. A file that already begins with a
  * header is taken whole; `headerMode` 2 then reloads the header from it,
  * and modes 2 and 3 write the prepared header over the copy's. The source

@@ -11,10 +11,14 @@
 #include "tavrolib/c03_header.h"
 #include "tavrolib/c04_paths.h"
 #include "tavrolib/c06_records.h"
+#include "tavrolib/c16_errors.h"
 
 #include <cctype>
 #include <cstring>
 #include <functional>
+#include <limits>
+#include <span>
+#include <string>
 
 namespace tavro::database {
 
@@ -132,6 +136,45 @@ bool savePatient(int32_t db)
     return writeInformationFile(db, true);
 }
 
+// Why `count` pieces at `pieces` cannot make a record's data; null when
+// they can.
+const char *pieceProblem(const TavroDataPiece *pieces, int32_t count)
+{
+    if (!pieces || count <= 0)
+        return "the list of data pieces is empty";
+    int64_t total = 0;
+    for (const TavroDataPiece &piece : std::span(pieces, static_cast<std::size_t>(count))) {
+        if (!piece.data || piece.size <= 0)
+            return "a data piece is empty or has no bytes";
+        total += piece.size;
+        if (total > std::numeric_limits<int32_t>::max())
+            return "the data pieces are larger than a record may be";
+    }
+    return nullptr;
+}
+
+// Saves the current header and, unless it is a link record, `data` after
+// it as the current record, then announces the save.
+TavroBool saveRecord(int32_t db, std::span<const TavroDataPiece> data, TavroBool variant, char letter,
+                     const char *type, int32_t link)
+{
+    prepareHeader(letter, type, link);
+    const bool saved = writeRecord(db, [&](platform::ReplacementFile &out) {
+        if (!out.write(header(), kHeaderSize))
+            return false;
+        if (link > 0)
+            return true;
+        for (const TavroDataPiece &piece : data)
+            if (!out.write(piece.data, static_cast<std::size_t>(piece.size)))
+                return false;
+        return true;
+    });
+    if (!saved)
+        return 0;
+    announce(variant & 1);
+    return 1;
+}
+
 }  // namespace
 
 }  // namespace tavro::database
@@ -152,14 +195,22 @@ TAVRO_API TavroBool C06_SaveBufferToDataBase(int32_t db, const void *data, int32
         announce(variant & 1);
         return 1;
     }
-    prepareHeader(letter, type, link);
-    const bool saved = writeRecord(db, [&](platform::ReplacementFile &out) {
-        return out.write(header(), kHeaderSize) && (link > 0 || out.write(data, static_cast<std::size_t>(size)));
-    });
-    if (!saved)
+    const TavroDataPiece whole{data, size};
+    return saveRecord(db, withData ? std::span(&whole, 1) : std::span<const TavroDataPiece>(), variant, letter,
+                      type, link);
+}
+
+TAVRO_API TavroBool C06_SavePiecesToDataBase(int32_t db, const TavroDataPiece *pieces, int32_t count,
+                                            TavroBool variant, char letter, const char *type, int32_t link)
+{
+    if (!header())
         return 0;
-    announce(variant & 1);
-    return 1;
+    const char *problem = pieceProblem(pieces, count);
+    if (problem) {
+        C16_ErrWatch(0, (std::string("Record not saved: ") + problem).c_str(), C16_LEVEL_WARNING, 0, 1, 0);
+        return 0;
+    }
+    return saveRecord(dbIndex(db), std::span(pieces, static_cast<std::size_t>(count)), variant, letter, type, link);
 }
 
 TAVRO_API TavroBool C06_SaveFileToDataBase2(int32_t db, const char *file, TavroBool variant, char letter,

@@ -6,7 +6,9 @@
 #include "support/test_files.h"
 
 #include <algorithm>
+#include <climits>
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -415,6 +417,46 @@ TEST_F(SaveTest, BadInput)
     C06_SetDbPath(0, (root.path() + "/file/db/").c_str());
     EXPECT_EQ(save("nowhere"), 0);
     EXPECT_EQ(C06_SaveBufferToDataBase(0, "x", -1, 0, 'B', "X", 0), 0);
+}
+
+// A record saved from pieces is the file a save of the joined buffer
+// writes; a piece list that cannot make a record writes nothing.
+TEST_F(SaveTest, SavePiecesAsOneBuffer)
+{
+    const std::string data = "head|" + std::string(70000, 'm') + "|tail";
+    const TavroDataPiece pieces[] = {{data.data(), 5}, {data.data() + 5, 70000}, {data.data() + 70005, 5}};
+    std::string whole, joined;
+    // Both saves in one second: the processing time in the header is the same.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const std::time_t start = std::time(nullptr);
+        ASSERT_TRUE(save(data));
+        whole = readFile(C06_GetRecordFileName2(0, 5, 1, 0));
+        ASSERT_TRUE(C06_SavePiecesToDataBase(0, pieces, 3, 0, 'B', "EKG", 0));
+        joined = readFile(C06_GetRecordFileName2(0, 5, 1, 0));
+        if (std::time(nullptr) == start)
+            break;
+    }
+    EXPECT_EQ(whole.size(), 8192u + data.size());
+    EXPECT_TRUE(joined == whole);
+    EXPECT_EQ(filesOfPatient(), (std::vector<std::string>{"20261213a0093005EKG_B@.qdb", "default.qdp"}));
+
+    const TavroDataPiece empty[] = {{data.data(), 0}};
+    const TavroDataPiece noData[] = {{nullptr, 4}};
+    const TavroDataPiece negative[] = {{data.data(), -1}};
+    const TavroDataPiece tooLarge[] = {{data.data(), INT32_MAX}, {data.data(), 1}};
+    struct Case {
+        const char *name;
+        const TavroDataPiece *pieces;
+        int32_t count;
+    } cases[] = {
+        {"no list", nullptr, 1},    {"no pieces", pieces, 0}, {"length 0", empty, 1},
+        {"no data", noData, 1},     {"negative", negative, 1}, {"over the limit", tooLarge, 2},
+    };
+    for (const Case &c : cases) {
+        EXPECT_FALSE(C06_SavePiecesToDataBase(0, c.pieces, c.count, 0, 'C', "EEG", 0)) << c.name;
+        EXPECT_EQ(filesOfPatient(), (std::vector<std::string>{"20261213a0093005EKG_B@.qdb", "default.qdp"}))
+            << c.name;
+    }
 }
 
 // A program saving records and putting patients into the database is

@@ -6,7 +6,9 @@
 #include "files/file_fixture.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -157,6 +159,49 @@ TEST_F(Tree, CopyAndMoveATree)
     EXPECT_EQ(flags, C00_XCOPY_FILE_COPIED);
     EXPECT_FALSE(exists(at("tree")));
     EXPECT_EQ(read(target + "/sub1/c.txt"), "ccc");
+}
+
+// The names in `folder`, sorted.
+std::vector<std::string> namesIn(const std::string &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A tree copy runs as one batch: names in another letter case are found in
+// folders it lists once (also names it created itself), a file the disk has
+// no room for is refused before any of it is written, a file that cannot be
+// read fails alone, and the rest of the tree is copied.
+TEST_F(Tree, BatchedTreeCopyFindsNamesAndRefusesSingleFiles)
+{
+    write("copy/A.TXT", "old");
+    write("tree/sub1/deep/D.TXT", "DDDD");
+    std::string target = at("copy");
+    // A sparse file larger than the free space of the target's disk.
+    auto space = std::filesystem::space(dir);
+    bool hugeMade = truncate(write("tree/sub2/huge.bin", "").c_str(), off_t(space.available + (1LL << 30))) == 0;
+    bool unreadable = geteuid() != 0 && chmod(at("tree/b.log").c_str(), 0) == 0;
+
+    int32_t flags = C00_XCopyOrMove(nullptr, at("tree/*.*").c_str(), target.c_str(), 0, 0, 1, 0, 0, 0, 0, nullptr);
+    EXPECT_TRUE(flags & C00_XCOPY_FILE_COPIED);
+    std::vector<std::string> expected = {"A.TXT", "b.log", "sub1", "sub2"};
+    if (unreadable)
+        expected.erase(expected.begin() + 1);
+    EXPECT_EQ(namesIn(target), expected);
+    EXPECT_EQ(read(target + "/A.TXT"), "a");
+    EXPECT_EQ(read(target + "/sub1/c.txt"), "ccc");
+    // d.txt and D.TXT land in one file, whichever came first.
+    EXPECT_EQ(namesIn(target + "/sub1/deep").size(), 1u);
+    if (hugeMade) {
+        EXPECT_TRUE(flags & C00_XCOPY_FILE_NOT_COPIED);
+        EXPECT_TRUE(namesIn(target + "/sub2").empty());
+    }
+    if (unreadable) {
+        EXPECT_TRUE(flags & C00_XCOPY_COPY_FAILED);
+    }
 }
 
 TEST_F(Tree, CopyOfNothing)
