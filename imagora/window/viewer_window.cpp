@@ -11,6 +11,7 @@
 #include "video/player.h"
 #include "window/about.h"
 #include "window/button_pictures.h"
+#include "window/screen_place.h"
 #include "window/settings_dialog.h"
 
 #include <QApplication>
@@ -31,7 +32,9 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -96,6 +99,8 @@ void ViewerWindow::buildWindow()
     still_ = new PictureView(this);
     still_->setObjectName("ImageStill");
     still_->setMinimumSize(320, 240);
+    // The picture holds the keyboard; the tool bar's buttons take none.
+    still_->setFocusPolicy(Qt::StrongFocus);
     still_->marksChanged = [this] { record_.setChanged(true); };
     still_->logLine = [this](const QString &line) { log(line); };
     auto *tools = new QWidget(this);
@@ -254,17 +259,21 @@ void ViewerWindow::buildWindow()
     updateButtons();
 }
 
+// The drop-down menus of Load (F3) and Save (F2), each with its own items.
 void ViewerWindow::buildMenu()
 {
-    auto *menu = new QMenu(this);
-    menu->setObjectName("PopupMenu2");
+    auto *loads = new QMenu(this);
+    loads->setObjectName("PopupMenuLoad");
+    auto *menu = loads;
     loadDatabase_ = menu->addAction(tx(70, "Načíst záznam z databáze..."), this, &ViewerWindow::askDatabase);
     menu->addAction(tx(71, "Načíst záznam ze souboru..."), this, [this] {
         const QString file = QFileDialog::getOpenFileName(this, {}, {}, "*.*");
         if (!file.isEmpty())
             loadFromFile(file);
     });
-    menu->addSeparator();
+    auto *saves = new QMenu(this);
+    saves->setObjectName("PopupMenuSave");
+    menu = saves;
     saveDatabase_ = menu->addAction(tx(72, "Uložit záznam do databáze"), this, &ViewerWindow::saveToDatabase);
     saveFile_ = menu->addAction(tx(73, "Uložit záznam do souboru..."), this, [this] {
         const QString file = askRecordFile();
@@ -280,10 +289,10 @@ void ViewerWindow::buildMenu()
             saveCurrentItem(file);
     });
     loadDatabase_->setEnabled(startup_.connected);
-    for (QToolButton *b : {save_, load_}) {
-        b->setMenu(menu);
+    save_->setMenu(saves);
+    load_->setMenu(loads);
+    for (QToolButton *b : {save_, load_})
         b->setPopupMode(QToolButton::MenuButtonPopup);
-    }
 }
 
 // The examination list: Enter adds the typed name (the combo box does),
@@ -408,6 +417,7 @@ void ViewerWindow::start()
     }
     reportAsLoaded_ = reportRtf();
     applyPlacement();
+    still_->setFocus();
 }
 
 // The acquisition program of the settings: any executable file, started
@@ -454,7 +464,9 @@ void ViewerWindow::applyPlacement()
             log("CtrlWindowState is not a window placement; not applied");
         return;
     }
-    setGeometry(placement->normal);
+    // Stored on other screens (or by a run without a window manager): back
+    // onto a screen, title bar visible.
+    setGeometry(keptOnScreen(placement->normal, titleBarHeight()));
     if (placement->maximised)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -598,9 +610,14 @@ void ViewerWindow::showCurrent()
     log("Sender = nil - Select record[" + QString::number(record_.current()) + "]: " + item.name);
 }
 
+// The item ("3/3") and, while a video goes frame by frame, the frame on
+// screen ("16/120", counted from 1).
 void ViewerWindow::showItemCounter()
 {
-    counter_->setText(QString::number(record_.current() + 1) + "/" + QString::number(record_.items().size()));
+    QString text = QString::number(record_.current() + 1) + "/" + QString::number(record_.items().size());
+    if (player_->isOpen() && !player_->looping())
+        text += "   " + QString::number(player_->position() + 1) + "/" + QString::number(player_->length());
+    counter_->setText(text);
 }
 
 // A video item: its first frame with the item's marks, playing or frame by
@@ -783,6 +800,22 @@ void ViewerWindow::askDatabase()
     api_.C01_SendAppWM(api_.C01_GetOpeningAppHWnd(), uint8_t(api_.C05_GetMsgs_DbShow(0)));
 }
 
+int ViewerWindow::titleBarHeight() const
+{
+    return style()->pixelMetric(QStyle::PM_TitleBarHeight);
+}
+
+QWidget *ViewerWindow::reportWindow() const
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == "EditForm")
+            return w;
+    return nullptr;
+}
+
+// F11 shows the report window, in front with the keyboard, or hides it. A
+// report window that would cover the tool bar (never placed: the top-left
+// corner) opens beside the main window, or centred over the picture.
 void ViewerWindow::toggleReport()
 {
     if (api_.GetEditorOrder(report_) >= 0) {
@@ -790,7 +823,21 @@ void ViewerWindow::toggleReport()
         return;
     }
     api_.RtfChanged(report_, !reportModified_);
-    api_.ShowEditor(report_, -1, -1, -1, -1, toLibrary("Imagora - " + reportButton_->toolTip()).constData());
+    QPoint place(-1, -1);
+    QWidget *editor = reportWindow();
+    const QWidget *tools = reportButton_->parentWidget();
+    const QRect toolBar(tools->mapToGlobal(QPoint(0, 0)), tools->size());
+    if (editor && editor->frameGeometry().intersects(toolBar)) {
+        const QScreen *screen = this->screen();
+        const QRect picture(screen_->mapToGlobal(QPoint(0, 0)), screen_->size());
+        place = besideOrOver(editor->size(), frameGeometry(), picture,
+                             screen ? screen->availableGeometry() : geometry(), titleBarHeight());
+    }
+    api_.ShowEditor(report_, place.x(), place.y(), -1, -1,
+                    toLibrary("Imagora - " + reportButton_->toolTip()).constData());
+    if (editor)
+        editor->activateWindow();
+    api_.FocusEditor(report_);
 }
 
 bool ViewerWindow::event(QEvent *event)

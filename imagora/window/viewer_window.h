@@ -145,6 +145,9 @@ private:
     void updateButtons();
     void setCaption(const QString &extra);
     void applyPlacement();
+    int titleBarHeight() const;
+    // The report editor's top-level window (the library's), if open.
+    QWidget *reportWindow() const;
     void startAcquisition();
     void clearWorkItems();
     void finish();

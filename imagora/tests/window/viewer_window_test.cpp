@@ -11,6 +11,7 @@
 #include "record_blocks.h"
 #include "video/player.h"
 #include "video_files.h"
+#include "window/foil_dialog.h"
 #include "window/settings_dialog.h"
 #include "window/viewer_window.h"
 #include "window_main.h"
@@ -26,6 +27,8 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
@@ -708,7 +711,8 @@ TEST_F(Viewer, AVideoLoopsOrGoesFrameByFrame)
         // still is what invert, copy and marks work on.
         EXPECT_EQ(c.bar->maximum(), 19);
         c.bar->setValue(19);
-        EXPECT_EQ(form.counterText(), "19");
+        // The item and the frame, counted from 1.
+        EXPECT_EQ(form.counterText(), "2/2   20/20");
         const QImage last = form.pictureView()->picture();
         EXPECT_LE(test::largestDifference(last, test::ffmpegFrame(clip, 19, {160, 120})), 3);
         c.invert->click();
@@ -812,6 +816,143 @@ TEST_F(Viewer, VideosThatCannotBeShownStayInTheRecord)
     form.selectItem(0);
     EXPECT_EQ(form.lastMessage(), "The video file cannot be opened.");
     EXPECT_EQ(form.itemNames(), QStringList{"gone.avi"});
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
+}  // namespace
+}  // namespace imagora
+
+namespace imagora {
+namespace {
+
+// Escape in the settings window is Cancel, and Enter is OK wherever the
+// focus is (not the browse button beside the path): with a video shown, the
+// window comes back to a consistent state either way.
+TEST_F(Viewer, SettingsKeysAreOkAndCancel)
+{
+    const QString clip = data + "/clip.avi";
+    ASSERT_TRUE(test::makeVideo(clip, {"-c:v", "mjpeg", "-q:v", "3"}));
+    picture(data + "/a.jpg", {40, 30}, Qt::white);
+    Startup s = startup(false, data);
+    s.settings.loop = false;
+    s.settingsFile = files + "/keys.ini";
+    ViewerWindow form(api, std::move(s));
+    form.start();
+    form.show();
+    VideoControls c(form);
+    SettingsDialog *set = form.settingsDialog();
+    int browsed = 0;
+    set->askFolder = [&](const QString &) { ++browsed; return QString(); };
+    set->askProgram = [&](const QString &) { ++browsed; return QString(); };
+    auto videoShown = [&] {
+        ASSERT_FALSE(set->isVisible());
+        const bool video = form.items()[size_t(form.currentIndex())].type == '2';
+        EXPECT_EQ(form.player()->isOpen(), video);
+        EXPECT_EQ(c.repeat->isEnabled(), video);
+        EXPECT_EQ(c.bar->isVisible(), video);
+    };
+    for (QWidget *focus : {static_cast<QWidget *>(set->dataPath()), static_cast<QWidget *>(set->programPath()),
+                           static_cast<QWidget *>(set->cancelButton())}) {
+        form.selectItem(1);
+        form.toggleSettings();
+        ASSERT_FALSE(form.player()->isOpen());
+        set->width()->setValue(3);
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        videoShown();
+        EXPECT_FALSE(QFileInfo::exists(files + "/keys.ini"));  // Cancel writes nothing
+
+        form.selectItem(1);
+        form.toggleSettings();
+        set->dataPath()->setFocus();
+        QTest::keyClick(set->dataPath(), Qt::Key_Return);
+        videoShown();
+        EXPECT_EQ(browsed, 0);
+        EXPECT_EQ(readSettings(api, files + "/keys.ini").markWidth, 3);  // OK stores
+        QFile::remove(files + "/keys.ini");
+    }
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
+// The keyboard stays with the picture: arrow keys and Space after a click
+// on a tool bar button do not walk the buttons or press one; F8 shows and
+// hides the foil window; F2 and F3 each drop down their own menu.
+TEST_F(Viewer, ThePictureKeepsTheKeyboard)
+{
+    picture(data + "/a.jpg", {40, 30}, Qt::white);
+    picture(data + "/b.jpg", {40, 30}, Qt::black);
+    ViewerWindow form(api, startup(false, data));
+    form.start();
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(QApplication::focusWidget(), form.pictureView());
+    auto *trueSize = form.pictureTools()->trueSizeButton();
+    const bool fitted = trueSize->isChecked();
+    QTest::mouseClick(trueSize, Qt::LeftButton);
+    QTest::mouseClick(trueSize, Qt::LeftButton);
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Space}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(QApplication::focusWidget(), form.pictureView()) << key;
+    }
+    EXPECT_EQ(trueSize->isChecked(), fitted);
+    EXPECT_TRUE(form.settingsDialog()->isHidden());
+
+    FoilDialog *foil = form.pictureTools()->foilDialog();
+    QTest::keyClick(&form, Qt::Key_F8);
+    EXPECT_TRUE(foil->isVisible());
+    QTest::keyClick(&form, Qt::Key_F8);
+    EXPECT_FALSE(foil->isVisible());
+
+    auto captions = [](const QToolButton *b) {
+        QStringList texts;
+        for (const QAction *a : b->menu()->actions())
+            texts << a->text();
+        return texts;
+    };
+    EXPECT_EQ(captions(form.findChild<QToolButton *>("SpeedButtonLoad")),
+              (QStringList{"Načíst záznam z databáze...", "Načíst záznam ze souboru..."}));
+    EXPECT_EQ(captions(form.findChild<QToolButton *>("SpeedButtonSave")),
+              (QStringList{"Uložit záznam do databáze", "Uložit záznam do souboru...",
+                           "Uložit aktuální obrázek/video..."}));
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
+// A place stored by a run on other screens is brought onto this one with
+// the title bar visible; the report window opens beside the main window or
+// over the picture, never over the tool bar, and takes the keyboard.
+TEST_F(Viewer, WindowsOpenOnTheScreenWithTheKeyboard)
+{
+    picture(data + "/a.jpg", {40, 30}, Qt::white);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    Startup s = startup(false, data);
+    s.settings.windowState = encodePlacement({QRect(area.left() - 300, area.top() - 40, 700, 500), false});
+    ViewerWindow form(api, std::move(s));
+    form.start();
+    form.show();
+    const QRect placed = form.geometry();
+    EXPECT_TRUE(area.contains(placed)) << placed.x() << "," << placed.y();
+    EXPECT_GT(placed.top(), area.top());
+
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_F11);
+    QWidget *report = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == "EditForm" && w->isVisible())
+            report = w;
+    ASSERT_NE(report, nullptr);
+    const QWidget *tools = form.findChild<QWidget *>("PanelBtns");
+    EXPECT_FALSE(report->frameGeometry().intersects(QRect(tools->mapToGlobal(QPoint(0, 0)), tools->size())));
+    EXPECT_TRUE(area.contains(report->geometry()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(report));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->window(), report);
+    QTest::keyClicks(QApplication::focusWidget(), "Nalez");
+    EXPECT_TRUE(reportText(form).contains("Nalez")) << reportText(form).toStdString();
     form.askSave = [] { return QMessageBox::No; };
     form.close();
 }
