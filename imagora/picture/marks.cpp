@@ -210,9 +210,11 @@ int paintMarks(QPainter &p, const MarkTable &table, const CurveBlock &curves, in
 }
 
 QImage marksLayer(const MarkTable &table, const CurveBlock &curves, int curveWidth, QSize picture,
-                  QSize screen, int *skipped)
+                  QSize screen, int *skipped, QRect part)
 {
-    QImage layer(screen, QImage::Format_RGB32);
+    if (part.isNull())
+        part = QRect(QPoint(0, 0), screen);
+    QImage layer(part.size(), QImage::Format_RGB32);
     if (layer.isNull())
         return layer;
     layer.fill(Qt::black);
@@ -220,7 +222,7 @@ QImage marksLayer(const MarkTable &table, const CurveBlock &curves, int curveWid
     {
         QPainter p(&layer);
         p.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
-        bad = paintMarks(p, table, curves, curveWidth, [&](QPoint at) { return toScreen(at, picture, screen); });
+        bad = paintMarks(p, table, curves, curveWidth, [&](QPoint at) { return toScreen(at, picture, screen) - part.topLeft(); });
     }
     if (skipped)
         *skipped = bad;
