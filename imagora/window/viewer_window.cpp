@@ -78,6 +78,7 @@ ViewerWindow::ViewerWindow(const Api &api, Startup startup)
     askRecordFile = [this] { return QFileDialog::getSaveFileName(this, {}, {}, "*.*"); };
     // Nothing shown may point at an item's marks once it is gone.
     record_.itemsGoing = [this] {
+        history_.clear();
         player_->close();
         still_->setPicture({}, nullptr, nullptr);
         documentShown_ = -1;
@@ -102,6 +103,10 @@ void ViewerWindow::buildWindow()
     // The picture holds the keyboard; the tool bar's buttons take none.
     still_->setFocusPolicy(Qt::StrongFocus);
     still_->marksChanged = [this] { record_.setChanged(true); };
+    still_->marksChanging = [this] {
+        if (Item *item = record_.currentItem())
+            history_.keep(item->name, item->marks, item->curves);
+    };
     still_->logLine = [this](const QString &line) { log(line); };
     auto *tools = new QWidget(this);
     tools->setObjectName("PanelBtns");
@@ -206,10 +211,22 @@ void ViewerWindow::buildWindow()
     controlRow->addStretch();
     layout->addWidget(controls);
 
+    auto *statusRow = new QHBoxLayout;
     status_ = new QLabel(this);
     status_->setObjectName("StatusBar");
     status_->setFrameShape(QFrame::StyledPanel);
-    layout->addWidget(status_);
+    zoom_ = new QLabel(this);
+    zoom_->setObjectName("LabelZoom");
+    zoom_->setFrameShape(QFrame::StyledPanel);
+    zoom_->setMinimumWidth(70);
+    zoom_->setAlignment(Qt::AlignCenter);
+    still_->zoomChanged = [this] {
+        zoom_->setText(still_->picture().isNull() ? QString()
+                                                  : QString::number(std::lround(still_->zoom() * 100)) + " %");
+    };
+    statusRow->addWidget(status_, 1);
+    statusRow->addWidget(zoom_);
+    layout->addLayout(statusRow);
 
     connect(save_, &QToolButton::clicked, this, [this] {
         if (startup_.connected)
@@ -238,6 +255,15 @@ void ViewerWindow::buildWindow()
     key(Qt::Key_F12, settingsButton_);
     key(QKeySequence(Qt::ALT | Qt::Key_Left), prev_);
     key(QKeySequence(Qt::ALT | Qt::Key_Right), next_);
+    auto command = [this](QKeySequence sequence, auto slot) {
+        connect(new QShortcut(sequence, this), &QShortcut::activated, this, slot);
+    };
+    command(Qt::Key_PageUp, [this] { previous(); });
+    command(Qt::Key_PageDown, [this] { next(); });
+    command(Qt::Key_Home, [this] { selectItem(0); });
+    command(Qt::Key_End, [this] { selectItem(int(record_.items().size()) - 1); });
+    command(QKeySequence::Undo, [this] { undoMarks(); });
+    command(QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { redoMarks(); });
     buildMenu();
     // The window icon of the kind, from the program's picture folder.
     const std::string &kind = startup_.program.kind;
@@ -503,6 +529,11 @@ QString ViewerWindow::counterText() const
     return counter_->text();
 }
 
+QString ViewerWindow::zoomText() const
+{
+    return zoom_->text();
+}
+
 QString ViewerWindow::examination() const
 {
     return exams_->currentText();
@@ -605,6 +636,7 @@ void ViewerWindow::showCurrent()
                      QLocale().toString(written.time(), QLocale::LongFormat) + "     " + item.name + "   " +
                      dimensions + "    " + QString::number(info.size()) + " bytes");
     showItemCounter();
+    still_->zoomChanged();
     const QSignalBlocker quiet(list_);
     list_->setCurrentRow(record_.current());
     log("Sender = nil - Select record[" + QString::number(record_.current()) + "]: " + item.name);
@@ -733,6 +765,24 @@ void ViewerWindow::selectItem(int index)
     record_.setCurrent(index);
     reportButton_->setEnabled(true);
     showCurrent();
+}
+
+void ViewerWindow::undoMarks()
+{
+    Item *item = record_.currentItem();
+    if (!item || !history_.undo(item->name, item->marks, item->curves))
+        return;
+    still_->redrawMarks();
+    record_.setChanged(true);
+}
+
+void ViewerWindow::redoMarks()
+{
+    Item *item = record_.currentItem();
+    if (!item || !history_.redo(item->name, item->marks, item->curves))
+        return;
+    still_->redrawMarks();
+    record_.setChanged(true);
 }
 
 void ViewerWindow::next()

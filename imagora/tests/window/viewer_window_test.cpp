@@ -28,6 +28,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QWheelEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -953,6 +955,104 @@ TEST_F(Viewer, WindowsOpenOnTheScreenWithTheKeyboard)
     EXPECT_EQ(QApplication::focusWidget()->window(), report);
     QTest::keyClicks(QApplication::focusWidget(), "Nalez");
     EXPECT_TRUE(reportText(form).contains("Nalez")) << reportText(form).toStdString();
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
+}  // namespace
+}  // namespace imagora
+
+namespace imagora {
+namespace {
+
+// Items by PageUp, PageDown, Home and End; the zoom in the status bar;
+// Ctrl+Z and Ctrl+Y undo and redo marks per item; the wheel over a long
+// item list scrolls it.
+TEST_F(Viewer, KeysGoThroughItemsZoomAndUndo)
+{
+    for (int i = 0; i < 30; ++i)
+        picture(data + QString("/p%1.jpg").arg(i, 2, 10, QChar('0')), {400, 300}, Qt::white);
+    Startup s = startup(false, data);
+    s.settings.trueSize = false;
+    ViewerWindow form(api, std::move(s));
+    form.start();
+    form.resize(1000, 700);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_EQ(form.items().size(), 30u);
+    QWidget *view = form.pictureView();
+    const struct {
+        Qt::Key key;
+        int index;
+    } steps[] = {{Qt::Key_PageDown, 1}, {Qt::Key_PageDown, 2}, {Qt::Key_End, 29},
+                 {Qt::Key_PageUp, 28},  {Qt::Key_Home, 0},     {Qt::Key_PageUp, 29}};
+    for (const auto &step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        EXPECT_EQ(form.currentIndex(), step.index) << step.key;
+    }
+    form.selectItem(0);
+
+    // The zoom shown follows the picture.
+    const QString fitted = form.zoomText();
+    EXPECT_TRUE(fitted.endsWith(" %")) << fitted.toStdString();
+    form.pictureView()->setZoom(2, {0, 0});
+    EXPECT_EQ(form.zoomText(), "200 %");
+    QTest::keyClick(view, Qt::Key_Minus);
+    EXPECT_EQ(form.zoomText(), "141 %");
+    form.pictureView()->resetZoom();
+    EXPECT_EQ(form.zoomText(), fitted);
+
+    // Two marks on item 0, one on item 1; undo and redo act on each item.
+    auto dragOn = [&](QPoint from, QPoint to) {
+        const QPoint o = form.pictureView()->screen().topLeft();
+        QTest::mousePress(view, Qt::LeftButton, {}, o + from);
+        QTest::mouseMove(view, o + to);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, o + to);
+    };
+    auto used = [&](int item) {
+        int n = 0;
+        for (int i = 0; i < kMarkEntries; ++i)
+            n += markUsed(form.items()[size_t(item)].marks, i);
+        return n;
+    };
+    dragOn({10, 10}, {60, 60});
+    dragOn({80, 80}, {120, 120});
+    form.selectItem(1);
+    dragOn({10, 10}, {60, 60});
+    form.selectItem(0);
+    ASSERT_EQ(used(0), 2);
+    auto press = [&](QKeySequence keys) { QTest::keySequence(QApplication::focusWidget(), keys); };
+    press(QKeySequence::Undo);
+    EXPECT_EQ(used(0), 1);
+    press(QKeySequence::Undo);
+    EXPECT_EQ(used(0), 0);
+    press(QKeySequence::Undo);  // nothing more
+    EXPECT_EQ(used(1), 1);
+    press(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_EQ(used(0), 1);
+    // A new mark drops what could be redone.
+    dragOn({150, 150}, {200, 200});
+    press(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_EQ(used(0), 2);
+    form.selectItem(1);
+    press(QKeySequence::Undo);
+    EXPECT_EQ(used(1), 0);
+    EXPECT_EQ(used(0), 2);
+
+    // The wheel over the item list scrolls it.
+    form.resize(1000, 450);
+    auto *list = form.findChild<QListWidget *>("ItemList");
+    QScrollBar *bar = list->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; }));
+    bar->setValue(0);
+    form.grab().save(QString(IMAGORA_FOLDER) + "/screenshots/viewer-keys.png");
+    const QPoint inside = list->viewport()->rect().center();
+    QWheelEvent turn(inside, list->viewport()->mapToGlobal(inside), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list->viewport(), &turn);
+    EXPECT_GT(bar->value(), 0);
+    form.grab().save(QString(IMAGORA_FOLDER) + "/screenshots/viewer-keys.png");
     form.askSave = [] { return QMessageBox::No; };
     form.close();
 }
