@@ -15,6 +15,7 @@ namespace {
 constexpr double kMinZoom = 1.0 / 16;
 constexpr double kMaxZoom = 16;
 constexpr int kSteps = 8;  // half powers of two from 1 to 16
+constexpr qint64 kSmoothedPixels = 25'000'000;
 
 // The zoom levels in order: 2^(k/2) for k = -8 .. 8.
 double level(int k) { return std::pow(2.0, k / 2.0); }
@@ -323,7 +324,10 @@ void PictureView::drawVisible(QPainter &p, QRect s)
     const double factor = double(from.width()) / picture_.width();
     const QRectF source(QPointF(shown.topLeft() - s.topLeft()) * factor / scale,
                         QSizeF(shown.size()) * factor / scale);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, scale * (1 << k) < 1.0);
+    // Reduced pictures are smoothed; straight from a very large picture the
+    // scattered reads of smoothing cost more than a frame, so it is sampled.
+    const bool large = qint64(picture_.width()) * picture_.height() > kSmoothedPixels;
+    p.setRenderHint(QPainter::SmoothPixmapTransform, scale * (1 << k) < 1.0 && (k > 0 || !large));
     p.drawImage(QRectF(shown), from, source);
 }
 
