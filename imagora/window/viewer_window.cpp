@@ -615,7 +615,14 @@ void ViewerWindow::showCurrent()
             item.type == '1'
                 ? decodePicture(path, {.shownSize = [this](QSize size) { return still_->shownSize(size); },
                                        .shown = &shown,
-                                       .log = [this](const QString &line) { log(line); }})
+                                       .log = [this](const QString &line) { log(line); },
+                                       // A large JPEG is painted from its reduced copy
+                                       // first; its marks come with the full picture.
+                                       .preview =
+                                           [this](const QImage &copy) {
+                                               still_->setPicture(copy, nullptr, nullptr);
+                                               still_->repaint();
+                                           }})
                 : QImage();
         if (item.type == '1' && picture.isNull()) {
             log("cannot decode " + item.name);

@@ -1059,3 +1059,35 @@ TEST_F(Viewer, KeysGoThroughItemsZoomAndUndo)
 
 }  // namespace
 }  // namespace imagora
+
+namespace imagora {
+namespace {
+
+// A JPEG far larger than the area is painted from a reduced copy first; the
+// full picture and the item's marks follow.
+TEST_F(Viewer, ALargeJpegEndsAsTheFullPictureWithItsMarks)
+{
+    picture(data + "/a.jpg", {400, 300}, Qt::white);
+    picture(data + "/large.jpg", {3200, 2400}, Qt::darkCyan);
+    Startup s = startup(false, data);
+    s.settings.trueSize = false;
+    ViewerWindow form(api, std::move(s));
+    form.start();
+    form.resize(1000, 700);
+    form.show();
+    ASSERT_EQ(form.itemNames(), (QStringList{"a.jpg", "large.jpg"}));
+    auto &items = const_cast<std::vector<Item> &>(form.items());
+    putMark(items[1].marks, 0, Mark{'0', 0x00FFFF, 3, QRect(QPoint(400, 400), QPoint(2800, 2000))});
+    form.selectItem(1);
+    PictureView *view = form.pictureView();
+    EXPECT_EQ(view->picture().size(), QSize(3200, 2400));
+    const QRect s2 = view->screen();
+    const QImage shot = view->grab().toImage();
+    EXPECT_EQ(shot.pixel(s2.topLeft() + toScreen({400, 1200}, {3200, 2400}, s2.size())), qRgb(255, 255, 0));
+    EXPECT_EQ(shot.pixelColor(s2.center()).rgb() & 0xF0F0F0, QColor(Qt::darkCyan).rgb() & 0xF0F0F0);
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
+}  // namespace
+}  // namespace imagora
