@@ -43,7 +43,7 @@ namespace imagora {
 #define IMAGORA_SCRIBO_FUNCTIONS(X)                                                                           \
     X(OpenEditor) X(ShowEditor) X(HideEditor) X(CloseEditor) X(SetEditor) X(SetDimensions) X(SetControls)      \
     X(PropRect) X(SetLanguageItem) X(SetStatusBar) X(SendRtfToEditor) X(GetRtfFromEditor) X(RtfChanged)        \
-    X(RtfLength) X(GetEditorOrder) X(PchToEnDe) X(PrintEditor)
+    X(RtfLength) X(GetEditorOrder) X(PchToEnDe) X(PrintEditor) X(FocusEditor)
 
 struct TavrolibFunctions {
     TAVRO_CLIENT_TABLE(IMAGORA_TAVROLIB_FUNCTIONS)

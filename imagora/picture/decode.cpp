@@ -99,11 +99,20 @@ QImage decodeJpegWithShown(std::span<const uint8_t> bytes, const DecodeExtras &e
     const int reduction = size.isEmpty() ? 1 : reductionFor(full, size);
     if (reduction == 1)
         return decodeJpeg(bytes);
-    auto quick = std::async(std::launch::async, [bytes, size, reduction] {
-        return decodeJpeg(bytes, reduction).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    });
+    const auto quick = [bytes, size](int by) {
+        return decodeJpeg(bytes, by).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    };
+    if (extras.preview) {
+        // A coarser copy here, painted first, while the full picture decodes
+        // beside it; the shown copy is then scaled from the full picture.
+        auto whole = std::async(std::launch::async, [bytes] { return decodeJpeg(bytes); });
+        if (const QImage first = quick(std::min(8, reduction * 2)); !first.isNull())
+            extras.preview(first);
+        return whole.get();
+    }
+    auto reduced = std::async(std::launch::async, quick, reduction);
     QImage picture = decodeJpeg(bytes);
-    QImage copy = quick.get();
+    QImage copy = reduced.get();
     if (!picture.isNull())
         *extras.shown = std::move(copy);
     return picture;

@@ -49,6 +49,11 @@ struct DecodeExtras {
     QImage *shown = nullptr;
     // Receives a line about a played metafile.
     std::function<void(const QString &)> log;
+    // With `shownSize` and `shown`: receives a copy of the shown size from a
+    // coarser reduced decode as soon as it is made, while the full picture
+    // still decodes on a second thread, so it can be painted first. The
+    // shown copy is then left to be scaled from the full picture.
+    std::function<void(const QImage &)> preview;
 };
 
 // The picture in `path`; PPM and metafiles are chosen by the file's

@@ -210,28 +210,25 @@ int paintMarks(QPainter &p, const MarkTable &table, const CurveBlock &curves, in
 }
 
 QImage marksLayer(const MarkTable &table, const CurveBlock &curves, int curveWidth, QSize picture,
-                  QSize screen, int *skipped)
+                  QSize screen, int *skipped, QRect part)
 {
-    QImage layer(screen, QImage::Format_RGB32);
+    if (part.isNull())
+        part = QRect(QPoint(0, 0), screen);
+    // Transparent black: pens or-ed onto it get their colour and full
+    // opacity, and what no pen touched stays transparent.
+    QImage layer(part.size(), QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull())
         return layer;
-    layer.fill(Qt::black);
+    layer.fill(Qt::transparent);
     int bad = 0;
     {
         QPainter p(&layer);
         p.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
-        bad = paintMarks(p, table, curves, curveWidth, [&](QPoint at) { return toScreen(at, picture, screen); });
+        bad = paintMarks(p, table, curves, curveWidth, [&](QPoint at) { return toScreen(at, picture, screen) - part.topLeft(); });
     }
     if (skipped)
         *skipped = bad;
-    QImage out = layer.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < out.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x)
-            if ((line[x] & 0xFFFFFF) == 0)
-                line[x] = 0;
-    }
-    return out;
+    return layer;
 }
 
 }  // namespace imagora

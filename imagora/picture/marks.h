@@ -76,8 +76,10 @@ int paintMarks(QPainter &painter, const MarkTable &table, const CurveBlock &curv
 
 // The marks and curves drawn at panel size: pens mix with what is below
 // (bitwise or) on black, then black becomes transparent. Curves take
-// `curveWidth`. `skipped` counts entries left out as unsound.
+// `curveWidth`. `skipped` counts entries left out as unsound. With `part`
+// (panel coordinates) only that part of the panel is drawn, at its size:
+// a zoomed picture far larger than the window needs only what shows.
 QImage marksLayer(const MarkTable &table, const CurveBlock &curves, int curveWidth, QSize picture,
-                  QSize screen, int *skipped = nullptr);
+                  QSize screen, int *skipped = nullptr, QRect part = {});
 
 }  // namespace imagora

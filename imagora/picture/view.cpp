@@ -1,19 +1,51 @@
 #include "picture/view.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <cmath>
 
 namespace imagora {
+
+namespace {
+
+constexpr double kMinZoom = 1.0 / 16;
+constexpr double kMaxZoom = 16;
+constexpr int kSteps = 8;  // half powers of two from 1 to 16
+constexpr qint64 kSmoothedPixels = 25'000'000;
+
+// The zoom levels in order: 2^(k/2) for k = -8 .. 8.
+double level(int k) { return std::pow(2.0, k / 2.0); }
+
+}  // namespace
 
 PictureView::PictureView(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(false);
+    for (int i = 0; i < 2; ++i) {
+        bars_[i] = new QScrollBar(i == 0 ? Qt::Horizontal : Qt::Vertical, this);
+        bars_[i]->setObjectName(i == 0 ? "PictureScrollX" : "PictureScrollY");
+        bars_[i]->setFocusPolicy(Qt::NoFocus);
+        bars_[i]->hide();
+        connect(bars_[i], &QScrollBar::valueChanged, this, [this, i](int v) {
+            if ((i == 0 ? scroll_.x() : scroll_.y()) == v)
+                return;
+            (i == 0 ? scroll_.rx() : scroll_.ry()) = v;
+            redrawMarks();
+        });
+    }
 }
 
 void PictureView::setPicture(QImage picture, MarkTable *marks, CurveBlock *curves, QImage shown)
 {
     picture_ = std::move(picture);
+    pyramid_.clear();
+    zoom_ = 0;
+    scroll_ = {};
     fitted_ = !shown.isNull() && shown.size() == shownSize(picture_.size()) ? std::move(shown) : QImage();
     inverted_ = false;
     marks_ = marks;
@@ -26,6 +58,7 @@ void PictureView::showFrame(QImage frame)
 {
     const bool resized = frame.size() != picture_.size();
     picture_ = std::move(frame);
+    pyramid_.clear();
     fitted_ = QImage();
     inverted_ = false;
     if (resized)
@@ -42,7 +75,113 @@ void PictureView::setPlaceholder(const QString &text)
 void PictureView::setTrueSize(bool on)
 {
     trueSize_ = on;
+    resetZoom();
+}
+
+void PictureView::resetZoom()
+{
+    zoom_ = 0;
+    scroll_ = {};
     redrawMarks();
+    if (zoomChanged)
+        zoomChanged();
+}
+
+double PictureView::zoom() const
+{
+    if (zoom_ > 0)
+        return zoom_;
+    if (trueSize_ || picture_.isNull())
+        return 1;
+    return double(screen().width()) / picture_.width();
+}
+
+void PictureView::setZoom(double scale, QPoint anchor)
+{
+    if (picture_.isNull())
+        return;
+    const QRect before = screen();
+    // The picture point under the anchor, in picture pixels.
+    const QPointF under = QPointF(anchor - before.topLeft()) / zoom();
+    zoom_ = std::clamp(scale, kMinZoom, kMaxZoom);
+    // The panel's top-left that keeps `under` at the anchor, as a scroll
+    // position; centred axes ignore it.
+    scroll_ = (under * zoom_ - QPointF(anchor - area().topLeft())).toPoint();
+    layoutBars();
+    // The bars that came or went moved the area; once more against it.
+    scroll_ = (under * zoom_ - QPointF(anchor - area().topLeft())).toPoint();
+    redrawMarks();
+    if (zoomChanged)
+        zoomChanged();
+}
+
+void PictureView::zoomIn(QPoint anchor)
+{
+    const double now = zoom();
+    for (int k = -kSteps; k <= kSteps; ++k)
+        if (level(k) > now * 1.001)
+            return setZoom(level(k), anchor);
+}
+
+void PictureView::zoomOut(QPoint anchor)
+{
+    const double now = zoom();
+    for (int k = kSteps; k >= -kSteps; --k)
+        if (level(k) < now / 1.001)
+            return setZoom(level(k), anchor);
+}
+
+void PictureView::scrollBy(QPoint by)
+{
+    scroll_ += by;
+    redrawMarks();
+}
+
+QRect PictureView::area() const
+{
+    QRect r = rect();
+    if (bars_[0]->isVisibleTo(this))
+        r.setBottom(r.bottom() - bars_[0]->sizeHint().height());
+    if (bars_[1]->isVisibleTo(this))
+        r.setRight(r.right() - bars_[1]->sizeHint().width());
+    return r;
+}
+
+QSize PictureView::panelSize(QSize area) const
+{
+    if (zoom_ <= 0)
+        return screenRect(picture_.size(), area, trueSize_).size();
+    return QSize(std::max(1, int(std::lround(picture_.width() * zoom_))),
+                 std::max(1, int(std::lround(picture_.height() * zoom_))));
+}
+
+void PictureView::layoutBars()
+{
+    const int thick[2] = {bars_[0]->sizeHint().height(), bars_[1]->sizeHint().width()};
+    bool need[2] = {false, false};
+    if (!picture_.isNull()) {
+        // The panel's size does not depend on the bars except when fitted,
+        // and a fitted panel always fits.
+        const QSize panel = panelSize(size());
+        need[0] = panel.width() > width();
+        need[1] = panel.height() > height();
+        need[0] = need[0] || (need[1] && panel.width() > width() - thick[1]);
+        need[1] = need[1] || (need[0] && panel.height() > height() - thick[0]);
+    }
+    const QRect r(0, 0, width() - (need[1] ? thick[1] : 0), height() - (need[0] ? thick[0] : 0));
+    bars_[0]->setGeometry(0, r.height(), r.width(), thick[0]);
+    bars_[1]->setGeometry(r.width(), 0, thick[1], r.height());
+    const QSize panel = picture_.isNull() ? QSize() : panelSize(r.size());
+    const int room[2] = {std::max(0, panel.width() - r.width()), std::max(0, panel.height() - r.height())};
+    scroll_ = QPoint(std::clamp(scroll_.x(), 0, room[0]), std::clamp(scroll_.y(), 0, room[1]));
+    for (int i = 0; i < 2; ++i) {
+        const QSignalBlocker quiet(bars_[i]);
+        bars_[i]->setRange(0, room[i]);
+        bars_[i]->setPageStep(i == 0 ? r.width() : r.height());
+        bars_[i]->setSingleStep(std::max(16, (i == 0 ? r.width() : r.height()) / 10));
+        bars_[i]->setValue(i == 0 ? scroll_.x() : scroll_.y());
+        bars_[i]->setVisible(need[i]);
+    }
 }
 
 void PictureView::invert()
@@ -54,6 +193,8 @@ void PictureView::invert()
     picture_.invertPixels();
     if (!fitted_.isNull())
         fitted_.invertPixels();
+    for (QImage &copy : pyramid_)
+        copy.invertPixels();
     inverted_ = !inverted_;
     update();
 }
@@ -86,6 +227,8 @@ void PictureView::clearMarks()
 {
     if (!marks_ || !curves_)
         return;
+    if (marksChanging)
+        marksChanging();
     marks_->fill(0);
     *curves_ = emptyCurves();
     redrawMarks();
@@ -97,7 +240,17 @@ QSize PictureView::shownSize(QSize picture) const
     return trueSize_ || shown == picture ? QSize() : shown;
 }
 
-QRect PictureView::screen() const { return screenRect(picture_.size(), size(), trueSize_); }
+// Per axis: centred when the panel is smaller than the area, else scrolled.
+QRect PictureView::screen() const
+{
+    const QRect a = area();
+    if (picture_.isNull())
+        return a;
+    const QSize panel = panelSize(a.size());
+    const int left = panel.width() <= a.width() ? (a.width() - panel.width()) / 2 : -scroll_.x();
+    const int top = panel.height() <= a.height() ? (a.height() - panel.height()) / 2 : -scroll_.y();
+    return {a.left() + left, a.top() + top, panel.width(), panel.height()};
+}
 
 QPoint PictureView::pictureAt(QPoint widgetPoint) const
 {
@@ -107,6 +260,7 @@ QPoint PictureView::pictureAt(QPoint widgetPoint) const
 
 void PictureView::redrawMarks()
 {
+    layoutBars();
     layer_ = QImage();
     // No layer while the item has no marks: nothing to blend over each frame.
     bool any = marks_ && curves_ && curvePairs(*curves_) > 1;
@@ -114,7 +268,12 @@ void PictureView::redrawMarks()
         any = markUsed(*marks_, i);
     if (any && !picture_.isNull()) {
         int skipped = 0;
-        layer_ = marksLayer(*marks_, *curves_, penWidth_, picture_.size(), screen().size(), &skipped);
+        // Only the part of the panel that shows.
+        const QRect s = screen();
+        const QRect shown = s.intersected(area());
+        layerAt_ = shown.topLeft();
+        layer_ = marksLayer(*marks_, *curves_, penWidth_, picture_.size(), s.size(), &skipped,
+                            shown.translated(-s.topLeft()));
         if (skipped && logLine)
             logLine("Marks: " + QString::number(skipped) + " unsound entries skipped");
     }
@@ -126,15 +285,58 @@ const QImage &PictureView::shownPicture()
     const QSize size = screen().size();
     if (trueSize_ || size == picture_.size())
         return picture_;
-    if (fitted_.size() != size)
-        fitted_ = picture_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (fitted_.size() != size) {
+        // From the smallest halved copy still at least as large.
+        int k = 0;
+        while (picture_.width() >> (k + 1) >= size.width() && picture_.height() >> (k + 1) >= size.height())
+            ++k;
+        fitted_ = reduced(k).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     return fitted_;
+}
+
+const QImage &PictureView::reduced(int level)
+{
+    if (level <= 0)
+        return picture_;
+    while (int(pyramid_.size()) < level) {
+        const QImage &from = pyramid_.empty() ? picture_ : pyramid_.back();
+        if (from.width() < 2 || from.height() < 2)
+            return from;
+        pyramid_.push_back(from.scaled(from.width() / 2, from.height() / 2, Qt::IgnoreAspectRatio,
+                                       Qt::SmoothTransformation));
+    }
+    return pyramid_[size_t(level - 1)];
+}
+
+// A zoomed picture: only the part inside the area, scaled from the halved
+// copy nearest above the scale; enlarged pixels stay sharp squares.
+void PictureView::drawVisible(QPainter &p, QRect s)
+{
+    const QRect shown = s.intersected(area());
+    if (shown.isEmpty())
+        return;
+    const double scale = zoom();
+    int k = 0;
+    while (scale * (2 << k) <= 1.0 && (picture_.width() >> (k + 1)) > 0 && (picture_.height() >> (k + 1)) > 0)
+        ++k;
+    const QImage &from = reduced(k);
+    const double factor = double(from.width()) / picture_.width();
+    const QRectF source(QPointF(shown.topLeft() - s.topLeft()) * factor / scale,
+                        QSizeF(shown.size()) * factor / scale);
+    // Reduced pictures are smoothed; straight from a very large picture the
+    // scattered reads of smoothing cost more than a frame, so it is sampled.
+    const bool large = qint64(picture_.width()) * picture_.height() > kSmoothedPixels;
+    p.setRenderHint(QPainter::SmoothPixmapTransform, scale * (1 << k) < 1.0 && (k > 0 || !large));
+    p.drawImage(QRectF(shown), from, source);
 }
 
 void PictureView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     redrawMarks();
+    if (zoom_ <= 0 && !trueSize_ && zoomChanged)
+        zoomChanged();
 }
 
 QRect PictureView::rubberRect() const
@@ -160,14 +362,17 @@ void PictureView::paintEvent(QPaintEvent *)
     const QRegion around = QRegion(rect()) - QRegion(s);
     for (const QRect &part : around)
         p.fillRect(part, Qt::black);
-    p.drawImage(s.topLeft(), shownPicture());
+    if (zoom_ > 0 || (trueSize_ && !area().contains(s)))
+        drawVisible(p, s);
+    else
+        p.drawImage(s.topLeft(), shownPicture());
     if (foil_.on && foil_.level > 0) {
         QColor tint = foil_.colour;
         tint.setAlpha(foil_.level);
         p.fillRect(s, tint);
     }
     if (marksOn_ && marksShown_ && !layer_.isNull())
-        p.drawImage(s.topLeft(), layer_);
+        p.drawImage(layerAt_, layer_);
     if (dragging_) {
         p.setPen(QPen(Qt::white, 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
@@ -179,8 +384,72 @@ void PictureView::paintEvent(QPaintEvent *)
     }
 }
 
+void PictureView::wheelEvent(QWheelEvent *event)
+{
+    const int turn = event->angleDelta().y();
+    if (turn == 0 || picture_.isNull())
+        return;
+    const QPoint at = event->position().toPoint();
+    turn > 0 ? zoomIn(at) : zoomOut(at);
+    event->accept();
+}
+
+void PictureView::keyPressEvent(QKeyEvent *event)
+{
+    const QPoint centre = area().center();
+    const int stepX = std::max(16, area().width() / 10);
+    const int stepY = std::max(16, area().height() / 10);
+    switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        zoomIn(centre);
+        break;
+    case Qt::Key_Minus:
+        zoomOut(centre);
+        break;
+    case Qt::Key_Left:
+        scrollBy({-stepX, 0});
+        break;
+    case Qt::Key_Right:
+        scrollBy({stepX, 0});
+        break;
+    case Qt::Key_Up:
+        scrollBy({0, -stepY});
+        break;
+    case Qt::Key_Down:
+        scrollBy({0, stepY});
+        break;
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat()) {
+            spaceHeld_ = true;
+            setCursor(Qt::OpenHandCursor);
+        }
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void PictureView::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Space || event->isAutoRepeat())
+        return QWidget::keyReleaseEvent(event);
+    spaceHeld_ = false;
+    if (!panning_)
+        unsetCursor();
+}
+
 void PictureView::mousePressEvent(QMouseEvent *event)
 {
+    // The middle button, or the left one with Space held, pans.
+    if (event->button() == Qt::MiddleButton || (event->button() == Qt::LeftButton && spaceHeld_)) {
+        panning_ = true;
+        panFrom_ = event->position().toPoint();
+        setCursor(Qt::ClosedHandCursor);
+        return;
+    }
     if (event->button() != Qt::LeftButton || !marksOn_ || !marks_ || !curves_ || picture_.isNull())
         return;
     const QRect s = screen();
@@ -189,6 +458,11 @@ void PictureView::mousePressEvent(QMouseEvent *event)
     if (!s.contains(at))
         return;
     if (shape_ == MarkShape::Curve) {
+        const int pairs = curvePairs(*curves_);
+        if (pairs == 0 || pairs + 2 > kCurvePairs)
+            return;
+        if (marksChanging)
+            marksChanging();
         stroking_ = beginStroke(*curves_, penColour_, pictureAt(at));
         return;
     }
@@ -199,6 +473,11 @@ void PictureView::mousePressEvent(QMouseEvent *event)
 void PictureView::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
+    if (panning_) {
+        scrollBy(panFrom_ - at);
+        panFrom_ = at;
+        return;
+    }
     if (stroking_) {
         if (addCurvePoint(*curves_, pictureAt(at))) {
             redrawMarks();
@@ -215,6 +494,11 @@ void PictureView::mouseMoveEvent(QMouseEvent *event)
 
 void PictureView::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (panning_) {
+        panning_ = false;
+        spaceHeld_ ? setCursor(Qt::OpenHandCursor) : unsetCursor();
+        return;
+    }
     if (event->button() != Qt::LeftButton)
         return;
     if (stroking_) {
@@ -249,6 +533,8 @@ void PictureView::finishMark(QPoint end)
     mark.colour = penColour_;
     mark.width = penWidth_;
     mark.rect = QRect(toPicture(r.topLeft(), picture_.size(), s), toPicture(r.bottomRight(), picture_.size(), s));
+    if (marksChanging)
+        marksChanging();
     putMark(*marks_, index, mark);
     redrawMarks();
     if (marksChanged)

@@ -6,6 +6,12 @@
 // `MarkTable` and `CurveBlock` in picture coordinates; a drag towards the
 // upper left clears them. The full picture is decoded once per item; the
 // fitted copy is kept per panel size, so a resize only scales.
+//
+// Zoom and pan: the wheel and + / - zoom in steps of a half power of two
+// from 1/16 to 16 times, keeping the point under the cursor (or the centre)
+// still; the middle button, a left drag with Space held, the scroll bars
+// and the arrow keys pan. Fitted and true size are zoom levels too. Only the
+// visible part is painted, scaled from the nearest of the halved copies.
 #pragma once
 
 #include "picture/marks.h"
@@ -14,6 +20,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
+
+class QScrollBar;
 
 namespace imagora {
 
@@ -43,6 +52,25 @@ public:
 
     void setTrueSize(bool on);
     bool trueSize() const { return trueSize_; }
+
+    // The scale on screen now (1: true size).
+    double zoom() const;
+    // A fixed scale (clamped to 1/16 .. 16) with the picture point under
+    // `anchor` (a point of this widget) kept where it is.
+    void setZoom(double scale, QPoint anchor);
+    // One step in or out around `anchor`.
+    void zoomIn(QPoint anchor);
+    void zoomOut(QPoint anchor);
+    // Back to the mode of the true-size button: fitted or true size.
+    void resetZoom();
+    // Moves the view over the picture by `by` screen pixels.
+    void scrollBy(QPoint by);
+    // How far the picture is scrolled past the area's left and top edges.
+    QPoint scrollPosition() const { return scroll_; }
+    // The part of this widget the picture is shown in (without scroll bars).
+    QRect area() const;
+    QScrollBar *horizontalBar() const { return bars_[0]; }
+    QScrollBar *verticalBar() const { return bars_[1]; }
     // Inverts the shown picture in place; again inverts it back.
     void invert();
     bool inverted() const { return inverted_; }
@@ -75,6 +103,11 @@ public:
     std::function<void()> marksChanged;
     // Called with a line for the log.
     std::function<void(const QString &)> logLine;
+    // Called after the zoom changed.
+    std::function<void()> zoomChanged;
+    // Called before the user changes the marks or curves (to keep them for
+    // an undo).
+    std::function<void()> marksChanging;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -82,15 +115,33 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
     const QImage &shownPicture();
+    // The panel's size at the current zoom in an area of `area` size.
+    QSize panelSize(QSize area) const;
+    // Shows the scroll bars the panel needs and clamps the scroll position.
+    void layoutBars();
+    // The halved copy `level` (0: the picture itself), made when first asked.
+    const QImage &reduced(int level);
+    void drawVisible(QPainter &p, QRect s);
     QRect rubberRect() const;
     void finishMark(QPoint end);
 
     QImage picture_;
     QImage fitted_;               // picture_ scaled to the fitted panel size of fitted_.size()
     QImage layer_;
+    QPoint layerAt_;              // where layer_ is drawn in this widget
+    std::vector<QImage> pyramid_; // halved copies: 1/2, 1/4, ...
+    double zoom_ = 0;             // 0: fitted or true size, as the mode says
+    QPoint scroll_;
+    QScrollBar *bars_[2] = {};
+    bool spaceHeld_ = false;
+    bool panning_ = false;
+    QPoint panFrom_;
     QString placeholder_;
     MarkTable *marks_ = nullptr;
     CurveBlock *curves_ = nullptr;

@@ -78,6 +78,9 @@ PrintDialog::PrintDialog(QWidget *parent, Settings &settings, const Text &tx)
     print_ = new QPushButton(tx(65, "&Tisknout"), this);
     print_->setDefault(true);
     cancel_ = new QPushButton(tx(36, "&Storno"), this);
+    // Enter prints wherever the focus is; no other button takes it over.
+    for (QPushButton *b : {setup_, cancel_})
+        b->setAutoDefault(false);
     grid->addWidget(printer, 0, 0, 1, 3);
     grid->addWidget(options, 1, 0, 1, 3);
     grid->setColumnStretch(0, 1);

@@ -3,6 +3,8 @@
 #include "record/ini_file.h"
 #include "tavrolib/client.hpp"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cctype>
 
@@ -60,8 +62,11 @@ Settings readSettings(const IniFunctions &functions, const QString &file)
         if (!line.trimmed().isEmpty())
             s.exams << fromLibrary(line.trimmed().constData());
     s.examIndex = ini.readInt("EXAMS", "Index", 0);
-    s.loop = ini.readBool("PICTURE", "Dokola", true);
-    s.trueSize = ini.readBool("PICTURE", "TrueSize", true);
+    // A first start (no settings file yet) shows pictures fitted and videos
+    // frame by frame; a file without the keys keeps the stored defaults.
+    const bool fresh = !QFileInfo::exists(file);
+    s.loop = ini.readBool("PICTURE", "Dokola", !fresh);
+    s.trueSize = ini.readBool("PICTURE", "TrueSize", !fresh);
     s.maskOn = ini.readBool("PICTURE", "MaskOn", true);
     s.markWidth = std::clamp(ini.readInt("MASK", "Width", 1), 1, 3);
     s.markColour = uint32_t(ini.readInt("MASK", "Color", 0xFF0000));

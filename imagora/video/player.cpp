@@ -64,6 +64,8 @@ void VideoPlayer::close()
     controls_.invert->setEnabled(true);
     controls_.copy->setEnabled(true);
     controls_.counter->setStyleSheet({});
+    if (showItemCounter)
+        showItemCounter();
 }
 
 void VideoPlayer::setLooping(bool on)
@@ -75,15 +77,15 @@ void VideoPlayer::setLooping(bool on)
     controls_.bar->setVisible(!on);
     if (on) {
         controls_.counter->setStyleSheet({});
-        if (showItemCounter)
-            showItemCounter();
         timer_.start();
-        return;
+    } else {
+        timer_.stop();
+        // The frame on screen stays as the still; the scroll bar points at it.
+        const QSignalBlocker quiet(controls_.bar);
+        controls_.bar->setValue(position_);
     }
-    timer_.stop();
-    // The frame on screen stays as the still; the scroll bar points at it.
-    const QSignalBlocker quiet(controls_.bar);
-    controls_.bar->setValue(position_);
+    if (showItemCounter)
+        showItemCounter();
 }
 
 void VideoPlayer::tick()
@@ -100,7 +102,8 @@ void VideoPlayer::scrolled(int frame)
         return;
     show(frame);
     controls_.counter->setStyleSheet("border: 1px dotted gray;");
-    controls_.counter->setText(QString::number(frame));
+    if (showItemCounter)
+        showItemCounter();
 }
 
 bool VideoPlayer::show(int frame)

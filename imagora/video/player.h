@@ -54,7 +54,8 @@ public:
     QSize size() const { return video_ ? video_->size() : QSize(); }
     int interval() const { return timer_.interval(); }
 
-    // Puts the item counter back when looping starts.
+    // Shows the item counter again: when looping starts and, with the
+    // frame counter beside it, on every step frame by frame.
     std::function<void()> showItemCounter;
 
 private:

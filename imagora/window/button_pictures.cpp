@@ -69,6 +69,9 @@ QToolButton *toolButton(QWidget *parent, const char *name, const QString &text, 
     b->setText(text);
     b->setToolTip(hint);
     b->setMinimumSize(minimum);
+    // The keyboard stays with the picture: arrow keys never walk the
+    // buttons, and Space never presses one.
+    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 

@@ -10,7 +10,8 @@ namespace imagora {
 
 namespace {
 
-QString hex(int value, int digits) { return QString("%1").arg(value, digits, 16, QChar('0')).toUpper(); }
+// The level (0..255) as the share of the picture the foil covers.
+QString percent(int level) { return QString::number((level * 100 + 127) / 255) + " %"; }
 
 }  // namespace
 
@@ -26,7 +27,7 @@ FoilDialog::FoilDialog(QWidget *parent, const QString &caption, const QString &l
         sliders_[i]->setRange(0, 255);
         sliders_[i]->setMinimumWidth(200);
         values_[i] = new QLabel(this);
-        values_[i]->setMinimumWidth(24);
+        values_[i]->setMinimumWidth(40);
         grid->addWidget(new QLabel(names[i], this), i, 0);
         grid->addWidget(sliders_[i], i, 1);
         grid->addWidget(values_[i], i, 2);
@@ -35,6 +36,8 @@ FoilDialog::FoilDialog(QWidget *parent, const QString &caption, const QString &l
     lock_ = new QCheckBox("R+G+B", this);
     colour_ = new QLabel(this);
     colour_->setObjectName("LabelColor");
+    colour_->setFixedSize(40, 20);
+    colour_->setFrameShape(QFrame::Box);
     grid->addWidget(lock_, 4, 1);
     grid->addWidget(colour_, 4, 2);
     connect(lock_, &QCheckBox::toggled, this, &FoilDialog::onLock);
@@ -67,8 +70,12 @@ bool FoilDialog::locked() const { return lock_->isChecked(); }
 
 QString FoilDialog::colourText() const
 {
-    const Foil f = foil();
-    return hex(int(markValue(f.colour)), 8);
+    return foil().colour.name().toUpper();
+}
+
+QString FoilDialog::valueText(int index) const
+{
+    return values_[index]->text();
 }
 
 void FoilDialog::onSlider(int index, int value)
@@ -102,9 +109,12 @@ void FoilDialog::onLock(bool on)
 
 void FoilDialog::refresh()
 {
-    for (int i = 0; i < 4; ++i)
-        values_[i]->setText(hex(sliders_[i]->value(), 2));
-    colour_->setText(colourText());
+    values_[0]->setText(percent(sliders_[0]->value()));
+    for (int i = 1; i < 4; ++i)
+        values_[i]->setText(QString::number(sliders_[i]->value()));
+    // The colour as a swatch; its name in the tool tip.
+    colour_->setStyleSheet("background-color: " + foil().colour.name() + ";");
+    colour_->setToolTip(colourText());
 }
 
 void FoilDialog::closeEvent(QCloseEvent *event)

@@ -1,7 +1,7 @@
-// The foil window: a small tool window with the foil's level (opacity) and
-// its red, green and blue sliders, each value shown in hexadecimal with the
-// whole colour as eight digits. With the lock on the three colour sliders
-// move together; switching it on sets them to their average.
+// The foil window: a small tool window with the foil's level (opacity, shown
+// as a percentage) and its red, green and blue sliders (0..255), with the
+// whole colour as a swatch. With the lock on the three colour sliders move
+// together; switching it on sets them to their average.
 #pragma once
 
 #include "picture/view.h"
@@ -26,7 +26,10 @@ public:
     bool locked() const;
     QSlider *slider(int index) const { return sliders_[index]; }  // level, red, green, blue
     QCheckBox *lock() const { return lock_; }
+    // The colour as "#RRGGBB", the tool tip of the swatch.
     QString colourText() const;
+    // The text beside slider `index`: the level as "25 %", a colour as 0..255.
+    QString valueText(int index) const;
 
     // Called on every change of a slider or the lock.
     std::function<void(const Foil &)> changed;

@@ -158,8 +158,13 @@ void PictureTools::copyToClipboard()
         QApplication::clipboard()->setImage(view_->picture());
 }
 
+// F8 shows the foil window, and hides it again when shown.
 void PictureTools::showFoil()
 {
+    if (foil_->isVisible()) {
+        foil_->close();
+        return;
+    }
     if (settings_.alphaPlace != QPoint(-1, -1))
         foil_->move(settings_.alphaPlace);
     foil_->show();

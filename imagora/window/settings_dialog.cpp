@@ -125,12 +125,11 @@ SettingsDialog::SettingsDialog(QWidget *parent, Settings &settings, const Text &
         if (finished)
             finished(true, true);
     });
-    connect(cancel_, &QPushButton::clicked, this, [this] {
-        restore();
-        hide();
-        if (finished)
-            finished(false, true);
-    });
+    connect(cancel_, &QPushButton::clicked, this, &SettingsDialog::reject);
+    // Enter is OK wherever the focus is; no other button takes it over.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
+    ok_->setDefault(true);
     for (QLineEdit *field : {exePath_, dataPath_})
         field->installEventFilter(this);
 }
@@ -175,6 +174,16 @@ void SettingsDialog::restore()
     dataPath_->setText(opened_[2]);
     settings_.dataPath = opened_[2];
     settings_.setPlace = pos();
+}
+
+// Cancel, Escape: the text fields as they were, and the path back to the
+// main window that Cancel takes.
+void SettingsDialog::reject()
+{
+    restore();
+    hide();
+    if (finished)
+        finished(false, true);
 }
 
 void SettingsDialog::chooseColour()

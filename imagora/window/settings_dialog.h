@@ -31,6 +31,8 @@ public:
     void store();
     // The text fields as they were at opening.
     void restore();
+    // Cancel (also Escape): puts the text fields back, hides, reloads.
+    void reject() override;
 
     // Dialogs, replaced by tests: a file for the program path, a folder for
     // the data path, a colour (nothing: cancelled).

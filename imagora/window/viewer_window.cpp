@@ -11,6 +11,7 @@
 #include "video/player.h"
 #include "window/about.h"
 #include "window/button_pictures.h"
+#include "window/screen_place.h"
 #include "window/settings_dialog.h"
 
 #include <QApplication>
@@ -31,7 +32,9 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -75,6 +78,7 @@ ViewerWindow::ViewerWindow(const Api &api, Startup startup)
     askRecordFile = [this] { return QFileDialog::getSaveFileName(this, {}, {}, "*.*"); };
     // Nothing shown may point at an item's marks once it is gone.
     record_.itemsGoing = [this] {
+        history_.clear();
         player_->close();
         still_->setPicture({}, nullptr, nullptr);
         documentShown_ = -1;
@@ -96,7 +100,13 @@ void ViewerWindow::buildWindow()
     still_ = new PictureView(this);
     still_->setObjectName("ImageStill");
     still_->setMinimumSize(320, 240);
+    // The picture holds the keyboard; the tool bar's buttons take none.
+    still_->setFocusPolicy(Qt::StrongFocus);
     still_->marksChanged = [this] { record_.setChanged(true); };
+    still_->marksChanging = [this] {
+        if (Item *item = record_.currentItem())
+            history_.keep(item->name, item->marks, item->curves);
+    };
     still_->logLine = [this](const QString &line) { log(line); };
     auto *tools = new QWidget(this);
     tools->setObjectName("PanelBtns");
@@ -201,10 +211,22 @@ void ViewerWindow::buildWindow()
     controlRow->addStretch();
     layout->addWidget(controls);
 
+    auto *statusRow = new QHBoxLayout;
     status_ = new QLabel(this);
     status_->setObjectName("StatusBar");
     status_->setFrameShape(QFrame::StyledPanel);
-    layout->addWidget(status_);
+    zoom_ = new QLabel(this);
+    zoom_->setObjectName("LabelZoom");
+    zoom_->setFrameShape(QFrame::StyledPanel);
+    zoom_->setMinimumWidth(70);
+    zoom_->setAlignment(Qt::AlignCenter);
+    still_->zoomChanged = [this] {
+        zoom_->setText(still_->picture().isNull() ? QString()
+                                                  : QString::number(std::lround(still_->zoom() * 100)) + " %");
+    };
+    statusRow->addWidget(status_, 1);
+    statusRow->addWidget(zoom_);
+    layout->addLayout(statusRow);
 
     connect(save_, &QToolButton::clicked, this, [this] {
         if (startup_.connected)
@@ -233,6 +255,15 @@ void ViewerWindow::buildWindow()
     key(Qt::Key_F12, settingsButton_);
     key(QKeySequence(Qt::ALT | Qt::Key_Left), prev_);
     key(QKeySequence(Qt::ALT | Qt::Key_Right), next_);
+    auto command = [this](QKeySequence sequence, auto slot) {
+        connect(new QShortcut(sequence, this), &QShortcut::activated, this, slot);
+    };
+    command(Qt::Key_PageUp, [this] { previous(); });
+    command(Qt::Key_PageDown, [this] { next(); });
+    command(Qt::Key_Home, [this] { selectItem(0); });
+    command(Qt::Key_End, [this] { selectItem(int(record_.items().size()) - 1); });
+    command(QKeySequence::Undo, [this] { undoMarks(); });
+    command(QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { redoMarks(); });
     buildMenu();
     // The window icon of the kind, from the program's picture folder.
     const std::string &kind = startup_.program.kind;
@@ -254,17 +285,21 @@ void ViewerWindow::buildWindow()
     updateButtons();
 }
 
+// The drop-down menus of Load (F3) and Save (F2), each with its own items.
 void ViewerWindow::buildMenu()
 {
-    auto *menu = new QMenu(this);
-    menu->setObjectName("PopupMenu2");
+    auto *loads = new QMenu(this);
+    loads->setObjectName("PopupMenuLoad");
+    auto *menu = loads;
     loadDatabase_ = menu->addAction(tx(70, "Načíst záznam z databáze..."), this, &ViewerWindow::askDatabase);
     menu->addAction(tx(71, "Načíst záznam ze souboru..."), this, [this] {
         const QString file = QFileDialog::getOpenFileName(this, {}, {}, "*.*");
         if (!file.isEmpty())
             loadFromFile(file);
     });
-    menu->addSeparator();
+    auto *saves = new QMenu(this);
+    saves->setObjectName("PopupMenuSave");
+    menu = saves;
     saveDatabase_ = menu->addAction(tx(72, "Uložit záznam do databáze"), this, &ViewerWindow::saveToDatabase);
     saveFile_ = menu->addAction(tx(73, "Uložit záznam do souboru..."), this, [this] {
         const QString file = askRecordFile();
@@ -280,10 +315,10 @@ void ViewerWindow::buildMenu()
             saveCurrentItem(file);
     });
     loadDatabase_->setEnabled(startup_.connected);
-    for (QToolButton *b : {save_, load_}) {
-        b->setMenu(menu);
+    save_->setMenu(saves);
+    load_->setMenu(loads);
+    for (QToolButton *b : {save_, load_})
         b->setPopupMode(QToolButton::MenuButtonPopup);
-    }
 }
 
 // The examination list: Enter adds the typed name (the combo box does),
@@ -408,6 +443,7 @@ void ViewerWindow::start()
     }
     reportAsLoaded_ = reportRtf();
     applyPlacement();
+    still_->setFocus();
 }
 
 // The acquisition program of the settings: any executable file, started
@@ -454,7 +490,9 @@ void ViewerWindow::applyPlacement()
             log("CtrlWindowState is not a window placement; not applied");
         return;
     }
-    setGeometry(placement->normal);
+    // Stored on other screens (or by a run without a window manager): back
+    // onto a screen, title bar visible.
+    setGeometry(keptOnScreen(placement->normal, titleBarHeight()));
     if (placement->maximised)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -489,6 +527,11 @@ QString ViewerWindow::statusText() const
 QString ViewerWindow::counterText() const
 {
     return counter_->text();
+}
+
+QString ViewerWindow::zoomText() const
+{
+    return zoom_->text();
 }
 
 QString ViewerWindow::examination() const
@@ -572,7 +615,14 @@ void ViewerWindow::showCurrent()
             item.type == '1'
                 ? decodePicture(path, {.shownSize = [this](QSize size) { return still_->shownSize(size); },
                                        .shown = &shown,
-                                       .log = [this](const QString &line) { log(line); }})
+                                       .log = [this](const QString &line) { log(line); },
+                                       // A large JPEG is painted from its reduced copy
+                                       // first; its marks come with the full picture.
+                                       .preview =
+                                           [this](const QImage &copy) {
+                                               still_->setPicture(copy, nullptr, nullptr);
+                                               still_->repaint();
+                                           }})
                 : QImage();
         if (item.type == '1' && picture.isNull()) {
             log("cannot decode " + item.name);
@@ -593,14 +643,20 @@ void ViewerWindow::showCurrent()
                      QLocale().toString(written.time(), QLocale::LongFormat) + "     " + item.name + "   " +
                      dimensions + "    " + QString::number(info.size()) + " bytes");
     showItemCounter();
+    still_->zoomChanged();
     const QSignalBlocker quiet(list_);
     list_->setCurrentRow(record_.current());
     log("Sender = nil - Select record[" + QString::number(record_.current()) + "]: " + item.name);
 }
 
+// The item ("3/3") and, while a video goes frame by frame, the frame on
+// screen ("16/120", counted from 1).
 void ViewerWindow::showItemCounter()
 {
-    counter_->setText(QString::number(record_.current() + 1) + "/" + QString::number(record_.items().size()));
+    QString text = QString::number(record_.current() + 1) + "/" + QString::number(record_.items().size());
+    if (player_->isOpen() && !player_->looping())
+        text += "   " + QString::number(player_->position() + 1) + "/" + QString::number(player_->length());
+    counter_->setText(text);
 }
 
 // A video item: its first frame with the item's marks, playing or frame by
@@ -718,6 +774,24 @@ void ViewerWindow::selectItem(int index)
     showCurrent();
 }
 
+void ViewerWindow::undoMarks()
+{
+    Item *item = record_.currentItem();
+    if (!item || !history_.undo(item->name, item->marks, item->curves))
+        return;
+    still_->redrawMarks();
+    record_.setChanged(true);
+}
+
+void ViewerWindow::redoMarks()
+{
+    Item *item = record_.currentItem();
+    if (!item || !history_.redo(item->name, item->marks, item->curves))
+        return;
+    still_->redrawMarks();
+    record_.setChanged(true);
+}
+
 void ViewerWindow::next()
 {
     if (!record_.items().empty())
@@ -783,6 +857,22 @@ void ViewerWindow::askDatabase()
     api_.C01_SendAppWM(api_.C01_GetOpeningAppHWnd(), uint8_t(api_.C05_GetMsgs_DbShow(0)));
 }
 
+int ViewerWindow::titleBarHeight() const
+{
+    return style()->pixelMetric(QStyle::PM_TitleBarHeight);
+}
+
+QWidget *ViewerWindow::reportWindow() const
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == "EditForm")
+            return w;
+    return nullptr;
+}
+
+// F11 shows the report window, in front with the keyboard, or hides it. A
+// report window that would cover the tool bar (never placed: the top-left
+// corner) opens beside the main window, or centred over the picture.
 void ViewerWindow::toggleReport()
 {
     if (api_.GetEditorOrder(report_) >= 0) {
@@ -790,7 +880,21 @@ void ViewerWindow::toggleReport()
         return;
     }
     api_.RtfChanged(report_, !reportModified_);
-    api_.ShowEditor(report_, -1, -1, -1, -1, toLibrary("Imagora - " + reportButton_->toolTip()).constData());
+    QPoint place(-1, -1);
+    QWidget *editor = reportWindow();
+    const QWidget *tools = reportButton_->parentWidget();
+    const QRect toolBar(tools->mapToGlobal(QPoint(0, 0)), tools->size());
+    if (editor && editor->frameGeometry().intersects(toolBar)) {
+        const QScreen *screen = this->screen();
+        const QRect picture(screen_->mapToGlobal(QPoint(0, 0)), screen_->size());
+        place = besideOrOver(editor->size(), frameGeometry(), picture,
+                             screen ? screen->availableGeometry() : geometry(), titleBarHeight());
+    }
+    api_.ShowEditor(report_, place.x(), place.y(), -1, -1,
+                    toLibrary("Imagora - " + reportButton_->toolTip()).constData());
+    if (editor)
+        editor->activateWindow();
+    api_.FocusEditor(report_);
 }
 
 bool ViewerWindow::event(QEvent *event)

@@ -10,6 +10,7 @@
 #include "record/folder_watch.h"
 #include "record/open_record.h"
 #include "record/settings.h"
+#include "window/mark_history.h"
 #include "window/program.h"
 
 #include <QMessageBox>
@@ -70,6 +71,9 @@ public:
     void selectItem(int index);
     void next();
     void previous();
+    // Ctrl+Z and Ctrl+Y: the current item's last mark or curve change.
+    void undoMarks();
+    void redoMarks();
 
     // What the window shows.
     QStringList itemNames() const;
@@ -81,6 +85,7 @@ public:
     QString birthNumberText() const;
     QString statusText() const;
     QString counterText() const;
+    QString zoomText() const;
     EditorHandle reportEditor() const { return report_; }
     PictureView *pictureView() const { return still_; }
     PictureTools *pictureTools() const { return tools_; }
@@ -145,6 +150,9 @@ private:
     void updateButtons();
     void setCaption(const QString &extra);
     void applyPlacement();
+    int titleBarHeight() const;
+    // The report editor's top-level window (the library's), if open.
+    QWidget *reportWindow() const;
     void startAcquisition();
     void clearWorkItems();
     void finish();
@@ -196,6 +204,8 @@ private:
     QScrollBar *videoBar_ = nullptr;
     VideoPlayer *player_ = nullptr;
     QLabel *status_ = nullptr;
+    QLabel *zoom_ = nullptr;
+    MarkHistory history_;
     QLabel *logo_ = nullptr;
 };
 

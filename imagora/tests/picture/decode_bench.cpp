@@ -1,9 +1,10 @@
 // Opening and showing a 12-megapixel JPEG side by side with what it cannot
 // be faster than (goal in brackets), run by hand in a Release build:
+//   first paint: the shown copy from a reduced decode painted while the full
+//         picture still decodes, as the viewer does it, against `djpeg` of
+//         the same file to /dev/null (at most 1.0x)
 //   open: the file decoded, handed to the picture area and painted once
-//         complete, as the viewer does it (the shown copy from a reduced
-//         decode beside the full one), against `djpeg` of the same file to
-//         /dev/null (at most 1.3x)
+//         complete (at most 1.3x)
 //   resize: the picture area painted at a new size from the kept picture
 //         (no decode), for comparison with the open
 //   build/imagora/tests/imagora_picture_bench
@@ -82,7 +83,7 @@ int main(int argc, char **argv)
     view.show();
     QImage target(view.size(), QImage::Format_RGB32);
 
-    std::vector<double> opens, decodes, tools, resizes;
+    std::vector<double> firsts, opens, decodes, tools, resizes;
     for (int round = 0; round < kRounds; ++round) {
         const double tool = djpeg(path);
         if (tool < 0) {
@@ -97,6 +98,11 @@ int main(int argc, char **argv)
         imagora::DecodeExtras extras;
         extras.shownSize = [&view](QSize size) { return view.shownSize(size); };
         extras.shown = &shown;
+        extras.preview = [&](const QImage &copy) {
+            view.setPicture(copy, nullptr, nullptr);
+            view.render(&target);
+            firsts.push_back(seconds(start));
+        };
         QImage picture = imagora::decodePicture(path, extras);
         decodes.push_back(seconds(start));
         view.setPicture(std::move(picture), nullptr, nullptr, std::move(shown));
@@ -109,6 +115,9 @@ int main(int argc, char **argv)
         resizes.push_back(seconds(start));
     }
     const double open = median(opens), tool = median(tools);
+    if (firsts.size() == opens.size())
+        std::printf("first paint of 12 MP JPEG: %.1f ms   djpeg: %.1f ms   ratio %.2f (goal <= 1.0)\n",
+                    median(firsts) * 1e3, tool * 1e3, median(firsts) / tool);
     std::printf("open and show 12 MP JPEG: %.1f ms   djpeg: %.1f ms   ratio %.2f (goal <= 1.3)\n", open * 1e3,
                 tool * 1e3, open / tool);
     std::printf("  of which decoding: %.1f ms\n", median(decodes) * 1e3);

@@ -140,7 +140,7 @@ TEST_F(View, ToolsSetTheViewAndCopyTheInvertedPicture)
     EXPECT_EQ(settings.markColour, 0x00FFFFu);
 }
 
-TEST(Foil, LockAndHexadecimalValues)
+TEST(Foil, LockPercentAndSwatch)
 {
     FoilDialog form(nullptr, "Foil", "Level");
     Foil seen;
@@ -150,11 +150,18 @@ TEST(Foil, LockAndHexadecimalValues)
     EXPECT_EQ(seen.colour, QColor(30, 30, 30));
     form.slider(2)->setValue(0xAB);
     EXPECT_EQ(seen.colour, QColor(0xAB, 0xAB, 0xAB));
-    EXPECT_EQ(form.colourText(), "00ABABAB");
+    EXPECT_EQ(form.colourText(), "#ABABAB");
     form.lock()->setChecked(false);
     form.slider(1)->setValue(0x12);
-    EXPECT_EQ(form.colourText(), "00ABAB12");
+    EXPECT_EQ(form.colourText(), "#12ABAB");
+    EXPECT_EQ(form.valueText(1), "18");
     EXPECT_EQ(seen.level, 0x40);
+    // The level reads as the share it covers, from 0 % to 100 %.
+    EXPECT_EQ(form.valueText(0), "25 %");
+    for (auto [level, text] : {std::pair{0, "0 %"}, {255, "100 %"}, {128, "50 %"}}) {
+        form.slider(0)->setValue(level);
+        EXPECT_EQ(form.valueText(0), text);
+    }
     form.show();
     QDir().mkpath(IMAGORA_SCREENSHOTS);
     form.grab().save(IMAGORA_SCREENSHOTS "/foil-window.png");

@@ -113,6 +113,21 @@ TEST(Settings, EveryKeyIsWrittenByItsName)
     EXPECT_EQ(found, expected) << bytes.toStdString();
 }
 
+// A first start shows pictures fitted and videos frame by frame; a file
+// that exists without the keys gets the stored defaults, true size and loop.
+TEST(Settings, AFirstStartIsFittedAndNotLooping)
+{
+    tavro::test::TempRoot root;
+    const QString file = QString::fromStdString(root.path()) + "/imagora@u.ini";
+    Settings s = readSettings(test::linkedIni, file);
+    EXPECT_FALSE(s.trueSize);
+    EXPECT_FALSE(s.loop);
+    writeText(file, "[MASK]\r\nWidth=2\r\n");
+    s = readSettings(test::linkedIni, file);
+    EXPECT_TRUE(s.trueSize);
+    EXPECT_TRUE(s.loop);
+}
+
 // Files of earlier versions: truth values as "true" and "false", and the
 // lock of the foil colours under its percent-encoded name until the key is
 // written by its own name.

@@ -11,6 +11,7 @@
 #include "record_blocks.h"
 #include "video/player.h"
 #include "video_files.h"
+#include "window/foil_dialog.h"
 #include "window/settings_dialog.h"
 #include "window/viewer_window.h"
 #include "window_main.h"
@@ -26,6 +27,10 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QWheelEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
@@ -708,7 +713,8 @@ TEST_F(Viewer, AVideoLoopsOrGoesFrameByFrame)
         // still is what invert, copy and marks work on.
         EXPECT_EQ(c.bar->maximum(), 19);
         c.bar->setValue(19);
-        EXPECT_EQ(form.counterText(), "19");
+        // The item and the frame, counted from 1.
+        EXPECT_EQ(form.counterText(), "2/2   20/20");
         const QImage last = form.pictureView()->picture();
         EXPECT_LE(test::largestDifference(last, test::ffmpegFrame(clip, 19, {160, 120})), 3);
         c.invert->click();
@@ -812,6 +818,273 @@ TEST_F(Viewer, VideosThatCannotBeShownStayInTheRecord)
     form.selectItem(0);
     EXPECT_EQ(form.lastMessage(), "The video file cannot be opened.");
     EXPECT_EQ(form.itemNames(), QStringList{"gone.avi"});
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
+}  // namespace
+}  // namespace imagora
+
+namespace imagora {
+namespace {
+
+// Escape in the settings window is Cancel, and Enter is OK wherever the
+// focus is (not the browse button beside the path): with a video shown, the
+// window comes back to a consistent state either way.
+TEST_F(Viewer, SettingsKeysAreOkAndCancel)
+{
+    const QString clip = data + "/clip.avi";
+    ASSERT_TRUE(test::makeVideo(clip, {"-c:v", "mjpeg", "-q:v", "3"}));
+    picture(data + "/a.jpg", {40, 30}, Qt::white);
+    Startup s = startup(false, data);
+    s.settings.loop = false;
+    s.settingsFile = files + "/keys.ini";
+    ViewerWindow form(api, std::move(s));
+    form.start();
+    form.show();
+    VideoControls c(form);
+    SettingsDialog *set = form.settingsDialog();
+    int browsed = 0;
+    set->askFolder = [&](const QString &) { ++browsed; return QString(); };
+    set->askProgram = [&](const QString &) { ++browsed; return QString(); };
+    auto videoShown = [&] {
+        ASSERT_FALSE(set->isVisible());
+        const bool video = form.items()[size_t(form.currentIndex())].type == '2';
+        EXPECT_EQ(form.player()->isOpen(), video);
+        EXPECT_EQ(c.repeat->isEnabled(), video);
+        EXPECT_EQ(c.bar->isVisible(), video);
+    };
+    for (QWidget *focus : {static_cast<QWidget *>(set->dataPath()), static_cast<QWidget *>(set->programPath()),
+                           static_cast<QWidget *>(set->cancelButton())}) {
+        form.selectItem(1);
+        form.toggleSettings();
+        ASSERT_FALSE(form.player()->isOpen());
+        set->width()->setValue(3);
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        videoShown();
+        EXPECT_FALSE(QFileInfo::exists(files + "/keys.ini"));  // Cancel writes nothing
+
+        form.selectItem(1);
+        form.toggleSettings();
+        set->dataPath()->setFocus();
+        QTest::keyClick(set->dataPath(), Qt::Key_Return);
+        videoShown();
+        EXPECT_EQ(browsed, 0);
+        EXPECT_EQ(readSettings(api, files + "/keys.ini").markWidth, 3);  // OK stores
+        QFile::remove(files + "/keys.ini");
+    }
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
+// The keyboard stays with the picture: arrow keys and Space after a click
+// on a tool bar button do not walk the buttons or press one; F8 shows and
+// hides the foil window; F2 and F3 each drop down their own menu.
+TEST_F(Viewer, ThePictureKeepsTheKeyboard)
+{
+    picture(data + "/a.jpg", {40, 30}, Qt::white);
+    picture(data + "/b.jpg", {40, 30}, Qt::black);
+    ViewerWindow form(api, startup(false, data));
+    form.start();
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(QApplication::focusWidget(), form.pictureView());
+    auto *trueSize = form.pictureTools()->trueSizeButton();
+    const bool fitted = trueSize->isChecked();
+    QTest::mouseClick(trueSize, Qt::LeftButton);
+    QTest::mouseClick(trueSize, Qt::LeftButton);
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Space}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(QApplication::focusWidget(), form.pictureView()) << key;
+    }
+    EXPECT_EQ(trueSize->isChecked(), fitted);
+    EXPECT_TRUE(form.settingsDialog()->isHidden());
+
+    FoilDialog *foil = form.pictureTools()->foilDialog();
+    QTest::keyClick(&form, Qt::Key_F8);
+    EXPECT_TRUE(foil->isVisible());
+    QTest::keyClick(&form, Qt::Key_F8);
+    EXPECT_FALSE(foil->isVisible());
+
+    auto captions = [](const QToolButton *b) {
+        QStringList texts;
+        for (const QAction *a : b->menu()->actions())
+            texts << a->text();
+        return texts;
+    };
+    EXPECT_EQ(captions(form.findChild<QToolButton *>("SpeedButtonLoad")),
+              (QStringList{"Načíst záznam z databáze...", "Načíst záznam ze souboru..."}));
+    EXPECT_EQ(captions(form.findChild<QToolButton *>("SpeedButtonSave")),
+              (QStringList{"Uložit záznam do databáze", "Uložit záznam do souboru...",
+                           "Uložit aktuální obrázek/video..."}));
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
+// A place stored by a run on other screens is brought onto this one with
+// the title bar visible; the report window opens beside the main window or
+// over the picture, never over the tool bar, and takes the keyboard.
+TEST_F(Viewer, WindowsOpenOnTheScreenWithTheKeyboard)
+{
+    picture(data + "/a.jpg", {40, 30}, Qt::white);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    Startup s = startup(false, data);
+    s.settings.windowState = encodePlacement({QRect(area.left() - 300, area.top() - 40, 700, 500), false});
+    ViewerWindow form(api, std::move(s));
+    form.start();
+    form.show();
+    const QRect placed = form.geometry();
+    EXPECT_TRUE(area.contains(placed)) << placed.x() << "," << placed.y();
+    EXPECT_GT(placed.top(), area.top());
+
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_F11);
+    QWidget *report = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == "EditForm" && w->isVisible())
+            report = w;
+    ASSERT_NE(report, nullptr);
+    const QWidget *tools = form.findChild<QWidget *>("PanelBtns");
+    EXPECT_FALSE(report->frameGeometry().intersects(QRect(tools->mapToGlobal(QPoint(0, 0)), tools->size())));
+    EXPECT_TRUE(area.contains(report->geometry()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(report));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->window(), report);
+    QTest::keyClicks(QApplication::focusWidget(), "Nalez");
+    EXPECT_TRUE(reportText(form).contains("Nalez")) << reportText(form).toStdString();
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
+}  // namespace
+}  // namespace imagora
+
+namespace imagora {
+namespace {
+
+// Items by PageUp, PageDown, Home and End; the zoom in the status bar;
+// Ctrl+Z and Ctrl+Y undo and redo marks per item; the wheel over a long
+// item list scrolls it.
+TEST_F(Viewer, KeysGoThroughItemsZoomAndUndo)
+{
+    for (int i = 0; i < 30; ++i)
+        picture(data + QString("/p%1.jpg").arg(i, 2, 10, QChar('0')), {400, 300}, Qt::white);
+    Startup s = startup(false, data);
+    s.settings.trueSize = false;
+    ViewerWindow form(api, std::move(s));
+    form.start();
+    form.resize(1000, 700);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_EQ(form.items().size(), 30u);
+    QWidget *view = form.pictureView();
+    const struct {
+        Qt::Key key;
+        int index;
+    } steps[] = {{Qt::Key_PageDown, 1}, {Qt::Key_PageDown, 2}, {Qt::Key_End, 29},
+                 {Qt::Key_PageUp, 28},  {Qt::Key_Home, 0},     {Qt::Key_PageUp, 29}};
+    for (const auto &step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        EXPECT_EQ(form.currentIndex(), step.index) << step.key;
+    }
+    form.selectItem(0);
+
+    // The zoom shown follows the picture.
+    const QString fitted = form.zoomText();
+    EXPECT_TRUE(fitted.endsWith(" %")) << fitted.toStdString();
+    form.pictureView()->setZoom(2, {0, 0});
+    EXPECT_EQ(form.zoomText(), "200 %");
+    QTest::keyClick(view, Qt::Key_Minus);
+    EXPECT_EQ(form.zoomText(), "141 %");
+    form.pictureView()->resetZoom();
+    EXPECT_EQ(form.zoomText(), fitted);
+
+    // Two marks on item 0, one on item 1; undo and redo act on each item.
+    auto dragOn = [&](QPoint from, QPoint to) {
+        const QPoint o = form.pictureView()->screen().topLeft();
+        QTest::mousePress(view, Qt::LeftButton, {}, o + from);
+        QTest::mouseMove(view, o + to);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, o + to);
+    };
+    auto used = [&](int item) {
+        int n = 0;
+        for (int i = 0; i < kMarkEntries; ++i)
+            n += markUsed(form.items()[size_t(item)].marks, i);
+        return n;
+    };
+    dragOn({10, 10}, {60, 60});
+    dragOn({80, 80}, {120, 120});
+    form.selectItem(1);
+    dragOn({10, 10}, {60, 60});
+    form.selectItem(0);
+    ASSERT_EQ(used(0), 2);
+    auto press = [&](QKeySequence keys) { QTest::keySequence(QApplication::focusWidget(), keys); };
+    press(QKeySequence::Undo);
+    EXPECT_EQ(used(0), 1);
+    press(QKeySequence::Undo);
+    EXPECT_EQ(used(0), 0);
+    press(QKeySequence::Undo);  // nothing more
+    EXPECT_EQ(used(1), 1);
+    press(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_EQ(used(0), 1);
+    // A new mark drops what could be redone.
+    dragOn({150, 150}, {200, 200});
+    press(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_EQ(used(0), 2);
+    form.selectItem(1);
+    press(QKeySequence::Undo);
+    EXPECT_EQ(used(1), 0);
+    EXPECT_EQ(used(0), 2);
+
+    // The wheel over the item list scrolls it.
+    form.resize(1000, 450);
+    auto *list = form.findChild<QListWidget *>("ItemList");
+    QScrollBar *bar = list->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; }));
+    bar->setValue(0);
+    form.grab().save(QString(IMAGORA_FOLDER) + "/screenshots/viewer-keys.png");
+    const QPoint inside = list->viewport()->rect().center();
+    QWheelEvent turn(inside, list->viewport()->mapToGlobal(inside), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list->viewport(), &turn);
+    EXPECT_GT(bar->value(), 0);
+    form.grab().save(QString(IMAGORA_FOLDER) + "/screenshots/viewer-keys.png");
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
+}  // namespace
+}  // namespace imagora
+
+namespace imagora {
+namespace {
+
+// A JPEG far larger than the area is painted from a reduced copy first; the
+// full picture and the item's marks follow.
+TEST_F(Viewer, ALargeJpegEndsAsTheFullPictureWithItsMarks)
+{
+    picture(data + "/a.jpg", {400, 300}, Qt::white);
+    picture(data + "/large.jpg", {3200, 2400}, Qt::darkCyan);
+    Startup s = startup(false, data);
+    s.settings.trueSize = false;
+    ViewerWindow form(api, std::move(s));
+    form.start();
+    form.resize(1000, 700);
+    form.show();
+    ASSERT_EQ(form.itemNames(), (QStringList{"a.jpg", "large.jpg"}));
+    auto &items = const_cast<std::vector<Item> &>(form.items());
+    putMark(items[1].marks, 0, Mark{'0', 0x00FFFF, 3, QRect(QPoint(400, 400), QPoint(2800, 2000))});
+    form.selectItem(1);
+    PictureView *view = form.pictureView();
+    EXPECT_EQ(view->picture().size(), QSize(3200, 2400));
+    const QRect s2 = view->screen();
+    const QImage shot = view->grab().toImage();
+    EXPECT_EQ(shot.pixel(s2.topLeft() + toScreen({400, 1200}, {3200, 2400}, s2.size())), qRgb(255, 255, 0));
+    EXPECT_EQ(shot.pixelColor(s2.center()).rgb() & 0xF0F0F0, QColor(Qt::darkCyan).rgb() & 0xF0F0F0);
     form.askSave = [] { return QMessageBox::No; };
     form.close();
 }
