@@ -30,6 +30,7 @@ namespace {
 
 using linux_facts::heading;
 using linux_facts::item;
+using linux_facts::joined;
 
 std::string wholeFile(const std::string &file)
 {
@@ -58,16 +59,6 @@ std::string memoryOf(const std::vector<std::string> &meminfo, const std::string 
         return kb > 0 ? format("%lld MB", kb / 1024) : std::string();
     }
     return {};
-}
-
-// The non-empty `texts` joined by `separator`.
-std::string joined(const std::vector<std::string> &texts, const char *separator)
-{
-    std::string text;
-    for (const std::string &piece : texts)
-        if (!piece.empty())
-            text += (text.empty() ? "" : separator) + piece;
-    return text;
 }
 
 void writeSummary(std::string &out, const SystemRoots &roots)

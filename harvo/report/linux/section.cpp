@@ -75,6 +75,15 @@ void note(std::string &out, const std::string &text)
     out += "- " + oneLine(text) + " -" + kCrLf;
 }
 
+std::string joined(const std::vector<std::string> &texts, const char *separator)
+{
+    std::string text;
+    for (const std::string &piece : texts)
+        if (!piece.empty())
+            text += (text.empty() ? "" : separator) + piece;
+    return text;
+}
+
 void cutNote(std::string &out, std::size_t total)
 {
     if (total > kMaxEntries)

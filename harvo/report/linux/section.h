@@ -27,6 +27,9 @@ std::string linkName(const std::string &link);
 // "c189:1") under `udevData` (/run/udev/data); empty when not there.
 std::string udevValue(const std::string &udevData, const std::string &id, const std::string &key);
 
+// The non-empty `texts` joined by `separator`.
+std::string joined(const std::vector<std::string> &texts, const char *separator);
+
 void heading(std::string &out, const char *name);
 // "name" padded to the item column, then the value; nothing when empty.
 void item(std::string &out, const std::string &name, const std::string &value);

@@ -7,19 +7,6 @@
 
 namespace harvo::linux_facts {
 
-namespace {
-
-std::string joined(const std::vector<std::string> &texts, const char *separator)
-{
-    std::string text;
-    for (const std::string &piece : texts)
-        if (!piece.empty())
-            text += (text.empty() ? "" : separator) + piece;
-    return text;
-}
-
-}  // namespace
-
 void writeUsbDevices(std::string &out, const SystemRoots &roots)
 {
     heading(out, "USB Devices");
