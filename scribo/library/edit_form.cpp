@@ -230,6 +230,7 @@ void EditForm::buildControls()
     connect(italicButton_, &QToolButton::clicked, this, [this] { applyFormat(2); });
     connect(underlineButton_, &QToolButton::clicked, this, [this] { applyFormat(3); });
     connect(colorBox_, &QComboBox::activated, this, [this] { applyFormat(4); });
+    connect(richEditor_->document(), &QTextDocument::contentsChange, this, &EditForm::trackChange);
     connect(richEditor_->document(), &QTextDocument::contentsChanged, this, &EditForm::textChanged);
     connect(richEditor_, &QTextEdit::cursorPositionChanged, this, &EditForm::selectionChanged);
     connect(richEditor_, &QTextEdit::selectionChanged, this, &EditForm::selectionChanged);

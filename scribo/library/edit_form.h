@@ -118,6 +118,7 @@ private:
     void applyParagraphFormat();
     void applyWrap();
     void textChanged();
+    void trackChange(int position, int removed, int added);
     bool overLimits() const;
     void showLimitWarning();
     void updateCaret();
@@ -164,7 +165,13 @@ private:
     bool protecting_ = false;
     bool batch_ = false;  // change detection waits until the end of a batch
     bool msgPosted_ = false;
-    QString oldRtfText_;
+    // Change detection: the plain text kept in step with each edit, whether
+    // its characters changed since the last WP_MODIFY, its length then, and
+    // whether it must be read whole again (after a load or a batch).
+    QString plainText_;
+    bool textEdited_ = false;
+    qsizetype notifiedLength_ = 0;
+    bool resyncText_ = false;
     bool withCrLf_ = true;
     bool showMessages_ = false;
 

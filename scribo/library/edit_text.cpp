@@ -288,21 +288,80 @@ void EditForm::showLimitWarning()
     box->show();
 }
 
+namespace {
+
+// A character as QTextDocument::toPlainText gives it.
+QChar plainCharacter(QChar character)
+{
+    switch (character.unicode()) {
+    case 0xfdd0:  // a frame's start and end
+    case 0xfdd1:
+    case QChar::ParagraphSeparator:
+    case QChar::LineSeparator: return QLatin1Char('\n');
+    case QChar::Nbsp: return QLatin1Char(' ');
+    default: return character;
+    }
+}
+
+QString plainRange(const QTextDocument &document, int position, int count)
+{
+    QString text(count, Qt::Uninitialized);
+    for (int i = 0; i < count; ++i)
+        text[i] = plainCharacter(document.characterAt(position + i));
+    return text;
+}
+
+}  // namespace
+
+// One change of the document: its characters are spliced into the kept plain
+// text, so that a keystroke costs no copy of a long text. A change of formats
+// only (the same characters) is no edit.
+void EditForm::trackChange(int position, int removed, int added)
+{
+    if (resyncText_ || spellCheck_->redrawing())
+        return;
+    if (loading_ || batch_) {
+        resyncText_ = true;
+        return;
+    }
+    const QTextDocument &document = *richEditor_->document();
+    qsizetype length = document.characterCount() - 1;
+    if (position < 0 || position > plainText_.size() || position > length) {
+        resyncText_ = true;
+        return;
+    }
+    // The range may hold the final paragraph separator, which the plain text lacks.
+    removed = static_cast<int>(std::min<qsizetype>(removed, plainText_.size() - position));
+    added = static_cast<int>(std::min<qsizetype>(added, length - position));
+    QString now = plainRange(document, position, added);
+    if (removed == added && QStringView(plainText_).mid(position, removed) == now)
+        return;
+    plainText_.replace(position, removed, now);
+    textEdited_ = true;
+}
+
 void EditForm::textChanged()
 {
     if (loading_ || batch_ || spellCheck_->redrawing())
         return;
     if (!msgPosted_ && overLimits())
         showLimitWarning();
-    QString now = richEditor_->toPlainText();
-    if (now.size() == oldRtfText_.size() && now == oldRtfText_)
+    qsizetype length = richEditor_->document()->characterCount() - 1;
+    if (resyncText_ || plainText_.size() != length) {
+        QString now = richEditor_->toPlainText();
+        textEdited_ = textEdited_ || now != plainText_;
+        plainText_ = std::move(now);
+        resyncText_ = false;
+    }
+    if (!textEdited_)
         return;
+    textEdited_ = false;
     updateCaret();
     notifier_.post(WP_MODIFY, packHalves(curLine_, curCol_));
     statusPanels_[1]->setText(language_[3]);
-    if (now.size() != oldRtfText_.size())
-        notifier_.post(WP_LENGTH, packHalves(oldRtfText_.size(), now.size()));
-    oldRtfText_ = now;
+    if (length != notifiedLength_)
+        notifier_.post(WP_LENGTH, packHalves(notifiedLength_, length));
+    notifiedLength_ = length;
 }
 
 void EditForm::updateCaret()

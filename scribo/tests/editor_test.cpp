@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 
 namespace scribo::test {
 namespace {
@@ -288,6 +289,84 @@ TEST_F(EditorTest, OverwriteTypingIsOneChange)
     text->undo();
     text->undo();
     EXPECT_EQ(text->toPlainText(), "0123456789abcdef");  // one undo step a key
+}
+
+// Edits beside typing: one WP_MODIFY for each change of the characters, a
+// WP_LENGTH (old and new length) only when the length changes, nothing for
+// a change of formats or of characters to the same ones.
+TEST_F(EditorTest, EditsNotifyOnlyChangesOfTheCharacters)
+{
+    auto select = [](QTextEdit *text, int from, int to) {
+        QTextCursor cursor = text->textCursor();
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        text->setTextCursor(cursor);
+    };
+    struct Case {
+        const char *name;
+        QByteArray rtf;
+        std::function<void(QTextEdit *)> edit;
+        int modifies;
+        std::vector<int> lengthSteps;  // each WP_LENGTH's change of the length
+    };
+    const std::vector<Case> cases = {
+        {"pasting over a selection of the same length", "{\\rtf1 0123456789}",
+         [&](QTextEdit *text) {
+             select(text, 2, 5);
+             text->insertPlainText("abc");
+         }, 1, {}},
+        {"pasting the selected characters again", "{\\rtf1 0123456789}",
+         [&](QTextEdit *text) {
+             select(text, 2, 5);
+             text->insertPlainText("234");
+         }, 0, {}},
+        {"pasting over a longer selection", "{\\rtf1 0123456789}",
+         [&](QTextEdit *text) {
+             select(text, 2, 5);
+             text->insertPlainText("a");
+         }, 1, {-2}},
+        {"undo and redo of a key", "{\\rtf1 0123456789}",
+         [](QTextEdit *text) {
+             QTest::keyClick(text, 'x');
+             text->undo();
+             text->redo();
+         },
+         3, {1, -1, 1}},
+        {"bold on a selection", "{\\rtf1 0123456789}",
+         [&](QTextEdit *text) {
+             select(text, 2, 5);
+             QTextCharFormat bold;
+             bold.setFontWeight(QFont::Bold);
+             text->textCursor().mergeCharFormat(bold);
+         },
+         0, {}},
+        {"typing over a word in a table cell",
+         "{\\rtf1 before\\par\\trowd\\cellx2000\\cellx4000 left\\cell right\\cell\\row after\\par}",
+         [](QTextEdit *text) {
+             text->setTextCursor(text->document()->find(QStringLiteral("right")));
+             QTest::keyClick(text, 'x');
+         },
+         1, {-4}},
+    };
+    EditorHandle editor = open();
+    api.ShowEditor(editor, -1, -1, -1, -1, nullptr);
+    auto *text = part<QTextEdit>(editor, "RichEditor");
+    for (const Case &edit : cases) {
+        SCOPED_TRACE(edit.name);
+        load(editor, edit.rtf);
+        int length = static_cast<int>(text->toPlainText().size());
+        recorder.clear();
+        edit.edit(text);
+        std::vector<int32_t> lengths;
+        for (int step : edit.lengthSteps)
+            {
+            lengths.push_back(length << 16 | (length + step));
+            length += step;
+        }
+        EXPECT_EQ(recorder.params(WP_MODIFY).size(), static_cast<size_t>(edit.modifies));
+        EXPECT_EQ(recorder.params(WP_LENGTH), lengths);
+        EXPECT_EQ(length, text->toPlainText().size());
+    }
 }
 
 TEST_F(EditorTest, FormattingButtonsWorkOnASelection)
