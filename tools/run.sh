@@ -118,7 +118,8 @@ build/tools/setupshot/setupshot build/setup/demo "$TAVRO_ROOT/setup-window.png" 
 QT_QPA_PLATFORM=offscreen build/setup/demo/setup /lang:E /auto && echo "setup: the demo product is installed through the window"
 app="$TAVRO_ROOT/opt/TAVRO/demotools"
 echo "setup: installed folders and files"
-find "$TAVRO_ROOT/opt/TAVRO" "$TAVRO_ROOT/home/.config/TAVRO/demotools" "$TAVRO_ROOT/home/Desktop" -type f \
+find "$TAVRO_ROOT/opt/TAVRO" "$TAVRO_ROOT/home/.config/TAVRO/demotools" "$TAVRO_ROOT/home/Desktop" \
+  "$TAVRO_ROOT/home/.local/share/applications" -type f \
   ! -name '.*' | sort | sed "s|$TAVRO_ROOT|  demo-root|"
 echo "setup: the uninstall entry in the registry store"
 registry() { iconv -f UTF-16 -t UTF-8 "$TAVRO_ROOT/var/lib/tavro/registry/machine.reg" | tr -d '\r'; }
@@ -130,15 +131,16 @@ build/grantor/grantor "/object:$app" /action:rw /user:nobody >/dev/null &&
 build/grantor/grantor "/object:$app" /action:info | sed -n '/^# file/,/^$/p' | sed 's/^/  /'
 uninstall=$(registry | sed -n 's/^"UninstallString"="\(.*\)"$/\1/p' | head -n 1)
 QT_QPA_PLATFORM=offscreen $uninstall /auto && echo "setup: uninstalled by the entry's command: $uninstall"
-for i in $(seq 1 100); do [ -e "$TAVRO_ROOT/tmp/setup" ] || break; sleep 0.1; done
 left=$(
   [ -e "$app" ] && echo "the program folder"
   [ -e "$TAVRO_ROOT/home/Desktop/TAVRO grantor.desktop" ] && echo "the desktop shortcut"
+  [ -e "$TAVRO_ROOT/home/.local/share/applications/TAVRO grantor.desktop" ] && echo "the menu entry"
   registry | grep -q '^\[.*\\Uninstall\\TAVRO demotools\]' && echo "the uninstall entry"
   registry | grep -q '^\[HKEY_LOCAL_MACHINE\\SOFTWARE\\TAVRO\\demotools\]' && echo "the registration"
+  registry | grep -q '^\[.*\\App Paths\\grantor\]' && echo "the App Paths key"
   true)
 if [ -n "$left" ]; then
   echo "setup: left of the demo product:" $left
 else
-  echo "setup: nothing of the demo product is left (program folder, shortcut, registration, uninstall entry)"
+  echo "setup: nothing of the demo product is left (program folder, shortcut, menu entry, registration, App Paths key, uninstall entry)"
 fi
