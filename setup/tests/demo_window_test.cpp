@@ -188,7 +188,7 @@ TEST_F(DemoWindow, AFolderThatCannotBeMadeEndsOnAFailurePage)
 // the uninstallation removes all of it.
 TEST_F(DemoWindow, AStoppedInstallationIsRegisteredAndTheUninstallationRemovesIt)
 {
-    for (const std::string &point : {"", "grantor", "tavroinfo", "grantor#C.lng", "README.txt"}) {
+    for (const std::string point : {"", "grantor", "tavroinfo", "grantor#C.lng", "README.txt"}) {
         SCOPED_TRACE("stopped at " + (point.empty() ? std::string("the destination page") : point));
         auto &form = show("/lang:E");
         if (point.empty()) {

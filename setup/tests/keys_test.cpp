@@ -16,6 +16,7 @@
 namespace {
 
 using tavro::setup::Text;
+using tavro::setup::test::p0;
 using tavro::setup::test::WindowTest;
 
 // A language choice, then two phases; "CancelControls" notes that it ran.
@@ -37,8 +38,6 @@ return()
 SetString(Str_P0,"uninstall")
 return()
 )";
-
-std::string p0(tavro::setup::window::TSetupForm &form) { return form.runner().text(Text::P0); }
 
 class KeysTest : public WindowTest {
 protected:

@@ -2,8 +2,7 @@
 // caller started waits for its copy in the temporary folder, which runs the
 // uninstallation, and ends with the copy's exit code; the copy is gone
 // afterwards.
-#include "support/child_process.h"
-#include "support/temp_root.h"
+#include "demo_product_fixture.h"
 #include "support/test_files.h"
 
 #include <gtest/gtest.h>
@@ -13,37 +12,17 @@
 namespace {
 
 namespace fs = std::filesystem;
-using tavro::test::ChildProcess;
-using tavro::test::readFile;
-using tavro::test::TempRoot;
 using tavro::test::writeFile;
 
-class UninstallRelaunch : public ::testing::Test {
+class UninstallRelaunch : public tavro::setup::test::DemoProductTest {
 protected:
-    UninstallRelaunch() { fs::copy(SETUP_DEMO_SOURCE, source(), fs::copy_options::recursive); }
-
-    std::string path(const std::string &relative) const { return root.path() + "/" + relative; }
-    std::string source(const std::string &relative = "") const { return path("source/" + relative); }
-    std::string app(const std::string &relative = "") const { return path("opt/TAVRO/demotools/" + relative); }
     std::string copy() const { return path("tmp/setup"); }
-    std::string log() const { return readFile(path("var/lib/TAVRO/setup/setup@g.fa1")); }
-
-    // setup's exit code, its output read to the end.
-    int run(const std::string &program, const std::vector<std::string> &args)
-    {
-        ChildProcess setup(program, args);
-        while (!setup.readLine().empty()) {
-        }
-        return setup.wait();
-    }
     // Replaces the product's script by the plain script `text`.
     void useScript(const std::string &text)
     {
         writeFile(path("work/sp.txt"), text + "\r\n// end\r\n");
         ASSERT_EQ(run(TAVRO_SCRAMBLE_TOOL, {"3", path("work/sp.txt"), source("sp.sqs")}), 0);
     }
-
-    TempRoot root;
 };
 
 TEST_F(UninstallRelaunch, TheCallerGetsTheCopysSuccess)

@@ -113,4 +113,7 @@ protected:
     std::unique_ptr<window::TSetupForm> form;
 };
 
+// The text variable Str_P0, where the test scripts note what ran.
+inline std::string p0(window::TSetupForm &form) { return form.runner().text(Text::P0); }
+
 }  // namespace tavro::setup::test

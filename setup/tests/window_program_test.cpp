@@ -4,8 +4,7 @@
 // relaunched from a copy in the temporary folder), the exit codes of an
 // installation that failed, the cases where no window runs, and the
 // language-file conversion.
-#include "support/child_process.h"
-#include "support/temp_root.h"
+#include "demo_product_fixture.h"
 #include "support/test_files.h"
 
 #include "tavrolib/c17_registry.h"
@@ -19,30 +18,14 @@
 namespace {
 
 namespace fs = std::filesystem;
-using tavro::test::ChildProcess;
 using tavro::test::readFile;
-using tavro::test::TempRoot;
 using tavro::test::writeFile;
 
-class WindowProgram : public ::testing::Test {
+class WindowProgram : public tavro::setup::test::DemoProductTest {
 protected:
-    WindowProgram()
-    {
-        fs::copy(SETUP_DEMO_SOURCE, source(), fs::copy_options::recursive);
-    }
-    std::string path(const std::string &relative) const { return root.path() + "/" + relative; }
-    std::string source(const std::string &relative = "") const { return path("source/" + relative); }
-    std::string app(const std::string &relative = "") const { return path("opt/TAVRO/demotools/" + relative); }
-    // setup's own log (the current one of its two alternating logs).
-    std::string log() const { return readFile(path("var/lib/TAVRO/setup/setup@g.fa1")); }
+    // setup from the installation source.
+    int run(const std::vector<std::string> &args) { return DemoProductTest::run(source("setup"), args); }
 
-    int run(const std::vector<std::string> &args)
-    {
-        ChildProcess setup(source("setup"), args);
-        while (!setup.readLine().empty()) {
-        }
-        return setup.wait();
-    }
     // Waits for the uninstalling copy in the temporary folder to end: it
     // deletes itself when it is done.
     bool copyEnded()
@@ -51,8 +34,6 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         return !fs::exists(path("tmp/setup"));
     }
-
-    TempRoot root;
 };
 
 std::string registered(int32_t which)

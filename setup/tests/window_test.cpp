@@ -14,6 +14,7 @@ namespace {
 
 using tavro::setup::Int;
 using tavro::setup::Text;
+using tavro::setup::test::p0;
 using tavro::setup::test::WindowTest;
 using tavro::test::writeFile;
 
@@ -29,8 +30,6 @@ return()
 SetString(Str_P0,"uninstall")
 return()
 )";
-
-std::string p0(tavro::setup::window::TSetupForm &form) { return form.runner().text(Text::P0); }
 
 TEST_F(WindowTest, AnInstallationGoesFromTheFixedStepsThroughEveryPhaseAndCloses)
 {
