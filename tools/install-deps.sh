@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libgtest-dev googletest libbenchmark-dev
-  qt6-base-dev qt6-image-formats-plugins
+  qt6-base-dev qt6-image-formats-plugins qt6-translations-l10n
   acl
   libasound2-dev
   libsqlite3-dev
@@ -17,6 +17,7 @@ packages=(
   poppler-utils fonts-liberation2
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libavdevice-dev ffmpeg
   libjpeg-dev libjpeg-turbo-progs
+  libdcmtk-dev dcmtk
   dpkg-dev file lintian desktop-file-utils
   xvfb openbox xdotool x11-utils
 )

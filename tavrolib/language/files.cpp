@@ -1,6 +1,7 @@
 #include "language/files.h"
 
 #include "core/text/ansi.h"
+#include "platform/files.h"
 #include "platform/folder_entries.h"
 #include "platform/local_path.h"
 #include "platform/lasting.h"
@@ -72,6 +73,20 @@ const std::string &languageFileFolder()
 void forgetLanguageFileFolder()
 {
     chosenFolder().reset();
+}
+
+std::string programDataFile(std::string_view extension)
+{
+    const std::string ext(extension);
+    std::string own(text::view(C04_GetApplicationFileName(ext.c_str(), 1)));
+    if (own.empty() || platform::fileExists(platform::localFilePath(own)))
+        return own;
+    const std::string program = programName();
+    const std::string installed = platform::installedDataFolder(program);
+    if (installed.empty())
+        return own;
+    std::string there = installed + program + '.' + ext;
+    return platform::fileExists(platform::localFilePath(there)) ? there : own;
 }
 
 std::string languageFilePath(char letter)

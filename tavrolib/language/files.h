@@ -37,6 +37,13 @@ void forgetLanguageFileFolder();
 // when the program is unknown.
 std::string languageFilePath(char letter);
 
+// The program's own file with `extension` (the executable's path and name
+// with that extension): in the application folder when it is there, else in
+// the installed data folder when it is there (an installed suite keeps its
+// data under share/, not beside the executables), else the application
+// folder's path; empty while the program is unknown.
+std::string programDataFile(std::string_view extension);
+
 // The names of the program's language files in `folder`, sorted.
 std::vector<std::string> languageFilesIn(const std::string &folder, std::string_view program);
 

@@ -2,6 +2,7 @@
 #include "tavrolib/c07_language.h"
 
 #include "core/text/ansi.h"
+#include "language/files.h"
 #include "language/state.h"
 #include "language/source_reader.h"
 #include "language/text_tables.h"
@@ -25,12 +26,11 @@ std::string sourceFile(const char *source, bool useStored)
         if (!view(source).empty())
             state.storedSource = tavro::text::cut(view(source), kMaxStoredSource);
         if (!state.storedSource.empty())
-            if (const char *file = C04_GetApplicationFileName(state.storedSource.c_str(), 1))
-                return file;
+            return programDataFile(state.storedSource);
     } else if (!view(source).empty()) {
         return source;
     }
-    return std::string(view(C04_GetApplicationFileName("mls", 1)));
+    return programDataFile("mls");
 }
 
 }  // namespace

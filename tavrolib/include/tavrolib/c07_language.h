@@ -12,8 +12,9 @@
  * LC_MESSAGES, else LANG). The library starts with that language.
  *
  * Source files. All texts of a program, in all languages, live in one
- * multi-language source file beside the executable: its path and name with
- * the extension "mls". It is 8-bit text in the library's code page, plain or
+ * multi-language source file: the executable's path and name with the
+ * extension "mls", or, when that file is missing, the program's name with
+ * that extension in the installed data folder (below). It is 8-bit text in the library's code page, plain or
  * keyed: byte 0 combined by exclusive-or with '0' is the key with which
  * every byte is combined (a plain file begins with '0', the first digit of
  * its first number; tools/mlskey keys and unkeys files). Every control
@@ -69,7 +70,8 @@
 /* Loads table `table` (0 to 9) from a source file:
  *  - the file: with `useStored`, a non-empty `source` (at most 8
  *    characters) is remembered, and the file is the executable's path and
- *    name with the remembered text as extension; without `useStored`,
+ *    name with the remembered text as extension (or its installed copy, as for
+ *    "mls" above); without `useStored`,
  *    `source` is the file itself. Without either, the program's "mls" file;
  *  - with `load`, the file is read twice: once to count the characters and
  *    the record count (the last number + 1) it needs, once into the table.
