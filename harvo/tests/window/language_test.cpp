@@ -281,6 +281,27 @@ TEST_F(HarvoLanguageTest, F1ShowsTheHelpOrSaysWhereItIs)
     }
 }
 
+// Without "/lng:" the window speaks the library's language (which starts as
+// the user's locale's): Czech for Czech and Slovak, English for any other.
+TEST_F(HarvoLanguageTest, TheLanguageIsTheLibrarysUnlessGiven)
+{
+    struct Case {
+        const char *line;
+        char library;
+        Language expected;
+    };
+    const Case cases[] = {
+        {"", 'C', Language::Czech},          {"", 'K', Language::Czech},
+        {"", 'D', Language::English},        {"/lng:E", 'C', Language::English},
+        {"/lng:K", 'E', Language::Czech},
+    };
+    for (const Case &c : cases) {
+        C07_SetJazyk(c.library, 0);
+        C00_CmdLineInit(c.line, 0);
+        EXPECT_EQ(formOptionsFromCommandLine().language, c.expected) << c.line << " " << c.library;
+    }
+}
+
 // The help files say what the window's controls are: each names the
 // window's buttons in its own language.
 TEST_F(HarvoLanguageTest, TheHelpNamesTheWindowsButtons)
