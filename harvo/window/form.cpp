@@ -25,8 +25,10 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -78,40 +80,64 @@ bool systemInfoAllowed()
     return C00_GetWindowsInfo2(1, nullptr, nullptr, nullptr, nullptr, nullptr, 0) >= 2000;
 }
 
-QString stageText(SendStage stage)
+QString stageText(SendStage stage, const Texts &texts)
 {
     switch (stage) {
     case SendStage::Connecting:
-        return QStringLiteral("Connecting...");
+        return texts.connecting;
     case SendStage::Connected:
-        return QStringLiteral("OK - Connected...");
+        return texts.connected;
     case SendStage::Sending:
-        return QStringLiteral("Sending file...");
+        return texts.sending;
     case SendStage::Disconnecting:
-        return QStringLiteral("Disconnecting...");
+        return texts.disconnecting;
     }
     return {};
 }
 
-// What the message line shows after an upload; what the log keeps of it.
-QString outcomeText(SendOutcome outcome, Scheme scheme)
+// What the message line shows after an upload.
+QString outcomeText(SendOutcome outcome, Scheme scheme, const Texts &texts)
 {
     const QString name = QString::fromLatin1(schemeName(scheme));
     switch (outcome) {
     case SendOutcome::Sent:
-        return QStringLiteral("1 files sended to ") + name;
+        return texts.filesSent.arg(QLocale().toString(1), name);
     case SendOutcome::NotSent:
-        return QStringLiteral("0 files sended to ") + name;
+        return texts.filesSent.arg(QLocale().toString(0), name);
     case SendOutcome::ConnectionFailed:
-        return name + QStringLiteral(" connection error...");
+        return texts.connectionError.arg(name);
     }
     return {};
 }
 
-QToolButton *atButton(QLineEdit *field, QWidget *parent)
+// What the service log keeps of an upload: the same lines in every language,
+// for the tools that read the log.
+std::string outcomeLogText(SendOutcome outcome, Scheme scheme)
+{
+    const std::string name = schemeName(scheme);
+    switch (outcome) {
+    case SendOutcome::Sent:
+        return "1 files sended to " + name;
+    case SendOutcome::NotSent:
+        return "0 files sended to " + name;
+    case SendOutcome::ConnectionFailed:
+        return name + " connection error...";
+    }
+    return {};
+}
+
+// The window's texts in `language`, which becomes the program's language.
+Texts textsIn(Language language)
+{
+    useLanguage(language);
+    return loadedTexts();
+}
+
+QToolButton *atButton(QLineEdit *field, const QString &tip, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setText(QStringLiteral("@"));
+    button->setToolTip(tip);
     button->setAutoRaise(true);
     QObject::connect(button, &QToolButton::clicked, [field] {
         field->insert(QStringLiteral("@"));
@@ -126,7 +152,8 @@ FormOptions formOptionsFromCommandLine()
 {
     FormOptions options;
     const char *language = C00_GetCmdLineParam("/lng:", 3);
-    options.language = languageFor(language && language[0] ? language[0] : C07_GetDefaultJazyk(1));
+    // The library's language, which starts as the user's locale's.
+    options.language = languageFor(language && language[0] ? language[0] : C07_GetJazyk(nullptr));
     options.customer = fromLibrary(customerFromCommandLine());
     options.contactsRequired = C00_GetCmdLineParam("/ce", 3) == nullptr;
     options.askPersonalData = C00_GetCmdLineParam("/pd", 3) != nullptr;
@@ -135,10 +162,9 @@ FormOptions formOptionsFromCommandLine()
 }
 
 CollectorWindow::CollectorWindow(const FormOptions &options, QWidget *parent)
-    : QDialog(parent), options_(options), texts_(texts(options.language)), delivery_(deliverySettings())
+    : QDialog(parent), options_(options), texts_(textsIn(options.language)), delivery_(deliverySettings())
 {
     setWindowTitle(applicationTitle());
-    setFixedSize(491, 380);
     C04_SetApplicationTitle(toLibrary(applicationTitle()).c_str());
     setStyleSheet(QStringLiteral("QDialog { background-color: #d5ddcd; }"));
 
@@ -146,8 +172,8 @@ CollectorWindow::CollectorWindow(const FormOptions &options, QWidget *parent)
     EditCustomerContact = new QLineEdit(this);
     EditWorker = new QLineEdit(this);
     EditWorkerContact = new QLineEdit(this);
-    ButtonAtCustomerContact = atButton(EditCustomerContact, this);
-    ButtonAtWorkerContact = atButton(EditWorkerContact, this);
+    ButtonAtCustomerContact = atButton(EditCustomerContact, texts_.insertAt, this);
+    ButtonAtWorkerContact = atButton(EditWorkerContact, texts_.insertAt, this);
     MemoComment = new QPlainTextEdit(this);
     QFont memoFont(QStringLiteral("Courier New"));
     memoFont.setBold(true);
@@ -177,6 +203,10 @@ CollectorWindow::CollectorWindow(const FormOptions &options, QWidget *parent)
     xcButtUtility = new QPushButton(texts_.utilities, this);
     xcButtSend = new QPushButton(texts_.send, this);
     xcButtSend->setVisible(delivery_.configured());
+    xcButtHelp = new QToolButton(this);
+    xcButtHelp->setText(QStringLiteral("?"));
+    xcButtHelp->setToolTip(texts_.help);
+    xcButtHelp->setMinimumSize(36, 36);
     PopupUtilities = new QMenu(this);
     buildUtilities();
 
@@ -205,12 +235,18 @@ CollectorWindow::CollectorWindow(const FormOptions &options, QWidget *parent)
     buttons->addWidget(xcButtSend);
     buttons->addStretch();
     buttons->addWidget(xcButtUtility);
+    buttons->addWidget(xcButtHelp);
     grid->addLayout(buttons, 10, 0, 1, 3);
+    // The designed size, wider when the language's texts need more room
+    // (the Czech labels are longer than the English ones).
+    const QSize needed = minimumSizeHint();
+    setFixedSize(std::max(491, needed.width()), std::max(380, needed.height()));
 
     connect(xcButtStart, &QPushButton::clicked, this, &CollectorWindow::collect);
     connect(xcButtShow, &QPushButton::clicked, this, &CollectorWindow::view);
     connect(xcButtSave, &QPushButton::clicked, this, &CollectorWindow::save);
     connect(xcButtSend, &QPushButton::clicked, this, &CollectorWindow::send);
+    connect(xcButtHelp, &QToolButton::clicked, this, &CollectorWindow::help);
     connect(xcButtUtility, &QPushButton::clicked, this, [this] {
         PopupUtilities->popup(xcButtUtility->mapToGlobal(xcButtUtility->rect().topRight()));
     });
@@ -227,15 +263,15 @@ void CollectorWindow::buildUtilities()
 {
     // There is no system-information program to start; its export is part
     // of the report. The others are the desktop's tools, when installed.
-    ActionSysInfo = PopupUtilities->addAction(QStringLiteral("System information"));
+    ActionSysInfo = PopupUtilities->addAction(texts_.systemInformation);
     ActionSysInfo->setVisible(false);
     const std::string viewer = logViewer();
     ActionEventViewer =
-        PopupUtilities->addAction(QStringLiteral("System log viewer"), this, [viewer] { startTool(viewer); });
+        PopupUtilities->addAction(texts_.logViewer, this, [viewer] { startTool(viewer); });
     ActionEventViewer->setVisible(!viewer.empty());
     const std::string diagnosis = diagnosisTool();
     ActionDxDiag =
-        PopupUtilities->addAction(QStringLiteral("Hardware information"), this, [diagnosis] { startTool(diagnosis); });
+        PopupUtilities->addAction(texts_.hardware, this, [diagnosis] { startTool(diagnosis); });
     ActionDxDiag->setVisible(!diagnosis.empty());
     QMenu *folders = PopupUtilities->addMenu(texts_.exploreFolders);
     const std::string root = C11_GetSpecialFolders(C11_FOLDER_SYSTEM_ROOT);
@@ -302,12 +338,14 @@ void CollectorWindow::reject()
 void CollectorWindow::openOnDesktop(const std::string &target, bool folder)
 {
     if (!desktopOpenerInstalled()) {
-        panel(450, 150, texts_.noOpener + QString::fromLatin1(kDesktopOpener), QStringLiteral("OK"), {}, 1);
+        panel(450, 150, texts_.noOpener + QStringLiteral("\n\n    ") + QString::fromLatin1(kDesktopOpener), texts_.ok,
+              {}, 3);
         return;
     }
     const bool opened = folder ? C00_ExploreFolder(target.c_str(), 1) : C00_RunDocument(target.c_str());
     if (!opened)
-        panel(450, 150, texts_.notOpened + tavro::panels::fromLibraryName(target), QStringLiteral("OK"), {}, 1);
+        panel(450, 150, texts_.notOpened + QStringLiteral("\n\n    ") + tavro::panels::fromLibraryName(target), texts_.ok,
+              {}, 3);
 }
 
 bool CollectorWindow::askPersonalData()
@@ -327,7 +365,7 @@ void CollectorWindow::setProgress(int percent, const QString &text)
     else if (percent > 100)
         LabelMsgs->setText(texts_.complete);
     else
-        LabelMsgs->setText(QStringLiteral("%1 %").arg(std::clamp(percent, 0, 100)));
+        LabelMsgs->setText(QLocale().toString(std::clamp(percent, 0, 100)) + QStringLiteral(" %"));
     QApplication::processEvents();
 }
 
@@ -335,7 +373,7 @@ void CollectorWindow::collect()
 {
     xcButtUtility->setEnabled(false);
     if (options_.contactsRequired && requiredMissing()) {
-        panel(350, 130, texts_.required + QLatin1Char('\n') + texts_.requiredSecond, QStringLiteral("OK"));
+        panel(350, 130, texts_.required + QLatin1Char('\n') + texts_.requiredSecond, texts_.ok);
         for (QLineEdit *field : {EditCustomer, EditCustomerContact, EditWorker, EditWorkerContact}) {
             if (field->text().trimmed().isEmpty()) {
                 field->setFocus();
@@ -383,8 +421,7 @@ void CollectorWindow::save()
     if (!reported_ || !C00_IsFile(names_.work.c_str()))
         return;
     const QString start = tavro::panels::fromLibraryName(std::string(C11_GetSpecialFolders(C11_FOLDER_DESKTOP)) + names_.save);
-    const QString path = QFileDialog::getSaveFileName(this, QString(), start,
-                                                      QStringLiteral("Log Files (*.log *.htm *.html)"));
+    const QString path = QFileDialog::getSaveFileName(this, texts_.saveTitle, start, texts_.saveFilter);
     if (!path.isEmpty())
         saveTo(path);
 }
@@ -394,8 +431,9 @@ bool CollectorWindow::saveTo(const QString &path)
     const std::string target = tavro::panels::toLibraryName(path);
     if (C00_FileCopyOrMove(names_.work.c_str(), target.c_str(), 0, 0, 1, 0, 0, 0) <= 0)
         return false;
-    const QString message = texts_.savedStart + QStringLiteral("    ") + path + texts_.savedEnd;
-    while (panel(550, 165, message, QStringLiteral("OK"), texts_.explore, 2) == kSecondButton)
+    const QString message =
+        texts_.savedStart + QStringLiteral("\n\n    ") + path + QStringLiteral("\n\n") + texts_.savedEnd;
+    while (panel(550, 165, message, texts_.ok, texts_.explore, 2) == kSecondButton)
         openOnDesktop(C00_GetPath(target.c_str(), nullptr, -1), true);
     return true;
 }
@@ -408,7 +446,7 @@ void CollectorWindow::send()
     setReportButtons(false);
     SendProgress progress;
     progress.stage = [this](SendStage stage) {
-        LabelMsgs->setText(stageText(stage));
+        LabelMsgs->setText(stageText(stage, texts_));
         QApplication::processEvents();
     };
     progress.poll = [this] {
@@ -416,15 +454,41 @@ void CollectorWindow::send()
         return !abortRequested_;
     };
     const SendResult result = uploadFile(delivery_, names_.work, progress);
-    const QString outcome = outcomeText(result.outcome, delivery_.scheme);
-    LabelMsgs->setText(outcome);
+    LabelMsgs->setText(outcomeText(result.outcome, delivery_.scheme, texts_));
     // The server and the outcome only: the account stays out of the log.
-    const std::string logText = std::string(schemeName(delivery_.scheme)) + " " + delivery_.server + ": " + toLibrary(outcome) +
+    const std::string logText = std::string(schemeName(delivery_.scheme)) + " " + delivery_.server + ": " +
+                                outcomeLogText(result.outcome, delivery_.scheme) +
                                 (result.error.empty() ? "" : " (" + result.error + ")");
     const int level = result.outcome == SendOutcome::Sent ? C16_LEVEL_INFO : C16_LEVEL_SERIOUS;
     C16_ErrWatch(0, logText.c_str(), level, 0, 1, 1);
     setControls(true);
     setReportButtons(true);
+}
+
+void CollectorWindow::help()
+{
+    // The help of harvo, also when the program runs under another name.
+    const std::string file = C07_GetHelpFileName("html", "harvo", nullptr);
+    const QString shown = tavro::panels::fromLibraryName(file);
+    if (file.empty() || !C00_IsFile(file.c_str())) {
+        const QString name = QStringLiteral("harvo_%1.html").arg(QLatin1Char(letterOf(options_.language)));
+        panel(450, 150, texts_.helpMissing + QStringLiteral("\n\n    ") + name, texts_.ok, {}, 3);
+        return;
+    }
+    if (!C07_HelpCommand(0, C07_HELP_CONTEXT, 0, "html", "harvo", nullptr))
+        panel(450, 150, texts_.helpNotOpened + QStringLiteral("\n\n    ") + shown, texts_.ok, {}, 2);
+}
+
+void CollectorWindow::keyPressEvent(QKeyEvent *event)
+{
+    // F1 reaches the window from whichever field has the focus: none of
+    // them uses it.
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        help();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void CollectorWindow::closeEvent(QCloseEvent *event)

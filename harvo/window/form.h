@@ -6,8 +6,12 @@
 //
 // The send button is shown only when a server is set
 // (delivery/settings.h). View and explore use the desktop's opener and
-// say so when it is missing. Escape asks before it drops what was typed. The utilities menu offers the desktop's log
-// viewer and hardware-information program where they are installed.
+// say so when it is missing. Escape asks before it drops what was typed.
+// The utilities menu offers the desktop's log viewer and
+// hardware-information program where they are installed. F1 and the help
+// button show harvo's help in the window's language with the desktop's
+// browser. Every text comes from the text table of the window's language
+// (window/texts.h).
 #pragma once
 
 #include "delivery/settings.h"
@@ -60,6 +64,11 @@ public:
     // above 100 the completion text, or `text` when given.
     void setProgress(int percent, const QString &text = {});
 
+    // Shows the help file of the window's language with the desktop's
+    // browser; when the file is missing or no browser took it, a panel says
+    // where the file is (or belongs).
+    void help();
+
     // The finished report, empty before the first collect.
     QString workFile() const;
 
@@ -84,6 +93,7 @@ public:
     QPushButton *xcButtSave;
     QPushButton *xcButtUtility;
     QPushButton *xcButtSend;
+    QToolButton *xcButtHelp;
     QMenu *PopupUtilities;
     QAction *ActionSysInfo;
     QAction *ActionEventViewer;
@@ -91,6 +101,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -107,7 +118,7 @@ private:
     void setControls(bool enabled);
 
     FormOptions options_;
-    const Texts &texts_;
+    Texts texts_;
     ReportNames names_;
     DeliverySettings delivery_;
     bool reported_ = false;

@@ -10,6 +10,9 @@
 #include "tavrolib/c00_files.h"
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c00_time.h"
+#include "tavrolib/c04_paths.h"
+#include "tavrolib/c10_panels.h"
+#include "tavrolib/c16_errors.h"
 #include "tavrolib/c17_registry.h"
 
 #include <QApplication>
@@ -102,7 +105,19 @@ int run(int argc, char **argv)
     QApplication application(argc, argv);
     // The menu entry of the window, for docks and task bars.
     QGuiApplication::setDesktopFileName("tavro-harvo");
-    CollectorWindow form(formOptionsFromCommandLine());
+    const FormOptions options = formOptionsFromCommandLine();
+    if (!useLanguage(options.language)) {
+        // Without its texts the window has nothing to say; this message
+        // cannot come from the table it is about.
+        const std::string message = "harvo cannot start: its text table " +
+                                    std::string(C04_GetApplicationFileName("mls", 0)) +
+                                    " is missing beside the program and in its data folder.";
+        std::fprintf(stderr, "%s\n", message.c_str());
+        C16_ErrWatch(0, message.c_str(), C16_LEVEL_SERIOUS, 0, 1, 1);
+        C10_UserPanel(0, -1000, -1000, 450, 150, "harvo", message.c_str(), "OK", nullptr, nullptr, nullptr, -1, 1, 1);
+        return kExitNoTexts;
+    }
+    CollectorWindow form(options);
     form.exec();
     return kExitDone;
 }

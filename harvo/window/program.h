@@ -26,6 +26,7 @@ enum ExitCode : int {
     kExitUsage = 1,        // "/out:" without a file
     kExitNotWritten = 2,   // also an unknown option (the suite's usage error)
     kExitNoDisplay = 1,    // the window without a display
+    kExitNoTexts = 3,      // the window without its text table
 };
 
 inline const tavro::command_line::Program kProgram{

@@ -32,6 +32,7 @@ const QStringList kEnglishWords = {
     "Finish", "Folder",  "Font",     "Height",   "Help",    "Insert",  "Install", "Language", "Loading",
     "Name",   "Next",    "Open",     "Options",  "Overwrite", "Page",  "Paste",   "Patient", "Picture",
     "Print",  "Ready",   "Redo",     "Remove",   "Report",  "Save",    "Saving",  "Select",  "Send",
+    "Service", "Collector", "Customer", "Comments", "Utilities", "View",
     "Settings", "Setup", "Undo",     "User",     "Video",   "Warning", "Width",   "Yes",     "and",
     "the",    "with",    "from",     "this",     "is",      "not",     "of",      "to",      "for",
 };

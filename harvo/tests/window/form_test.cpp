@@ -9,6 +9,7 @@
 #include "support/test_files.h"
 
 #include "tavrolib/c00_frame.h"
+#include "tavrolib/c07_language.h"
 #include "tavrolib/c10_panels.h"
 
 #include <QAction>
@@ -76,6 +77,7 @@ TEST_F(HarvoFormTest, OptionsFromTheCommandLine)
         {"/w:Reception /lng:CZ /ce", "Reception", Language::Czech, false, false},
         {"/u:\"Dr. Novak\" /lng:E /pd", "Dr. Novak", Language::English, true, true},
     };
+    C07_SetJazyk('E', 0);  // without "/lng:" the library's language, whatever the locale
     for (const Case &c : cases) {
         C00_CmdLineInit(c.line, 0);
         const FormOptions options = formOptionsFromCommandLine();
