@@ -418,16 +418,22 @@ void ViewerWindow::start()
         for (int i = 0; i < SCRIBO_CONTROLS; ++i)
             api_.PropRect(&rects[i], places[i][0], places[i][1], places[i][2], places[i][3]);
         api_.SetControls(report_, 1, 28, shown, rects);
-        // The editor's own texts in the program's language: items 2..7 from
-        // texts 90..95, 8 from 99, 9..11 from 96..98, 12..14 from 100..102;
-        // an empty text of items 2..7 and 9..11 leaves the editor's own.
-        const int texts[][2] = {{2, 90}, {3, 91}, {4, 92}, {5, 93}, {6, 94}, {7, 95}, {8, 99},
-                                {9, 96}, {10, 97}, {11, 98}, {12, 100}, {13, 101}, {14, 102}};
-        for (const auto &[item, number] : texts) {
-            const QString text = tx(number, "");
-            if (!text.isEmpty() || item == 8 || item >= 12)
-                api_.SetLanguageItem(report_, item, toLibrary(text).constData());
-        }
+    }
+    // The editors' own texts in the program's language: items 2..7 from
+    // texts 90..95, 8 from 99, 9..11 from 96..98, 12..14 from 100..102; an
+    // empty text of items 2..7 and 9..11 leaves the editor's own. The
+    // document editor, docked in the main window, takes them too (its
+    // context menu would speak the editor's language otherwise), without
+    // its phrase items 4 and 5 ("-" hides them).
+    const int texts[][2] = {{2, 90}, {3, 91}, {4, 92}, {5, 93}, {6, 94}, {7, 95}, {8, 99},
+                            {9, 96}, {10, 97}, {11, 98}, {12, 100}, {13, 101}, {14, 102}};
+    for (const auto &[item, number] : texts) {
+        const QString text = tx(number, "");
+        if (!text.isEmpty() || item == 8 || item >= 12)
+            for (EditorHandle editor : {report_, document_})
+                if (editor)
+                    api_.SetLanguageItem(editor, item,
+                                         toLibrary(editor == document_ && item >= 13 ? "-" : text).constData());
     }
     if (document_) {
         int32_t formatting[SCRIBO_CONTROLS] = {1, 1, 1, 1};
