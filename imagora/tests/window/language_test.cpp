@@ -77,9 +77,13 @@ protected:
 
     // The texts of `window` that belong to the other language, with what
     // the window shows when there are any; texts the library writes for a
-    // missing text ("#id0042", "??? - file") count too.
-    void expectOneLanguage(const QWidget *window, const char *what)
+    // missing text ("#id0042", "??? - file") count too. A picture of the
+    // window is kept in the build tree.
+    void expectOneLanguage(QWidget *window, const char *what)
     {
+        QDir().mkpath(IMAGORA_SCREENSHOTS);
+        window->grab().save(QString(IMAGORA_SCREENSHOTS) + "/language-" + letter + "-" +
+                            QString(what).replace(' ', '-') + ".png");
         const QStringList shown = visibleTexts(window);
         EXPECT_FALSE(shown.isEmpty()) << what;
         QStringList wrong = foreignTexts(shown, letter, {table}, allowed);
@@ -158,13 +162,13 @@ TEST_P(WindowLanguage, EveryWindowSpeaksOneLanguage)
     QTest::keyClick(&form, Qt::Key_F8);
 
     form.showAbout();
-    const QWidget *about = form.findChild<QWidget *>("AboutWindow");
+    QWidget *about = form.findChild<QWidget *>("AboutWindow");
     ASSERT_TRUE(about);
     expectOneLanguage(about, "about window");
 
     // A message (a record file that cannot be written) and Qt's own buttons.
     EXPECT_FALSE(form.saveToFile(here + "/no folder/record.rec"));
-    const QMessageBox *message = form.findChild<QMessageBox *>();
+    QMessageBox *message = form.findChild<QMessageBox *>();
     ASSERT_TRUE(message);
     EXPECT_EQ(message->text(), text(44));
     expectOneLanguage(message, "message box");
