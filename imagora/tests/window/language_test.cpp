@@ -219,5 +219,19 @@ TEST(TextTable, EveryTextInBothLanguages)
         EXPECT_TRUE(table.czech.count(number)) << "no Czech " << number;
 }
 
+// A language the table lacks (German) reads as English: the library takes
+// the English texts, and Qt's buttons and formats follow them, not the
+// locale.
+TEST(TextTable, ALanguageWithoutTextsReadsAsEnglish)
+{
+    EXPECT_EQ(useLanguage('D'), 'E');
+    EXPECT_EQ(tavro::client::fromLibrary(api.C07_Tx(36)), "&Cancel");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+    EXPECT_EQ(QLocale().language(), QLocale::English);
+    EXPECT_EQ(useLanguage('C'), 'C');
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Zrušit");
+    useLanguage('E');
+}
+
 }  // namespace
 }  // namespace imagora
