@@ -29,7 +29,8 @@ namespace imagora {
 #define IMAGORA_TAVROLIB_FUNCTIONS(X)                                                                         \
     X(C16_ErrOpen) X(C16_ErrModeDialog) X(C16_ErrModeLogFileUnlim) X(C16_ErrModeLog2FilesLimit)              \
     X(C16_LogProgramInfo) X(C16_ErrWatch)                                                                     \
-    X(C07_TxInit) X(C07_Tx) X(C07_GetJazyk) X(C07_GetHelpFileName) X(C07_HelpCommand)                        \
+    X(C07_TxInit) X(C07_Tx) X(C07_SetJazyk) X(C07_GetJazyk) X(C07_GetJazItemsStr)              \
+    X(C07_GetHelpFileName) X(C07_HelpCommand)                                                                \
     X(C04_PS_InitPathSystem) X(C04_PS_GetFolderFile) X(C04_GetUserName) X(C04_GetWorkplaceName)               \
     X(C01_SwitchToSharedNational) X(C01_GetOpeningAppHWnd) X(C01_SendAppWM)                                   \
     X(C05_RegisterToDatabase) X(C05_GetMsgs_DbShow)                                                           \

@@ -19,6 +19,7 @@
 #include "print/job.h"
 #include "record/settings.h"
 #include "window/program.h"
+#include "window/language.h"
 #include "window/start.h"
 #include "window/viewer_window.h"
 
@@ -99,6 +100,8 @@ int main(int argc, char **argv)
     const int prepared = imagora::prepareStart(api, program, startup);
     if (prepared != 0)
         return prepared;
+    // The texts before the first window: its widgets take them as they are made.
+    imagora::loadLanguage(api);
 
     imagora::ViewerWindow form(api, std::move(startup));
     form.start();

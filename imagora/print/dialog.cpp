@@ -52,32 +52,32 @@ PrintDialog::PrintDialog(QWidget *parent, Settings &settings, const Text &tx)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), settings_(settings), tx_(tx)
 {
     setObjectName("TFormPrint");
-    setWindowTitle(tx(5, "Tisk"));
+    setWindowTitle(tx(5, "Print"));
     auto *grid = new QGridLayout(this);
 
-    auto *printer = new QGroupBox(" " + tx(59, "Tiskárna") + " ", this);
+    auto *printer = new QGroupBox(" " + tx(59, "Printer") + " ", this);
     auto *printerGrid = new QVBoxLayout(printer);
     name_ = new QLineEdit(printer);
     name_->setObjectName("EditPrinter");
     name_->setReadOnly(true);
     name_->setMinimumWidth(260);
-    setup_ = new QPushButton(tx(60, "&Nastavení tiskárny..."), printer);
-    remember_ = new QCheckBox(tx(61, "Pamatovat si vybranou tiskárnu"), printer);
+    setup_ = new QPushButton(tx(60, "Printer &setup..."), printer);
+    remember_ = new QCheckBox(tx(61, "Remember the chosen printer"), printer);
     printerGrid->addWidget(name_);
     printerGrid->addWidget(setup_);
     printerGrid->addWidget(remember_);
 
-    auto *options = new QGroupBox(" " + tx(66, "Volby") + " ", this);
+    auto *options = new QGroupBox(" " + tx(66, "Options") + " ", this);
     auto *optionRow = new QVBoxLayout(options);
-    invert_ = new QCheckBox(tx(62, "Inverzní tisk"), options);
-    blend_ = new QCheckBox(tx(63, "Alphablending"), options);
-    marks_ = new QCheckBox(tx(64, "Tisknout značky"), options);
+    invert_ = new QCheckBox(tx(62, "Inverted print"), options);
+    blend_ = new QCheckBox(tx(63, "Alpha blending"), options);
+    marks_ = new QCheckBox(tx(64, "Print marks"), options);
     for (QCheckBox *box : {invert_, blend_, marks_})
         optionRow->addWidget(box);
 
-    print_ = new QPushButton(tx(65, "&Tisknout"), this);
+    print_ = new QPushButton(tx(65, "&Print"), this);
     print_->setDefault(true);
-    cancel_ = new QPushButton(tx(36, "&Storno"), this);
+    cancel_ = new QPushButton(tx(36, "&Cancel"), this);
     // Enter prints wherever the focus is; no other button takes it over.
     for (QPushButton *b : {setup_, cancel_})
         b->setAutoDefault(false);
@@ -168,7 +168,7 @@ void PrintDialog::note(int number, const QString &line) const
 
 void PrintDialog::refuse(int number, const QString &why)
 {
-    const QString text = tx_(46, "Tiskárna není k dispozici.");
+    const QString text = tx_(46, "The printer is not available.");
     note(number, text + " " + why);
     if (showMessage)
         showMessage(text);

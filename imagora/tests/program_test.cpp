@@ -2,7 +2,9 @@
 // program name, and the stand-in database program seeing it register and
 // show a record, and logging the version of one it cannot read.
 #include "kartex.h"
+#include "pdf_pages.h"
 #include "record/data.h"
+#include "support/scoped_env.h"
 #include "support/temp_root.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +195,69 @@ TEST(Program, AnUnreadableVersionIsLoggedWithItsBytes)
         const qsizetype refused = texts.indexOf("QDB: The stored data of the record cannot be read.");
         EXPECT_GE(version, 0) << texts.join("\n").toStdString();
         EXPECT_GT(refused, version) << texts.join("\n").toStdString();
+    }
+}
+
+// Started by a database program that runs in the user's locale, the viewer
+// speaks its language: the window and the printed page, with its labels,
+// report caption, footer and long date (both kept as pictures in the build
+// tree).
+TEST(Program, SpeaksTheLanguageOfTheUsersLocale)
+{
+    const struct {
+        const char *locale;
+        const char *name;
+        QStringList printed;  // on the page
+        QStringList foreign;  // never on the page
+    } cases[] = {
+        {"cs_CZ.UTF-8", "czech", {"Jméno:", "Rodné číslo:", "Popis", "13. prosince 2026", "Vytištěno programem"},
+         {"Name:", "Birth number:", "Report", "December", "Printed by"}},
+        {"C", "english", {"Name:", "Birth number:", "Report", "December 13, 2026", "Printed by"},
+         {"Jméno", "Rodné", "Popis", "prosince", "Vytištěno"}},
+    };
+    QDir().mkpath(IMAGORA_SCREENSHOTS);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tavro::test::ScopedEnv env;
+        env.set("LC_ALL", c.locale);
+        const QString db = rootPath + "/db-" + c.name;
+        QDir().mkpath(db);
+        test::Kartex kartex({"--database", db});
+        ASSERT_FALSE(kartex.expect("patient 1").isEmpty());
+        StoredRecord record;
+        StoredItem item;
+        item.name = "hand.bmp";
+        QImage picture(300, 200, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        picture.save(rootPath + "/hand.bmp");
+        QFile source(rootPath + "/hand.bmp");
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        const QByteArray bytes = source.readAll();
+        item.data.assign(bytes.begin(), bytes.end());
+        record.items = {item};
+        const std::vector<uint8_t> block = writeRecordData(record, BlockForm::Database).value();
+        QFile data(rootPath + "/language.dat");
+        ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+        data.write(reinterpret_cast<const char *>(block.data()), qint64(block.size()));
+        data.close();
+        kartex.send("record scan 20261213 130000 " + data.fileName());
+        EXPECT_TRUE(kartex.expect("record scan").endsWith("saved"));
+
+        const QString shot = QString(IMAGORA_SCREENSHOTS) + "/viewer_" + c.name + ".png";
+        const QString pdf = rootPath + "/page-" + c.name + ".pdf";
+        QFile::remove(shot);
+        kartex.send("start " + QString(IMAGORA_FOLDER) + "/imagora_scan --print " + pdf + " --screenshot " + shot);
+        const QString started = kartex.expect("started");
+        ASSERT_TRUE(started.startsWith("started "));
+        EXPECT_EQ(kartex.expect("satellite ready"), "satellite ready");
+        ASSERT_TRUE(test::waitUntil([&] { return ended(started.mid(8).toLongLong()); }, 60000));
+        EXPECT_FALSE(QImage(shot).isNull());
+        EXPECT_FALSE(test::pdfPage(pdf, 1, 60, QString(IMAGORA_SCREENSHOTS) + "/print_" + c.name).isNull());
+        const QString page = test::pdfText(pdf, 1);
+        for (const QString &text : c.printed)
+            EXPECT_TRUE(page.contains(text)) << text.toStdString() << " not in\n" << page.toStdString();
+        for (const QString &text : c.foreign)
+            EXPECT_FALSE(page.contains(text)) << text.toStdString() << " in\n" << page.toStdString();
     }
 }
 

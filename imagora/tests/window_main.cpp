@@ -3,6 +3,8 @@
 // system started for the scan viewer.
 #include "window_main.h"
 
+#include "window/language.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +16,12 @@ namespace imagora {
 
 Api api;
 tavro::test::TempRoot *root = nullptr;
+
+char useLanguage(char letter)
+{
+    api.C07_SetJazyk(letter, 0);
+    return loadLanguage(api);
+}
 
 }  // namespace imagora
 
@@ -31,5 +39,6 @@ int main(int argc, char **argv)
         return 1;
     }
     imagora::api.C04_PS_InitPathSystem("TAVRO", "imagora_scan", 0x40000000, nullptr);
+    imagora::useLanguage('E');
     return RUN_ALL_TESTS();
 }

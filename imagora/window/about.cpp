@@ -2,6 +2,9 @@
 
 #include "record/ini_file.h"
 
+#include <QDate>
+#include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QRadialGradient>
 
@@ -23,6 +26,20 @@ Release readRelease(const IniFunctions &functions, const QString &programFolder,
     return release;
 }
 
+namespace {
+
+// The release date in the window's language when it is a date the release
+// file writes ("2010/10/18"); any other text as it stands.
+QString shownDate(const QString &text)
+{
+    for (const char *format : {"yyyy/M/d", "yyyy-M-d", "d.M.yyyy"})
+        if (const QDate date = QDate::fromString(text, QString::fromLatin1(format)); date.isValid())
+            return QLocale().toString(date, QLocale::ShortFormat);
+    return text;
+}
+
+}  // namespace
+
 AboutWindow::AboutWindow(const Release &release, QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), release_(release)
 {
@@ -30,6 +47,26 @@ AboutWindow::AboutWindow(const Release &release, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(300, 200);
     setMask(QRegion(rect(), QRegion::Ellipse));
+    // Labels rather than painted text, so the window is read like the others.
+    auto *name = new QLabel("Imagora", this);
+    name->setObjectName("LabelName");
+    name->setGeometry(0, 30, width(), 40);
+    QFont font = name->font();
+    font.setPixelSize(28);
+    font.setBold(true);
+    name->setFont(font);
+    auto *lines = new QLabel("V " + release_.version + "\n" + shownDate(release_.date) + "\n" + release_.text, this);
+    lines->setObjectName("LabelRelease");
+    lines->setGeometry(0, 80, width(), 80);
+    font.setPixelSize(14);
+    font.setBold(false);
+    lines->setFont(font);
+    for (QLabel *label : {name, lines}) {
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->setStyleSheet("color: white; background: transparent;");
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    name->setAlignment(Qt::AlignCenter);
 }
 
 void AboutWindow::paintEvent(QPaintEvent *)
@@ -40,17 +77,6 @@ void AboutWindow::paintEvent(QPaintEvent *)
     shade.setColorAt(0, QColor(0, 128, 128));
     shade.setColorAt(1, QColor(0, 40, 60));
     painter.fillRect(rect(), shade);
-    painter.setPen(Qt::white);
-    QFont font = painter.font();
-    font.setPixelSize(28);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(QRect(0, 30, width(), 40), Qt::AlignCenter, "Imagora");
-    font.setPixelSize(14);
-    font.setBold(false);
-    painter.setFont(font);
-    painter.drawText(QRect(0, 80, width(), 80), Qt::AlignHCenter | Qt::AlignTop,
-                     "V " + release_.version + "\n" + release_.date + "\n" + release_.text);
 }
 
 void AboutWindow::mousePressEvent(QMouseEvent *)

@@ -50,14 +50,17 @@ constexpr MarkShape kShapes[3] = {MarkShape::Ellipse, MarkShape::Rectangle, Mark
 PictureTools::PictureTools(PictureView *view, Settings &settings, QWidget *bar, const Text &tx)
     : QObject(view), view_(view), settings_(settings)
 {
-    trueSize_ = pictureButton(bar, "SpeedButtonTrueSize", "1:1", "True size");
+    trueSize_ = pictureButton(bar, "SpeedButtonTrueSize", "1:1", tx(114, "True size"));
     trueSize_->setCheckable(true);
     trueSize_->setChecked(settings.trueSize);
-    invert_ = pictureButton(bar, "SpeedButtonInvert", "F7\nInvert", "Invert (F7)");
-    alpha_ = pictureButton(bar, "SpeedButtonAlpha", "F8\nFoil", "Foil (F8)");
+    const QString invert = tx(8, "Invert");
+    const QString foil = tx(38, "Foil");
+    invert_ = pictureButton(bar, "SpeedButtonInvert", "F7\n" + invert, invert + " (F7)");
+    alpha_ = pictureButton(bar, "SpeedButtonAlpha", "F8\n" + foil, foil + " (F8)");
     // The mark mode and the marks' visibility have no visible controls; the
     // hidden button and menu item keep their states for the settings.
-    mask_ = pictureButton(bar, "SpeedButtonMask", "Marks", "Marks");
+    const QString marks = tx(29, "Marks").trimmed();
+    mask_ = pictureButton(bar, "SpeedButtonMask", marks, marks);
     mask_->setCheckable(true);
     mask_->setChecked(settings.maskOn);
     mask_->hide();
@@ -73,7 +76,7 @@ PictureTools::PictureTools(PictureView *view, Settings &settings, QWidget *bar, 
     menu_->setObjectName("PopupMenuMask");
     const char *shapeNames[3] = {"Elipsy", "Obdelniky", "Krivky"};
     const int shapeTexts[3] = {32, 33, 37};
-    const char *shapeFallbacks[3] = {"Elipsa", "Obdélník", "Křivky"};
+    const char *shapeFallbacks[3] = {"Ellipse", "Rectangle", "Curves"};
     auto *group = new QActionGroup(this);
     for (int i = 0; i < 3; ++i) {
         shapes_[i] = menu_->addAction(tx(shapeTexts[i], shapeFallbacks[i]), this,
@@ -82,19 +85,19 @@ PictureTools::PictureTools(PictureView *view, Settings &settings, QWidget *bar, 
         shapes_[i]->setCheckable(true);
         group->addAction(shapes_[i]);
     }
-    colours_ = menu_->addMenu(tx(34, "Barva"));
+    colours_ = menu_->addMenu(tx(34, "Colour"));
     colours_->menuAction()->setObjectName("Barva1");
     for (int i = 0; i < 9; ++i) {
         QAction *a = colours_->addAction(colourIcon(i == 8 ? settings.userColour : markColourTable()[i].value),
-                                         markColourTable()[i].name, this, [this, i] { chooseColour(i); });
+                                         tx(131 + i, markColourTable()[i].name), this, [this, i] { chooseColour(i); });
         if (i == 8)
             user_ = a;
     }
     menu_->addSeparator();
-    menu_->addAction("Smazat značky", view, &PictureView::clearMarks)->setObjectName("SmazatZnacky1");
-    copy_ = menu_->addAction("Kopírovat do schránky", this, &PictureTools::copyToClipboard);
+    menu_->addAction(tx(31, "Clear marks"), view, &PictureView::clearMarks)->setObjectName("SmazatZnacky1");
+    copy_ = menu_->addAction(tx(80, "Copy to clipboard"), this, &PictureTools::copyToClipboard);
     copy_->setObjectName("CopytoClipboard1");
-    marksShown_ = menu_->addAction("Značky viditelné");
+    marksShown_ = menu_->addAction(tx(130, "Marks visible"));
     marksShown_->setObjectName("ZnackyVis");
     marksShown_->setCheckable(true);
     marksShown_->setChecked(settings.maskVisible);

@@ -41,10 +41,10 @@ std::optional<PrintContent> ViewerWindow::printContent() const
     const Item &item = *shown;
     const Settings &settings = startup_.settings;
     PrintContent page;
-    page.header = {tx(14, "Jméno:"), patientText(), tx(15, "Rodné číslo:"), record_.birthNumber(), examination(),
+    page.header = {tx(14, "Name:"), patientText(), tx(15, "Birth number:"), record_.birthNumber(), examination(),
                    record_.recordTime(), printLogo(), versionText()};
-    page.caption = tx(6, "Popis");
-    page.footer = tx(87, "TAVRO Imagora");
+    page.caption = tx(6, "Report");
+    page.footer = tx(87, "Printed by TAVRO Imagora");
     page.document = item.type == '4';
     const EditorHandle editor = page.document ? document_ : report_;
     page.text = [this, editor](QPainter &painter, const QRect &area, int first) {

@@ -31,37 +31,37 @@ SettingsDialog::SettingsDialog(QWidget *parent, Settings &settings, const Text &
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), settings_(settings)
 {
     setObjectName("SetForm");
-    setWindowTitle("Settings");
+    setWindowTitle(tx(10, "Settings"));
     resize(536, 268);
     auto *grid = new QGridLayout(this);
 
-    auto *data = new QGroupBox(grouped(tx(20, "Obrazová data")), this);
+    auto *data = new QGroupBox(grouped(tx(20, "Picture data")), this);
     auto *dataGrid = new QGridLayout(data);
     dataPath_ = new QLineEdit(data);
     auto *browseData = new QPushButton("...", data);
-    clear_ = new QCheckBox(tx(67, "Smazat po uložení do databáze"), data);
-    dataGrid->addWidget(new QLabel(tx(21, "Cesta"), data), 0, 0);
+    clear_ = new QCheckBox(tx(67, "Delete after saving to the database"), data);
+    dataGrid->addWidget(new QLabel(tx(21, "Path"), data), 0, 0);
     dataGrid->addWidget(dataPath_, 1, 0);
     dataGrid->addWidget(browseData, 1, 1);
     dataGrid->addWidget(clear_, 2, 0, 1, 2);
 
-    auto *program = new QGroupBox(grouped(tx(27, "Spouštěná aplikace")), this);
+    auto *program = new QGroupBox(grouped(tx(27, "Started program")), this);
     auto *programGrid = new QGridLayout(program);
     exePath_ = new QLineEdit(program);
     auto *browseProgram = new QPushButton("...", program);
-    wait_ = new QCheckBox(tx(68, "Čekej na ukončení"), program);
+    wait_ = new QCheckBox(tx(68, "Wait until it ends"), program);
     exeParams_ = new QLineEdit(program);
-    programGrid->addWidget(new QLabel(tx(21, "Cesta"), program), 0, 0);
+    programGrid->addWidget(new QLabel(tx(21, "Path"), program), 0, 0);
     programGrid->addWidget(exePath_, 1, 0);
     programGrid->addWidget(browseProgram, 1, 1);
     programGrid->addWidget(wait_, 2, 0, 1, 2);
-    programGrid->addWidget(new QLabel(tx(28, "Volitelné parametry"), program), 3, 0);
+    programGrid->addWidget(new QLabel(tx(28, "Optional parameters"), program), 3, 0);
     programGrid->addWidget(exeParams_, 4, 0, 1, 2);
 
-    auto *marks = new QGroupBox(grouped(tx(29, "Značky")), this);
+    auto *marks = new QGroupBox(grouped(tx(29, "Marks")), this);
     auto *markRow = new QHBoxLayout(marks);
     const int shapeTexts[3] = {32, 33, 37};
-    const char *shapeFallbacks[3] = {"Elipsa", "Obdélník", "Křivky"};
+    const char *shapeFallbacks[3] = {"Ellipse", "Rectangle", "Curves"};
     for (int i = 0; i < 3; ++i) {
         shapes_[i] = new QRadioButton(tx(shapeTexts[i], shapeFallbacks[i]), marks);
         markRow->addWidget(shapes_[i]);
@@ -82,13 +82,13 @@ SettingsDialog::SettingsDialog(QWidget *parent, Settings &settings, const Text &
         if (marksChanged)
             marksChanged();
     });
-    colour_ = new QPushButton(tx(34, "Barva"), marks);
-    markRow->addWidget(new QLabel(tx(30, "Tloušťka:"), marks));
+    colour_ = new QPushButton(tx(34, "Colour"), marks);
+    markRow->addWidget(new QLabel(tx(30, "Width:"), marks));
     markRow->addWidget(width_);
     markRow->addWidget(colour_);
 
     ok_ = new QPushButton(tx(35, "OK"), this);
-    cancel_ = new QPushButton(tx(36, "Cancel"), this);
+    cancel_ = new QPushButton(tx(36, "&Cancel"), this);
     grid->addWidget(data, 0, 0);
     grid->addWidget(program, 0, 1);
     grid->addWidget(marks, 1, 0, 1, 2);
@@ -98,8 +98,8 @@ SettingsDialog::SettingsDialog(QWidget *parent, Settings &settings, const Text &
     buttons->addWidget(cancel_);
     grid->addLayout(buttons, 2, 0, 1, 2);
 
-    askProgram = [this](const QString &start) {
-        return QFileDialog::getOpenFileName(this, {}, start, "Executable files (*)");
+    askProgram = [this, programs = tx(121, "Executable files") + " (*)"](const QString &start) {
+        return QFileDialog::getOpenFileName(this, {}, start, programs);
     };
     askFolder = [this](const QString &start) { return QFileDialog::getExistingDirectory(this, {}, start); };
     askColour = [this](uint32_t start) -> std::optional<uint32_t> {

@@ -45,6 +45,7 @@
 namespace imagora {
 
 using tavro::client::fromLibrary;
+using tavro::client::fromLibraryName;
 using tavro::client::toLibrary;
 
 using namespace header;
@@ -61,6 +62,12 @@ QToolButton *button(QWidget *parent, const char *name, const QString &text, cons
     return toolButton(parent, name, text, hint, {38, 38});
 }
 
+// A tool bar button: its key over its hint, and the hint with the key as tool tip.
+QToolButton *keyButton(QWidget *parent, const char *name, const char *key, const QString &hint)
+{
+    return button(parent, name, QString(key) + "\n" + hint, hint + " (" + key + ")");
+}
+
 }  // namespace
 
 ViewerWindow::ViewerWindow(const Api &api, Startup startup)
@@ -72,8 +79,10 @@ ViewerWindow::ViewerWindow(const Api &api, Startup startup)
     buildWindow();
     connect(&watch_, &FolderWatch::tick, this, &ViewerWindow::onWatchTick);
     askSave = [this] {
-        return QMessageBox::warning(this, windowTitle(), tx(42, "Save the changes of the record?"),
-                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QMessageBox box(QMessageBox::Warning, tx(55, "Warning"), tx(58, "The record has changed."),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+        box.setInformativeText(tx(42, "Save the changes of the record?"));
+        return QMessageBox::StandardButton(box.exec());
     };
     askRecordFile = [this] { return QFileDialog::getSaveFileName(this, {}, {}, "*.*"); };
     // Nothing shown may point at an item's marks once it is gone.
@@ -111,23 +120,20 @@ void ViewerWindow::buildWindow()
     auto *tools = new QWidget(this);
     tools->setObjectName("PanelBtns");
     auto *toolRow = new QHBoxLayout(tools);
-    help_ = button(tools, "SpeedButtonHelp", "F1\nHelp", "Help (F1)");
-    // The help file of the language (program + "_" + letter), shown by the
-    // desktop's viewer; the library tells when there is none.
-    connect(help_, &QToolButton::clicked, this,
-            [this] { api_.C07_HelpCommand(-1, kHelpContents, 0, nullptr, nullptr, nullptr); });
+    help_ = keyButton(tools, "SpeedButtonHelp", "F1", tx(2, "Help"));
+    connect(help_, &QToolButton::clicked, this, &ViewerWindow::showHelp);
     toolRow->addWidget(help_);
-    save_ = button(tools, "SpeedButtonSave", "F2\nSave", tx(3, "Save the record"));
-    load_ = button(tools, "SpeedButtonLoad", "F3\nLoad", tx(4, "Load a record"));
-    paste_ = button(tools, "SpeedButtonPaste", "F4\nPaste", tx(5, "Paste from the clipboard"));
-    printButton_ = button(tools, "SpeedButtonPrint", "F6\nPrint", "Print (F6)");
-    reportButton_ = button(tools, "SpeedButtonReport", "F11\nReport", tx(9, "Report"));
+    save_ = keyButton(tools, "SpeedButtonSave", "F2", tx(3, "Save"));
+    load_ = keyButton(tools, "SpeedButtonLoad", "F3", tx(4, "Load"));
+    paste_ = keyButton(tools, "SpeedButtonPaste", "F4", tx(7, "Paste"));
+    printButton_ = keyButton(tools, "SpeedButtonPrint", "F6", tx(5, "Print"));
+    reportButton_ = keyButton(tools, "SpeedButtonReport", "F11", tx(6, "Report"));
     for (QToolButton *b : {save_, load_, paste_, printButton_, reportButton_})
         toolRow->addWidget(b);
     tools_ = new PictureTools(still_, startup_.settings, tools, [this](int n, const char *f) { return tx(n, f); });
     for (QToolButton *b : {tools_->trueSizeButton(), tools_->invertButton(), tools_->alphaButton()})
         toolRow->addWidget(b);
-    settingsButton_ = button(tools, "SpeedButtonSettings", "F12\nSettings", "Settings (F12)");
+    settingsButton_ = keyButton(tools, "SpeedButtonSettings", "F12", tx(10, "Settings"));
     toolRow->addWidget(settingsButton_);
     set_ = new SettingsDialog(this, startup_.settings, [this](int n, const char *f) { return tx(n, f); });
     set_->finished = [this](bool stored, bool reload) { settingsDone(stored, reload); };
@@ -195,11 +201,11 @@ void ViewerWindow::buildWindow()
     auto *controls = new QWidget(this);
     controls->setObjectName("PanelCtrls");
     auto *controlRow = new QHBoxLayout(controls);
-    prev_ = button(controls, "SpeedButtonPrev", "<", tx(7, "Previous (Alt+Left)"));
+    prev_ = button(controls, "SpeedButtonPrev", "<", tx(110, "Previous (Alt+Left)"));
     counter_ = new QLabel(controls);
     counter_->setObjectName("PanelNextPrev");
-    next_ = button(controls, "SpeedButtonNext", ">", tx(8, "Next (Alt+Right)"));
-    repeat_ = button(controls, "SpeedButtonRepeat", "Loop", "Loop or frame by frame");
+    next_ = button(controls, "SpeedButtonNext", ">", tx(111, "Next (Alt+Right)"));
+    repeat_ = button(controls, "SpeedButtonRepeat", tx(112, "Loop"), tx(113, "Loop or frame by frame"));
     player_ = new VideoPlayer(still_, {repeat_, videoBar_, counter_, tools_->invertButton(), tools_->copyAction()},
                               startup_.settings.loop, this);
     player_->showItemCounter = [this] { showItemCounter(); };
@@ -291,8 +297,8 @@ void ViewerWindow::buildMenu()
     auto *loads = new QMenu(this);
     loads->setObjectName("PopupMenuLoad");
     auto *menu = loads;
-    loadDatabase_ = menu->addAction(tx(70, "Načíst záznam z databáze..."), this, &ViewerWindow::askDatabase);
-    menu->addAction(tx(71, "Načíst záznam ze souboru..."), this, [this] {
+    loadDatabase_ = menu->addAction(tx(70, "Load the record from the database..."), this, &ViewerWindow::askDatabase);
+    menu->addAction(tx(71, "Load a record from a file..."), this, [this] {
         const QString file = QFileDialog::getOpenFileName(this, {}, {}, "*.*");
         if (!file.isEmpty())
             loadFromFile(file);
@@ -300,13 +306,13 @@ void ViewerWindow::buildMenu()
     auto *saves = new QMenu(this);
     saves->setObjectName("PopupMenuSave");
     menu = saves;
-    saveDatabase_ = menu->addAction(tx(72, "Uložit záznam do databáze"), this, &ViewerWindow::saveToDatabase);
-    saveFile_ = menu->addAction(tx(73, "Uložit záznam do souboru..."), this, [this] {
+    saveDatabase_ = menu->addAction(tx(72, "Save the record to the database"), this, &ViewerWindow::saveToDatabase);
+    saveFile_ = menu->addAction(tx(73, "Save the record to a file..."), this, [this] {
         const QString file = askRecordFile();
         if (!file.isEmpty())
             saveToFile(file);
     });
-    saveItem_ = menu->addAction(tx(74, "Uložit aktuální obrázek/video..."), this, [this] {
+    saveItem_ = menu->addAction(tx(74, "Save the current picture/video..."), this, [this] {
         const Item *shown = record_.currentItem();
         if (!shown)
             return;
@@ -357,7 +363,7 @@ void ViewerWindow::showMessage(int number, const char *fallback, const QString &
     if (!detail.isEmpty())
         text += "\n" + detail;
     log(text);
-    showText(text, caption ? tx(caption, "Imagora") : QString());
+    showText(text, caption ? tx(caption, "Warning") : QString());
 }
 
 void ViewerWindow::showText(const QString &text, const QString &title)
@@ -398,8 +404,6 @@ void ViewerWindow::start()
         setCaption({});
         readPatient();
     }
-    api_.C07_TxInit(0, 0, 0);
-
     report_ = api_.OpenEditor(this, nullptr, this, kReportMessage, "");
     document_ = api_.OpenEditor(this, documentPanel_, this, kDocumentMessage, "");
     if (report_) {
@@ -414,16 +418,22 @@ void ViewerWindow::start()
         for (int i = 0; i < SCRIBO_CONTROLS; ++i)
             api_.PropRect(&rects[i], places[i][0], places[i][1], places[i][2], places[i][3]);
         api_.SetControls(report_, 1, 28, shown, rects);
-        // The editor's own texts in the program's language: items 2..7 from
-        // texts 90..95, 8 from 99, 9..11 from 96..98, 12..14 from 100..102;
-        // an empty text of items 2..7 and 9..11 leaves the editor's own.
-        const int texts[][2] = {{2, 90}, {3, 91}, {4, 92}, {5, 93}, {6, 94}, {7, 95}, {8, 99},
-                                {9, 96}, {10, 97}, {11, 98}, {12, 100}, {13, 101}, {14, 102}};
-        for (const auto &[item, number] : texts) {
-            const QString text = tx(number, "");
-            if (!text.isEmpty() || item == 8 || item >= 12)
-                api_.SetLanguageItem(report_, item, toLibrary(text).constData());
-        }
+    }
+    // The editors' own texts in the program's language: items 2..7 from
+    // texts 90..95, 8 from 99, 9..11 from 96..98, 12..14 from 100..102; an
+    // empty text of items 2..7 and 9..11 leaves the editor's own. The
+    // document editor, docked in the main window, takes them too (its
+    // context menu would speak the editor's language otherwise), without
+    // its phrase items 4 and 5 ("-" hides them).
+    const int texts[][2] = {{2, 90}, {3, 91}, {4, 92}, {5, 93}, {6, 94}, {7, 95}, {8, 99},
+                            {9, 96}, {10, 97}, {11, 98}, {12, 100}, {13, 101}, {14, 102}};
+    for (const auto &[item, number] : texts) {
+        const QString text = tx(number, "");
+        if (!text.isEmpty() || item == 8 || item >= 12)
+            for (EditorHandle editor : {report_, document_})
+                if (editor)
+                    api_.SetLanguageItem(editor, item,
+                                         toLibrary(editor == document_ && item >= 13 ? "-" : text).constData());
     }
     if (document_) {
         int32_t formatting[SCRIBO_CONTROLS] = {1, 1, 1, 1};
@@ -639,9 +649,11 @@ void ViewerWindow::showCurrent()
     }
     const QFileInfo info(path);
     const QDateTime written = fromDayCount(item.written);
-    status_->setText("  " + QLocale().toString(written.date(), QLocale::ShortFormat) + " " +
-                     QLocale().toString(written.time(), QLocale::LongFormat) + "     " + item.name + "   " +
-                     dimensions + "    " + QString::number(info.size()) + " bytes");
+    // Date, time and size as the window's language writes them.
+    const QLocale language;
+    status_->setText("  " + language.toString(written.date(), QLocale::ShortFormat) + " " +
+                     language.toString(written.time(), QLocale::LongFormat) + "     " + item.name + "   " +
+                     dimensions + "    " + language.toString(info.size()) + " " + tx(115, "bytes"));
     showItemCounter();
     still_->zoomChanged();
     const QSignalBlocker quiet(list_);
@@ -855,6 +867,21 @@ void ViewerWindow::askDatabase()
         return;
     }
     api_.C01_SendAppWM(api_.C01_GetOpeningAppHWnd(), uint8_t(api_.C05_GetMsgs_DbShow(0)));
+}
+
+void ViewerWindow::showHelp()
+{
+    // The library chooses the file (program + "_" + letter, beside the
+    // program or installed) and opens it; its own box for a missing file
+    // would show the name alone, so that case is told here.
+    const char *chosen = api_.C07_GetHelpFileName(nullptr, nullptr, nullptr);
+    const QString file = chosen ? fromLibraryName(chosen) : QString();
+    if (file.isEmpty() || !QFileInfo(file).isFile()) {
+        showMessage(118, "The help file is missing:", file);
+        return;
+    }
+    if (!api_.C07_HelpCommand(-1, kHelpContents, 0, nullptr, nullptr, nullptr))
+        showMessage(117, "No program opened the help. The help file is:", file);
 }
 
 int ViewerWindow::titleBarHeight() const

@@ -62,6 +62,9 @@ public:
     bool loadFromFile(const QString &file);
     void askDatabase();
     void toggleReport();
+    // F1: the help file of the language in the desktop's browser; when it is
+    // missing or no program opens it, a message says where it is.
+    void showHelp();
     // Pastes a bitmap (as a ".bmp" file) or a text (as an ".rtf" document)
     // from the clipboard into the record; the new file's name, empty when
     // the clipboard held neither.

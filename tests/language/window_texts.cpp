@@ -35,10 +35,12 @@ const QStringList kEnglishWords = {
     "Service", "Collector", "Customer", "Comments", "Utilities", "View",
     "Settings", "Setup", "Undo",     "User",     "Video",   "Warning", "Width",   "Yes",     "and",
     "the",    "with",    "from",     "this",     "is",      "not",     "of",      "to",      "for",
+    "Load",   "Loop",    "Marks",    "Path",     "Printer", "bytes",
 };
 const QStringList kCzechWords = {
     "Ano",    "Jazyk",   "Konec",    "Kopie",    "Nastaveni", "Obrazek", "Otevrit", "Popis", "Soubor",
     "Storno", "Strana",  "Tisk",     "Ulozit",   "Uzivatel", "Vlozit",  "Zavrit",  "Zpet",
+    "Cesta",  "Inverze", "Volby",
 };
 const QString kCzechLetters = QStringLiteral("áčďéěíňóřšťúůýžÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ");
 

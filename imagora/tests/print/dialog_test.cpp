@@ -33,6 +33,8 @@ class PrintWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The print window's texts as a Czech user reads them.
+        useLanguage('C');
         here = QString::fromStdString(root->path()) + "/case" + QString::number(++serial);
         data = here + "/acquired";
         QDir().mkpath(data);

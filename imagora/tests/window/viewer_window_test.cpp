@@ -915,10 +915,10 @@ TEST_F(Viewer, ThePictureKeepsTheKeyboard)
         return texts;
     };
     EXPECT_EQ(captions(form.findChild<QToolButton *>("SpeedButtonLoad")),
-              (QStringList{"Načíst záznam z databáze...", "Načíst záznam ze souboru..."}));
+              (QStringList{"Load the record from the database...", "Load a record from a file..."}));
     EXPECT_EQ(captions(form.findChild<QToolButton *>("SpeedButtonSave")),
-              (QStringList{"Uložit záznam do databáze", "Uložit záznam do souboru...",
-                           "Uložit aktuální obrázek/video..."}));
+              (QStringList{"Save the record to the database", "Save the record to a file...",
+                           "Save the current picture/video..."}));
     form.askSave = [] { return QMessageBox::No; };
     form.close();
 }
