@@ -155,6 +155,7 @@ TEST_F(SetupLanguage, TheUsersLocaleChoosesAndTheLanguageChoiceSwitchesTheWindow
     ASSERT_TRUE(form.RGrpLanguage->isVisible());
     EXPECT_EQ(form.language(), 'C');
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Instalace"));
+    EXPECT_STREQ(C04_GetApplicationTitle(), "Instalace");
     EXPECT_EQ(form.BtnKonec->text(), "Konec");
     EXPECT_EQ(foreign(form, 'C'), QStringList());
     screenshot(form, "language_choice_C");
@@ -166,6 +167,7 @@ TEST_F(SetupLanguage, TheUsersLocaleChoosesAndTheLanguageChoiceSwitchesTheWindow
     settle();
     EXPECT_EQ(form.language(), 'E');
     EXPECT_EQ(form.windowTitle(), "Setup");
+    EXPECT_STREQ(C04_GetApplicationTitle(), "Setup");  // the script's message boxes
     EXPECT_EQ(form.BtnKonec->text(), "End");
     // The page too: the script's welcome (its "LangChange") and the group's title.
     EXPECT_EQ(form.Label1->text(), "Welcome to the installation of TAVRO Demo Tools.");

@@ -70,8 +70,6 @@ TSetupForm::TSetupForm(const SetupOptions &options) : options_(options)
         languageChoice_ = false;
     }
     applyLanguage();
-    // The title of the script's message boxes until the script names its own.
-    C04_SetApplicationTitle(toLibrary(OwnTextOf(kCaption)).c_str());
     openScript();
     runPhase("Init");
     runPhase("Create");
@@ -193,6 +191,9 @@ void TSetupForm::applyOwnTexts()
     // What the script has set stays; the rest follows the language.
     if (!scriptCaption_)
         setWindowTitle(OwnTextOf(kCaption));
+    // The title of the script's message boxes, until the script names its own.
+    if (!scriptTitle_)
+        C04_SetApplicationTitle(toLibrary(OwnTextOf(kCaption)).c_str());
     if (version_.empty())
         LabelVerze->setText(OwnTextOf(kCaption));
     if (!scriptButtonText_[0])

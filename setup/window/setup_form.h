@@ -192,6 +192,7 @@ private:
     // The caption and button texts the script has set, which a change of
     // language leaves alone.
     bool scriptCaption_ = false;
+    bool scriptTitle_ = false;
     bool scriptButtonText_[2] = {false, false};
     uintptr_t sessionWindow_ = 0;
 };

@@ -127,6 +127,7 @@ void TSetupForm::setupCaption(Script &s)
 }
 void TSetupForm::setupTitle(Script &s)
 {
+    scriptTitle_ = true;
     C04_SetApplicationTitle(s.argText(0));
     QApplication::setApplicationName(fromLibrary(s.argText(0)));
 }
