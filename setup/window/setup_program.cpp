@@ -84,6 +84,8 @@ int RunSetupProgram(int argc, char **argv)
         code = form.exitCode();
     } catch (const std::exception &error) {
         logLine(std::string("The window failed: ") + error.what(), C16_LEVEL_FATAL);
+        // The window may have failed before it read its texts.
+        LoadOwnTexts();
         const std::string title = panels::toLibrary(OwnTextOf(kCaption));
         const std::string text = panels::toLibrary(OwnTextOf(kWindowFailed)) + "\n" + error.what();
         C10_UserPanel(0, -1000, -1000, 0, 0, title.c_str(), text.c_str(), "OK", nullptr, nullptr, nullptr, 0, 16, 4);
