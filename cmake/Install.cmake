@@ -37,6 +37,8 @@ install(DIRECTORY ${PROJECT_BINARY_DIR}/setup/demo/ DESTINATION ${TAVRO_DEMO_DIR
   PATTERN setup EXCLUDE PATTERN bin EXCLUDE)
 install(TARGETS setup RUNTIME DESTINATION ${TAVRO_DEMO_DIR} COMPONENT suite)
 install(TARGETS grantor tavroinfo RUNTIME DESTINATION ${TAVRO_DEMO_DIR}/bin COMPONENT suite)
+# grantor's texts and help go along with it (setup's lie in the medium's folder).
+install(FILES $<TARGET_PROPERTY:grantor,TAVRO_LANGUAGE_FILES> DESTINATION ${TAVRO_DEMO_DIR}/bin COMPONENT suite)
 
 # Manual pages, compressed as Debian has them; the viewer's kinds share its page.
 file(GLOB TAVRO_MAN_PAGES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/doc/man/*.1)

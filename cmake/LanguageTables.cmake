@@ -1,6 +1,6 @@
 # A program's texts and help, the way the language module finds them.
 #
-#   tavro_program_language(TARGET target [NAME name] TEXTS source [HELP files...])
+#   tavro_program_language(TARGET target [NAME name] [FOLDER folder] TEXTS source [HELP files...])
 #
 # TEXTS is the program's multi-language source, written in UTF-8 with LF
 # line ends so that people and review tools read it; the build converts it to
@@ -9,15 +9,20 @@
 # installs it into share/tavro/<name>/ (the installed data folder). A
 # character the code page lacks fails the build. HELP files (named
 # <name>_<letter>.html) go to the same two places. NAME defaults to the
-# target's output name.
+# target's output name; FOLDER names the installed data folder when it is
+# not NAME (a program whose own texts are not its table 0 keeps them under
+# another name in its own folder).
 include(GNUInstallDirs)
 
 function(tavro_program_language)
-  cmake_parse_arguments(arg "" "TARGET;NAME;TEXTS" "HELP" ${ARGN})
+  cmake_parse_arguments(arg "" "TARGET;NAME;FOLDER;TEXTS" "HELP" ${ARGN})
   if(NOT arg_NAME)
     set(arg_NAME ${arg_TARGET})
   endif()
-  set(data_dir ${CMAKE_INSTALL_DATADIR}/tavro/${arg_NAME})
+  if(NOT arg_FOLDER)
+    set(arg_FOLDER ${arg_NAME})
+  endif()
+  set(data_dir ${CMAKE_INSTALL_DATADIR}/tavro/${arg_FOLDER})
   set(outputs)
   if(arg_TEXTS)
     get_filename_component(source ${arg_TEXTS} ABSOLUTE)
@@ -40,4 +45,6 @@ function(tavro_program_language)
       COMMAND ${CMAKE_COMMAND} -E copy_if_different ${file} $<TARGET_FILE_DIR:${arg_TARGET}>/ VERBATIM)
   endforeach()
   install(FILES ${outputs} DESTINATION ${data_dir} COMPONENT suite)
+  # For copies of the program elsewhere (an installation medium): its files.
+  set_property(TARGET ${arg_TARGET} PROPERTY TAVRO_LANGUAGE_FILES ${outputs})
 endfunction()

@@ -1,23 +1,19 @@
-// The access routine's texts in grantor's two languages: the messages about
-// an object or user that cannot be taken, the confirmation of a grant, the
-// lines the memo keeps when an action fails, and the legend put in front of
-// an access listing.
+// The access routine's texts in grantor's two languages, from its text
+// table: the messages about an object or user that cannot be taken, the
+// confirmation of a grant, the lines the memo keeps when an action fails,
+// and the legend put in front of an access listing.
 #pragma once
 
 #include "access/command.h"
+#include "access/text_table.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace grantor {
 
-enum class Language { English, Czech };
-
 // Czech when the user's default language letter is 'C' or 'K', else English.
 Language languageFor(char defaultLetter);
-
-// The library's language letter for `language`: 'C' or 'E'.
-char languageLetter(Language language);
 
 struct Messages {
     QString noObjectGiven;   // the object field is empty

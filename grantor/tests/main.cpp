@@ -1,5 +1,7 @@
 // The tests' start: a QApplication on the offscreen platform and the
-// library started as the program starts it (not when only listing tests).
+// library started as the program starts it (not when only listing tests),
+// as the program grantor.
+#include "tavrolib/c04_paths.h"
 #include "tavrolib/library.h"
 
 #include <QApplication>
@@ -13,6 +15,9 @@ int main(int argc, char **argv)
     const bool listing = GTEST_FLAG_GET(list_tests);
     if (!listing && !LibraryStartStop(1))
         return 1;
+    // The forms find grantor's text table and help beside the program, as it does.
+    if (!listing)
+        C04_SetApplicationPathFile(GRANTOR_PROGRAM);
     QApplication application(argc, argv);
     int result = RUN_ALL_TESTS();
     if (!listing)

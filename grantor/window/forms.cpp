@@ -4,6 +4,10 @@
 #include "access/users.h"
 #include "tool/text.h"
 #include "tool/system.h"
+#include "file_dialog.h"
+#include "window_language.h"
+
+#include "tavrolib/c07_language.h"
 #include "tavrolib/c10_panels.h"
 
 #include <QComboBox>
@@ -14,7 +18,9 @@
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -67,6 +73,28 @@ void showPanel(Language language, const QString &text)
                   nullptr, nullptr, 0, kDialogBorderFirstButton, 0);
 }
 
+void showHelp(Language language)
+{
+    const Texts &t = texts(language);
+    useLanguage(language);
+    // The library's help command says "???" for a missing file; grantor says what is missing.
+    const QString file = tavro::panels::fromLibraryName(C07_GetHelpFileName("html", nullptr, nullptr));
+    if (file.isEmpty() || !QFileInfo(file).isFile()) {
+        showMessage(language, t.noHelpFile);
+        return;
+    }
+    if (!C07_HelpCommand(-1, 0, 0, "html", nullptr, nullptr))
+        showMessage(language, t.helpNotShown + QStringLiteral("\n\n") + t.helpFileIs + QLatin1Char('\n') + file);
+}
+
+void showMessage(Language language, const QString &text)
+{
+    const std::string title = tavro::panels::toLibrary(texts(language).panelTitle);
+    const std::string body = tavro::panels::toLibrary(text);
+    C10_UserPanel(0, kCentred, kCentred, 0, 0, title.c_str(), body.c_str(), "OK", nullptr, nullptr, nullptr, 0,
+                  kDialogBorderFirstButton, 0);
+}
+
 QString startFolderFor(const QString &objectText)
 {
     const QString text = objectText.trimmed();
@@ -81,6 +109,8 @@ GrantorWindow::GrantorWindow(Language language, QWidget *parent)
       tool_(language, [language](const QString &text) { showPanel(language, text); })
 {
     const Texts &t = texts(language);
+    // Qt's own texts (the folder dialog, the fields' menus) in the same language.
+    tavro::window_language::applyLanguage(languageLetter(language));
     setObjectName(QStringLiteral("Form1"));
 
     LabelAdminNote = new QLabel(t.adminNote, this);
@@ -114,12 +144,15 @@ GrantorWindow::GrantorWindow(Language language, QWidget *parent)
     ButtonRdOnly = button(QStringLiteral("ButtonRdOnly"), t.readOnly, this);
     makeBold(ButtonRdOnly);
     ButtonCancel = button(QStringLiteral("ButtonCancel"), t.exit, this);
+    ButtonHelp = button(QStringLiteral("ButtonHelp"), t.help, this);
+    ButtonHelp->setToolTip(QStringLiteral("F1"));
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(ButtonInfo);
     buttons->addWidget(ButtonRW);
     buttons->addWidget(ButtonRdOnly);
     buttons->addStretch(1);
+    buttons->addWidget(ButtonHelp);
     buttons->addWidget(ButtonCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(LabelAdminNote);
@@ -136,7 +169,7 @@ GrantorWindow::GrantorWindow(Language language, QWidget *parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    QWidget *const tabOrder[] = {EditUser, CBoxObject, ButtonBrowse, ButtonInfo, ButtonRW, ButtonRdOnly, ButtonCancel};
+    QWidget *const tabOrder[] = {EditUser, CBoxObject, ButtonBrowse, ButtonInfo, ButtonRW, ButtonRdOnly, ButtonHelp, ButtonCancel};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     EditUser->setFocus();
@@ -146,8 +179,11 @@ GrantorWindow::GrantorWindow(Language language, QWidget *parent)
     connect(ButtonRW, &QPushButton::clicked, this, &GrantorWindow::ButtonRWClick);
     connect(ButtonRdOnly, &QPushButton::clicked, this, &GrantorWindow::ButtonRdOnlyClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &GrantorWindow::ButtonCancelClick);
+    connect(ButtonHelp, &QPushButton::clicked, this, [language] { showHelp(language); });
 
     setWindowTitle(mainCaption(language, tavro::panels::fromLibraryName(tavro::platform::loginName())));
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [language] { showHelp(language); });
     for (const std::string &user : userChoices())
         EditUser->addItem(tavro::panels::fromLibraryName(user));
     // Nobody is granted anything unless named.
@@ -184,6 +220,7 @@ std::unique_ptr<QFileDialog> GrantorWindow::makeFolderDialog()
                                                 startFolderFor(CBoxObject->currentText()));
     // The same dialog on every desktop, and one that tests can drive.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    tavro::window_language::localizeFileDialog(*dialog);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     return dialog;

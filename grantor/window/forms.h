@@ -20,6 +20,13 @@ namespace grantor {
 
 // Shows `text` in the suite's message panel (350 x 120, " Grantor", "OK").
 void showPanel(Language language, const QString &text);
+// The same panel sized to its text (a message with a path).
+void showMessage(Language language, const QString &text);
+
+// F1: opens grantor's help file of `language` with the desktop's browser;
+// when there is none, or no program opens it, a message says so and where
+// the file is.
+void showHelp(Language language);
 
 // Where the folder dialog starts for the object field's text: the folder
 // it names, the folder of the file it names, else the home folder.
@@ -53,6 +60,7 @@ public:
     QPushButton *ButtonRW;
     QPushButton *ButtonRdOnly;
     QPushButton *ButtonCancel;
+    QPushButton *ButtonHelp;   // the help, as F1
 
 private:
     void ButtonBrowseClick();

@@ -1,86 +1,54 @@
 #include "window/texts.h"
 
+#include "access/text_table.h"
+
+#include <map>
+
 namespace grantor {
 
 namespace {
 
-Texts english()
+Texts fromTable(Language language)
 {
+    auto tx = [language](int number) { return tableText(language, number); };
     Texts t;
-    t.title = QStringLiteral("Grantor");
-    t.panelTitle = QStringLiteral(" Grantor");
-    t.currentUser = QStringLiteral(" [Current user: ");
-    t.adminNote = QStringLiteral("This program has to be run under the administrator account!");
-    t.responsibility = QStringLiteral("Producer has NO RESPONSIBILITY for your use of this software!!! ");
-    t.userLabel = QStringLiteral("Set access rights for user:");
-    t.objectLabel = QStringLiteral("Set access rights for object:");
-    t.info = QStringLiteral("Info");
-    t.readWrite = QStringLiteral("R/W/Change Access");
-    t.readOnly = QStringLiteral("Read Only Access");
-    t.exit = QStringLiteral("Exit");
-    t.browseTip = QStringLiteral("Choose a folder");
-    t.browseTitle = QStringLiteral("Set access rights for object");
-    t.systemTooOld = QStringLiteral(
-        "Unable to run Grantor!\nOperating system incompatibility!\nMS Windows XP (or higher) required!");
-    t.accessOf = QStringLiteral("Access rights of ");
-    t.ownerGroup = QStringLiteral("Owner: %1     Group: %2     File system: %3");
-    t.entryColumn = QStringLiteral("Entry");
-    t.whoColumn = QStringLiteral("Who");
-    t.rightsColumn = QStringLiteral("Rights");
-    t.defaultsLabel = QStringLiteral("Inherited by new files and subfolders (default entries):");
-    t.noDefaults = QStringLiteral("None: new files and subfolders get no inherited entries.");
-    t.close = QStringLiteral("Close");
-    t.ownerEntry = QStringLiteral("Owner");
-    t.userEntry = QStringLiteral("User");
-    t.owningGroupEntry = QStringLiteral("Owner's group");
-    t.groupEntry = QStringLiteral("Group");
-    t.maskEntry = QStringLiteral("Most for users and groups");
-    t.otherEntry = QStringLiteral("Everybody else");
-    t.read = QStringLiteral("read");
-    t.write = QStringLiteral("write");
-    t.execute = QStringLiteral("run/enter");
-    t.none = QStringLiteral("none");
-    t.effective = QStringLiteral("effective: ");
-    return t;
-}
-
-Texts czech()
-{
-    Texts t;
-    t.title = QStringLiteral("Grantor");
-    t.panelTitle = QStringLiteral(" Grantor");
-    t.currentUser = QString::fromUtf8(" [Aktuální uživatel: ");
-    t.adminNote = QString::fromUtf8("Tento program musí být spuštěn z prostředí administrátora!");
-    t.responsibility = QString::fromUtf8("Výrobce NENESE ODPOVĚDNOST za použití tohoto programu!!!");
-    t.userLabel = QString::fromUtf8("Nastavit přístupová práva pro uživatele:");
-    t.objectLabel = QString::fromUtf8("Nastavit přístupová práva pro objekt:");
-    t.info = QStringLiteral("Info");
-    t.readWrite = QString::fromUtf8("Čtení/Zápis/Změna");
-    t.readOnly = QString::fromUtf8("Pouze čtení");
-    t.exit = QStringLiteral("Konec");
-    t.browseTip = QString::fromUtf8("Vybrat složku");
-    t.browseTitle = QString::fromUtf8("Nastavit přístupová práva pro objekt");
-    t.systemTooOld = QString::fromUtf8(
-        "Grantor nelze spustit!\nOperační systém je nekompatibilní!\nJsou vyžadována MS Windows XP (nebo vyšší).");
-    t.accessOf = QString::fromUtf8("Přístupová práva objektu ");
-    t.ownerGroup = QString::fromUtf8("Vlastník: %1     Skupina: %2     Systém souborů: %3");
-    t.entryColumn = QString::fromUtf8("Položka");
-    t.whoColumn = QString::fromUtf8("Kdo");
-    t.rightsColumn = QString::fromUtf8("Práva");
-    t.defaultsLabel = QString::fromUtf8("Zdědí nové soubory a podsložky (výchozí položky):");
-    t.noDefaults = QString::fromUtf8("Žádné: nové soubory a podsložky nedědí žádné položky.");
-    t.close = QString::fromUtf8("Zavřít");
-    t.ownerEntry = QString::fromUtf8("Vlastník");
-    t.userEntry = QString::fromUtf8("Uživatel");
-    t.owningGroupEntry = QString::fromUtf8("Skupina vlastníka");
-    t.groupEntry = QString::fromUtf8("Skupina");
-    t.maskEntry = QString::fromUtf8("Nejvýše pro uživatele a skupiny");
-    t.otherEntry = QString::fromUtf8("Všichni ostatní");
-    t.read = QString::fromUtf8("čtení");
-    t.write = QString::fromUtf8("zápis");
-    t.execute = QString::fromUtf8("spuštění/vstup");
-    t.none = QString::fromUtf8("žádná");
-    t.effective = QString::fromUtf8("účinně: ");
+    t.title = tx(2);
+    t.panelTitle = tx(3);
+    t.currentUser = tx(4);
+    t.adminNote = tx(5);
+    t.responsibility = tx(6);
+    t.userLabel = tx(7);
+    t.objectLabel = tx(8);
+    t.info = tx(9);
+    t.readWrite = tx(10);
+    t.readOnly = tx(11);
+    t.exit = tx(12);
+    t.browseTip = tx(13);
+    t.browseTitle = tx(14);
+    t.systemTooOld = tx(15) + QLatin1Char('\n') + tx(16) + QLatin1Char('\n') + tx(17);
+    t.help = tx(18);
+    t.accessOf = tx(20);
+    t.ownerGroup = tx(21);
+    t.entryColumn = tx(22);
+    t.whoColumn = tx(23);
+    t.rightsColumn = tx(24);
+    t.defaultsLabel = tx(25);
+    t.noDefaults = tx(26);
+    t.close = tx(27);
+    t.ownerEntry = tx(28);
+    t.userEntry = tx(29);
+    t.owningGroupEntry = tx(30);
+    t.groupEntry = tx(31);
+    t.maskEntry = tx(32);
+    t.otherEntry = tx(33);
+    t.read = tx(34);
+    t.write = tx(35);
+    t.execute = tx(36);
+    t.none = tx(37);
+    t.effective = tx(38);
+    t.helpNotShown = tx(70);
+    t.helpFileIs = tx(71);
+    t.noHelpFile = tx(72);
     return t;
 }
 
@@ -88,9 +56,11 @@ Texts czech()
 
 const Texts &texts(Language language)
 {
-    static const Texts en = english();
-    static const Texts cs = czech();
-    return language == Language::Czech ? cs : en;
+    static std::map<Language, Texts> read;
+    auto found = read.find(language);
+    if (found == read.end())
+        found = read.emplace(language, fromTable(language)).first;
+    return found->second;
 }
 
 QString mainCaption(Language language, const QString &userName)

@@ -1,5 +1,6 @@
-// The window's texts in grantor's two languages: the caption, the labels,
-// the buttons, the listing form's table and the start check's message.
+// The window's texts in grantor's two languages, from its text table: the
+// caption, the labels, the buttons, the listing form's table, the start
+// check's message and the help's messages.
 #pragma once
 
 #include "access/messages.h"
@@ -23,6 +24,10 @@ struct Texts {
     QString browseTip;       // ButtonBrowse's tool tip
     QString browseTitle;     // the folder dialog's title
     QString systemTooOld;    // the start check's panel
+    QString help;            // ButtonHelp (F1)
+    QString helpNotShown;    // no program opens the help file
+    QString helpFileIs;      // ... followed by its path
+    QString noHelpFile;      // no help file at all
 
     // The listing form.
     QString accessOf;        // "Access rights of " + object
@@ -37,6 +42,7 @@ struct Texts {
     QString read, write, execute, none, effective;
 };
 
+// The texts of `language`, read from the table once.
 const Texts &texts(Language language);
 
 // "Grantor" + " [Current user: NAME]"; just "Grantor" without a name.

@@ -1,6 +1,6 @@
 // The setup window for one test: a private TAVRO_ROOT with an installation
-// source ("source/", the application folder) holding setup's texts (the demo
-// product's setup.mls) and a test script, the command line the window reads,
+// source ("source/", the application folder) holding the texts (the demo
+// product's setup.mls, setup's own table and help) and a test script, the command line the window reads,
 // and screenshots into the build folder.
 #pragma once
 
@@ -30,7 +30,9 @@ protected:
     WindowTest()
     {
         std::filesystem::create_directories(source());
-        std::filesystem::copy_file(SETUP_DEMO_SOURCE "/setup.mls", source("setup.mls"));
+        // The medium's texts: the product's and setup's own with its help.
+        for (const char *file : {"setup.mls", "setup_window.mls", "setup_window_C.html", "setup_window_E.html"})
+            std::filesystem::copy_file(std::string(SETUP_DEMO_SOURCE "/") + file, source(file));
         C04_SetApplicationPathFile(source("setup").c_str());
         C00_ApplicationTerminateFlag(0);
     }

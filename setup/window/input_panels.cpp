@@ -1,6 +1,9 @@
 #include "window/input_panels.h"
 
 #include "window/comma_text.h"
+#include "window/window_texts.h"
+
+#include "file_dialog.h"
 
 #include "tool/text.h"
 #include "tool/files.h"
@@ -95,6 +98,7 @@ TCEditPanel::TCEditPanel(QWidget *parent)
 TCFilePanel::TCFilePanel(QWidget *parent) : TCLabelledPanel(parent), SpeedButton1(new QToolButton(this))
 {
     SpeedButton1->setText("...");
+    SpeedButton1->setToolTip(OwnTextOf(kChooseFolder));
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->resize(kBrowseWidth, kFieldHeight);
     Edit1->setMaxLength(kFolderFieldMax);
@@ -115,6 +119,7 @@ std::string BrowseFolder(int32_t style, const std::string &label, const std::str
         style = C00_GetWindowsInfo(1, nullptr, nullptr, nullptr, nullptr, nullptr, 0) >= 1999 ? 1 : 0;
     QFileDialog dialog(nullptr, fromLibrary(label));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    window_language::localizeFileDialog(dialog);
     if (style != 0) {
         std::string start = nearestFolder(field);
         dialog.setFileMode(QFileDialog::Directory);

@@ -1,6 +1,7 @@
 #include "window/set_ports.h"
 
 #include "tool/text.h"
+#include "window/window_texts.h"
 
 #include "tavrolib/c00_system.h"
 #include "tavrolib/c00_text.h"
@@ -31,23 +32,10 @@ constexpr int kColumnWidths[5] = {68, 65, 18, 60, 112};
 constexpr int kBottomStrip = 54;
 constexpr std::size_t kSerialAt = 56;  // where the serial begins in an adapter's key
 
-struct Texts {
-    const char *columns[5];
-    const char *refresh, *deviceManager;
-    const char *ready, *used, *none;
-};
-
-const Texts kEnglish{{"alias", "port", "flag", "device", "description"}, "Refresh", "Device Manager",
-                     "Ready", "Used", "None"};
-const Texts kCzech{{"alias", "port", "stav", "jednotka", "popis"}, "Obnovit", "Správce zařízení",
-                   "připravený", "právě používaný", "nepřipojený"};
-
-const Texts &texts() { return C07_GetJazyk(nullptr) == 'C' ? kCzech : kEnglish; }
-
-const char *statusText(char state)
+// The text of a port's state, from setup's own texts.
+QString statusText(char state)
 {
-    const Texts &t = texts();
-    return state == 'a' ? t.ready : state == 'x' ? t.used : t.none;
+    return OwnTextOf(state == 'a' ? kPortReady : state == 'x' ? kPortUsed : kPortNone);
 }
 
 // The glyph of a status: a filled circle, a cross, an empty circle.
@@ -161,21 +149,24 @@ void TSetPorts::init(int left, int top, int height, const std::string &title)
 
 void TSetPorts::applyTexts()
 {
-    const Texts &t = texts();
     GroupBox1->setTitle(fromLibrary(" " + title_ + " "));
     for (int i = 0; i < 5; ++i) {
-        LabelCol[i]->setText(QString::fromUtf8(t.columns[i]));
+        LabelCol[i]->setText(OwnTextOf(kPortColumns + i));
         LabelCol[i]->adjustSize();
+        // A title longer than its narrow column (the state's) pushes the next one on.
+        const int left = kColumnLefts[i] + 4;
+        const int after = i > 0 ? LabelCol[i - 1]->x() + LabelCol[i - 1]->width() + 6 : left;
+        LabelCol[i]->move(std::max(left, after), LabelCol[i]->y());
     }
-    ButtRefresh->setText(QString::fromUtf8(t.refresh));
-    ButtDeviceMng->setText(QString::fromUtf8(t.deviceManager));
-    LabelMsg->setText(QString::fromUtf8(t.columns[2]) + ":   ");
+    ButtRefresh->setText(OwnTextOf(kRefresh));
+    ButtDeviceMng->setText(OwnTextOf(kDeviceManager));
+    LabelMsg->setText(OwnTextOf(kPortColumns + 2) + ":   ");
     LabelMsg->adjustSize();
     int x = LabelMsg->x() + LabelMsg->width();
     const char states[3] = {'a', 'x', 'r'};
     QLabel *legend[3] = {LabelOk, LabelUsed, LabelNone};
     for (int i = 0; i < 3; ++i) {
-        legend[i]->setText(statusMark(states[i]) + "- " + QString::fromUtf8(statusText(states[i])));
+        legend[i]->setText(statusMark(states[i]) + "- " + statusText(states[i]));
         legend[i]->adjustSize();
         legend[i]->move(x, LabelMsg->y());
         x += legend[i]->width() + 10;
@@ -254,7 +245,9 @@ void TSetPorts::buildRow(int index)
     row.link->setCursor(Qt::PointingHandCursor);
     row.link->setGeometry(kColumnLefts[0], top, kColumnWidths[0], kFieldHeight);
     connect(row.link, &QLabel::linkActivated, this, [row] {
-        std::string facts = "Serial: " + row.serial + "\nDevice: " + row.device + "\nKey: " + row.key;
+        const std::string facts = toLibrary(OwnTextOf(kSerialFact)) + " " + row.serial + "\n" +
+                                  toLibrary(OwnTextOf(kDeviceFact)) + " " + row.device + "\n" +
+                                  toLibrary(OwnTextOf(kKeyFact)) + " " + row.key;
         C10_UserPanel(0, -1000, -1000, 0, 0, row.serial.c_str(), facts.c_str(), "OK", nullptr, nullptr, nullptr, 0,
                       16, 2);
     });
@@ -270,7 +263,7 @@ void TSetPorts::buildRow(int index)
     connect(row.port, &QComboBox::currentTextChanged, this, [this] { portChanged(); });
     row.status = new QLabel(statusMark(row.state), rowsArea_);
     row.status->setStyleSheet("color: grey");
-    row.status->setToolTip(QString::fromUtf8(statusText(row.state)));
+    row.status->setToolTip(statusText(row.state));
     row.status->setGeometry(kColumnLefts[2], top, kColumnWidths[2], kFieldHeight);
     row.unit = new QComboBox(rowsArea_);
     row.unit->setEditable(true);

@@ -72,11 +72,13 @@ public:
     QPushButton *ButtRefresh, *ButtDeviceMng;
     QTimer *Timer1;
 
+    // The column titles, the buttons and the legend in the current language.
+    void applyTexts();
+
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void applyTexts();
     void buildRow(int index);
     void completePortLists();
     void openPortBox(TPortBox &box);

@@ -1,11 +1,17 @@
 #include "window/setup_form.h"
 
+#include "tool/files.h"
 #include "tool/text.h"
 #include "script/loading.h"
+#include "window/window_texts.h"
+
+#include "window_language.h"
 
 #include "tavrolib/c00_frame.h"
+#include "tavrolib/c00_text.h"
 #include "tavrolib/c04_paths.h"
 #include "tavrolib/c07_language.h"
+#include "tavrolib/c10_panels.h"
 #include "tavrolib/c16_errors.h"
 #include "tavrolib/c18_buffers.h"
 #include "tavrolib/tavro_windows.h"
@@ -14,6 +20,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QShortcut>
 
 #include <cstdio>
 #include <cstring>
@@ -21,6 +28,7 @@
 namespace tavro::setup::window {
 
 using panels::fromLibrary;
+using panels::fromLibraryName;
 using panels::toLibrary;
 
 namespace {
@@ -42,7 +50,6 @@ void logLine(const std::string &text) { C16_ErrWatch(0, text.c_str(), C16_LEVEL_
 TSetupForm::TSetupForm(const SetupOptions &options) : options_(options)
 {
     setObjectName("TSetupForm");
-    setWindowTitle("Setup");
     setFont(QFont("MS Sans Serif", 8));
     setFixedSize(kClientWidth, kClientHeight);
     buildControls();
@@ -51,8 +58,8 @@ TSetupForm::TSetupForm(const SetupOptions &options) : options_(options)
         move(screen->availableGeometry().center() - rect().center());
     sessionWindow_ = Tavro_WindowAttachQt(this, "TSetupForm", nullptr, nullptr);
 
-    // Window creation: version label, progress 0, the language, the script.
-    LabelVerze->setText("Setup");
+    // Window creation: progress 0, the language (with it the caption and the
+    // version label's first text), the script.
     showProgress(0);
     RGrpLanguage->hide();
     BtnOk->hide();
@@ -138,8 +145,8 @@ void TSetupForm::buildControls()
     PnlPcWarn->hide();
 
     PnlControl = new QWidget(this);
-    BtnOk = new QPushButton("OK", PnlControl);
-    BtnKonec = new QPushButton("End", PnlControl);
+    BtnOk = new QPushButton(PnlControl);
+    BtnKonec = new QPushButton(PnlControl);
     for (QPushButton *b : {BtnOk, BtnKonec})
         b->resize(100, 35);
     // Enter presses OK wherever the focus is, except on the end button.
@@ -148,6 +155,8 @@ void TSetupForm::buildControls()
     connect(BtnKonec, &QPushButton::clicked, this, [this] { askEnd(); });
     Timer1 = new QTimer(this);
     Timer1->setInterval(50);
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] { showHelp(); });
 }
 
 void TSetupForm::layoutPanels()
@@ -170,8 +179,46 @@ void TSetupForm::applyLanguage()
     const int32_t variant = runner_.isOpen() ? runner_.integer(Int::Variant) : 'H';
     C07_TxInitEx(static_cast<char>(variant), 0, 0, nullptr);
     letter_ = C07_GetJazyk(nullptr);
+    applyOwnTexts();
     rebuildProductList();
     layoutPanels();
+}
+
+void TSetupForm::applyOwnTexts()
+{
+    LoadOwnTexts();
+    tavro::window_language::applyLanguage(letter_);
+    // What the script has set stays; the rest follows the language.
+    if (!scriptCaption_)
+        setWindowTitle(OwnTextOf(kCaption));
+    // The title of the script's message boxes, until the script names its own.
+    if (!scriptTitle_)
+        C04_SetApplicationTitle(toLibrary(OwnTextOf(kCaption)).c_str());
+    if (version_.empty())
+        LabelVerze->setText(OwnTextOf(kCaption));
+    if (!scriptButtonText_[0])
+        BtnOk->setText(OwnTextOf(kOkButton));
+    if (!scriptButtonText_[1])
+        BtnKonec->setText(OwnTextOf(kEndButton));
+    if (ports_)
+        ports_->applyTexts();
+}
+
+void TSetupForm::showHelp()
+{
+    // The library's help command says "???" for a missing file; setup says what is missing.
+    const char *chosen = C07_GetHelpFileName("html", kOwnName, nullptr);
+    const std::string file = chosen ? chosen : "";
+    QString message;
+    if (file.empty() || !platform::fileStatus(file).isFile())
+        message = OwnTextOf(kNoHelpFile);
+    else if (!C07_HelpCommand(-1, 0, 0, "html", kOwnName, nullptr))
+        message = OwnTextOf(kHelpNotShown) + "\n\n" + OwnTextOf(kHelpFileIs) + "\n" + fromLibraryName(file);
+    if (message.isEmpty())
+        return;
+    const std::string title = toLibrary(windowTitle());
+    const std::string text = toLibrary(message);
+    C10_UserPanel(0, -1000, -1000, 0, 0, title.c_str(), text.c_str(), "OK", nullptr, nullptr, nullptr, 0, 16 | 1, 0);
 }
 
 void TSetupForm::rebuildProductList()
@@ -218,6 +265,10 @@ void TSetupForm::chooseLanguage(int index)
         return;
     letter_ = item[1];
     applyLanguage();
+    // The page follows: the group's title, and what the script shows in its
+    // language ("LangChange" sets its texts again).
+    RGrpLanguage->setTitle(fromLibrary(C00_StrSMezerami(C07_Tx(45), 3, ' ', ' ')));
+    runPhase("LangChange");
 }
 
 void TSetupForm::showEvent(QShowEvent *event)

@@ -13,7 +13,11 @@
 // closes the window. With the auto-click flag at 1 the next press follows
 // by itself (at the end of a press, or on the 50 ms timer).
 //
-// Keys: Enter presses the default button (OK), Escape is the end button.
+// Keys: Enter presses the default button (OK), Escape is the end button, F1
+// opens setup's help.
+//
+// The window's own texts (caption, buttons, questions) come from setup's own
+// text table (window_texts.h) and follow the language as the product's do.
 // The end button (and the window's close box) asks before it stops an
 // installation or uninstallation whose outcome the script has not settled
 // ("sSetResult"); a stop asked for while a phase runs takes effect before
@@ -119,6 +123,7 @@ private:
     void buildControls();
     void layoutPanels();
     void applyLanguage();
+    void applyOwnTexts();
     void rebuildProductList();
     void openScript();
     void runPhase(const char *name);
@@ -133,6 +138,9 @@ private:
     void stopInstallation();
     void runCancelPhase();
     void highlightLanguageGroup(bool focused);
+    // F1: setup's help in the current language with the desktop's browser,
+    // or a message that says why not and where the file is.
+    void showHelp();
     QPushButton *button(int32_t number) const;
 
     // Window commands (window_commands.cpp).
@@ -181,6 +189,11 @@ private:
     bool finished_ = false;
     int32_t result_ = -1;  // the settled outcome (an exit code); -1 none yet
     bool asking_ = false;
+    // The caption and button texts the script has set, which a change of
+    // language leaves alone.
+    bool scriptCaption_ = false;
+    bool scriptTitle_ = false;
+    bool scriptButtonText_[2] = {false, false};
     uintptr_t sessionWindow_ = 0;
 };
 

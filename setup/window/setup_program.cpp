@@ -5,6 +5,7 @@
 #include "window/language_conversion.h"
 #include "window/setup_form.h"
 #include "window/setup_options.h"
+#include "window/window_texts.h"
 
 #include "command_line.h"
 #include "tool/files.h"
@@ -83,7 +84,11 @@ int RunSetupProgram(int argc, char **argv)
         code = form.exitCode();
     } catch (const std::exception &error) {
         logLine(std::string("The window failed: ") + error.what(), C16_LEVEL_FATAL);
-        C10_UserPanel(0, -1000, -1000, 0, 0, "Setup", error.what(), "OK", nullptr, nullptr, nullptr, 0, 16, 4);
+        // The window may have failed before it read its texts.
+        LoadOwnTexts();
+        const std::string title = panels::toLibrary(OwnTextOf(kCaption));
+        const std::string text = panels::toLibrary(OwnTextOf(kWindowFailed)) + "\n" + error.what();
+        C10_UserPanel(0, -1000, -1000, 0, 0, title.c_str(), text.c_str(), "OK", nullptr, nullptr, nullptr, 0, 16, 4);
     }
     if (options.deldel && !options.debug && C00_GetWindowsInfo(1, nullptr, nullptr, nullptr, nullptr, nullptr, 0) > 97)
         deleteSelf(self);

@@ -71,7 +71,7 @@ void TSetupForm::onePress()
         QString product = fromLibrary(runner_.text(Text::AppFullName));
         if (product.isEmpty())
             product = fromLibrary(C07_Tx(100));
-        if (options_.unattended || ask(CurrentWindowTexts().remove.arg(product), true)) {
+        if (options_.unattended || ask(OwnTextOf(kRemoveProduct).arg(product), true)) {
             counter_ = kUninstallStep;
             runFirstPhase("UninstallControls");
         } else {

@@ -16,11 +16,10 @@ namespace tavro::setup::window {
 
 bool TSetupForm::ask(const QString &text, bool yesByDefault)
 {
-    const WindowTexts &texts = CurrentWindowTexts();
     QMessageBox box(QMessageBox::Question, windowTitle(), text, QMessageBox::Yes | QMessageBox::No, this);
     box.setObjectName("SetupQuestion");
-    box.button(QMessageBox::Yes)->setText(texts.yes);
-    box.button(QMessageBox::No)->setText(texts.no);
+    box.button(QMessageBox::Yes)->setText(OwnTextOf(kYes));
+    box.button(QMessageBox::No)->setText(OwnTextOf(kNo));
     box.setDefaultButton(yesByDefault ? QMessageBox::Yes : QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
@@ -35,9 +34,9 @@ void TSetupForm::askEnd()
         close();
         return;
     }
-    const WindowTexts &texts = CurrentWindowTexts();
     asking_ = true;
-    const bool stop = options_.unattended || ask(options_.uninstall ? texts.stopUninstall : texts.stopInstall, false);
+    const bool stop =
+        options_.unattended || ask(OwnTextOf(options_.uninstall ? kStopUninstall : kStopInstall), false);
     asking_ = false;
     if (stop && !finished_)
         stopInstallation();

@@ -7,6 +7,8 @@
 #include "tool/text.h"
 #include "window/picture_window.h"
 
+#include "file_dialog.h"
+
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c02_appcontrol.h"
 #include "tavrolib/c04_paths.h"
@@ -118,17 +120,24 @@ QPushButton *TSetupForm::button(int32_t number) const
 }
 
 void TSetupForm::applicationReset(Script &) { applyLanguage(); }
-void TSetupForm::setupCaption(Script &s) { setWindowTitle(fromLibrary(s.argText(0))); }
+void TSetupForm::setupCaption(Script &s)
+{
+    scriptCaption_ = true;
+    setWindowTitle(fromLibrary(s.argText(0)));
+}
 void TSetupForm::setupTitle(Script &s)
 {
+    scriptTitle_ = true;
     C04_SetApplicationTitle(s.argText(0));
     QApplication::setApplicationName(fromLibrary(s.argText(0)));
 }
 
 void TSetupForm::setButtonText(Script &s)
 {
-    if (QPushButton *b = button(s.argInt(0)))
+    if (QPushButton *b = button(s.argInt(0))) {
+        scriptButtonText_[s.argInt(0)] = true;
         b->setText(fromLibrary(s.argText(1)));
+    }
 }
 
 void TSetupForm::setButtonVisible(Script &s)
@@ -349,6 +358,7 @@ int32_t TSetupForm::selectFile(const char *folder, const char *title, const char
 {
     QFileDialog dialog(this, fromLibrary(title), fromLibraryName(folder), nameFilter(filter));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    window_language::localizeFileDialog(dialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return 0;

@@ -1,28 +1,32 @@
 #include "window/window_texts.h"
 
+#include "tool/files.h"
+#include "tool/system.h"
+#include "tool/text.h"
+
+#include "tavrolib/c04_paths.h"
 #include "tavrolib/c07_language.h"
 
 namespace tavro::setup::window {
 
-namespace {
-
-const WindowTexts &english()
+std::string OwnTextsFile()
 {
-    static const WindowTexts texts{"&Yes", "&No", "Stop the installation?", "Stop the uninstallation?",
-                                   "Remove %1 from this computer?"};
-    return texts;
+    const std::string name = std::string(kOwnName) + ".mls";
+    const std::string self = platform::executablePath();
+    const std::string selfFolder = self.substr(0, self.rfind('/') + 1);
+    for (const std::string &folder :
+         {std::string(C04_GetApplicationPath()), selfFolder, platform::installedDataFolder("setup")})
+        if (!folder.empty() && platform::fileStatus(folder + name).isFile())
+            return folder + name;
+    return {};
 }
 
-const WindowTexts &czech()
+bool LoadOwnTexts()
 {
-    static const WindowTexts texts{QString::fromUtf8("&Ano"), QString::fromUtf8("&Ne"),
-                                   QString::fromUtf8("Přerušit instalaci?"), QString::fromUtf8("Přerušit odinstalaci?"),
-                                   QString::fromUtf8("Odebrat %1 z tohoto počítače?")};
-    return texts;
+    const std::string file = OwnTextsFile();
+    return !file.empty() && C07_TxInit2(0, 0, file.c_str(), 0, kOwnTable);
 }
 
-}  // namespace
-
-const WindowTexts &CurrentWindowTexts() { return C07_GetJazyk(nullptr) == 'C' ? czech() : english(); }
+QString OwnTextOf(int number) { return panels::fromLibrary(C07_Tx2(number, 1, kOwnTable)); }
 
 }  // namespace tavro::setup::window

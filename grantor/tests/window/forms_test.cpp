@@ -188,7 +188,8 @@ TEST_F(FormsTest, EnterShowsTheRightsAndEscapeCloses)
     QApplication::setActiveWindow(&form);
     form.EditUser->setFocus();
     QWidget *const expected[] = {form.EditUser,     form.CBoxObject,   form.ButtonBrowse, form.ButtonInfo,
-                                 form.ButtonRW,     form.ButtonRdOnly, form.ButtonCancel, form.EditUser};
+                                 form.ButtonRW,     form.ButtonRdOnly, form.ButtonHelp,   form.ButtonCancel,
+                                 form.EditUser};
     for (QWidget *next : expected) {
         QWidget *focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
