@@ -1,6 +1,7 @@
 # A program's texts and help, the way the language module finds them.
 #
-#   tavro_program_language(TARGET target [NAME name] TEXTS source [HELP files...])
+#   tavro_program_language(TARGET target [NAME name] TEXTS source [HELP files...]
+#                          [COMPONENT component] [NO_INSTALL])
 #
 # TEXTS is the program's multi-language source, written in UTF-8 with LF
 # line ends so that people and review tools read it; the build converts it to
@@ -9,11 +10,16 @@
 # installs it into share/tavro/<name>/ (the installed data folder). A
 # character the code page lacks fails the build. HELP files (named
 # <name>_<letter>.html) go to the same two places. NAME defaults to the
-# target's output name.
+# target's output name. COMPONENT is the install component (default suite:
+# a library's texts belong to the library's package); NO_INSTALL is for a
+# program that is not installed itself.
 include(GNUInstallDirs)
 
 function(tavro_program_language)
-  cmake_parse_arguments(arg "" "TARGET;NAME;TEXTS" "HELP" ${ARGN})
+  cmake_parse_arguments(arg "NO_INSTALL" "TARGET;NAME;TEXTS;COMPONENT" "HELP" ${ARGN})
+  if(NOT arg_COMPONENT)
+    set(arg_COMPONENT suite)
+  endif()
   if(NOT arg_NAME)
     set(arg_NAME ${arg_TARGET})
   endif()
@@ -39,5 +45,7 @@ function(tavro_program_language)
     add_custom_command(TARGET ${arg_TARGET}_language POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E copy_if_different ${file} $<TARGET_FILE_DIR:${arg_TARGET}>/ VERBATIM)
   endforeach()
-  install(FILES ${outputs} DESTINATION ${data_dir} COMPONENT suite)
+  if(NOT arg_NO_INSTALL)
+    install(FILES ${outputs} DESTINATION ${data_dir} COMPONENT ${arg_COMPONENT})
+  endif()
 endfunction()
