@@ -7,6 +7,7 @@
 #include "library/spelling/speller.h"
 #include "library/spelling/spelling_menu.h"
 #include "library/spelling/word_rules.h"
+#include "library/texts.h"
 #include "rtf/document.h"
 
 #include <QDir>
@@ -309,8 +310,8 @@ TEST(SpellingMenuPart, SuggestionReplacesTheWordAsOneUndoStep)
         texts.append(action->text());
     ASSERT_GE(texts.size(), 6);
     EXPECT_EQ(texts[0], QStringLiteral("patient"));
-    EXPECT_TRUE(texts.contains(QStringLiteral("Ignore")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("Add to dictionary")));
+    EXPECT_TRUE(texts.contains(tx(text::Ignore)));
+    EXPECT_TRUE(texts.contains(tx(text::AddToDictionary)));
     EXPECT_EQ(texts.last(), QStringLiteral("Copy"));
 
     menu.popup(area.edit.mapToGlobal(at));
@@ -322,14 +323,13 @@ TEST(SpellingMenuPart, SuggestionReplacesTheWordAsOneUndoStep)
     area.edit.undo();
     EXPECT_EQ(area.edit.toPlainText().trimmed(), QStringLiteral("The pateint has a fevr today."));
 
-    // Filled again: the earlier spelling items are gone, Czech texts.
-    part.setCzech(true);
+    // Filled again: the earlier spelling items are gone.
     word.setPosition(22);  // inside "fevr"
     part.fill(&menu, area.edit.cursorRect(word).center());
     int copies = 0, adds = 0;
     for (QAction *action : menu.actions()) {
         copies += action->text() == QLatin1String("Copy");
-        adds += action->text() == QString::fromUtf8("P\u0159idat do slovn\u00edku");
+        adds += action->text() == tx(text::AddToDictionary);
     }
     EXPECT_EQ(copies, 1);
     EXPECT_EQ(adds, 1);
