@@ -1,6 +1,7 @@
 # A program's texts and help, the way the language module finds them.
 #
-#   tavro_program_language(TARGET target [NAME name] [FOLDER folder] TEXTS source [HELP files...])
+#   tavro_program_language(TARGET target [NAME name] [FOLDER folder] TEXTS source [HELP files...]
+#                          [COMPONENT component] [NO_INSTALL])
 #
 # TEXTS is the program's multi-language source, written in UTF-8 with LF
 # line ends so that people and review tools read it; the build converts it to
@@ -11,11 +12,16 @@
 # <name>_<letter>.html) go to the same two places. NAME defaults to the
 # target's output name; FOLDER names the installed data folder when it is
 # not NAME (a program whose own texts are not its table 0 keeps them under
-# another name in its own folder).
+# another name in its own folder). COMPONENT is the install component
+# (default suite: a library's texts belong to the library's package);
+# NO_INSTALL is for a program that is not installed itself.
 include(GNUInstallDirs)
 
 function(tavro_program_language)
-  cmake_parse_arguments(arg "" "TARGET;NAME;FOLDER;TEXTS" "HELP" ${ARGN})
+  cmake_parse_arguments(arg "NO_INSTALL" "TARGET;NAME;FOLDER;TEXTS;COMPONENT" "HELP" ${ARGN})
+  if(NOT arg_COMPONENT)
+    set(arg_COMPONENT suite)
+  endif()
   if(NOT arg_NAME)
     set(arg_NAME ${arg_TARGET})
   endif()
@@ -44,7 +50,9 @@ function(tavro_program_language)
     add_custom_command(TARGET ${arg_TARGET}_language POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E copy_if_different ${file} $<TARGET_FILE_DIR:${arg_TARGET}>/ VERBATIM)
   endforeach()
-  install(FILES ${outputs} DESTINATION ${data_dir} COMPONENT suite)
+  if(NOT arg_NO_INSTALL)
+    install(FILES ${outputs} DESTINATION ${data_dir} COMPONENT ${arg_COMPONENT})
+  endif()
   # For copies of the program elsewhere (an installation medium): its files.
   set_property(TARGET ${arg_TARGET} PROPERTY TAVRO_LANGUAGE_FILES ${outputs})
 endfunction()

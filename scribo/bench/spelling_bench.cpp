@@ -14,7 +14,9 @@
 #include <QSyntaxHighlighter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -96,6 +98,12 @@ void BM_CheckInBackground(benchmark::State &state)
         editor.form->load(report(), true);
         editor.finishChecking();
     }
+    // The words underlined in the end: every misspelt word of the report.
+    int underlined = 0;
+    for (QTextBlock block = editor.text->document()->begin(); block.isValid(); block = block.next())
+        for (const QTextLayout::FormatRange &range : block.layout()->formats())
+            underlined += range.format.underlineStyle() == QTextCharFormat::WaveUnderline;
+    state.counters["underlined"] = underlined;
     state.SetLabel(state.range(0) ? "checking on" : "checking off");
 }
 BENCHMARK(BM_CheckInBackground)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

@@ -23,10 +23,17 @@
  *  - Two halves packed into one 32-bit result (high shl 16 or low) saturate
  *    at 0xFFFF each.
  *
- * The library binds C16_ErrWatch, C07_TxInit, C04_PS_GetFolderFile,
- * C04_GetApplicationPath, C00_GetUnicodeConvert and the INI functions C15_IniOpen, C15_IniReadWrite
+ * The library binds C16_ErrWatch, C07_TxInit, C07_TxInit3, C07_Tx2,
+ * C07_GetMaxIndex, C07_GetJazyk, C04_PS_GetFolderFile, C04_GetApplicationPath,
+ * C00_GetUnicodeConvert and the INI functions C15_IniOpen, C15_IniReadWrite
  * and C15_IniClose by name from the lib_tavrolib.so that the host loaded.
  * When one is missing OpenEditor returns null and names it on stderr.
+ *
+ * Language: the editor's own texts (status bar, menus, dialogs, messages)
+ * come from its text table scribo.mls, beside libscribo.so or in
+ * share/tavro/scribo/ of an installation, in the library's current language
+ * (C07_GetJazyk) when OpenEditor is called; numbers are written as that
+ * language writes them. SetLanguageItem overrides the items it sets.
  *
  * Files: the settings file is the path system's per-user settings file
  * (kind 9) named after the host program with "EdDll" appended, for example

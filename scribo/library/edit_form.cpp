@@ -12,6 +12,7 @@
 #include "library/rich_editor.h"
 #include "library/spelling/spell_check.h"
 #include "library/start_up.h"
+#include "library/texts.h"
 #include "rtf/codepage.h"
 #include "scribo.h"
 
@@ -40,22 +41,10 @@ constexpr Qt::WindowFlags kFloatingFlags = Qt::Window | Qt::WindowStaysOnTopHint
                                            Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                            Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
 
-// Language items 2 to 14 and their defaults (index = item number).
-const char *const kLanguageDefaults[15] = {
-    "", "", "Insert", "Modified", "Overwrite", "Only text", "Search string", "not found",
-    "Maximum number of lines is #!", "Copy", "Paste", "Select all", "Phrases editing",
-    "Fr\u00e1ze + nov\u00fd \u0159\u00e1dek", "Editovat fr\u00e1ze",
-};
-
-struct NamedColour {
-    const char *name;
-    QRgb rgb;
-};
-constexpr NamedColour kColours[] = {
-    {"Black", 0x000000}, {"Maroon", 0x800000}, {"Green", 0x008000},  {"Olive", 0x808000},
-    {"Navy", 0x000080},  {"Purple", 0x800080}, {"Teal", 0x008080},   {"Gray", 0x808080},
-    {"Silver", 0xC0C0C0}, {"Red", 0xFF0000},   {"Lime", 0x00FF00},   {"Yellow", 0xFFFF00},
-    {"Blue", 0x0000FF},  {"Fuchsia", 0xFF00FF}, {"Aqua", 0x00FFFF},  {"White", 0xFFFFFF},
+// The standard colours; their names are texts text::FirstColour + index.
+constexpr QRgb kColours[] = {
+    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0x808080,
+    0xC0C0C0, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
 };
 
 QToolButton *toolButton(QWidget *parent, const char *name, const QString &text, QRect place, bool checkable)
@@ -93,8 +82,8 @@ EditForm::EditForm(QWidget *parent, QObject *notify, uint32_t message, const QSt
       phraseFile_(fromLibraryName(editorFileName("EdPhr", "dxt").constData()))
 {
     setObjectName(QStringLiteral("EditForm"));
-    for (int item = 2; item < 15; ++item)
-        language_[item] = QString::fromUtf8(kLanguageDefaults[item]);
+    for (int item = text::FirstItem; item <= text::LastItem; ++item)
+        language_[item] = tx(item);
     readStartUpSwitches();
     buildControls();
     buildContextMenu();
@@ -179,11 +168,11 @@ void EditForm::buildControls()
     colorBox_ = new QComboBox(toolPanel_);
     colorBox_->setObjectName(QStringLiteral("ColorBox"));
     colorBox_->setGeometry(102, 4, 39, 22);
-    for (const NamedColour &colour : kColours) {
+    for (int index = 0; index < int(std::size(kColours)); ++index) {
         QPixmap swatch(12, 12);
-        swatch.fill(QColor(colour.rgb));
-        colorBox_->addItem(QIcon(swatch), QString(), QColor(colour.rgb));
-        colorBox_->setItemData(colorBox_->count() - 1, QString::fromLatin1(colour.name), Qt::ToolTipRole);
+        swatch.fill(QColor(kColours[index]));
+        colorBox_->addItem(QIcon(swatch), QString(), QColor(kColours[index]));
+        colorBox_->setItemData(index, tx(text::FirstColour + index), Qt::ToolTipRole);
     }
     colorBox_->setCurrentIndex(0);
 
@@ -192,7 +181,7 @@ void EditForm::buildControls()
     phraseComboBox_->setGeometry(147, 4, 299, 22);
     gdtButton_ = toolButton(toolPanel_, "GDTButton", QStringLiteral("G"), {512, 8, 25, 22}, false);
     notepadButton_ = toolButton(toolPanel_, "SpeedButtonNotepad", QStringLiteral("\u270e"), {468, 8, 25, 22}, false);
-    notepadButton_->setToolTip(QStringLiteral("Editace fr\u00e1z\u00ed"));
+    notepadButton_->setToolTip(tx(text::PhrasesEditing));
     phraseAddButton_ = toolButton(toolPanel_, "PhraseAddButton", QStringLiteral("+"), {600, 0, 25, 22}, false);
     phraseDeleteButton_ = toolButton(toolPanel_, "PhraseDeleteButton", QStringLiteral("-"), {632, 0, 25, 22}, false);
     labelEditor_ = new QLabel(toolPanel_);
@@ -216,7 +205,7 @@ void EditForm::buildControls()
     statusBar_ = new QStatusBar(this);
     statusBar_->setObjectName(QStringLiteral("StatusBar"));
     statusBar_->setSizeGripEnabled(false);
-    statusBar_->setToolTip(QStringLiteral("\u0159\u00e1dek : znak   (max. \u0159\u00e1dk\u016f : max. znak\u016f)"));
+    statusBar_->setToolTip(tx(text::StatusHint));
     const int widths[4] = {100, 100, 100, 50};
     for (int i = 0; i < 4; ++i) {
         statusPanels_[i] = new QLabel(statusBar_);

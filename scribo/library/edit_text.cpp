@@ -9,6 +9,7 @@
 #include "library/rich_editor.h"
 #include "library/spelling/spell_check.h"
 #include "library/text_lines.h"
+#include "library/texts.h"
 #include "rtf/codepage.h"
 #include "rtf/document.h"
 #include "scribo.h"
@@ -280,7 +281,7 @@ void EditForm::showLimitWarning()
 {
     msgPosted_ = true;
     // Not exec(): the box is modal for the user but does not block the caller.
-    auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), limitWarning(language_[8], limits_.maxLines),
+    auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), limitWarning(language_[8], limits_.maxLines, textLocale()),
                                 QMessageBox::Ok, nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
     box->setObjectName(QStringLiteral("LimitWarning"));
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -386,10 +387,10 @@ void EditForm::updateCaret()
     curCol_ = start - lineStart;
 
     QFontMetrics metrics(statusPanels_[0]->font());
-    QString lineText = QString::number(curLine_ + 1);
+    QString lineText = localNumber(curLine_ + 1);
     while (metrics.horizontalAdvance(lineText) <= 34)
         lineText.prepend(QLatin1Char(' '));
-    QString columnText = QString::number(curCol_);
+    QString columnText = localNumber(curCol_);
     while (metrics.horizontalAdvance(columnText) <= 24)
         columnText.prepend(QLatin1Char(' '));
     statusPanels_[0]->setText(lineText + QLatin1String(": ") + columnText);

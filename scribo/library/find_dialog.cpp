@@ -1,5 +1,7 @@
 #include "library/find_dialog.h"
 
+#include "library/texts.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -24,27 +26,27 @@ QPushButton *addButton(QGridLayout *grid, int row, const QString &text, const ch
 FindDialog::FindDialog(Kind kind, QWidget *parent) : QDialog(parent), kind_(kind)
 {
     setObjectName(kind == Find ? QStringLiteral("FindDialog") : QStringLiteral("ReplaceDialog"));
-    setWindowTitle(kind == Find ? tr("Find") : tr("Replace"));
+    setWindowTitle(kind == Find ? tx(text::FindTitle) : tx(text::ReplaceTitle));
     auto *grid = new QGridLayout(this);
     search_ = new QLineEdit;
     search_->setObjectName(QStringLiteral("SearchText"));
-    grid->addWidget(new QLabel(tr("Find what:")), 0, 0);
+    grid->addWidget(new QLabel(tx(text::FindWhat)), 0, 0);
     grid->addWidget(search_, 0, 1);
     int row = 1;
     if (kind == Replace) {
         replacement_ = new QLineEdit;
         replacement_->setObjectName(QStringLiteral("ReplaceText"));
-        grid->addWidget(new QLabel(tr("Replace with:")), row, 0);
+        grid->addWidget(new QLabel(tx(text::ReplaceWith)), row, 0);
         grid->addWidget(replacement_, row++, 1);
     }
-    wholeWord_ = new QCheckBox(tr("Whole word"));
+    wholeWord_ = new QCheckBox(tx(text::WholeWord));
     wholeWord_->setObjectName(QStringLiteral("WholeWord"));
-    matchCase_ = new QCheckBox(tr("Match case"));
+    matchCase_ = new QCheckBox(tx(text::MatchCase));
     matchCase_->setObjectName(QStringLiteral("MatchCase"));
     grid->addWidget(wholeWord_, row++, 1);
     grid->addWidget(matchCase_, row++, 1);
 
-    QPushButton *next = addButton(grid, 0, tr("Find next"), "FindNext");
+    QPushButton *next = addButton(grid, 0, tx(text::FindNext), "FindNext");
     next->setDefault(true);
     connect(next, &QPushButton::clicked, this, [this] {
         if (findNext)
@@ -52,16 +54,16 @@ FindDialog::FindDialog(Kind kind, QWidget *parent) : QDialog(parent), kind_(kind
     });
     int buttonRow = 1;
     if (kind == Replace) {
-        connect(addButton(grid, buttonRow++, tr("Replace"), "Replace"), &QPushButton::clicked, this, [this] {
+        connect(addButton(grid, buttonRow++, tx(text::ReplaceButton), "Replace"), &QPushButton::clicked, this, [this] {
             if (replaceOne)
                 replaceOne();
         });
-        connect(addButton(grid, buttonRow++, tr("Replace all"), "ReplaceAll"), &QPushButton::clicked, this, [this] {
+        connect(addButton(grid, buttonRow++, tx(text::ReplaceAll), "ReplaceAll"), &QPushButton::clicked, this, [this] {
             if (replaceEvery)
                 replaceEvery();
         });
     }
-    connect(addButton(grid, buttonRow, tr("Cancel"), "Cancel"), &QPushButton::clicked, this, &QDialog::reject);
+    connect(addButton(grid, buttonRow, tx(text::Cancel), "Cancel"), &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void FindDialog::setSearchText(const QString &text)

@@ -2,6 +2,7 @@
 
 #include "library/tavrolib.h"
 #include "library/ini_file.h"
+#include "library/texts.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -52,20 +53,20 @@ GdtWindow *GdtWindow::open(QWidget *editor, GdtTarget target)
 GdtWindow::GdtWindow(GdtTarget target) : QDialog(nullptr), target_(std::move(target))
 {
     setObjectName(QStringLiteral("FormGdt"));
-    setWindowTitle(QStringLiteral("GDT"));
+    setWindowTitle(tx(text::GdtTitle));
     grid_ = new QTableWidget(this);
     grid_->setObjectName(QStringLiteral("GdtGrid"));
     grid_->setColumnCount(2);
-    grid_->setHorizontalHeaderLabels({QStringLiteral(" GDT"), QStringLiteral(" Popis")});
+    grid_->setHorizontalHeaderLabels({tx(text::GdtCodeHeader), tx(text::GdtNameHeader)});
     grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid_->verticalHeader()->hide();
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setColumnWidth(0, 107);
     grid_->setColumnWidth(1, 133);
-    cancelAll_ = new QPushButton(QStringLiteral("&Zru\u0161it v\u0161e"), this);
+    cancelAll_ = new QPushButton(tx(text::GdtCancelAll), this);
     cancelAll_->setObjectName(QStringLiteral("CancelAll"));
-    ok_ = new QPushButton(QStringLiteral("&OK"), this);
+    ok_ = new QPushButton(tx(text::GdtOk), this);
     ok_->setObjectName(QStringLiteral("Ok"));
     connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int column) {
         if (column == 0)

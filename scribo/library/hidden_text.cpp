@@ -8,9 +8,9 @@ namespace scribo {
 
 HiddenText::HiddenText(QTextDocument *document) : QSyntaxHighlighter(document) {}
 
-void HiddenText::highlightBlock(const QString &)
+QList<QTextLayout::FormatRange> HiddenText::hiddenRanges(const QTextBlock &block)
 {
-    QTextBlock block = currentBlock();
+    QList<QTextLayout::FormatRange> ranges;
     QTextCharFormat collapsed;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         QTextFragment fragment = it.fragment();
@@ -22,8 +22,15 @@ void HiddenText::highlightBlock(const QString &)
             collapsed.setFontLetterSpacingType(QFont::AbsoluteSpacing);
             collapsed.setFontLetterSpacing(-1);
         }
-        setFormat(fragment.position() - block.position(), fragment.length(), collapsed);
+        ranges.append({fragment.position() - block.position(), fragment.length(), collapsed});
     }
+    return ranges;
+}
+
+void HiddenText::highlightBlock(const QString &)
+{
+    for (const QTextLayout::FormatRange &range : hiddenRanges(currentBlock()))
+        setFormat(range.start, range.length, range.format);
 }
 
 }  // namespace scribo

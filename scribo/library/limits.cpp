@@ -45,9 +45,9 @@ bool Limits::exceeded(int64_t length, const QStringList &lines) const
     return length >= maximum + slack || lines.size() > maxLines;
 }
 
-QString limitWarning(const QString &text, int32_t maxLines)
+QString limitWarning(const QString &text, int32_t maxLines, const QLocale &locale)
 {
-    QString number = QString::number(maxLines);
+    QString number = locale.toString(maxLines);
     QString message = text.contains(QLatin1Char('#')) ? QString(text).replace(QLatin1Char('#'), number) : text + number;
     return message + QString(6, QLatin1Char(' '));
 }

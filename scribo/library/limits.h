@@ -2,6 +2,7 @@
 // and the tests that change detection and typing make against them.
 #pragma once
 
+#include <QLocale>
 #include <QStringList>
 
 #include <cstdint>
@@ -25,8 +26,9 @@ struct Limits {
     bool exceeded(int64_t length, const QStringList &lines) const;
 };
 
-// The too-many-lines message: "#" replaced by the limit, or the limit
-// appended when there is no "#", then six blanks.
-QString limitWarning(const QString &text, int32_t maxLines);
+// The too-many-lines message: "#" replaced by the limit (written as
+// `locale` writes numbers), or the limit appended when there is no "#", then
+// six blanks.
+QString limitWarning(const QString &text, int32_t maxLines, const QLocale &locale = QLocale::c());
 
 }  // namespace scribo

@@ -1,5 +1,7 @@
 #include "library/margin_ruler.h"
 
+#include "library/texts.h"
+
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -31,8 +33,8 @@ void MarginRuler::place(int left, int right, int endOfLine)
 
 void MarginRuler::showValues(int left, int right)
 {
-    leftValue_->setText(QString::number(left));
-    rightValue_->setText(QString::number(right));
+    leftValue_->setText(localNumber(left));
+    rightValue_->setText(localNumber(right));
 }
 
 void MarginRuler::paintEvent(QPaintEvent *)

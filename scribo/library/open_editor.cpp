@@ -2,6 +2,7 @@
 
 #include "library/tavrolib.h"
 #include "library/edit_form.h"
+#include "library/texts.h"
 
 #include <QFont>
 
@@ -14,6 +15,8 @@ EditForm *openEditor(QWidget *parent, QObject *notify, uint32_t message, const Q
         return nullptr;
     QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    // The editor's texts in the language the host uses now.
+    loadTexts();
     auto *form = new EditForm(parent, notify, message & 0xFFFF, caption);
     functions->C07_TxInit(0, 0, nullptr);
     return form;

@@ -13,8 +13,8 @@
 namespace scribo {
 
 #define SCRIBO_TAVROLIB_FUNCTIONS(X)                                                                              \
-    X(C16_ErrWatch) X(C07_TxInit) X(C07_GetJazyk) X(C04_PS_GetFolderFile) X(C04_GetApplicationPath) X(C15_IniOpen)               \
-    X(C15_IniReadWrite) X(C15_IniClose)
+    X(C16_ErrWatch) X(C07_TxInit) X(C07_TxInit3) X(C07_Tx2) X(C07_GetMaxIndex) X(C07_GetJazyk) X(C04_PS_GetFolderFile) \
+    X(C04_GetApplicationPath) X(C15_IniOpen) X(C15_IniReadWrite) X(C15_IniClose)
 
 struct Library : tavro::client::TextFunctions {
     TAVRO_CLIENT_TABLE(SCRIBO_TAVROLIB_FUNCTIONS)

@@ -68,7 +68,7 @@ TEST_F(GdtTest, ListChangesTheTextOfItsEditorAndOkWritesTheFile)
     auto *grid = list->findChild<QTableWidget *>("GdtGrid");
     EXPECT_EQ(grid->rowCount(), 4);  // three items and the empty last row
     EXPECT_EQ(grid->item(1, 0)->text(), "");
-    EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), " Popis");
+    EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), " Description");  // the tests' English
 
     clickCode(list, 0);
     EXPECT_EQ(lines(report), (QStringList{"Report", QString::fromUtf8("Jm\u00e9no: Nov\u00e1k"), " Satz:"}));

@@ -7,6 +7,7 @@
 #include "library/spelling/speller.h"
 #include "library/spelling/spelling_menu.h"
 #include "library/spelling/word_rules.h"
+#include "library/texts.h"
 #include "rtf/document.h"
 
 #include <QDir>
@@ -14,10 +15,12 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QSaveFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -288,6 +291,80 @@ TEST(SpellingUnderlines, TypingChecksItsParagraphAndIgnoringAWordClearsIt)
     EXPECT_EQ(area.misspelt(), QStringList{"fevr"});
 }
 
+// The underlined words drawn in the layout, as "paragraph:word".
+QStringList drawnUnderlines(const QTextDocument &document)
+{
+    QStringList drawn;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (const QTextLayout::FormatRange &range : block.layout()->formats())
+            if (range.format.underlineStyle() == QTextCharFormat::WaveUnderline)
+                drawn << QStringLiteral("%1:%2").arg(block.blockNumber()).arg(block.text().mid(range.start, range.length));
+    return drawn;
+}
+
+// What should be underlined: every "pateint" and "fevr" of the text.
+QStringList expectedUnderlines(const QTextDocument &document)
+{
+    QStringList expected;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (const QString &word : wordsOf(block.text()))
+            if (word == QLatin1String("pateint") || word == QLatin1String("fevr"))
+                expected << QStringLiteral("%1:%2").arg(block.blockNumber()).arg(word);
+    return expected;
+}
+
+TEST(SpellingUnderlines, EditsWhileTheBackgroundCheckRunsAreCheckedAsTheyAreNow)
+{
+    REQUIRE_DICTIONARIES();
+    Area area(QStringLiteral("en_US"), "{\\rtf1 The patient\\par }");
+    // Far more than the first screen: most paragraphs go to the background.
+    QStringList paragraphs;
+    for (int i = 0; i < 3000; ++i)
+        paragraphs << (i % 3 == 0 ? QStringLiteral("The pateint is well, heart rate %1.").arg(i)
+                                  : QStringLiteral("The patient is well, heart rate %1.").arg(i));
+    const int before = area.highlighter->backgroundChecks();
+    area.edit.setPlainText(paragraphs.join('\n'));
+    // The background check starts on a copy; what it finds is drawn only
+    // when events are processed again, after the edits below.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return area.highlighter->backgroundChecks() > before; }, 10000));
+    QTextDocument &document = *area.edit.document();
+    auto replaceIn = [&](int paragraph, const QString &from, const QString &to) {
+        QTextBlock block = document.findBlockByNumber(paragraph);
+        QTextCursor cursor(&document);
+        int at = int(block.text().indexOf(from));
+        ASSERT_GE(at, 0) << paragraph;
+        cursor.setPosition(block.position() + at);
+        cursor.setPosition(block.position() + at + int(from.size()), QTextCursor::KeepAnchor);
+        cursor.insertText(to);
+    };
+    replaceIn(2000, QStringLiteral("patient"), QStringLiteral("pateint"));  // misspelt since the copy
+    replaceIn(1500, QStringLiteral("pateint"), QStringLiteral("patient"));  // corrected since the copy
+    QTextCursor removed(document.findBlockByNumber(100));  // the paragraphs after it move up
+    removed.select(QTextCursor::BlockUnderCursor);
+    removed.removeSelectedText();
+    QTextCursor added(document.findBlockByNumber(200));
+    added.insertText(QStringLiteral("A fevr of 39 degrees.\n"));
+    area.finish();
+
+    const QStringList expected = expectedUnderlines(document);
+    EXPECT_EQ(expected.size(), 1001);
+    const QStringList drawn = drawnUnderlines(document);
+    const QSet<QString> drawnSet(drawn.begin(), drawn.end()), expectedSet(expected.begin(), expected.end());
+    EXPECT_EQ(QStringList((expectedSet - drawnSet).values()).join(", ").toStdString(), "") << "not underlined";
+    EXPECT_EQ(QStringList((drawnSet - expectedSet).values()).join(", ").toStdString(), "") << "underlined wrongly";
+    EXPECT_EQ(drawn.size(), expected.size());
+    EXPECT_EQ(area.misspelt().size(), expected.size());
+
+    // The underlines are in the layout only: the RTF is the same without them.
+    const QByteArray underlined = rtf::write(document, 1250);
+    const int undoSteps = document.availableUndoSteps();
+    area.highlighter->setChecking(false);
+    area.finish();
+    EXPECT_TRUE(drawnUnderlines(document).isEmpty());
+    EXPECT_EQ(rtf::write(document, 1250), underlined);
+    EXPECT_EQ(document.availableUndoSteps(), undoSteps);
+}
+
 TEST(SpellingMenuPart, SuggestionReplacesTheWordAsOneUndoStep)
 {
     REQUIRE_DICTIONARIES();
@@ -309,8 +386,8 @@ TEST(SpellingMenuPart, SuggestionReplacesTheWordAsOneUndoStep)
         texts.append(action->text());
     ASSERT_GE(texts.size(), 6);
     EXPECT_EQ(texts[0], QStringLiteral("patient"));
-    EXPECT_TRUE(texts.contains(QStringLiteral("Ignore")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("Add to dictionary")));
+    EXPECT_TRUE(texts.contains(tx(text::Ignore)));
+    EXPECT_TRUE(texts.contains(tx(text::AddToDictionary)));
     EXPECT_EQ(texts.last(), QStringLiteral("Copy"));
 
     menu.popup(area.edit.mapToGlobal(at));
@@ -322,14 +399,13 @@ TEST(SpellingMenuPart, SuggestionReplacesTheWordAsOneUndoStep)
     area.edit.undo();
     EXPECT_EQ(area.edit.toPlainText().trimmed(), QStringLiteral("The pateint has a fevr today."));
 
-    // Filled again: the earlier spelling items are gone, Czech texts.
-    part.setCzech(true);
+    // Filled again: the earlier spelling items are gone.
     word.setPosition(22);  // inside "fevr"
     part.fill(&menu, area.edit.cursorRect(word).center());
     int copies = 0, adds = 0;
     for (QAction *action : menu.actions()) {
         copies += action->text() == QLatin1String("Copy");
-        adds += action->text() == QString::fromUtf8("P\u0159idat do slovn\u00edku");
+        adds += action->text() == tx(text::AddToDictionary);
     }
     EXPECT_EQ(copies, 1);
     EXPECT_EQ(adds, 1);

@@ -50,3 +50,22 @@ STUB char C07_GetJazyk(int32_t *identifier)
     (void)identifier;
     return 'E';
 }
+
+STUB uint8_t C07_TxInit3(int32_t length, int32_t count, const char *source, uint8_t useStored, int32_t table,
+                         uint8_t load)
+{
+    (void)length, (void)count, (void)source, (void)useStored, (void)table, (void)load;
+    return 0;
+}
+
+STUB const char *C07_Tx2(int32_t number, uint8_t placeholder, int32_t table)
+{
+    (void)number, (void)placeholder, (void)table;
+    return "";
+}
+
+STUB int32_t C07_GetMaxIndex(int32_t table)
+{
+    (void)table;
+    return 0;
+}

@@ -25,6 +25,9 @@ const char kReport[] =
     "{\\cf1\\b Z\\'e1v\\'ecr:} {\\cf2 EKG v norm\\'e1ln\\'edm rozmez\\'ed.}\\par "
     "Kontrola za 12 m\\'ecs\\'edc\\'f9 \\u8212? p\\'f8\\'ed\\'9at\\'ec s v\\'fdsledky.}";
 
+// The demo's own texts (scribo-demo.mls).
+constexpr int32_t kReportCaption = 2;
+
 const char *codeName(uint32_t code)
 {
     switch (code) {
@@ -64,11 +67,18 @@ bool bind(Exports &exports)
         return false;
     }
     auto init = reinterpret_cast<decltype(&::C04_PS_InitPathSystem)>(dlsym(tavrolib, "C04_PS_InitPathSystem"));
-    if (!init) {
-        std::fprintf(stderr, "scribo-demo: lib_tavrolib.so has no C04_PS_InitPathSystem\n");
+    auto textsInit = reinterpret_cast<decltype(&::C07_TxInit)>(dlsym(tavrolib, "C07_TxInit"));
+    auto language = reinterpret_cast<decltype(&::C07_GetJazyk)>(dlsym(tavrolib, "C07_GetJazyk"));
+    exports.C07_Tx = reinterpret_cast<decltype(&::C07_Tx)>(dlsym(tavrolib, "C07_Tx"));
+    if (!init || !textsInit || !language || !exports.C07_Tx) {
+        std::fprintf(stderr, "scribo-demo: lib_tavrolib.so lacks a function of the path system or the texts\n");
         return false;
     }
     init("TAVRO", "scribo-demo", 0, nullptr);
+    // The language the library chose (the user's, unless set otherwise);
+    // the editor follows the same letter.
+    exports.language = language(nullptr);
+    textsInit(0, 0, nullptr);
     bool ok = true;
 #define DEMO_BIND(name)                                                                   \
     exports.name = reinterpret_cast<decltype(&::name)>(dlsym(scribo, #name));             \
@@ -125,8 +135,6 @@ bool HostWindow::openEditors()
     for (int i = 0; i < SCRIBO_CONTROLS; ++i)
         api_.PropRect(&rects[i], places[i][0], places[i][1], places[i][2], places[i][3]);
     api_.SetControls(report_, 1, 28, flags, rects);
-    api_.SetLanguageItem(report_, 2, "Vkl\xe1""d\xe1n\xed");
-    api_.SetLanguageItem(report_, 3, "Zm\xecn\xecno");
     api_.SetStatusBar(report_, 1);
     api_.SetEditorFontName(report_, "Courier New");
     api_.SetEditorCharSet(report_, 238);
@@ -146,7 +154,8 @@ bool HostWindow::openEditors()
     }
     show();
     api_.ShowEditor(document_, 0, 0, panel_->width(), panel_->height(), nullptr);
-    api_.ShowEditor(report_, 40, 320, -1, 230, "Imagora - Report");
+    const QByteArray caption = QByteArray("Imagora - ") + api_.C07_Tx(kReportCaption);
+    api_.ShowEditor(report_, 40, 320, -1, 230, caption.constData());
     return true;
 }
 

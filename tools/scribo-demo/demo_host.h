@@ -3,6 +3,7 @@
 #pragma once
 
 #include "scribo.h"
+#include "tavrolib/c07_language.h"
 
 #include <QString>
 #include <QWidget>
@@ -20,10 +21,15 @@ struct Exports {
 #define DEMO_POINTER(name) decltype(&::name) name = nullptr;
     DEMO_EXPORTS(DEMO_POINTER)
 #undef DEMO_POINTER
+    // The library's language letter and the demo's own texts (its table
+    // scribo-demo.mls), in the library's code page.
+    char language = 'E';
+    decltype(&::C07_Tx) C07_Tx = nullptr;
 };
 
-// Loads lib_tavrolib.so and libscribo.so by name and binds the exports;
-// false (with a line on stderr) when something is missing.
+// Loads lib_tavrolib.so and libscribo.so by name, binds the exports and
+// loads the demo's texts in the library's language; false (with a line on
+// stderr) when something is missing.
 bool bind(Exports &exports);
 
 class HostWindow : public QWidget {

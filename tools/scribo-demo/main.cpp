@@ -6,6 +6,7 @@
 #include "demo_host.h"
 
 #include "command_line.h"
+#include "window_language.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -39,6 +40,9 @@ int main(int argc, char **argv)
     demo::Exports exports;
     if (!demo::bind(exports))
         return 1;
+    // Qt's own texts and the locale in the library's language, as the
+    // editor's texts are.
+    tavro::window_language::applyLanguage(exports.language);
     demo::HostWindow host(exports);
     if (!host.openEditors())
         return 1;

@@ -75,13 +75,21 @@ QString Dictionary::decode(const std::string &word)
 
 bool Dictionary::spell(const QString &word)
 {
-    return hunspell_->spell(encode(word));
+    const std::string encoded = encode(word);
+    std::lock_guard lock(use_);
+    return hunspell_->spell(encoded);
 }
 
 QStringList Dictionary::suggest(const QString &word)
 {
+    const std::string encoded = encode(word);
+    std::vector<std::string> found;
+    {
+        std::lock_guard lock(use_);
+        found = hunspell_->suggest(encoded);
+    }
     QStringList suggestions;
-    for (const std::string &suggestion : hunspell_->suggest(encode(word)))
+    for (const std::string &suggestion : found)
         suggestions.append(decode(suggestion));
     return suggestions;
 }

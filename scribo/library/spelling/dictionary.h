@@ -1,7 +1,8 @@
 // One language's Hunspell dictionary (name.aff and name.dic in a folder),
 // with the words converted to and from the dictionary's own encoding (the
 // SET line of its affix file). Loaded dictionaries are shared by every
-// editor of the process.
+// editor of the process and by the background checks: a Hunspell object is
+// not safe to use from two threads, so its calls take turns.
 #pragma once
 
 #include "rtf/codepage.h"
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class Hunspell;
@@ -35,6 +37,7 @@ private:
     std::string encode(const QString &word);
     QString decode(const std::string &word);
 
+    std::mutex use_;  // one Hunspell call at a time
     std::unique_ptr<Hunspell> hunspell_;
     std::optional<rtf::CodePage> page_;  // none: UTF-8
 };

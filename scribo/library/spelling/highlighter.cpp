@@ -7,14 +7,37 @@
 #include <QTextEdit>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <thread>
+
 namespace scribo::spelling {
 
 namespace {
 
-// Characters checked at once per turn of the event loop (about a screen),
-// and the time of one idle batch.
+// Characters checked at once per turn of the event loop (about a screen).
 constexpr int kBudget = 4000;
-constexpr int kBatchMs = 8;
+// The worker hands its verdicts over after this many paragraphs or
+// milliseconds, whichever comes first.
+constexpr size_t kBatchBlocks = 512;
+constexpr int kBatchMs = 50;
+
+bool exempt(const QTextCharFormat &format)
+{
+    return format.boolProperty(rtf::kHiddenProperty) || format.boolProperty(rtf::kProtectedProperty);
+}
+
+// The hidden and protected runs of a block (GDT item lines): not the
+// user's words.
+QList<WordSpan> exemptRuns(const QTextBlock &block)
+{
+    QList<WordSpan> runs;
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        if (exempt(it.fragment().charFormat()))
+            runs.append({it.fragment().position() - block.position(), it.fragment().length()});
+    return runs;
+}
 
 // What a block's check depends on: its text and where its hidden and
 // protected runs are. (A block's revision is not enough: a text loaded with
@@ -22,13 +45,19 @@ constexpr int kBatchMs = 8;
 size_t blockKey(const QTextBlock &block)
 {
     size_t key = qHash(block.text());
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        QTextCharFormat format = it.fragment().charFormat();
-        if (format.boolProperty(rtf::kHiddenProperty) || format.boolProperty(rtf::kProtectedProperty))
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        if (exempt(it.fragment().charFormat()))
             key = qHashMulti(key, it.fragment().position() - block.position(), it.fragment().length());
-    }
     return key;
 }
+
+// A paragraph as the worker sees it: a copy taken on the GUI thread.
+struct Work {
+    int number;
+    size_t key;
+    QString text;
+    QList<WordSpan> exempt;
+};
 
 }  // namespace
 
@@ -40,6 +69,72 @@ struct Highlighter::Result : QTextBlockUserData {
         : key(key), generation(generation), misspelt(std::move(misspelt))
     {
     }
+};
+
+// The worker's verdict on one paragraph, for the paragraph's number and key
+// when it was copied.
+struct Highlighter::Verdict {
+    int number;
+    size_t key;
+    QList<WordSpan> misspelt;
+};
+
+// One background check: a thread that checks the copied paragraphs with
+// its own judge and posts its verdicts to the highlighter in batches. It
+// stops at the next paragraph when it is destroyed.
+class Highlighter::Worker {
+public:
+    Worker(Highlighter *owner, int job, int generation, WordJudge judge, std::vector<Work> work)
+        : generation(generation), job_(job), owner_(owner), judge_(std::move(judge)), work_(std::move(work)),
+          thread_([this] { run(); })
+    {
+    }
+    ~Worker()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    Worker(const Worker &) = delete;
+    Worker &operator=(const Worker &) = delete;
+
+    const int generation;
+
+private:
+    void run()
+    {
+        std::vector<Verdict> batch;
+        QElapsedTimer clock;
+        clock.start();
+        for (size_t i = 0; i < work_.size() && !stop_; ++i) {
+            const Work &paragraph = work_[i];
+            batch.push_back({paragraph.number, paragraph.key,
+                             misspeltWords(paragraph.text, paragraph.exempt,
+                                           [this](const QString &word) { return judge_.known(word); })});
+            const bool last = i + 1 == work_.size();
+            if (last || batch.size() >= kBatchBlocks || clock.elapsed() >= kBatchMs) {
+                post(std::move(batch), last);
+                batch.clear();
+                clock.restart();
+            }
+        }
+    }
+
+    void post(std::vector<Verdict> verdicts, bool last)
+    {
+        // Dropped by Qt when the highlighter is gone meanwhile.
+        QMetaObject::invokeMethod(
+            owner_, [owner = owner_, job = job_, verdicts = std::move(verdicts), last] {
+                owner->received(job, verdicts, last);
+            },
+            Qt::QueuedConnection);
+    }
+
+    const int job_;
+    Highlighter *owner_;
+    WordJudge judge_;
+    std::vector<Work> work_;
+    std::atomic<bool> stop_ = false;
+    std::thread thread_;  // last: starts when everything else is set
 };
 
 // While it lives, the paragraphs redrawn are one change of the document's
@@ -71,6 +166,8 @@ Highlighter::Highlighter(QTextEdit *editor, Speller *speller)
     idle_.callOnTimeout(this, &Highlighter::idleBatch);
 }
 
+Highlighter::~Highlighter() = default;
+
 void Highlighter::setChecking(bool on)
 {
     if (on == checking_)
@@ -98,46 +195,66 @@ QList<WordSpan> Highlighter::check(const QTextBlock &block)
 {
     if (!checking_ || !speller_->active())
         return {};
-    QString text = block.text();
-    // Hidden and protected runs (GDT item lines) are not the user's words.
-    QList<WordSpan> exempt;
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        QTextCharFormat format = it.fragment().charFormat();
-        if (format.boolProperty(rtf::kHiddenProperty) || format.boolProperty(rtf::kProtectedProperty))
-            exempt.append({it.fragment().position() - block.position(), it.fragment().length()});
-    }
-    QList<WordSpan> misspelt;
-    for (const WordSpan &word : checkableWords(text)) {
-        bool inExempt = std::any_of(exempt.begin(), exempt.end(), [&](const WordSpan &run) {
-            return word.start < run.start + run.length && run.start < word.start + word.length;
-        });
-        if (!inExempt && !speller_->known(text.mid(word.start, word.length)))
-            misspelt.append(word);
-    }
-    return misspelt;
+    return misspeltWords(block.text(), exemptRuns(block), [this](const QString &word) { return speller_->known(word); });
 }
 
 QList<WordSpan> Highlighter::misspelt(const QTextBlock &block)
 {
-    if (!current(block)) {
-        Redraw redraw(*this);
-        checkAndDraw(block);
-    }
+    if (!current(block))
+        checkNow({block});
     return current(block) ? current(block)->misspelt : QList<WordSpan>();
 }
 
-void Highlighter::checkAndDraw(QTextBlock block)
+void Highlighter::checkNow(const std::vector<QTextBlock> &blocks)
 {
-    QList<WordSpan> found = check(block);
-    const QList<QTextLayout::FormatRange> drawn = block.layout()->formats();
-    bool underlined = std::any_of(drawn.begin(), drawn.end(), [](const QTextLayout::FormatRange &range) {
-        return range.format.underlineStyle() == QTextCharFormat::WaveUnderline;
-    });
-    bool redraw = underlined || !found.isEmpty();
-    block.setUserData(new Result(blockKey(block), generation_, std::move(found)));
-    // A paragraph without underlines before or after keeps its layout.
-    if (redraw)
-        rehighlightBlock(block);
+    std::vector<Verdict> verdicts;
+    verdicts.reserve(blocks.size());
+    for (const QTextBlock &block : blocks)
+        verdicts.push_back({block.blockNumber(), blockKey(block), check(block)});
+    apply(verdicts);
+}
+
+bool Highlighter::draw(const QTextBlock &block, const QList<WordSpan> &misspelt)
+{
+    QList<QTextLayout::FormatRange> wanted = hiddenRanges(block);
+    if (!misspelt.isEmpty()) {
+        QTextCharFormat underline;
+        underline.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        underline.setUnderlineColor(Qt::red);
+        for (const WordSpan &word : misspelt)
+            wanted.append({word.start, word.length, underline});
+        std::sort(wanted.begin(), wanted.end(),
+                  [](const QTextLayout::FormatRange &a, const QTextLayout::FormatRange &b) { return a.start < b.start; });
+    }
+    QTextLayout *layout = block.layout();
+    if (layout->formats() == wanted)
+        return false;
+    layout->setFormats(wanted);
+    return true;
+}
+
+void Highlighter::apply(const std::vector<Verdict> &verdicts)
+{
+    Redraw redraw(*this);
+    int from = INT_MAX, to = -1;
+    for (const Verdict &verdict : verdicts) {
+        QTextBlock block = document()->findBlockByNumber(verdict.number);
+        if (!block.isValid() || current(block))
+            continue;
+        if (blockKey(block) != verdict.key) {  // edited since it was copied
+            scanFrom_ = std::min(scanFrom_, verdict.number);
+            continue;
+        }
+        block.setUserData(new Result(verdict.key, generation_, verdict.misspelt));
+        if (draw(block, verdict.misspelt)) {
+            from = std::min(from, block.position());
+            to = std::max(to, block.position() + block.length());
+        }
+    }
+    // One layout pass for the batch: each block's own update would lay out
+    // the document from its start again.
+    if (to >= 0)
+        document()->markContentsDirty(from, to - from);
 }
 
 void Highlighter::spendBudget(int characters)
@@ -176,34 +293,56 @@ void Highlighter::highlightBlock(const QString &text)
 
 void Highlighter::checkScreen()
 {
-    Redraw redraw(*this);
     QRect screen = editor_->viewport()->rect();
     QTextBlock block = editor_->cursorForPosition(screen.topLeft()).block();
     QTextBlock last = editor_->cursorForPosition(screen.bottomRight()).block();
+    std::vector<QTextBlock> unchecked;
     for (; block.isValid(); block = block.next()) {
         if (!current(block))
-            checkAndDraw(block);
+            unchecked.push_back(block);
         if (block == last)
             break;
     }
+    if (!unchecked.empty())
+        checkNow(unchecked);
 }
 
+// Idle time: the screen first, then every unchecked paragraph from
+// scanFrom_ on goes to a worker (one at a time; one of an older generation
+// is stopped).
 void Highlighter::idleBatch()
 {
-    QElapsedTimer clock;
-    clock.start();
+    idle_.stop();
     checkScreen();
-    Redraw redraw(*this);
-    QTextBlock block = document()->findBlockByNumber(scanFrom_);
-    for (; block.isValid() && clock.elapsed() < kBatchMs; block = block.next()) {
+    if (worker_) {
+        if (worker_->generation == generation_)
+            return;  // its end starts the next pass
+        worker_.reset();
+    }
+    std::vector<Work> work;
+    for (QTextBlock block = document()->findBlockByNumber(scanFrom_); block.isValid(); block = block.next())
         if (!current(block))
-            checkAndDraw(block);
-    }
-    if (!block.isValid()) {
-        idle_.stop();
+            work.push_back({block.blockNumber(), blockKey(block), block.text(), exemptRuns(block)});
+    scanFrom_ = document()->blockCount();
+    if (work.empty())
         return;
-    }
-    scanFrom_ = block.blockNumber();
+    // Checking off (or no dictionary) finds nothing: the pass only takes
+    // the underlines away.
+    WordJudge judge = checking_ && speller_->active() ? speller_->judge() : WordJudge();
+    worker_ = std::make_unique<Worker>(this, ++jobs_, generation_, std::move(judge), std::move(work));
+}
+
+void Highlighter::received(int job, const std::vector<Verdict> &verdicts, bool last)
+{
+    if (!worker_ || job != jobs_)
+        return;
+    if (worker_->generation == generation_)
+        apply(verdicts);
+    if (!last)
+        return;
+    worker_.reset();
+    // Paragraphs edited meanwhile, or a newer generation: another pass.
+    idle_.start();
 }
 
 }  // namespace scribo::spelling

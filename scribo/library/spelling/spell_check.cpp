@@ -49,7 +49,6 @@ SpellCheck::SpellCheck(QTextEdit *editor)
       menu_(std::make_unique<SpellingMenu>(editor, speller_.get(), highlighter_))
 {
     speller_->changed = [this] { highlighter_->recheck(); };
-    menu_->setCzech(suiteLanguage_ == 'C');
     menu_->optionsChosen = [this](bool check, const QString &language) {
         options_.check = check;
         options_.language = language;

@@ -14,6 +14,24 @@ QString dictionaryForLetter(char letter)
     }
 }
 
+WordJudge::WordJudge(std::shared_ptr<Dictionary> dictionary, QSet<QString> listed)
+    : dictionary_(std::move(dictionary)), listed_(std::move(listed))
+{
+}
+
+// The same verdict as Speller::known.
+bool WordJudge::known(const QString &word)
+{
+    if (!dictionary_)
+        return true;
+    auto verdict = verdicts_.constFind(word);
+    if (verdict != verdicts_.constEnd())
+        return *verdict;
+    bool ok = listed(word) || (word[0].isUpper() && listed(word.toLower())) || dictionary_->spell(word);
+    verdicts_.insert(word, ok);
+    return ok;
+}
+
 Speller::Speller(const Places &places, std::function<void(const QString &)> log)
     : places_(places), log_(std::move(log)), personal_(places.personalFile), practice_(places.practiceFile)
 {
@@ -68,6 +86,16 @@ QStringList Speller::suggestions(const QString &word, int most)
     if (!dictionary_)
         return {};
     return dictionary_->suggest(word).mid(0, most);
+}
+
+WordJudge Speller::judge() const
+{
+    QSet<QString> listed = ignored_;
+    if (usePersonal_)
+        listed.unite(personal_.words());
+    if (usePractice_)
+        listed.unite(practice_.words());
+    return WordJudge(dictionary_, std::move(listed));
 }
 
 bool Speller::addWord(const QString &word)

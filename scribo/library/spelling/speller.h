@@ -28,6 +28,24 @@ struct Places {
 // en_US), empty for a language without one.
 QString dictionaryForLetter(char letter);
 
+// What a background check needs to tell known words from misspelt ones: the
+// dictionary (its calls take turns) and copies of the word lists as they
+// were when the check began. Used by one thread; it remembers its verdicts.
+class WordJudge {
+public:
+    WordJudge() = default;
+    WordJudge(std::shared_ptr<Dictionary> dictionary, QSet<QString> listed);
+    bool active() const { return dictionary_ != nullptr; }
+    bool known(const QString &word);
+
+private:
+    bool listed(const QString &word) const { return listed_.contains(word); }
+
+    std::shared_ptr<Dictionary> dictionary_;
+    QSet<QString> listed_;
+    QHash<QString, bool> verdicts_;
+};
+
 class Speller {
 public:
     // `log` takes the notes (a dictionary that is missing).
@@ -45,6 +63,8 @@ public:
     // (a capitalised word also when its lower-case form is one).
     bool known(const QString &word);
     QStringList suggestions(const QString &word, int most = 7);
+    // A judge for a background check, with the words known now.
+    WordJudge judge() const;
     // Adds the word to the personal list; false when it cannot be written.
     bool addWord(const QString &word);
     void ignore(const QString &word);

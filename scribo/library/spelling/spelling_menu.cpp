@@ -2,6 +2,7 @@
 
 #include "library/spelling/highlighter.h"
 #include "library/spelling/speller.h"
+#include "library/texts.h"
 
 #include <QMenu>
 #include <QTextEdit>
@@ -10,15 +11,15 @@ namespace scribo::spelling {
 
 namespace {
 
+// The dictionaries offered, with the text of their language's name.
 struct Language {
     const char *name;
-    const char *english;
-    const char *czech;
+    int text;
 };
 
 constexpr Language kLanguages[] = {
-    {"cs_CZ", "Czech", "\u010ce\u0161tina"},
-    {"en_US", "English", "Angli\u010dtina"},
+    {"cs_CZ", text::CzechLanguage},
+    {"en_US", text::EnglishLanguage},
 };
 
 }  // namespace
@@ -26,11 +27,6 @@ constexpr Language kLanguages[] = {
 SpellingMenu::SpellingMenu(QTextEdit *editor, Speller *speller, Highlighter *highlighter)
     : editor_(editor), speller_(speller), highlighter_(highlighter)
 {
-}
-
-QString SpellingMenu::tr(const char *english, const char *czech) const
-{
-    return QString::fromUtf8(czech_ ? czech : english);
 }
 
 QAction *SpellingMenu::addItem(QMenu *menu, QAction *before, const QString &text)
@@ -75,10 +71,10 @@ void SpellingMenu::fill(QMenu *menu, QPoint at)
             });
         }
         if (suggestions.isEmpty())
-            addItem(menu, before, tr("(no suggestions)", "(\u017e\u00e1dn\u00e9 n\u00e1vrhy)"))->setEnabled(false);
-        QObject::connect(addItem(menu, before, tr("Ignore", "Ignorovat")), &QAction::triggered, editor_,
+            addItem(menu, before, tx(text::NoSuggestions))->setEnabled(false);
+        QObject::connect(addItem(menu, before, tx(text::Ignore)), &QAction::triggered, editor_,
                          [this, text] { speller_->ignore(text); });
-        QObject::connect(addItem(menu, before, tr("Add to dictionary", "P\u0159idat do slovn\u00edku")),
+        QObject::connect(addItem(menu, before, tx(text::AddToDictionary)),
                          &QAction::triggered, editor_, [this, text] {
                              if (!speller_->addWord(text) && addFailed)
                                  addFailed(text);
@@ -86,19 +82,19 @@ void SpellingMenu::fill(QMenu *menu, QPoint at)
         break;
     }
 
-    QAction *check = addItem(menu, before, tr("Check spelling", "Kontrolovat pravopis"));
+    QAction *check = addItem(menu, before, tx(text::CheckSpelling));
     check->setCheckable(true);
     check->setChecked(highlighter_->checking());
     QObject::connect(check, &QAction::toggled, editor_, [this](bool on) {
         if (optionsChosen)
             optionsChosen(on, speller_->language());
     });
-    auto *languages = new QMenu(tr("Spelling language", "Jazyk kontroly pravopisu"), menu);
+    auto *languages = new QMenu(tx(text::SpellingLanguage), menu);
     languages_ = languages;
     menu->insertMenu(before, languages);
     for (const Language &language : kLanguages) {
         QString name = QString::fromLatin1(language.name);
-        QAction *item = languages->addAction(tr(language.english, language.czech));
+        QAction *item = languages->addAction(tx(language.text));
         item->setCheckable(true);
         item->setChecked(name == speller_->language());
         QObject::connect(item, &QAction::triggered, editor_, [this, name] {

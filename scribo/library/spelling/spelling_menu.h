@@ -2,7 +2,7 @@
 // items: up to seven suggestions for the misspelt word under the mouse (a
 // click replaces the word as one undo step), "Ignore" (for this document),
 // "Add to dictionary" (the personal word list), checking on or off and the
-// language of the check. Czech or English texts.
+// language of the check. The texts are the editor's (texts.h).
 #pragma once
 
 #include <QList>
@@ -25,8 +25,6 @@ class SpellingMenu {
 public:
     SpellingMenu(QTextEdit *editor, Speller *speller, Highlighter *highlighter);
 
-    // Texts in Czech (else English).
-    void setCzech(bool czech) { czech_ = czech; }
     // Puts the items for the word at `at` (viewport coordinates) at the top
     // of `menu`, in place of the ones put there before.
     void fill(QMenu *menu, QPoint at);
@@ -37,13 +35,11 @@ public:
     std::function<void(const QString &word)> addFailed;
 
 private:
-    QString tr(const char *english, const char *czech) const;
     QAction *addItem(QMenu *menu, QAction *before, const QString &text);
 
     QTextEdit *editor_;
     Speller *speller_;
     Highlighter *highlighter_;
-    bool czech_ = false;
     QList<QAction *> items_;
     QPointer<QMenu> languages_;
 };

@@ -21,6 +21,7 @@ public:
 
     const QString &file() const { return file_; }
     bool contains(const QString &word) const { return words_.contains(word); }
+    const QSet<QString> &words() const { return words_; }
     // Adds `word` to the file; false when the file cannot be written.
     bool add(const QString &word);
 

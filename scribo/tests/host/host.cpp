@@ -3,6 +3,8 @@
 #include "gui_application.h"
 
 #include "tavrolib/c04_paths.h"
+#include "tavrolib/c07_language.h"
+#include "window_language.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -25,12 +27,16 @@ void *loadLibrary(const char *file)
 
 struct Libraries {
     void *tavrolib = loadLibrary(TAVROLIB_FILE);
-    void *scribo = loadLibrary(SCRIBO_FILE);
+    // SCRIBO_TEST_LIBRARY: an installed copy instead of the build's.
+    void *scribo = loadLibrary(qEnvironmentVariableIsEmpty("SCRIBO_TEST_LIBRARY")
+                                   ? SCRIBO_FILE
+                                   : qgetenv("SCRIBO_TEST_LIBRARY").constData());
     Scribo exports;
     decltype(&::C04_PS_InitPathSystem) initPathSystem = nullptr;
     decltype(&::C04_PS_GetFolderFile) getFolderFile = nullptr;
     decltype(&::C04_SetApplicationPathFile) setApplicationPathFile = nullptr;
     decltype(&::C04_GetApplicationPathFileExe) getApplicationPathFileExe = nullptr;
+    decltype(&::C07_SetJazyk) setLanguage = nullptr;
 
     Libraries()
     {
@@ -45,6 +51,7 @@ struct Libraries {
             reinterpret_cast<decltype(setApplicationPathFile)>(dlsym(tavrolib, "C04_SetApplicationPathFile"));
         getApplicationPathFileExe =
             reinterpret_cast<decltype(getApplicationPathFileExe)>(dlsym(tavrolib, "C04_GetApplicationPathFileExe"));
+        setLanguage = reinterpret_cast<decltype(setLanguage)>(dlsym(tavrolib, "C07_SetJazyk"));
     }
 };
 
@@ -118,6 +125,13 @@ bool Recorder::event(QEvent *event)
 HostTest::HostTest()
 {
     libraries->initPathSystem("TAVRO", "scribo_test", 0, nullptr);
+    setLanguage('E');
+}
+
+void HostTest::setLanguage(char letter)
+{
+    libraries->setLanguage(letter, 0);
+    tavro::window_language::applyLanguage(letter);
 }
 
 HostTest::~HostTest()

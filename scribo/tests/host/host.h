@@ -69,8 +69,9 @@ private:
     std::vector<Notification> received_;
 };
 
-// A test with its own root, the path system of the program "scribo_test"
-// and a recorder; editors opened through open() are closed at the end.
+// A test with its own root, the path system of the program "scribo_test",
+// English as the library's language and a recorder; editors opened through
+// open() are closed at the end.
 class HostTest : public ::testing::Test {
 protected:
     HostTest();
@@ -95,6 +96,9 @@ protected:
     // The host program's folder as the library reports it (restored after
     // the test).
     void setProgramFolder(const QString &folder);
+    // The library's language letter for the editors opened next (and Qt's
+    // translations and locale, as a host sets them).
+    void setLanguage(char letter);
 
     const Scribo &api = scribo();
     tavro::test::TempRoot root;
