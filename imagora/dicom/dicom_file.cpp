@@ -40,20 +40,6 @@ int dicomErrorText(DicomError error)
     return 602;
 }
 
-bool looksLikeDicom(std::span<const uint8_t> head)
-{
-    return head.size() >= 132 && head[128] == 'D' && head[129] == 'I' && head[130] == 'C' && head[131] == 'M';
-}
-
-bool isDicomFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(132);
-    return looksLikeDicom({reinterpret_cast<const uint8_t *>(head.constData()), size_t(head.size())});
-}
-
 int64_t DicomPicture::value(int frame, int x, int y) const
 {
     const size_t at = (size_t(frame) * size_t(height) + size_t(y)) * size_t(width) + size_t(x);
@@ -415,7 +401,7 @@ DicomPicture loadDicom(const QString &path)
 DicomPicture loadDicom(std::span<const uint8_t> bytes)
 {
     registerDecoders();
-    if (!looksLikeDicom(bytes)) {
+    if (!hasDicomPreamble(bytes)) {
         DicomPicture picture;
         picture.error = DicomError::Damaged;
         return picture;

@@ -12,6 +12,8 @@
 // taken.
 #pragma once
 
+#include "record/item_files.h"
+
 #include <QImage>
 #include <QString>
 
@@ -85,11 +87,6 @@ struct DicomPicture {
     // The full range window.
     DicomWindow fullWindow() const;
 };
-
-// Whether the bytes begin like a DICOM file (128-byte preamble, "DICM").
-bool looksLikeDicom(std::span<const uint8_t> head);
-// Whether the file at `path` begins so.
-bool isDicomFile(const QString &path);
 
 // Reads and decodes the file; `error` of the result says why not.
 DicomPicture loadDicom(const QString &path);

@@ -66,6 +66,21 @@ void PictureView::showFrame(QImage frame)
     update();
 }
 
+void PictureView::replacePixels(QImage picture, QImage shown)
+{
+    if (picture.size() != picture_.size())
+        return;
+    picture_ = std::move(picture);
+    pyramid_.clear();
+    fitted_ = !shown.isNull() && shown.size() == shownSize(picture_.size()) ? std::move(shown) : QImage();
+    if (inverted_) {
+        picture_.invertPixels();
+        if (!fitted_.isNull())
+            fitted_.invertPixels();
+    }
+    update();
+}
+
 void PictureView::setPlaceholder(const QString &text)
 {
     placeholder_ = text;
