@@ -110,6 +110,7 @@ DicomControl::DicomControl(PictureView *view, VideoPlayer *player, Text tx, QWid
     label_->setObjectName("LabelWindow");
     label_->setFrameShape(QFrame::StyledPanel);
     label_->setAlignment(Qt::AlignCenter);
+    label_->setMinimumWidth(label_->fontMetrics().horizontalAdvance("C -00000  W 000000") + 12);
     label_->hide();
     menu_ = new QMenu(window);
     menu_->setObjectName("PopupMenuDicom");

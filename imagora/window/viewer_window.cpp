@@ -745,7 +745,8 @@ void ViewerWindow::settingsDone(bool stored, bool reload)
     if (!startup_.connected && QFileInfo(startup_.settings.dataPath).isDir())
         watch_.start(startup_.settings.dataPath, startup_.settings.checkInterval);
     marksAtSettings_.clear();
-    if (const Item *shown = record_.currentItem(); !player_->isOpen() && shown && shown->type == '2')
+    if (const Item *shown = record_.currentItem();
+        !player_->isOpen() && shown && (shown->type == '2' || (dicom_->isOpen() && dicom_->picture()->frames > 1)))
         showCurrent();
 }
 

@@ -1,6 +1,7 @@
 // DICOM items read through the viewer's loader: the pixel forms of the
 // devices (checked at known pixels), window and level, and bad files.
 #include "dicom/dicom_file.h"
+#include "dicom/dicom_view.h"
 #include "dicom_files.h"
 
 #include <gtest/gtest.h>
@@ -347,6 +348,31 @@ TEST_F(DicomFiles, TagsAndPatientAreRead)
     EXPECT_TRUE(patient.read);
     EXPECT_EQ(patient.name, picture.patientName);
     EXPECT_FALSE(readDicomPatient(path("missing")).read);
+}
+
+TEST(DicomPatientGuard, TheItemsPatientAgainstTheRecords)
+{
+    const RecordPatient novakova{"Nováková", "Jana", "855215/0002"};
+    const struct {
+        const char *name;
+        const char *id;
+        RecordPatient record;
+        bool same;
+    } cases[] = {
+        {"NOVAKOVA^JANA", "8552150002", novakova, true},        // case, accents and separators aside
+        {"Nováková^Jana^^Ing.", "855215/0002", novakova, true},  // prefix ignored
+        {"Jana^Nováková", "", novakova, true},                   // swapped by a one-field device
+        {"Novakova", "", novakova, true},                        // only the family name given
+        {"", "", novakova, true},                                // nothing to contradict
+        {"Svoboda^Petr", "8552150002", novakova, false},         // another name
+        {"Novakova^Jana", "6003030003", novakova, false},        // another ID
+        {"Novakova^Eva", "", novakova, false},                   // another given name
+        {"Svoboda^Petr", "6003030003", RecordPatient{}, true},   // no record patient (acquisition)
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(samePatient({true, QString::fromUtf8(c.name), c.id}, c.record), c.same) << c.name << " " << c.id;
+    EXPECT_EQ(personName("Novakova^Jana^Marie^Ing.^CSc."), "Novakova Jana Marie");
+    EXPECT_EQ(personName("Yamada^Tarou=山田^太郎"), "Yamada Tarou");
 }
 
 }  // namespace
