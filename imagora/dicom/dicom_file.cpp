@@ -117,24 +117,56 @@ QImage renderFrame(const DicomPicture &picture, int frame, const std::vector<uin
     return image;
 }
 
-QImage renderFrameScaled(const DicomPicture &picture, int frame, const std::vector<uint32_t> &table, QSize size)
+QImage renderFrameScaled(const DicomPicture &picture, int frame, const std::vector<uint32_t> &table, QSize size,
+                         bool smooth)
 {
-    if (frame < 0 || frame >= picture.frames || size.isEmpty())
+    if (frame < 0 || frame >= picture.frames || size.isEmpty() || size.width() > picture.width ||
+        size.height() > picture.height)
         return {};
     if (!picture.monochrome)
-        return picture.colour[size_t(frame)].scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        return picture.colour[size_t(frame)].scaled(size, Qt::IgnoreAspectRatio,
+                                                    smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull())
         return {};
     const uint16_t *source = picture.indices.data() + size_t(frame) * size_t(picture.width) * size_t(picture.height);
-    std::vector<int> columns(size_t(size.width()));
-    for (int x = 0; x < size.width(); ++x)
-        columns[size_t(x)] = int(int64_t(x) * picture.width / size.width());
-    for (int y = 0; y < size.height(); ++y) {
-        const uint16_t *in = source + size_t(int64_t(y) * picture.height / size.height()) * size_t(picture.width);
-        auto *line = reinterpret_cast<uint32_t *>(image.scanLine(y));
+    const uint32_t *lut = table.data();
+    if (!smooth) {
+        std::vector<int> columns(size_t(size.width()));
         for (int x = 0; x < size.width(); ++x)
-            line[x] = table[in[columns[size_t(x)]]];
+            columns[size_t(x)] = int(int64_t(x) * picture.width / size.width());
+        for (int y = 0; y < size.height(); ++y) {
+            const uint16_t *in = source + size_t(int64_t(y) * picture.height / size.height()) * size_t(picture.width);
+            auto *line = reinterpret_cast<uint32_t *>(image.scanLine(y));
+            for (int x = 0; x < size.width(); ++x)
+                line[x] = lut[in[columns[size_t(x)]]];
+        }
+        return image;
+    }
+    // Each source column and row belongs to one copy pixel; the grey of the
+    // table (its low byte) is summed per copy pixel and divided by the count.
+    std::vector<int> column(size_t(picture.width));
+    std::vector<uint32_t> across(size_t(size.width()), 0);
+    for (int x = 0; x < picture.width; ++x) {
+        column[size_t(x)] = int(int64_t(x) * size.width() / picture.width);
+        ++across[size_t(column[size_t(x)])];
+    }
+    std::vector<uint32_t> sums(size_t(size.width()));
+    int row = 0;
+    for (int y = 0; y < size.height(); ++y) {
+        std::fill(sums.begin(), sums.end(), 0);
+        int rows = 0;
+        for (; row < picture.height && int(int64_t(row) * size.height() / picture.height) == y; ++row, ++rows) {
+            const uint16_t *in = source + size_t(row) * size_t(picture.width);
+            for (int x = 0; x < picture.width; ++x)
+                sums[size_t(column[size_t(x)])] += lut[in[x]] & 0xFF;
+        }
+        auto *line = reinterpret_cast<uint32_t *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const uint32_t count = std::max<uint32_t>(1, across[size_t(x)] * uint32_t(rows));
+            const int grey = int((sums[size_t(x)] + count / 2) / count);
+            line[x] = qRgb(grey, grey, grey);
+        }
     }
     return image;
 }

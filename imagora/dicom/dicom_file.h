@@ -110,8 +110,11 @@ std::vector<uint32_t> windowTable(const DicomPicture &picture, const DicomWindow
 
 // Frame `frame` as a 24-bit picture: monochrome through `table`, colour as stored.
 QImage renderFrame(const DicomPicture &picture, int frame, const std::vector<uint32_t> &table);
-// The same at `size`, sampling the nearest pixel: the shown copy of a
-// fitted picture, made without the full one.
-QImage renderFrameScaled(const DicomPicture &picture, int frame, const std::vector<uint32_t> &table, QSize size);
+// The same at a smaller `size`: the shown copy of a fitted picture. Smooth
+// averages the shown grey over each copy pixel's part of the picture (as a
+// smooth scaling of the full frame would); otherwise the nearest pixel is
+// taken, for the frames of a window drag.
+QImage renderFrameScaled(const DicomPicture &picture, int frame, const std::vector<uint32_t> &table, QSize size,
+                         bool smooth = true);
 
 }  // namespace imagora

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <future>
 
 namespace imagora {
 
@@ -144,9 +145,8 @@ bool DicomControl::open(const QString &path, MarkTable *marks, CurveBlock *curve
             return false;
         }
     } else {
-        const QSize shown = view_->shownSize({picture_->width, picture_->height});
-        view_->setPicture(renderFrame(*picture_, 0, *table_), marks, curves,
-                          shown.isEmpty() ? QImage() : renderFrameScaled(*picture_, 0, *table_, shown));
+        auto [full, shown] = frameAndCopy();
+        view_->setPicture(std::move(full), marks, curves, std::move(shown));
     }
     label_->setText(windowText());
     label_->setVisible(picture_->monochrome);
@@ -168,12 +168,17 @@ void DicomControl::close()
 
 void DicomControl::setWindow(DicomWindow window)
 {
+    applyWindow(window, false);
+}
+
+void DicomControl::applyWindow(DicomWindow window, bool quick)
+{
     if (!picture_ || !picture_->monochrome)
         return;
     window.width = std::max(1.0, window.width);
     window_ = window;
     *table_ = windowTable(*picture_, window_);
-    render();
+    render(quick);
     label_->setText(windowText());
 }
 
@@ -190,9 +195,23 @@ QString DicomControl::windowText() const
     return tx_(634, "C %1  W %2").arg(std::lround(window_.centre)).arg(std::lround(window_.width));
 }
 
+// The single frame through the current table, and its shown copy made
+// beside it when the picture is shown scaled.
+std::pair<QImage, QImage> DicomControl::frameAndCopy() const
+{
+    const QSize shown = view_->shownSize({picture_->width, picture_->height});
+    std::future<QImage> copy;
+    if (!shown.isEmpty())
+        copy = std::async(std::launch::async, [this, shown] { return renderFrameScaled(*picture_, 0, *table_, shown); });
+    QImage full = renderFrame(*picture_, 0, *table_);
+    return {std::move(full), copy.valid() ? copy.get() : QImage()};
+}
+
 // The picture again through the current table; the player redraws its
 // frame on screen (a looping clip takes the table with its next frame).
-void DicomControl::render()
+// Quick: while a drag goes on, only the shown copy of a fitted picture,
+// sampled; the full picture follows when the drag ends.
+void DicomControl::render(bool quick)
 {
     if (picture_->frames > 1) {
         if (!player_->looping())
@@ -200,8 +219,10 @@ void DicomControl::render()
         return;
     }
     const QSize shown = view_->shownSize({picture_->width, picture_->height});
-    view_->replacePixels(renderFrame(*picture_, 0, *table_),
-                         shown.isEmpty() ? QImage() : renderFrameScaled(*picture_, 0, *table_, shown));
+    if (quick && !shown.isEmpty() && view_->replaceShown(renderFrameScaled(*picture_, 0, *table_, shown, false)))
+        return;
+    auto [full, copy] = frameAndCopy();
+    view_->replacePixels(std::move(full), std::move(copy));
 }
 
 bool DicomControl::eventFilter(QObject *watched, QEvent *event)
@@ -232,12 +253,14 @@ bool DicomControl::eventFilter(QObject *watched, QEvent *event)
         // One screen pixel moves the window by a thousandth of the values'
         // range, at least one unit.
         const double step = std::max(1.0, double(picture_->maximum - picture_->minimum) / 1000.0);
-        setWindow({fromWindow_.centre + moved.y() * step, fromWindow_.width + moved.x() * step});
+        applyWindow({fromWindow_.centre + moved.y() * step, fromWindow_.width + moved.x() * step}, true);
         return true;
     }
     if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::RightButton) {
         pressed_ = false;
-        if (!std::exchange(dragging_, false))
+        if (std::exchange(dragging_, false))
+            render(false);
+        else
             menu_->popup(view_->mapToGlobal(at));
         return true;
     }

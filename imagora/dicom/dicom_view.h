@@ -100,7 +100,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void render();
+    void applyWindow(DicomWindow window, bool quick);
+    void render(bool quick);
+    std::pair<QImage, QImage> frameAndCopy() const;
     void fillTags();
 
     PictureView *view_;

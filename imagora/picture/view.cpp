@@ -81,6 +81,18 @@ void PictureView::replacePixels(QImage picture, QImage shown)
     update();
 }
 
+bool PictureView::replaceShown(QImage shown)
+{
+    if (picture_.isNull() || zoom_ > 0 || shown.isNull() || shown.size() != shownSize(picture_.size()) ||
+        shown.size() != screen().size())
+        return false;
+    fitted_ = std::move(shown);
+    if (inverted_)
+        fitted_.invertPixels();
+    update();
+    return true;
+}
+
 void PictureView::setPlaceholder(const QString &text)
 {
     placeholder_ = text;

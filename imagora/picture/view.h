@@ -51,6 +51,10 @@ public:
     // and level): zoom, scroll position, marks and inversion stay. `shown`
     // as for setPicture.
     void replacePixels(QImage picture, QImage shown = {});
+    // Only a new shown copy, while the picture is shown fitted and scaled
+    // (a window drag under way; the full picture follows with
+    // replacePixels). False, and nothing changed, in any other mode.
+    bool replaceShown(QImage shown);
     void setPlaceholder(const QString &text);
     const QImage &picture() const { return picture_; }
 

@@ -229,9 +229,14 @@ TEST_F(DicomFiles, TheShownPictureFollowsTheWindow)
     const QImage full = renderFrame(plain, 0, windowTable(plain, plain.fileWindow));
     EXPECT_EQ(qGray(full.pixel(0, 0)), 0);
     EXPECT_EQ(qGray(full.pixel(15, 7)), 255);
-    // The scaled copy samples the same table.
-    const QImage half = renderFrameScaled(plain, 0, windowTable(plain, plain.fileWindow), {8, 4});
-    EXPECT_EQ(half.pixel(3, 2), full.pixel(6, 4));
+    // The shown copy: the nearest pixel while dragging, else the average.
+    const std::vector<uint32_t> table = windowTable(plain, plain.fileWindow);
+    EXPECT_EQ(renderFrameScaled(plain, 0, table, {8, 4}, false).pixel(3, 2), full.pixel(6, 4));
+    const int sum = qGray(full.pixel(6, 4)) + qGray(full.pixel(7, 4)) + qGray(full.pixel(6, 5)) + qGray(full.pixel(7, 5));
+    EXPECT_EQ(qGray(renderFrameScaled(plain, 0, table, {8, 4}).pixel(3, 2)), (sum + 2) / 4);
+    const QImage third = renderFrameScaled(plain, 0, table, {5, 3});
+    EXPECT_EQ(third.size(), QSize(5, 3));
+    EXPECT_TRUE(renderFrameScaled(plain, 0, table, {32, 4}).isNull());
 }
 
 TEST_F(DicomFiles, BadFilesSayWhyAndNothingElse)
