@@ -267,21 +267,33 @@ DicomError classify(EI_Status status)
 }
 
 // Monochrome values after the modality transformation, as indices from the
-// smallest value.
+// smallest value; large pictures in two halves at once.
 template <typename T>
 void takeValues(const T *data, size_t count, DicomPicture &picture)
 {
-    const auto [low, high] = std::minmax_element(data, data + count);
-    picture.minimum = int64_t(*low);
-    picture.maximum = int64_t(*high);
+    const size_t half = count >= (size_t(1) << 20) ? count / 2 : 0;
+    const auto range = [data](size_t from, size_t to) {
+        const auto [low, high] = std::minmax_element(data + from, data + to);
+        return std::pair{int64_t(*low), int64_t(*high)};
+    };
+    auto upper = std::async(half ? std::launch::async : std::launch::deferred, range, 0, std::max<size_t>(half, 1));
+    const auto lower = range(half, count);
+    const auto first = upper.get();
+    picture.minimum = std::min(first.first, lower.first);
+    picture.maximum = std::max(first.second, lower.second);
     while (((picture.maximum - picture.minimum) >> picture.shift) > 65535)
         ++picture.shift;
     picture.indices.resize(count);
     const int64_t minimum = picture.minimum;
     const int shift = picture.shift;
     uint16_t *out = picture.indices.data();
-    for (size_t i = 0; i < count; ++i)
-        out[i] = uint16_t((int64_t(data[i]) - minimum) >> shift);
+    const auto convert = [=](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            out[i] = uint16_t((int64_t(data[i]) - minimum) >> shift);
+    };
+    auto converted = std::async(half ? std::launch::async : std::launch::deferred, convert, 0, half);
+    convert(half, count);
+    converted.get();
 }
 
 bool takeMonochrome(const DiPixel &pixels, size_t count, DicomPicture &picture)

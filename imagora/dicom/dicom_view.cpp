@@ -104,7 +104,7 @@ bool samePatient(const DicomPatient &item, const RecordPatient &record)
            (family == first && given == surname) || plainLetters(item.name) == recordName;
 }
 
-DicomControl::DicomControl(PictureView *view, VideoPlayer *player, Text tx, QWidget *window)
+DicomControl::DicomControl(PictureView *view, VideoPlayer *player, QMenu *menu, Text tx, QWidget *window)
     : QObject(window), view_(view), player_(player), tx_(std::move(tx)), parent_(window)
 {
     label_ = new QLabel(window);
@@ -113,13 +113,22 @@ DicomControl::DicomControl(PictureView *view, VideoPlayer *player, Text tx, QWid
     label_->setAlignment(Qt::AlignCenter);
     label_->setMinimumWidth(label_->fontMetrics().horizontalAdvance("C -00000  W 000000") + 12);
     label_->hide();
-    menu_ = new QMenu(window);
-    menu_->setObjectName("PopupMenuDicom");
-    menu_->addAction(tx_(610, "Window of the file"), this, [this] { resetWindow(); });
+    // The picture's own menu gets the windows and the tags at its top,
+    // shown while a DICOM item is.
+    menu_ = menu;
+    QAction *first = menu_->actions().value(0);
+    const auto add = [&](const QString &text, auto slot) {
+        auto *action = new QAction(text, menu_);
+        connect(action, &QAction::triggered, this, slot);
+        menu_->insertAction(first, action);
+        return action;
+    };
+    windowActions_ << add(tx_(610, "Window of the file"), [this] { resetWindow(); });
     for (const Preset &preset : kPresets)
-        menu_->addAction(tx_(preset.text, preset.fallback), this, [this, w = preset.window] { setWindow(w); });
-    menu_->addSeparator();
-    menu_->addAction(tx_(614, "Tags (F9)"), this, [this] { toggleTags(); });
+        windowActions_ << add(tx_(preset.text, preset.fallback), [this, w = preset.window] { setWindow(w); });
+    tagsAction_ = add(tx_(614, "Tags (F9)"), [this] { toggleTags(); });
+    separator_ = menu_->insertSeparator(first);
+    showActions();
     view_->installEventFilter(this);
 }
 
@@ -150,6 +159,7 @@ bool DicomControl::open(const QString &path, MarkTable *marks, CurveBlock *curve
     }
     label_->setText(windowText());
     label_->setVisible(picture_->monochrome);
+    showActions();
     if (tags_ && tags_->isVisible())
         fillTags();
     return true;
@@ -162,8 +172,18 @@ void DicomControl::close()
     dragging_ = pressed_ = false;
     label_->clear();
     label_->hide();
+    showActions();
     if (tags_)
         tags_->hide();
+}
+
+void DicomControl::showActions()
+{
+    const bool monochrome = picture_ && picture_->monochrome;
+    for (QAction *action : windowActions_)
+        action->setVisible(monochrome);
+    tagsAction_->setVisible(picture_ != nullptr);
+    separator_->setVisible(picture_ != nullptr);
 }
 
 void DicomControl::setWindow(DicomWindow window)

@@ -8,6 +8,7 @@
 #include "dicom/dicom_file.h"
 #include "picture/marks.h"
 
+#include <QList>
 #include <QObject>
 
 #include <QDateTime>
@@ -49,7 +50,8 @@ class DicomControl : public QObject {
     Q_OBJECT
 public:
     using Text = std::function<QString(int, const char *)>;
-    DicomControl(PictureView *view, VideoPlayer *player, Text tx, QWidget *window);
+    // `menu` is the picture's context menu.
+    DicomControl(PictureView *view, VideoPlayer *player, QMenu *menu, Text tx, QWidget *window);
     ~DicomControl() override;
 
     // Reads the DICOM file and shows it with the item's marks: one frame as
@@ -73,8 +75,10 @@ public:
 
     // The status line's field of the window text.
     QLabel *windowLabel() const { return label_; }
-    // The right button's menu (built for monochrome items).
+    // The picture's context menu, opened by a right click without a drag;
+    // the windows (monochrome items) and the tags come first in it.
     QMenu *menu() const { return menu_; }
+    const QList<QAction *> &windowActions() const { return windowActions_; }
     // Shows the tag window of the open item, or hides it when shown.
     void toggleTags();
     QDialog *tagWindow() const { return tags_; }
@@ -101,6 +105,7 @@ protected:
 
 private:
     void applyWindow(DicomWindow window, bool quick);
+    void showActions();
     void render(bool quick);
     std::pair<QImage, QImage> frameAndCopy() const;
     void fillTags();
@@ -116,6 +121,9 @@ private:
     QString detail_;
     QLabel *label_ = nullptr;
     QMenu *menu_ = nullptr;
+    QList<QAction *> windowActions_;
+    QAction *tagsAction_ = nullptr;
+    QAction *separator_ = nullptr;
     QDialog *tags_ = nullptr;
     struct Read {
         qint64 size = -1;

@@ -209,7 +209,7 @@ void ViewerWindow::buildWindow()
     player_ = new VideoPlayer(still_, {repeat_, videoBar_, counter_, tools_->invertButton(), tools_->copyAction()},
                               startup_.settings.loop, this);
     player_->showItemCounter = [this] { showItemCounter(); };
-    dicom_ = new DicomControl(still_, player_, [this](int n, const char *f) { return tx(n, f); }, this);
+    dicom_ = new DicomControl(still_, player_, tools_->menu(), [this](int n, const char *f) { return tx(n, f); }, this);
     controlRow->addWidget(repeat_);
     controlRow->addStretch();
     controlRow->addWidget(prev_);

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -76,7 +77,8 @@ int main(int argc, char **argv)
     auto *counter = new QLabel(&window);
     auto *copy = new QAction(&window);
     imagora::VideoPlayer player(view, {repeat, bar, counter, invert, copy}, true, &window);
-    imagora::DicomControl control(view, &player, [](int, const char *f) { return QString(f); }, &window);
+    auto *menu = new QMenu(&window);
+    imagora::DicomControl control(view, &player, menu, [](int, const char *f) { return QString(f); }, &window);
     window.resize(1280, 900);
     window.show();
     QImage target(view->size(), QImage::Format_RGB32);

@@ -182,12 +182,15 @@ TEST_F(DicomViewer, ACtSliceWithWindowAndLevel)
     EXPECT_LT(form.dicom()->window().centre, 40);
     EXPECT_NE(label->text(), "C 40  W 400");
     expectShown(form, {{256, 256}, {300, 256}, {256, 100}, {256, 30}});
-    EXPECT_FALSE(form.findChild<QMenu *>("PopupMenuDicom")->isVisible());
-
-    // The presets and the reset of the menu.
     QMenu *menu = form.dicom()->menu();
-    const QList<QAction *> actions = menu->actions();
-    ASSERT_GE(actions.size(), 4);
+    EXPECT_FALSE(menu->isVisible());
+
+    // The presets and the reset of the picture's menu, before its own entries.
+    const QList<QAction *> actions = form.dicom()->windowActions();
+    ASSERT_EQ(actions.size(), 4);
+    EXPECT_EQ(menu->actions().first(), actions[0]);
+    EXPECT_TRUE(actions[0]->isVisible());
+    EXPECT_EQ(menu->objectName(), "PopupMenuMask");
     actions[2]->trigger();
     EXPECT_EQ(label->text(), "C -600  W 1500");
     expectShown(form, {{256, 100}, {256, 200}, {256, 30}});
@@ -344,6 +347,7 @@ TEST_F(DicomViewer, BadFilesAreToldAndKept)
     EXPECT_TRUE(form.lastMessage().contains("CUT0001")) << form.lastMessage().toStdString();
     EXPECT_TRUE(form.lastMessage().contains("damaged")) << form.lastMessage().toStdString();
     EXPECT_TRUE(form.pictureView()->picture().isNull());
+    EXPECT_FALSE(form.dicom()->windowActions()[0]->isVisible());
     form.askSave = [] { return QMessageBox::No; };
     form.close();
 }
