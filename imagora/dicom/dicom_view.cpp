@@ -301,6 +301,13 @@ std::optional<DicomPatient> DicomControl::otherPatient(const QString &path, cons
     return read.patient;
 }
 
+void DicomControl::forgetItems()
+{
+    patients_.clear();
+    warned_.clear();
+    agreed_.clear();
+}
+
 QString DicomControl::wrongPatientText(const QString &item, const DicomPatient &patient,
                                        const RecordPatient &record) const
 {

@@ -97,6 +97,8 @@ public:
     // Whether saving the item was agreed to already.
     bool saveAgreed(const QString &name) const { return agreed_.contains(name); }
     void agreeSave(const QString &name) { agreed_.insert(name); }
+    // A new record: its items are warned of and asked for anew.
+    void forgetItems();
     // The warning of an item of another patient.
     QString wrongPatientText(const QString &item, const DicomPatient &patient, const RecordPatient &record) const;
 

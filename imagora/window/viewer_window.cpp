@@ -87,6 +87,7 @@ ViewerWindow::ViewerWindow(const Api &api, Startup startup)
         player_->close();
         still_->setPicture({}, nullptr, nullptr);
         dicom_->close();
+        dicom_->forgetItems();
         documentShown_ = -1;
     };
 }

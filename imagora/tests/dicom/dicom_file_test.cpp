@@ -2,6 +2,8 @@
 // devices (checked at known pixels), window and level, and bad files.
 #include "dicom/dicom_file.h"
 #include "dicom/dicom_view.h"
+#include "record/data.h"
+#include "record/folder_watch.h"
 #include "dicom_files.h"
 
 #include <gtest/gtest.h>
@@ -353,6 +355,39 @@ TEST_F(DicomFiles, TagsAndPatientAreRead)
     EXPECT_TRUE(patient.read);
     EXPECT_EQ(patient.name, picture.patientName);
     EXPECT_FALSE(readDicomPatient(path("missing")).read);
+}
+
+TEST_F(DicomFiles, RecognisedByContentInFoldersAndRecords)
+{
+    const QString folder = path("acquired");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(writeDicom(folder + "/IM0001", DicomSpec{}));
+    ASSERT_TRUE(writeDicom(folder + "/SC.1.2.3", DicomSpec{}));
+    QImage(4, 4, QImage::Format_RGB32).save(folder + "/a.jpg");
+    for (const char *other : {"/notes.txt", "/fake.dcm", "/short"}) {
+        QFile file(folder + other);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(other[1] == 's' ? 20 : 300, 'x'));
+    }
+    EXPECT_EQ(scanFolder(folder), (QStringList{"a.jpg", "IM0001", "SC.1.2.3"}));
+
+    QFile dicom(folder + "/IM0001");
+    ASSERT_TRUE(dicom.open(QIODevice::ReadOnly));
+    const QByteArray bytes = dicom.readAll();
+    StoredRecord record;
+    StoredItem item;
+    item.name = "IM0001";
+    item.data.assign(bytes.begin(), bytes.end());
+    record.items.push_back(item);
+    item.name = "fake.dcm";
+    item.data.assign(size_t(300), uint8_t('x'));
+    record.items.push_back(item);
+    const ReadResult read = readRecordData(writeRecordData(record, BlockForm::Database).value(), BlockForm::Database);
+    ASSERT_EQ(read.status, ReadResult::Ok);
+    ASSERT_EQ(read.record.items.size(), 1u);
+    EXPECT_EQ(read.record.items[0].name, "IM0001");
+    EXPECT_EQ(read.record.items[0].type, '1');
+    EXPECT_EQ(read.skipped.size(), 1u);
 }
 
 TEST(DicomPatientGuard, TheItemsPatientAgainstTheRecords)

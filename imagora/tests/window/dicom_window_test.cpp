@@ -418,6 +418,16 @@ TEST_F(DicomViewer, PicturesOfAnotherPatientAreMarkedWarnedAndAskedForOnce)
     EXPECT_EQ(kartex->expect("refresh "), "refresh 1 1");
     EXPECT_TRUE(form.saveToDatabase());
     EXPECT_EQ(asked, 2);
+
+    // The record loaded again is a new record: warned of and asked for anew.
+    const QString saved = files + "/again.rec";
+    ASSERT_TRUE(form.saveToFile(saved));
+    const qsizetype boxes = form.findChildren<QMessageBox *>().size();
+    ASSERT_TRUE(form.loadFromFile(saved));
+    EXPECT_EQ(form.findChildren<QMessageBox *>().size(), boxes + 1);
+    EXPECT_EQ(form.lastMessage(), warning);
+    EXPECT_TRUE(form.saveToFile(saved));
+    EXPECT_EQ(asked, 3);
     form.askSave = [] { return QMessageBox::No; };
     form.close();
 }
