@@ -5,7 +5,6 @@
 #include "dcmtk/config/osconfig.h"
 #include "dcmtk/dcmdata/dcdeftag.h"
 #include "dcmtk/dcmdata/dcfilefo.h"
-#include "dcmtk/dcmdata/dcistrmb.h"
 #include "dcmtk/dcmdata/dcrledrg.h"
 #include "dcmtk/dcmdata/dcstack.h"
 #include "dcmtk/dcmdata/dcvr.h"
@@ -19,6 +18,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cstdlib>
@@ -451,20 +451,19 @@ DicomPicture loadDicom(const QString &path)
 
 DicomPicture loadDicom(std::span<const uint8_t> bytes)
 {
-    registerDecoders();
-    if (!hasDicomPreamble(bytes)) {
-        DicomPicture picture;
-        picture.error = DicomError::Damaged;
+    // Through a file, as items are read: the library checks element
+    // lengths against what remains of a file, not of a memory stream.
+    DicomPicture picture;
+    picture.error = DicomError::Damaged;
+    if (!hasDicomPreamble(bytes))
+        return picture;
+    QTemporaryFile file;
+    if (!file.open() || file.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()) ||
+        !file.flush()) {
+        picture.error = DicomError::CannotOpen;
         return picture;
     }
-    DcmInputBufferStream stream;
-    stream.setBuffer(bytes.data(), offile_off_t(bytes.size()));
-    stream.setEos();
-    DcmFileFormat file;
-    file.transferInit();
-    OFCondition read = file.read(stream, EXS_Unknown, EGL_noChange, DCM_MaxReadLength);
-    file.transferEnd();
-    return decode(file, read);
+    return loadDicom(file.fileName());
 }
 
 DicomPatient readDicomPatient(const QString &path)

@@ -90,7 +90,7 @@ struct DicomPicture {
 
 // Reads and decodes the file; `error` of the result says why not.
 DicomPicture loadDicom(const QString &path);
-// The same from bytes in memory.
+// The same from bytes in memory (written to a temporary file first).
 DicomPicture loadDicom(std::span<const uint8_t> bytes);
 
 // Only the patient's name and ID of a DICOM file, without its pixels.
