@@ -22,7 +22,8 @@ struct DicomSpec {
     int width = 16;
     int height = 8;
     int frames = 1;
-    int bits = 16;                        // allocated and stored
+    int bits = 16;                        // allocated
+    int stored = 0;                       // stored; 0: as allocated
     bool isSigned = false;
     int samples = 1;
     std::string photometric = "MONOCHROME2";
@@ -62,8 +63,9 @@ inline bool writeDicom(const QString &path, const DicomSpec &s)
     d.putAndInsertUint16(DCM_SamplesPerPixel, Uint16(s.samples));
     d.putAndInsertString(DCM_PhotometricInterpretation, s.photometric.c_str());
     d.putAndInsertUint16(DCM_BitsAllocated, Uint16(s.bits));
-    d.putAndInsertUint16(DCM_BitsStored, Uint16(s.bits));
-    d.putAndInsertUint16(DCM_HighBit, Uint16(s.bits - 1));
+    const int stored = s.stored ? s.stored : s.bits;
+    d.putAndInsertUint16(DCM_BitsStored, Uint16(stored));
+    d.putAndInsertUint16(DCM_HighBit, Uint16(stored - 1));
     d.putAndInsertUint16(DCM_PixelRepresentation, s.isSigned ? 1 : 0);
     if (s.samples > 1)
         d.putAndInsertUint16(DCM_PlanarConfiguration, 0);

@@ -140,6 +140,20 @@ TEST_F(DicomFiles, PixelFormsGiveTheirValuesAtKnownPixels)
          {{0, 10, 10, 30}, {0, 40, 20, 100}}},
         {"JPEG extended 8-bit", [&] { return tool("dcmcjpeg", {"+ee"}, mono8("m8b"), "m8-ext"); }, true, false, 4,
          {{0, 10, 10, 30}, {0, 40, 20, 100}}},
+        {"JPEG lossless process 14", [&] { return tool("dcmcjpeg", {"+el"}, ctSlice("ct-d"), "ct-p14"); }, true, false, 0, ct},
+        {"JPEG-LS near-lossless", [&] { return tool("dcmcjpls", {"+en"}, ctSlice("ct-e"), "ct-near"); }, true, false, 2 * 2,
+         ct},
+        {"JPEG extended 12-bit",
+         [&] {
+             DicomSpec s;
+             s.stored = 12;
+             s.width = s.height = 64;
+             s.sample = [](int, int x, int y, int) { return x * 40 + y * 20; };
+             writeDicom(path("m12"), s);
+             return tool("dcmcjpeg", {"+ee"}, path("m12"), "m12-ext");
+         },
+         true, false, 24, {{0, 10, 10, 600}, {0, 40, 50, 2600}}},
+        {"deflated", [&] { return tool("dcmconv", {"+td"}, ctSlice("ct-f"), "ct-deflated"); }, true, false, 0, ct},
         {"JPEG from img2dcm (YBR_FULL_422)",
          [&] { return tool("img2dcm", {"-i", "JPEG"}, jpegSource(), "IM0001"); }, false, false, 8,
          {{0, 8, 8, 0, qRgb(200, 40, 40)}, {0, 50, 50, 0, qRgb(30, 160, 220)}}},
