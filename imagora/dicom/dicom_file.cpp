@@ -91,15 +91,20 @@ QImage renderFrame(const DicomPicture &picture, int frame, const std::vector<uin
         return {};
     if (!picture.monochrome)
         return picture.colour[size_t(frame)];
-    QImage image(picture.width, picture.height, QImage::Format_RGB32);
+    // One byte a pixel: a quarter of the memory to write for the largest
+    // pictures, and what the painter and the clipboard take as it is.
+    QImage image(picture.width, picture.height, QImage::Format_Grayscale8);
     if (image.isNull())
         return {};
     const uint16_t *source = picture.indices.data() + size_t(frame) * size_t(picture.width) * size_t(picture.height);
-    const uint32_t *lut = table.data();
+    std::vector<uint8_t> greys(table.size());
+    for (size_t i = 0; i < table.size(); ++i)
+        greys[i] = uint8_t(table[i] & 0xFF);
+    const uint8_t *lut = greys.data();
     const int width = picture.width;
     const auto rows = [&](int from, int to) {
         for (int y = from; y < to; ++y) {
-            auto *line = reinterpret_cast<uint32_t *>(image.scanLine(y));
+            uint8_t *line = image.scanLine(y);
             const uint16_t *in = source + size_t(y) * size_t(width);
             for (int x = 0; x < width; ++x)
                 line[x] = lut[in[x]];

@@ -108,7 +108,8 @@ int windowed(double value, const DicomWindow &window, bool inverse);
 // The grey level of every index of `picture` in `window`, as 32-bit pixels.
 std::vector<uint32_t> windowTable(const DicomPicture &picture, const DicomWindow &window);
 
-// Frame `frame` as a 24-bit picture: monochrome through `table`, colour as stored.
+// Frame `frame`: monochrome through `table` as an 8-bit grey picture,
+// colour as stored (24-bit).
 QImage renderFrame(const DicomPicture &picture, int frame, const std::vector<uint32_t> &table);
 // The same at a smaller `size`: the shown copy of a fitted picture. Smooth
 // averages the shown grey over each copy pixel's part of the picture (as a

@@ -220,7 +220,8 @@ TEST_F(DicomViewer, ACtSliceWithWindowAndLevel)
     EXPECT_EQ(items[0].marks, marks);
     EXPECT_EQ(view->pictureAt(view->screen().topLeft()), QPoint(0, 0));
     form.pictureTools()->copyToClipboard();
-    EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), inverted);
+    EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+              inverted.convertToFormat(QImage::Format_RGB32));
     const std::optional<PrintContent> page = form.printContent();
     ASSERT_TRUE(page && page->picture);
     QImage printed = inverted;
