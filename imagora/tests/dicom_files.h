@@ -18,7 +18,7 @@
 
 namespace imagora::test {
 
-struct DicomSpec {
+struct DicomContent {
     int width = 16;
     int height = 8;
     int frames = 1;
@@ -41,7 +41,7 @@ struct DicomSpec {
 };
 
 // Writes an uncompressed little-endian explicit file; false on failure.
-inline bool writeDicom(const QString &path, const DicomSpec &s)
+inline bool writeDicom(const QString &path, const DicomContent &s)
 {
     DcmFileFormat file;
     DcmDataset &d = *file.getDataset();

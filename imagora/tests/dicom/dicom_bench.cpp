@@ -45,9 +45,9 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-imagora::test::DicomSpec slice(int side)
+imagora::test::DicomContent slice(int side)
 {
-    imagora::test::DicomSpec s;
+    imagora::test::DicomContent s;
     s.width = s.height = side;
     s.intercept = -1024;
     // 12-bit detail everywhere, as a detector gives.

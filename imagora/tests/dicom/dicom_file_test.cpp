@@ -19,7 +19,7 @@
 namespace imagora {
 namespace {
 
-using test::DicomSpec;
+using test::DicomContent;
 using test::runTool;
 using test::writeDicom;
 
@@ -37,7 +37,7 @@ protected:
     // The 16-bit CT-like slice most cases start from.
     QString ctSlice(const QString &name)
     {
-        DicomSpec s;
+        DicomContent s;
         s.slope = 2;
         s.intercept = -1024;
         EXPECT_TRUE(writeDicom(path(name), s));
@@ -45,7 +45,7 @@ protected:
     }
     QString mono8(const QString &name)
     {
-        DicomSpec s;
+        DicomContent s;
         s.bits = 8;
         s.width = 64;
         s.height = 64;
@@ -77,7 +77,7 @@ TEST_F(DicomFiles, PixelFormsGiveTheirValuesAtKnownPixels)
         std::vector<Pixel> pixels;
     };
     const auto palette = [this] {
-        DicomSpec s;
+        DicomContent s;
         s.bits = 8;
         s.photometric = "PALETTE COLOR";
         for (int i = 0; i < 256; ++i) {
@@ -89,7 +89,7 @@ TEST_F(DicomFiles, PixelFormsGiveTheirValuesAtKnownPixels)
         return path("palette");
     };
     const auto colour = [this](const char *photometric, std::function<int(int, int, int, int)> sample) {
-        DicomSpec s;
+        DicomContent s;
         s.bits = 8;
         s.samples = 3;
         s.photometric = photometric;
@@ -112,7 +112,7 @@ TEST_F(DicomFiles, PixelFormsGiveTheirValuesAtKnownPixels)
         {"16-bit with rescale", [&] { return ctSlice("ct"); }, true, false, 0, ct},
         {"16-bit signed",
          [&] {
-             DicomSpec s;
+             DicomContent s;
              s.isSigned = true;
              s.sample = [](int, int x, int y, int) { return y * 16 + x - 64; };
              writeDicom(path("signed"), s);
@@ -121,7 +121,7 @@ TEST_F(DicomFiles, PixelFormsGiveTheirValuesAtKnownPixels)
          true, false, 0, {{0, 0, 0, -64}, {0, 15, 7, 63}, {0, 4, 4, 4}}},
         {"8-bit MONOCHROME1",
          [&] {
-             DicomSpec s;
+             DicomContent s;
              s.bits = 8;
              s.photometric = "MONOCHROME1";
              writeDicom(path("mono1"), s);
@@ -145,7 +145,7 @@ TEST_F(DicomFiles, PixelFormsGiveTheirValuesAtKnownPixels)
          ct},
         {"JPEG extended 12-bit",
          [&] {
-             DicomSpec s;
+             DicomContent s;
              s.stored = 12;
              s.width = s.height = 64;
              s.sample = [](int, int x, int y, int) { return x * 40 + y * 20; };
@@ -182,7 +182,7 @@ TEST_F(DicomFiles, PixelFormsGiveTheirValuesAtKnownPixels)
 
 TEST_F(DicomFiles, SeveralFramesKeepTheirOrderAndFrameTime)
 {
-    DicomSpec s;
+    DicomContent s;
     s.frames = 5;
     s.frameTime = 40;
     s.modality = "US";
@@ -224,7 +224,7 @@ TEST(DicomWindow, TheLinearFunctionOfTheStandard)
 
 TEST_F(DicomFiles, TheShownPictureFollowsTheWindow)
 {
-    DicomSpec s;
+    DicomContent s;
     s.slope = 2;
     s.intercept = -1024;
     s.window = "-900/200";
@@ -274,8 +274,8 @@ TEST_F(DicomFiles, BadFilesSayWhyAndNothingElse)
         copy.replace(at, from.size(), to);
         return copy;
     };
-    const auto spec = [this](const char *name, std::function<void(DicomSpec &)> change) {
-        DicomSpec s;
+    const auto spec = [this](const char *name, std::function<void(DicomContent &)> change) {
+        DicomContent s;
         change(s);
         writeDicom(path(name), s);
         return path(name);
@@ -299,17 +299,17 @@ TEST_F(DicomFiles, BadFilesSayWhyAndNothingElse)
         {"cut in the pixels", write("cut", bytes.left(bytes.size() - 40)), {DicomError::Damaged, DicomError::NoPicture}},
         {"length past the end", write("long", patched(pixelTag + QByteArray("\x00\x01", 2), pixelTag + "\xF0\xFF\xFF\x7F")),
          {DicomError::Damaged, DicomError::NoPicture}},
-        {"absurd size", spec("huge", [](DicomSpec &s) { s.sample = [](int, int, int, int) { return 1; }; }), {}},
+        {"absurd size", spec("huge", [](DicomContent &s) { s.sample = [](int, int, int, int) { return 1; }; }), {}},
         {"absurd frame count",
          [&] {
-             const QString f = spec("frames", [](DicomSpec &) {});
+             const QString f = spec("frames", [](DicomContent &) {});
              EXPECT_EQ(runTool("dcmodify", {"-nb", "-i", "(0028,0008)=2000000000", f}), 0);
              return f;
          }(),
          {DicomError::TooLarge}},
         {"absurd dimensions",
          [&] {
-             const QString f = spec("dims", [](DicomSpec &) {});
+             const QString f = spec("dims", [](DicomContent &) {});
              EXPECT_EQ(runTool("dcmodify", {"-nb", "-m", "(0028,0010)=65535", "-m", "(0028,0011)=65535", "-i",
                                             "(0028,0008)=1000", f}),
                        0);
@@ -318,7 +318,7 @@ TEST_F(DicomFiles, BadFilesSayWhyAndNothingElse)
          {DicomError::TooLarge}},
         {"no pixel data",
          [&] {
-             const QString f = spec("nopix", [](DicomSpec &) {});
+             const QString f = spec("nopix", [](DicomContent &) {});
              EXPECT_EQ(runTool("dcmodify", {"-nb", "-ea", "(7FE0,0010)", f}), 0);
              return f;
          }(),
@@ -348,7 +348,7 @@ TEST_F(DicomFiles, BadFilesSayWhyAndNothingElse)
 
 TEST_F(DicomFiles, TagsAndPatientAreRead)
 {
-    DicomSpec s;
+    DicomContent s;
     s.patientName = "Dvořák^Antonín";
     ASSERT_TRUE(writeDicom(path("tags"), s));
     ASSERT_EQ(runTool("dcmodify", {"-nb", "-i", "(0008,0005)=ISO_IR 192", "-i", "(0008,1090)=Sono 5", path("tags")}), 0);
@@ -375,8 +375,8 @@ TEST_F(DicomFiles, RecognisedByContentInFoldersAndRecords)
 {
     const QString folder = path("acquired");
     QDir().mkpath(folder);
-    ASSERT_TRUE(writeDicom(folder + "/IM0001", DicomSpec{}));
-    ASSERT_TRUE(writeDicom(folder + "/SC.1.2.3", DicomSpec{}));
+    ASSERT_TRUE(writeDicom(folder + "/IM0001", DicomContent{}));
+    ASSERT_TRUE(writeDicom(folder + "/SC.1.2.3", DicomContent{}));
     QImage(4, 4, QImage::Format_RGB32).save(folder + "/a.jpg");
     for (const char *other : {"/notes.txt", "/fake.dcm", "/short"}) {
         QFile file(folder + other);

@@ -42,7 +42,7 @@
 namespace imagora {
 namespace {
 
-using test::DicomSpec;
+using test::DicomContent;
 using test::runTool;
 using test::writeDicom;
 
@@ -69,9 +69,9 @@ std::vector<uint8_t> bytesOf(const QString &path)
 }
 
 // A 512 x 512 CT slice: rings of soft tissue, air and bone in Hounsfield units.
-DicomSpec ctSpec()
+DicomContent ctSpec()
 {
-    DicomSpec s;
+    DicomContent s;
     s.width = s.height = 512;
     s.intercept = -1024;
     s.window = "40/400";
@@ -244,7 +244,7 @@ TEST_F(DicomViewer, ACtSliceWithWindowAndLevel)
 
 TEST_F(DicomViewer, AnUltrasoundClipPlaysAtItsFrameTime)
 {
-    DicomSpec s;
+    DicomContent s;
     s.width = 160;
     s.height = 120;
     s.bits = 8;
@@ -300,7 +300,7 @@ TEST_F(DicomViewer, AnUltrasoundClipPlaysAtItsFrameTime)
 
 TEST_F(DicomViewer, TheTagWindowShowsTheMainTagsAndAll)
 {
-    DicomSpec s = ctSpec();
+    DicomContent s = ctSpec();
     s.width = s.height = 64;
     ASSERT_TRUE(writeDicom(data + "/tags", s));
     ASSERT_EQ(runTool("dcmodify", {"-nb", "-i", "(0008,0070)=Sono Works", "-i", "(0008,1090)=Model 5", "-i",
@@ -359,11 +359,11 @@ TEST_F(DicomViewer, PicturesOfAnotherPatientAreMarkedWarnedAndAskedForOnce)
         QStringList{"--workplace", "Reception", "--user", "doctor", "--database", db});
     ASSERT_FALSE(kartex->expect("ready ").isEmpty());
     ASSERT_EQ(kartex->expect("patient "), "patient 1 Novakova");
-    DicomSpec same = ctSpec();
+    DicomContent same = ctSpec();
     same.width = same.height = 64;
     same.patientName = "NOVAKOVA^JANA";
     same.patientId = "855215/0002";
-    DicomSpec other = same;
+    DicomContent other = same;
     other.patientName = "Svoboda^Petr";
     other.patientId = "6003030003";
     ASSERT_TRUE(writeDicom(files + "/IM0001", same));
@@ -439,7 +439,7 @@ TEST_F(DicomViewer, StorescpReceivesIntoTheAcquisitionFolder)
 {
     const QString port = QString::number(freePort());
     ASSERT_NE(port, "0");
-    DicomSpec s = ctSpec();
+    DicomContent s = ctSpec();
     s.width = s.height = 128;
     ASSERT_TRUE(writeDicom(files + "/send1.dcm", s));
     s.modality = "US";
