@@ -274,7 +274,7 @@ TEST_F(DicomFiles, BadFilesSayWhyAndNothingElse)
         copy.replace(at, from.size(), to);
         return copy;
     };
-    const auto spec = [this](const char *name, std::function<void(DicomContent &)> change) {
+    const auto written = [this](const char *name, std::function<void(DicomContent &)> change) {
         DicomContent s;
         change(s);
         writeDicom(path(name), s);
@@ -299,17 +299,16 @@ TEST_F(DicomFiles, BadFilesSayWhyAndNothingElse)
         {"cut in the pixels", write("cut", bytes.left(bytes.size() - 40)), {DicomError::Damaged, DicomError::NoPicture}},
         {"length past the end", write("long", patched(pixelTag + QByteArray("\x00\x01", 2), pixelTag + "\xF0\xFF\xFF\x7F")),
          {DicomError::Damaged, DicomError::NoPicture}},
-        {"absurd size", spec("huge", [](DicomContent &s) { s.sample = [](int, int, int, int) { return 1; }; }), {}},
         {"absurd frame count",
          [&] {
-             const QString f = spec("frames", [](DicomContent &) {});
+             const QString f = written("frames", [](DicomContent &) {});
              EXPECT_EQ(runTool("dcmodify", {"-nb", "-i", "(0028,0008)=2000000000", f}), 0);
              return f;
          }(),
          {DicomError::TooLarge}},
         {"absurd dimensions",
          [&] {
-             const QString f = spec("dims", [](DicomContent &) {});
+             const QString f = written("dims", [](DicomContent &) {});
              EXPECT_EQ(runTool("dcmodify", {"-nb", "-m", "(0028,0010)=65535", "-m", "(0028,0011)=65535", "-i",
                                             "(0028,0008)=1000", f}),
                        0);
@@ -318,7 +317,7 @@ TEST_F(DicomFiles, BadFilesSayWhyAndNothingElse)
          {DicomError::TooLarge}},
         {"no pixel data",
          [&] {
-             const QString f = spec("nopix", [](DicomContent &) {});
+             const QString f = written("nopix", [](DicomContent &) {});
              EXPECT_EQ(runTool("dcmodify", {"-nb", "-ea", "(7FE0,0010)", f}), 0);
              return f;
          }(),
@@ -326,8 +325,6 @@ TEST_F(DicomFiles, BadFilesSayWhyAndNothingElse)
         {"unsupported syntax", write("j2k", jpeg2000), {DicomError::Unsupported}},
     };
     for (const Case &c : cases) {
-        if (c.expected.empty())
-            continue;  // a control: the unchanged writer's file
         SCOPED_TRACE(c.name);
         const DicomPicture picture = loadDicom(c.file);
         EXPECT_FALSE(picture.ok());

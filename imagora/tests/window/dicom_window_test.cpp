@@ -69,7 +69,7 @@ std::vector<uint8_t> bytesOf(const QString &path)
 }
 
 // A 512 x 512 CT slice: rings of soft tissue, air and bone in Hounsfield units.
-DicomContent ctSpec()
+DicomContent ctContent()
 {
     DicomContent s;
     s.width = s.height = 512;
@@ -160,7 +160,7 @@ protected:
 
 TEST_F(DicomViewer, ACtSliceWithWindowAndLevel)
 {
-    ASSERT_TRUE(writeDicom(data + "/IM0001", ctSpec()));
+    ASSERT_TRUE(writeDicom(data + "/IM0001", ctContent()));
     ViewerWindow form(api, startup(false, data));
     form.start();
     form.resize(900, 760);
@@ -300,7 +300,7 @@ TEST_F(DicomViewer, AnUltrasoundClipPlaysAtItsFrameTime)
 
 TEST_F(DicomViewer, TheTagWindowShowsTheMainTagsAndAll)
 {
-    DicomContent s = ctSpec();
+    DicomContent s = ctContent();
     s.width = s.height = 64;
     ASSERT_TRUE(writeDicom(data + "/tags", s));
     ASSERT_EQ(runTool("dcmodify", {"-nb", "-i", "(0008,0070)=Sono Works", "-i", "(0008,1090)=Model 5", "-i",
@@ -334,7 +334,7 @@ TEST_F(DicomViewer, TheTagWindowShowsTheMainTagsAndAll)
 
 TEST_F(DicomViewer, BadFilesAreToldAndKept)
 {
-    ASSERT_TRUE(writeDicom(files + "/good", ctSpec()));
+    ASSERT_TRUE(writeDicom(files + "/good", ctContent()));
     const std::vector<uint8_t> good = bytesOf(files + "/good");
     QFile cut(data + "/CUT0001");
     ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
@@ -359,7 +359,7 @@ TEST_F(DicomViewer, PicturesOfAnotherPatientAreMarkedWarnedAndAskedForOnce)
         QStringList{"--workplace", "Reception", "--user", "doctor", "--database", db});
     ASSERT_FALSE(kartex->expect("ready ").isEmpty());
     ASSERT_EQ(kartex->expect("patient "), "patient 1 Novakova");
-    DicomContent same = ctSpec();
+    DicomContent same = ctContent();
     same.width = same.height = 64;
     same.patientName = "NOVAKOVA^JANA";
     same.patientId = "855215/0002";
@@ -439,7 +439,7 @@ TEST_F(DicomViewer, StorescpReceivesIntoTheAcquisitionFolder)
 {
     const QString port = QString::number(freePort());
     ASSERT_NE(port, "0");
-    DicomContent s = ctSpec();
+    DicomContent s = ctContent();
     s.width = s.height = 128;
     ASSERT_TRUE(writeDicom(files + "/send1.dcm", s));
     s.modality = "US";
