@@ -360,7 +360,8 @@ TEST_F(DicomViewer, PicturesOfAnotherPatientAreMarkedWarnedAndAskedForOnce)
     ASSERT_FALSE(kartex->expect("ready ").isEmpty());
     ASSERT_EQ(kartex->expect("patient "), "patient 1 Novakova");
     DicomContent same = ctContent();
-    same.width = same.height = 64;
+    same.width = same.height = 256;
+    same.sample = [](int, int x, int y, int) { return int(std::hypot(x - 128, y - 128)) < 90 ? 1024 + 40 + x % 50 : 24; };
     same.patientName = "NOVAKOVA^JANA";
     same.patientId = "855215/0002";
     DicomContent other = same;
