@@ -218,24 +218,23 @@ void toUtf8(DcmDataset &data)
     data.convertToUTF8();
 }
 
-// Short value text of an element for the tag list; binary and long values
-// by their size.
-QString valueText(DcmElement &element)
+// The value of an element for the tag list, shortened; binary and long
+// values by their size.
+void takeValue(DcmElement &element, DicomTag &line)
 {
     const DcmEVR vr = element.ident();
     const Uint32 length = element.getLength();
     if (element.getTag() == DCM_PixelData || vr == EVR_OB || vr == EVR_OW || vr == EVR_OF || vr == EVR_OD ||
-        vr == EVR_OL || vr == EVR_OV || vr == EVR_UN || vr == EVR_pixelItem || vr == EVR_pixelSQ)
-        return QString("(%1 bytes)").arg(length);
-    if (length > 1024)
-        return QString("(%1 bytes)").arg(length);
+        vr == EVR_OL || vr == EVR_OV || vr == EVR_UN || vr == EVR_pixelItem || vr == EVR_pixelSQ || length > 1024) {
+        line.bytes = length;
+        return;
+    }
     OFString value;
     if (element.getOFStringArray(value).bad())
-        return {};
-    QString shown = QString::fromUtf8(value.c_str(), qsizetype(value.length()));
-    if (shown.size() > 200)
-        shown = shown.left(200) + "...";
-    return shown;
+        return;
+    line.value = QString::fromUtf8(value.c_str(), qsizetype(value.length()));
+    if (line.value.size() > 200)
+        line.value = line.value.left(200) + "...";
 }
 
 void listTags(DcmDataset &data, std::vector<DicomTag> &tags)
@@ -256,7 +255,7 @@ void listTags(DcmDataset &data, std::vector<DicomTag> &tags)
         if (object->ident() == EVR_item)
             line.name = "Item";
         else if (object->ident() != EVR_SQ && object->isLeaf())
-            line.value = valueText(*static_cast<DcmElement *>(object));
+            takeValue(*static_cast<DcmElement *>(object), line);
         tags.push_back(std::move(line));
     }
 }

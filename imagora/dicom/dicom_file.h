@@ -44,6 +44,7 @@ struct DicomTag {
     QString vr;
     QString name;
     QString value;
+    int64_t bytes = -1;             // binary and long values: their size instead of the value
     int depth = 0;
 };
 

@@ -395,7 +395,8 @@ void DicomControl::fillTags()
     list->clear();
     std::vector<QTreeWidgetItem *> parents;
     for (const DicomTag &tag : picture_->tags) {
-        auto *line = new QTreeWidgetItem({tag.tag, tag.vr, tag.name, tag.value});
+        auto *line = new QTreeWidgetItem(
+            {tag.tag, tag.vr, tag.name, tag.bytes >= 0 ? tx_(636, "(%1 bytes)").arg(tag.bytes) : tag.value});
         // Items of a sequence hang under it, their elements under the item.
         const size_t level = tag.name == "Item" ? size_t(std::max(0, tag.depth * 2 - 1)) : size_t(tag.depth * 2);
         parents.resize(std::min(parents.size(), level));

@@ -356,12 +356,12 @@ TEST_F(DicomFiles, TagsAndPatientAreRead)
     const auto find = [&](const char *tag) {
         for (const DicomTag &t : picture.tags)
             if (t.tag == tag)
-                return t.value;
-        return QString("(none)");
+                return t;
+        return DicomTag{"(none)"};
     };
-    EXPECT_EQ(find("(0008,1090)"), "Sono 5");
-    EXPECT_EQ(find("(0008,0060)"), "CT");
-    EXPECT_TRUE(find("(7FE0,0010)").endsWith("bytes)"));
+    EXPECT_EQ(find("(0008,1090)").value, "Sono 5");
+    EXPECT_EQ(find("(0008,0060)").value, "CT");
+    EXPECT_EQ(find("(7FE0,0010)").bytes, 16 * 8 * 2);
     const DicomPatient patient = readDicomPatient(path("tags"));
     EXPECT_TRUE(patient.read);
     EXPECT_EQ(patient.name, picture.patientName);
