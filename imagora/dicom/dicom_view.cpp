@@ -4,6 +4,7 @@
 #include "video/player.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -250,7 +251,9 @@ bool DicomControl::eventFilter(QObject *watched, QEvent *event)
     if (watched != view_ || !picture_ || !picture_->monochrome)
         return QObject::eventFilter(watched, event);
     const auto type = event->type();
-    if (type == QEvent::ContextMenu)
+    // The right button's menu opens at its release, when it did not drag;
+    // the menu key opens it as for any picture.
+    if (type == QEvent::ContextMenu && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Mouse)
         return true;
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
         return QObject::eventFilter(watched, event);
