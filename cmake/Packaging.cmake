@@ -44,6 +44,9 @@ CMake package (find_package(TavroLib)) for programs built against it.")
 set(CPACK_DEBIAN_SUITE_PACKAGE_NAME tavro)
 set(CPACK_DEBIAN_SUITE_PACKAGE_SECTION misc)
 set(CPACK_COMPONENT_SUITE_DEPENDS library)
+# The DICOM receiver (storescp) and tools, for a viewer whose acquisition
+# program takes pictures from devices over the network.
+set(CPACK_DEBIAN_SUITE_PACKAGE_RECOMMENDS dcmtk)
 set(CPACK_COMPONENT_SUITE_DESCRIPTION "programs of a medical practice around its patient database
 The installer (setup), the service data collector (harvo), the access-rights
 utility (grantor) and the picture and video viewer of examination records

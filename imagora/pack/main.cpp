@@ -10,6 +10,7 @@
 // writes.
 //
 // Exit codes: 0 written, 1 a file could not be read or OUT written, 2 usage.
+#include "dicom/dicom_file.h"
 #include "picture/marks.h"
 #include "record/data.h"
 #include "record/item_files.h"
@@ -73,6 +74,13 @@ void sampleMarks(imagora::StoredItem &item, QSize size)
     imagora::beginStroke(item.curves, 0x00FF00, {w / 5, h * 4 / 5});
     for (int i = 1; i <= 12; ++i)
         imagora::addCurvePoint(item.curves, {w / 5 + i * w / 20, h * 4 / 5 - (i % 2) * h / 20});
+}
+
+// The picture size of a DICOM file, for its sample marks.
+QSize dicomSize(const QString &path)
+{
+    const imagora::DicomPicture picture = imagora::loadDicom(path);
+    return picture.ok() ? QSize(picture.width, picture.height) : QSize();
 }
 
 int draw(const char *file, int width, int height, const char *label)
@@ -145,15 +153,17 @@ int main(int argc, char **argv)
         imagora::StoredItem item;
         const QFileInfo info(QString::fromLocal8Bit(argv[i]));
         item.name = tavro::client::toLibrary(info.fileName()).toStdString();
-        item.type = imagora::itemType(item.name);
         std::optional<std::vector<uint8_t>> data = readAll(argv[i]);
+        item.type = data ? imagora::itemType(item.name, *data) : '?';
         if (!data || item.type == '?') {
             std::fprintf(stderr, "imagora-pack: %s is not a readable item file\n", argv[i]);
             return 1;
         }
         item.data = std::move(*data);
         if (marks && item.type == '1')
-            sampleMarks(item, QImageReader(info.filePath()).size());
+            sampleMarks(item, imagora::hasDicomPreamble({item.data.data(), item.data.size()})
+                                  ? dicomSize(info.filePath())
+                                  : QImageReader(info.filePath()).size());
         item.created = item.written = imagora::toDayCount(info.lastModified());
         record.items.push_back(std::move(item));
     }

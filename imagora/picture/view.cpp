@@ -66,6 +66,33 @@ void PictureView::showFrame(QImage frame)
     update();
 }
 
+void PictureView::replacePixels(QImage picture, QImage shown)
+{
+    if (picture.size() != picture_.size())
+        return;
+    picture_ = std::move(picture);
+    pyramid_.clear();
+    fitted_ = !shown.isNull() && shown.size() == shownSize(picture_.size()) ? std::move(shown) : QImage();
+    if (inverted_) {
+        picture_.invertPixels();
+        if (!fitted_.isNull())
+            fitted_.invertPixels();
+    }
+    update();
+}
+
+bool PictureView::replaceShown(QImage shown)
+{
+    if (picture_.isNull() || zoom_ > 0 || shown.isNull() || shown.size() != shownSize(picture_.size()) ||
+        shown.size() != screen().size())
+        return false;
+    fitted_ = std::move(shown);
+    if (inverted_)
+        fitted_.invertPixels();
+    update();
+    return true;
+}
+
 void PictureView::setPlaceholder(const QString &text)
 {
     placeholder_ = text;

@@ -47,6 +47,14 @@ public:
     // The next frame of a video in place of the picture: same marks, not
     // inverted.
     void showFrame(QImage frame);
+    // New pixels for the picture on screen, of its size (a changed window
+    // and level): zoom, scroll position, marks and inversion stay. `shown`
+    // as for setPicture.
+    void replacePixels(QImage picture, QImage shown = {});
+    // Only a new shown copy, while the picture is shown fitted and scaled
+    // (a window drag under way; the full picture follows with
+    // replacePixels). False, and nothing changed, in any other mode.
+    bool replaceShown(QImage shown);
     void setPlaceholder(const QString &text);
     const QImage &picture() const { return picture_; }
 

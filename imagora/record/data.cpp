@@ -162,14 +162,14 @@ ReadResult readRecordData(std::span<const uint8_t> block, BlockForm form, std::s
             continue;
         }
         const std::optional<std::string> name = getText(h, kNameAt, kNameField);
-        if (!name || !safeItemName(*name) || itemType(*name) == '?' || !names.insert(*name).second) {
+        if (!name || !safeItemName(*name) || itemType(*name, data) == '?' || !names.insert(*name).second) {
             result.skipped.push_back("item " + std::to_string(i) + " skipped: name \"" + name.value_or("?") +
                                      "\" cannot be a file of the record");
             continue;
         }
         StoredItem item;
         item.name = *name;
-        item.type = itemType(*name);
+        item.type = itemType(*name, data);
         item.created = getDouble(h, kCreatedAt);
         item.written = getDouble(h, kWrittenAt);
         std::memcpy(item.marks.data(), h.data() + kMarksAt, kMarkTableSize);

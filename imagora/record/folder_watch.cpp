@@ -20,6 +20,11 @@ QStringList scanFolder(const QString &folder)
             if (!names.contains(file.fileName()))
                 names << file.fileName();
     }
+    // DICOM files by their content, whatever their names (IM0001, .dcm).
+    const QFileInfoList others = dir.entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
+    for (const QFileInfo &file : others)
+        if (itemType(file.fileName().toLocal8Bit().toStdString()) == '?' && isDicomFile(file.filePath()))
+            names << file.fileName();
     return names;
 }
 

@@ -1,5 +1,7 @@
 #include "record/item_files.h"
 
+#include <QFile>
+
 #include <cmath>
 
 namespace imagora {
@@ -14,6 +16,26 @@ char itemType(std::string_view name)
         if (upper.endsWith(QLatin1String(ext)))
             return '2';
     return upper.endsWith(QLatin1String(".RTF")) ? '4' : '?';
+}
+
+bool hasDicomPreamble(std::span<const uint8_t> head)
+{
+    return head.size() >= 132 && head[128] == 'D' && head[129] == 'I' && head[130] == 'C' && head[131] == 'M';
+}
+
+bool isDicomFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(132);
+    return hasDicomPreamble({reinterpret_cast<const uint8_t *>(head.constData()), size_t(head.size())});
+}
+
+char itemType(std::string_view name, std::span<const uint8_t> content)
+{
+    const char type = itemType(name);
+    return type == '?' && hasDicomPreamble(content) ? '1' : type;
 }
 
 const QStringList &scanMasks()

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace imagora {
@@ -13,6 +15,15 @@ namespace imagora {
 // '1' picture, '2' video, '4' RTF document, '?' for any other extension
 // (such files are not listed).
 char itemType(std::string_view name);
+
+// Whether the bytes begin like a DICOM file: a 128-byte preamble, then "DICM".
+bool hasDicomPreamble(std::span<const uint8_t> head);
+// Whether the file at `path` begins so (whatever its name).
+bool isDicomFile(const QString &path);
+// The type of an item by its name or, for a name of no known kind, by its
+// content: a DICOM file is a picture item ('1'; several frames are played
+// like a video when shown).
+char itemType(std::string_view name, std::span<const uint8_t> content);
 
 // The masks in the order a folder is scanned.
 const QStringList &scanMasks();

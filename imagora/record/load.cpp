@@ -111,6 +111,8 @@ void OpenRecord::loadFolder(const QString &folder, const QString &select, bool f
         Item item;
         item.name = name;
         item.type = itemType(name.toLocal8Bit().toStdString());
+        if (item.type == '?' && isDicomFile(target))
+            item.type = '1';
         item.created = toDayCount(info.birthTime().isValid() ? info.birthTime() : info.lastModified());
         item.written = toDayCount(info.lastModified());
         // Marks stay with their picture across reloads.

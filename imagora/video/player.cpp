@@ -29,12 +29,34 @@ bool VideoPlayer::looping() const
     return controls_.repeat->isChecked();
 }
 
+namespace {
+
+class VideoFrames : public FrameSource {
+public:
+    explicit VideoFrames(std::unique_ptr<Video> video) : video_(std::move(video)) {}
+    QSize size() const override { return video_->size(); }
+    int length() const override { return video_->length(); }
+    double frameRate() const override { return video_->frameRate(); }
+    QImage frame(int n) override { return video_->frame(n); }
+
+private:
+    std::unique_ptr<Video> video_;
+};
+
+}  // namespace
+
 VideoPlayer::Shown VideoPlayer::open(const QString &path, MarkTable *marks, CurveBlock *curves, VideoError &error)
 {
     close();
     std::unique_ptr<Video> video = Video::open(path, error);
     if (!video)
         return Shown::OpenFailed;
+    return open(std::make_unique<VideoFrames>(std::move(video)), marks, curves);
+}
+
+VideoPlayer::Shown VideoPlayer::open(std::unique_ptr<FrameSource> video, MarkTable *marks, CurveBlock *curves)
+{
+    close();
     if (video->length() == 0)
         return Shown::NoFrames;
     QImage first = video->frame(0);
@@ -104,6 +126,12 @@ void VideoPlayer::scrolled(int frame)
     controls_.counter->setStyleSheet("border: 1px dotted gray;");
     if (showItemCounter)
         showItemCounter();
+}
+
+void VideoPlayer::refresh()
+{
+    if (video_)
+        show(position_);
 }
 
 bool VideoPlayer::show(int frame)

@@ -24,6 +24,18 @@ namespace imagora {
 
 class PictureView;
 
+// The frames a player shows: a video file's, or those of another clip (a
+// DICOM item with several frames).
+class FrameSource {
+public:
+    virtual ~FrameSource() = default;
+    virtual QSize size() const = 0;
+    virtual int length() const = 0;
+    virtual double frameRate() const = 0;
+    // Frame n as a 24-bit picture; null when it cannot be made.
+    virtual QImage frame(int n) = 0;
+};
+
 struct PlayerControls {
     QToolButton *repeat;   // the loop button, checkable
     QScrollBar *bar;
@@ -43,6 +55,10 @@ public:
     // marks. Anything but `Playing` leaves the player closed; `error` says
     // why an open failed.
     Shown open(const QString &path, MarkTable *marks, CurveBlock *curves, VideoError &error);
+    // The same for frames of another source.
+    Shown open(std::unique_ptr<FrameSource> source, MarkTable *marks, CurveBlock *curves);
+    // Shows the frame on screen again (its source draws it differently now).
+    void refresh();
     // Stops and releases the video; the scroll bar goes and invert and copy
     // are enabled again.
     void close();
@@ -66,7 +82,7 @@ private:
 
     PictureView *view_;
     PlayerControls controls_;
-    std::unique_ptr<Video> video_;
+    std::unique_ptr<FrameSource> video_;
     QTimer timer_;
     int position_ = 0;
 };

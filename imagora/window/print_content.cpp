@@ -4,6 +4,7 @@
 // as a whole. The print options come from the settings.
 #include "window/viewer_window.h"
 
+#include "dicom/dicom_view.h"
 #include "picture/decode.h"
 #include "picture/view.h"
 #include "print/dialog.h"
@@ -55,10 +56,11 @@ std::optional<PrintContent> ViewerWindow::printContent() const
         return page;
 
     PrintPicture picture;
-    if (item.type == '1') {
+    if (item.type == '1' && !dicom_->isOpen()) {
         picture.picture = decodePicture(startup_.workFolder + "/" + item.name);
     } else {
-        // A video's still as the view holds it, without the view's inversion.
+        // A video's still or a DICOM item's current window as the view holds
+        // it, without the view's inversion.
         picture.picture = still_->picture();
         if (still_->inverted())
             picture.picture.invertPixels();

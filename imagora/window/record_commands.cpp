@@ -121,6 +121,8 @@ bool ViewerWindow::saveToDatabase()
         log("the stored record could not be read; it is not saved over");
         return false;
     }
+    if (!otherPatientsSaveAllowed())
+        return false;
     storeDocument();
     switch (record_.saveToDatabase(examination(), reportRtf(), reportText())) {
     case OpenRecord::Saved::Done:
@@ -143,6 +145,8 @@ bool ViewerWindow::saveToDatabase()
 
 bool ViewerWindow::saveToFile(const QString &path)
 {
+    if (!otherPatientsSaveAllowed())
+        return false;
     storeDocument();
     if (!record_.saveToFile(path, examination(), reportRtf())) {
         showMessage(44, "The record could not be saved.");

@@ -1,5 +1,6 @@
 #include "window/viewer_window.h"
 
+#include "dicom/dicom_view.h"
 #include "picture/decode.h"
 #include "window/picture_tools.h"
 #include "picture/view.h"
@@ -85,11 +86,17 @@ ViewerWindow::ViewerWindow(const Api &api, Startup startup)
         return QMessageBox::StandardButton(box.exec());
     };
     askRecordFile = [this] { return QFileDialog::getSaveFileName(this, {}, {}, "*.*"); };
+    askOtherPatient = [this](const QString &question) {
+        return QMessageBox::warning(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No,
+                                    QMessageBox::No) == QMessageBox::Yes;
+    };
     // Nothing shown may point at an item's marks once it is gone.
     record_.itemsGoing = [this] {
         history_.clear();
         player_->close();
         still_->setPicture({}, nullptr, nullptr);
+        dicom_->close();
+        dicom_->forgetItems();
         documentShown_ = -1;
     };
 }
@@ -209,6 +216,7 @@ void ViewerWindow::buildWindow()
     player_ = new VideoPlayer(still_, {repeat_, videoBar_, counter_, tools_->invertButton(), tools_->copyAction()},
                               startup_.settings.loop, this);
     player_->showItemCounter = [this] { showItemCounter(); };
+    dicom_ = new DicomControl(still_, player_, tools_->menu(), [this](int n, const char *f) { return tx(n, f); }, this);
     controlRow->addWidget(repeat_);
     controlRow->addStretch();
     controlRow->addWidget(prev_);
@@ -231,6 +239,7 @@ void ViewerWindow::buildWindow()
                                                   : QString::number(std::lround(still_->zoom() * 100)) + " %");
     };
     statusRow->addWidget(status_, 1);
+    statusRow->addWidget(dicom_->windowLabel());
     statusRow->addWidget(zoom_);
     layout->addLayout(statusRow);
 
@@ -270,6 +279,7 @@ void ViewerWindow::buildWindow()
     command(Qt::Key_End, [this] { selectItem(int(record_.items().size()) - 1); });
     command(QKeySequence::Undo, [this] { undoMarks(); });
     command(QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { redoMarks(); });
+    command(Qt::Key_F9, [this] { dicom_->toggleTags(); });
     buildMenu();
     // The window icon of the kind, from the program's picture folder.
     const std::string &kind = startup_.program.kind;
@@ -587,6 +597,7 @@ void ViewerWindow::updateButtons()
     const QSignalBlocker quiet(list_);
     list_->clear();
     list_->addItems(itemNames());
+    markOtherPatients();
 }
 
 void ViewerWindow::showCurrent()
@@ -594,6 +605,7 @@ void ViewerWindow::showCurrent()
     Item *shown = record_.currentItem();
     if (!shown || shown->type != '2')
         player_->close();
+    dicom_->close();
     if (!shown) {
         still_->setPicture({}, nullptr, nullptr);
         still_->setPlaceholder({});
@@ -618,6 +630,9 @@ void ViewerWindow::showCurrent()
     } else if (item.type == '2') {
         screen_->setCurrentWidget(still_);
         dimensions = showVideo(item, path);
+    } else if (isDicomFile(path)) {
+        screen_->setCurrentWidget(still_);
+        dimensions = showDicom(item, path);
     } else {
         screen_->setCurrentWidget(still_);
         QImage shown;
@@ -743,7 +758,8 @@ void ViewerWindow::settingsDone(bool stored, bool reload)
     if (!startup_.connected && QFileInfo(startup_.settings.dataPath).isDir())
         watch_.start(startup_.settings.dataPath, startup_.settings.checkInterval);
     marksAtSettings_.clear();
-    if (const Item *shown = record_.currentItem(); !player_->isOpen() && shown && shown->type == '2')
+    if (const Item *shown = record_.currentItem();
+        !player_->isOpen() && shown && (shown->type == '2' || (dicom_->isOpen() && dicom_->picture()->frames > 1)))
         showCurrent();
 }
 

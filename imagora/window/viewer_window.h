@@ -28,6 +28,7 @@ class QStackedWidget;
 class QToolButton;
 
 namespace imagora {
+class DicomControl;
 class PictureView;
 class PictureTools;
 class PrintDialog;
@@ -93,6 +94,7 @@ public:
     PictureView *pictureView() const { return still_; }
     PictureTools *pictureTools() const { return tools_; }
     VideoPlayer *player() const { return player_; }
+    DicomControl *dicom() const { return dicom_; }
     SettingsDialog *settingsDialog() const { return set_; }
     // Shows the settings window when hidden, hides it when shown (F12).
     void toggleSettings();
@@ -118,6 +120,9 @@ public:
     // stand-alone mode goes to (empty: cancelled). Tests replace them.
     std::function<QMessageBox::StandardButton()> askSave;
     std::function<QString()> askRecordFile;
+    // Whether a record with items of another patient is saved (Yes), asked
+    // once per such item with the text naming them. Tests replace it.
+    std::function<bool(const QString &)> askOtherPatient;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -135,6 +140,14 @@ private:
     // A warning box with `text`, captioned `title` or the window's title.
     void showText(const QString &text, const QString &title = {});
     QString showVideo(Item &item, const QString &path);
+    // A DICOM item (window/dicom_commands.cpp): shown as a picture or a
+    // clip, its patient checked against the record's; the dimensions text.
+    QString showDicom(Item &item, const QString &path);
+    // Marks the listed DICOM items of another patient and warns of those
+    // not warned of yet.
+    void markOtherPatients();
+    // False when the user declines saving items of another patient.
+    bool otherPatientsSaveAllowed();
     void showItemCounter();
     // The patient of the header record into the record and the patient strip.
     void readPatient();
@@ -206,6 +219,7 @@ private:
     QToolButton *repeat_ = nullptr;
     QScrollBar *videoBar_ = nullptr;
     VideoPlayer *player_ = nullptr;
+    DicomControl *dicom_ = nullptr;
     QLabel *status_ = nullptr;
     QLabel *zoom_ = nullptr;
     MarkHistory history_;

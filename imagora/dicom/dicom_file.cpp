@@ -1,0 +1,493 @@
+#include "dicom/dicom_file.h"
+
+#include "picture/decode.h"
+
+#include "dcmtk/config/osconfig.h"
+#include "dcmtk/dcmdata/dcdeftag.h"
+#include "dcmtk/dcmdata/dcfilefo.h"
+#include "dcmtk/dcmdata/dcrledrg.h"
+#include "dcmtk/dcmdata/dcstack.h"
+#include "dcmtk/dcmdata/dcvr.h"
+#include "dcmtk/dcmdata/dcxfer.h"
+#include "dcmtk/dcmimage/diregist.h"
+#include "dcmtk/dcmimgle/dcmimage.h"
+#include "dcmtk/dcmimgle/dipixel.h"
+#include "dcmtk/dcmjpeg/djdecode.h"
+#include "dcmtk/dcmjpls/djdecode.h"
+#include "dcmtk/oflog/oflog.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cmath>
+#include <future>
+#include <mutex>
+
+namespace imagora {
+
+int dicomErrorText(DicomError error)
+{
+    switch (error) {
+    case DicomError::None: return 0;
+    case DicomError::CannotOpen: return 601;
+    case DicomError::Damaged: return 602;
+    case DicomError::NoPicture: return 603;
+    case DicomError::TooLarge: return 604;
+    case DicomError::Unsupported: return 605;
+    }
+    return 602;
+}
+
+int64_t DicomPicture::value(int frame, int x, int y) const
+{
+    const size_t at = (size_t(frame) * size_t(height) + size_t(y)) * size_t(width) + size_t(x);
+    return minimum + (int64_t(indices[at]) << shift);
+}
+
+DicomWindow DicomPicture::fullWindow() const
+{
+    return {(double(minimum) + double(maximum) + 1) / 2, std::max(1.0, double(maximum) - double(minimum) + 1)};
+}
+
+int windowed(double value, const DicomWindow &window, bool inverse)
+{
+    // The linear function of the VOI LUT: below the window black, above it
+    // white, in between a straight line through the centre.
+    const double width = std::max(1.0, window.width);
+    const double low = window.centre - 0.5 - (width - 1) / 2;
+    const double high = window.centre - 0.5 + (width - 1) / 2;
+    int grey;
+    if (value <= low)
+        grey = 0;
+    else if (value > high)
+        grey = 255;
+    else if (width <= 1)
+        grey = 255;
+    else
+        grey = int(std::lround(((value - (window.centre - 0.5)) / (width - 1) + 0.5) * 255));
+    grey = std::clamp(grey, 0, 255);
+    return inverse ? 255 - grey : grey;
+}
+
+std::vector<uint32_t> windowTable(const DicomPicture &picture, const DicomWindow &window)
+{
+    if (!picture.monochrome)
+        return {};
+    const size_t size = size_t((picture.maximum - picture.minimum) >> picture.shift) + 1;
+    std::vector<uint32_t> table(size);
+    for (size_t i = 0; i < size; ++i) {
+        const int grey = windowed(double(picture.minimum + (int64_t(i) << picture.shift)), window, picture.inverse);
+        table[i] = qRgb(grey, grey, grey);
+    }
+    return table;
+}
+
+QImage renderFrame(const DicomPicture &picture, int frame, const std::vector<uint32_t> &table)
+{
+    if (frame < 0 || frame >= picture.frames)
+        return {};
+    if (!picture.monochrome)
+        return picture.colour[size_t(frame)];
+    // One byte a pixel: a quarter of the memory to write for the largest
+    // pictures, and what the painter and the clipboard take as it is.
+    QImage image(picture.width, picture.height, QImage::Format_Grayscale8);
+    if (image.isNull())
+        return {};
+    const uint16_t *source = picture.indices.data() + size_t(frame) * size_t(picture.width) * size_t(picture.height);
+    std::vector<uint8_t> greys(table.size());
+    for (size_t i = 0; i < table.size(); ++i)
+        greys[i] = uint8_t(table[i] & 0xFF);
+    const uint8_t *lut = greys.data();
+    const int width = picture.width;
+    const auto rows = [&](int from, int to) {
+        for (int y = from; y < to; ++y) {
+            uint8_t *line = image.scanLine(y);
+            const uint16_t *in = source + size_t(y) * size_t(width);
+            for (int x = 0; x < width; ++x)
+                line[x] = lut[in[x]];
+        }
+    };
+    // Large pictures in two halves at once: a window drag repaints every frame.
+    if (int64_t(width) * picture.height >= (int64_t(1) << 20)) {
+        const int half = picture.height / 2;
+        auto upper = std::async(std::launch::async, rows, 0, half);
+        rows(half, picture.height);
+        upper.get();
+    } else {
+        rows(0, picture.height);
+    }
+    return image;
+}
+
+QImage renderFrameScaled(const DicomPicture &picture, int frame, const std::vector<uint32_t> &table, QSize size,
+                         bool smooth)
+{
+    if (frame < 0 || frame >= picture.frames || size.isEmpty() || size.width() > picture.width ||
+        size.height() > picture.height)
+        return {};
+    if (!picture.monochrome)
+        return picture.colour[size_t(frame)].scaled(size, Qt::IgnoreAspectRatio,
+                                                    smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
+    QImage image(size, QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
+    const uint16_t *source = picture.indices.data() + size_t(frame) * size_t(picture.width) * size_t(picture.height);
+    const uint32_t *lut = table.data();
+    if (!smooth) {
+        std::vector<int> columns(size_t(size.width()));
+        for (int x = 0; x < size.width(); ++x)
+            columns[size_t(x)] = int(int64_t(x) * picture.width / size.width());
+        for (int y = 0; y < size.height(); ++y) {
+            const uint16_t *in = source + size_t(int64_t(y) * picture.height / size.height()) * size_t(picture.width);
+            auto *line = reinterpret_cast<uint32_t *>(image.scanLine(y));
+            for (int x = 0; x < size.width(); ++x)
+                line[x] = lut[in[columns[size_t(x)]]];
+        }
+        return image;
+    }
+    // Each source column and row belongs to one copy pixel; the grey of the
+    // table (its low byte) is summed per copy pixel and divided by the count.
+    std::vector<int> column(size_t(picture.width));
+    std::vector<uint32_t> across(size_t(size.width()), 0);
+    for (int x = 0; x < picture.width; ++x) {
+        column[size_t(x)] = int(int64_t(x) * size.width() / picture.width);
+        ++across[size_t(column[size_t(x)])];
+    }
+    std::vector<uint32_t> sums(size_t(size.width()));
+    int row = 0;
+    for (int y = 0; y < size.height(); ++y) {
+        std::fill(sums.begin(), sums.end(), 0);
+        int rows = 0;
+        for (; row < picture.height && int(int64_t(row) * size.height() / picture.height) == y; ++row, ++rows) {
+            const uint16_t *in = source + size_t(row) * size_t(picture.width);
+            for (int x = 0; x < picture.width; ++x)
+                sums[size_t(column[size_t(x)])] += lut[in[x]] & 0xFF;
+        }
+        auto *line = reinterpret_cast<uint32_t *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const uint32_t count = std::max<uint32_t>(1, across[size_t(x)] * uint32_t(rows));
+            const int grey = int((sums[size_t(x)] + count / 2) / count);
+            line[x] = qRgb(grey, grey, grey);
+        }
+    }
+    return image;
+}
+
+namespace {
+
+void registerDecoders()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // The library's log goes nowhere: every failure is told by the result.
+        OFLog::configure(OFLogger::OFF_LOG_LEVEL);
+        DJDecoderRegistration::registerCodecs();
+        DJLSDecoderRegistration::registerCodecs();
+        DcmRLEDecoderRegistration::registerCodecs();
+        // Released before the library's own statics go.
+        std::atexit([] {
+            DJDecoderRegistration::cleanup();
+            DJLSDecoderRegistration::cleanup();
+            DcmRLEDecoderRegistration::cleanup();
+        });
+    });
+}
+
+QString text(const OFString &value)
+{
+    return QString::fromUtf8(value.c_str(), qsizetype(value.length())).trimmed();
+}
+
+QString stringOf(DcmItem &item, const DcmTagKey &key)
+{
+    OFString value;
+    return item.findAndGetOFStringArray(key, value).good() ? text(value) : QString();
+}
+
+// Characters beyond ASCII are made UTF-8 by the library where it can; a
+// data set it cannot convert keeps its bytes, read as Latin-1 (the
+// default repertoire's usual extension).
+void toUtf8(DcmDataset &data)
+{
+    OFString charset;
+    if (data.findAndGetOFStringArray(DCM_SpecificCharacterSet, charset).bad() || charset.empty())
+        return;
+    data.convertToUTF8();
+}
+
+// The value of an element for the tag list, shortened; binary and long
+// values by their size.
+void takeValue(DcmElement &element, DicomTag &line)
+{
+    const DcmEVR vr = element.ident();
+    const Uint32 length = element.getLength();
+    if (element.getTag() == DCM_PixelData || vr == EVR_OB || vr == EVR_OW || vr == EVR_OF || vr == EVR_OD ||
+        vr == EVR_OL || vr == EVR_OV || vr == EVR_UN || vr == EVR_pixelItem || vr == EVR_pixelSQ || length > 1024) {
+        line.bytes = length;
+        return;
+    }
+    OFString value;
+    if (element.getOFStringArray(value).bad())
+        return;
+    line.value = QString::fromUtf8(value.c_str(), qsizetype(value.length()));
+    if (line.value.size() > 200)
+        line.value = line.value.left(200) + "...";
+}
+
+void listTags(DcmDataset &data, std::vector<DicomTag> &tags)
+{
+    DcmStack stack;
+    while (data.nextObject(stack, OFTrue).good() && tags.size() < 100000) {
+        DcmObject *object = stack.top();
+        int depth = 0;
+        for (unsigned long i = 1; i < stack.card(); ++i)
+            if (stack.elem(i)->ident() == EVR_SQ)
+                ++depth;
+        DicomTag line;
+        const DcmTagKey key = object->getTag();
+        line.tag = QString::asprintf("(%04X,%04X)", key.getGroup(), key.getElement());
+        line.vr = QString::fromLatin1(DcmVR(object->ident()).getVRName());
+        line.name = QString::fromLatin1(DcmTag(key).getTagName());
+        line.depth = depth;
+        if (object->ident() == EVR_item)
+            line.name = "Item";
+        else if (object->ident() != EVR_SQ && object->isLeaf())
+            takeValue(*static_cast<DcmElement *>(object), line);
+        tags.push_back(std::move(line));
+    }
+}
+
+DicomError classify(EI_Status status)
+{
+    switch (status) {
+    case EIS_Normal: return DicomError::None;
+    case EIS_NotSupportedValue: return DicomError::Unsupported;
+    case EIS_MemoryFailure: return DicomError::TooLarge;
+    default: return DicomError::NoPicture;
+    }
+}
+
+// Monochrome values after the modality transformation, as indices from the
+// smallest value; large pictures in two halves at once.
+template <typename T>
+void takeValues(const T *data, size_t count, DicomPicture &picture)
+{
+    const size_t half = count >= (size_t(1) << 20) ? count / 2 : 0;
+    const auto range = [data](size_t from, size_t to) {
+        const auto [low, high] = std::minmax_element(data + from, data + to);
+        return std::pair{int64_t(*low), int64_t(*high)};
+    };
+    auto upper = std::async(half ? std::launch::async : std::launch::deferred, range, 0, std::max<size_t>(half, 1));
+    const auto lower = range(half, count);
+    const auto first = upper.get();
+    picture.minimum = std::min(first.first, lower.first);
+    picture.maximum = std::max(first.second, lower.second);
+    while (((picture.maximum - picture.minimum) >> picture.shift) > 65535)
+        ++picture.shift;
+    picture.indices.resize(count);
+    const int64_t minimum = picture.minimum;
+    const int shift = picture.shift;
+    uint16_t *out = picture.indices.data();
+    const auto convert = [=](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            out[i] = uint16_t((int64_t(data[i]) - minimum) >> shift);
+    };
+    auto converted = std::async(half ? std::launch::async : std::launch::deferred, convert, 0, half);
+    convert(half, count);
+    converted.get();
+}
+
+bool takeMonochrome(const DiPixel &pixels, size_t count, DicomPicture &picture)
+{
+    if (pixels.getCount() < count || !pixels.getData())
+        return false;
+    const void *data = pixels.getData();
+    switch (pixels.getRepresentation()) {
+    case EPR_Uint8: takeValues(static_cast<const Uint8 *>(data), count, picture); return true;
+    case EPR_Sint8: takeValues(static_cast<const Sint8 *>(data), count, picture); return true;
+    case EPR_Uint16: takeValues(static_cast<const Uint16 *>(data), count, picture); return true;
+    case EPR_Sint16: takeValues(static_cast<const Sint16 *>(data), count, picture); return true;
+    case EPR_Uint32: takeValues(static_cast<const Uint32 *>(data), count, picture); return true;
+    case EPR_Sint32: takeValues(static_cast<const Sint32 *>(data), count, picture); return true;
+    }
+    return false;
+}
+
+DicomPicture decode(DcmFileFormat &file, OFCondition read)
+{
+    DicomPicture picture;
+    if (read.bad()) {
+        picture.error = DicomError::Damaged;
+        picture.detail = QString::fromLatin1(read.text());
+        return picture;
+    }
+    DcmDataset &data = *file.getDataset();
+    toUtf8(data);
+    picture.patientName = stringOf(data, DCM_PatientName);
+    picture.patientId = stringOf(data, DCM_PatientID);
+    listTags(data, picture.tags);
+
+    Uint16 rows = 0, columns = 0, samples = 1, allocated = 0;
+    Sint32 frames = 1;
+    if (data.findAndGetUint16(DCM_Rows, rows).bad() || data.findAndGetUint16(DCM_Columns, columns).bad() ||
+        data.findAndGetUint16(DCM_BitsAllocated, allocated).bad() || !data.tagExists(DCM_PixelData)) {
+        picture.error = DicomError::NoPicture;
+        return picture;
+    }
+    data.findAndGetUint16(DCM_SamplesPerPixel, samples);
+    if (data.tagExists(DCM_NumberOfFrames) && data.findAndGetSint32(DCM_NumberOfFrames, frames).bad())
+        frames = 0;
+    if (rows == 0 || columns == 0 || frames < 1 || samples < 1 || allocated < 1) {
+        picture.error = DicomError::NoPicture;
+        return picture;
+    }
+    // All frames at 4 bytes a pixel, and the stored samples as well, within
+    // the one limit of every picture.
+    if (!pictureFits(columns, int64_t(rows) * frames) ||
+        int64_t(rows) * columns * frames * samples * ((allocated + 7) / 8) > kPictureLimitBytes) {
+        picture.error = DicomError::TooLarge;
+        return picture;
+    }
+    const E_TransferSyntax syntax = data.getOriginalXfer();
+    if (DcmXfer(syntax).isEncapsulated()) {
+        const OFCondition plain = data.chooseRepresentation(EXS_LittleEndianExplicit, nullptr);
+        if (plain.bad()) {
+            picture.error = DicomError::Unsupported;
+            picture.detail = QString::fromLatin1(DcmXfer(syntax).getXferName()) + ": " + QString::fromLatin1(plain.text());
+            return picture;
+        }
+    }
+    DicomImage image(&data, data.getCurrentXfer(), CIF_MayDetachPixelData);
+    if (image.getStatus() != EIS_Normal) {
+        picture.error = classify(image.getStatus());
+        picture.detail = QString::fromLatin1(DicomImage::getString(image.getStatus()));
+        return picture;
+    }
+    picture.width = int(image.getWidth());
+    picture.height = int(image.getHeight());
+    picture.frames = int(image.getFrameCount());
+    if (picture.width < 1 || picture.height < 1 || picture.frames < 1 ||
+        !pictureFits(picture.width, int64_t(picture.height) * picture.frames)) {
+        picture.error = DicomError::TooLarge;
+        return picture;
+    }
+    picture.frameTime = image.getFrameTime();
+    if (picture.frameTime <= 0) {
+        Float64 rate = 0;
+        Sint32 cine = 0;
+        if (data.findAndGetFloat64(DCM_RecommendedDisplayFrameRate, rate).good() && rate > 0)
+            picture.frameTime = 1000 / rate;
+        else if (data.findAndGetSint32(DCM_CineRate, cine).good() && cine > 0)
+            picture.frameTime = 1000.0 / cine;
+    }
+    picture.photometric = stringOf(data, DCM_PhotometricInterpretation);
+    Uint16 stored = 0;
+    data.findAndGetUint16(DCM_BitsStored, stored);
+    picture.bitsStored = stored;
+    picture.monochrome = image.isMonochrome();
+    const size_t pixels = size_t(picture.width) * size_t(picture.height);
+    if (picture.monochrome) {
+        picture.inverse = image.getPhotometricInterpretation() == EPI_Monochrome1;
+        const DiPixel *inter = image.getInterData();
+        if (!inter || !takeMonochrome(*inter, pixels * size_t(picture.frames), picture)) {
+            picture.error = DicomError::Unsupported;
+            return picture;
+        }
+        Float64 centre = 0, width = 0;
+        if (data.findAndGetFloat64(DCM_WindowCenter, centre, 0).good() &&
+            data.findAndGetFloat64(DCM_WindowWidth, width, 0).good() && width >= 1 && std::isfinite(centre) &&
+            std::isfinite(width)) {
+            picture.fileWindow = {centre, width};
+            picture.windowInFile = true;
+        } else {
+            picture.fileWindow = picture.fullWindow();
+        }
+        return picture;
+    }
+    picture.colour.reserve(size_t(picture.frames));
+    for (int f = 0; f < picture.frames; ++f) {
+        const auto *rgb = static_cast<const uint8_t *>(image.getOutputData(8, unsigned(f), 0));
+        if (!rgb) {
+            picture.error = DicomError::Unsupported;
+            picture.colour.clear();
+            return picture;
+        }
+        QImage frame(picture.width, picture.height, QImage::Format_RGB32);
+        if (frame.isNull()) {
+            picture.error = DicomError::TooLarge;
+            picture.colour.clear();
+            return picture;
+        }
+        for (int y = 0; y < picture.height; ++y) {
+            auto *line = reinterpret_cast<QRgb *>(frame.scanLine(y));
+            const uint8_t *in = rgb + size_t(y) * size_t(picture.width) * 3;
+            for (int x = 0; x < picture.width; ++x)
+                line[x] = qRgb(in[3 * x], in[3 * x + 1], in[3 * x + 2]);
+        }
+        picture.colour.push_back(std::move(frame));
+    }
+    return picture;
+}
+
+}  // namespace
+
+DicomPicture loadDicom(const QString &path)
+{
+    registerDecoders();
+    if (!isDicomFile(path)) {
+        DicomPicture picture;
+        picture.error = QFile::exists(path) ? DicomError::Damaged : DicomError::CannotOpen;
+        return picture;
+    }
+    DcmFileFormat file;
+    const OFCondition read = file.loadFile(OFFilename(QFile::encodeName(path).constData()), EXS_Unknown,
+                                           EGL_noChange, DCM_MaxReadLength, ERM_fileOnly);
+    if (read.bad() && !QFileInfo(path).isReadable()) {
+        DicomPicture picture;
+        picture.error = DicomError::CannotOpen;
+        return picture;
+    }
+    return decode(file, read);
+}
+
+DicomPicture loadDicom(std::span<const uint8_t> bytes)
+{
+    // Through a file, as items are read: the library checks element
+    // lengths against what remains of a file, not of a memory stream.
+    DicomPicture picture;
+    picture.error = DicomError::Damaged;
+    if (!hasDicomPreamble(bytes))
+        return picture;
+    QTemporaryFile file;
+    if (!file.open() || file.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()) ||
+        !file.flush()) {
+        picture.error = DicomError::CannotOpen;
+        return picture;
+    }
+    return loadDicom(file.fileName());
+}
+
+DicomPatient readDicomPatient(const QString &path)
+{
+    registerDecoders();
+    DicomPatient patient;
+    if (!isDicomFile(path))
+        return patient;
+    DcmFileFormat file;
+    // Stops before the pixels: the patient's attributes come first.
+    if (file.loadFileUntilTag(OFFilename(QFile::encodeName(path).constData()), EXS_Unknown, EGL_noChange, 4096,
+                              ERM_fileOnly, DCM_PixelData)
+            .bad())
+        return patient;
+    DcmDataset &data = *file.getDataset();
+    toUtf8(data);
+    patient.read = true;
+    patient.name = stringOf(data, DCM_PatientName);
+    patient.id = stringOf(data, DCM_PatientID);
+    return patient;
+}
+
+}  // namespace imagora

@@ -1,0 +1,144 @@
+// A DICOM item on screen: its picture in the picture view through the
+// current window and level, or its frames through the video player; the
+// right mouse button's drag (horizontal: width, vertical: centre) and
+// context menu (CT presets, the file's window, the tags); the tag window
+// (F9); the window text of the status line.
+#pragma once
+
+#include "dicom/dicom_file.h"
+#include "picture/marks.h"
+
+#include <QList>
+#include <QObject>
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QDialog;
+class QLabel;
+class QMenu;
+
+namespace imagora {
+
+class PictureView;
+class VideoPlayer;
+
+// A record's patient, from the header record.
+struct RecordPatient {
+    QString surname;
+    QString firstName;
+    QString birthNumber;
+};
+
+// Whether nothing of the item's patient contradicts the record's: an ID
+// given that is not the birth number (compared without separators), or a
+// name given that is not the record's (family and given names, in any
+// letter case, accents aside). An item without ID and name, or a record
+// without a patient, contradicts nothing.
+bool samePatient(const DicomPatient &item, const RecordPatient &record);
+// A person name of DICOM ("Family^Given^Middle^Prefix^Suffix") as it is
+// read: "Family Given Middle".
+QString personName(const QString &dicomName);
+
+class DicomControl : public QObject {
+    Q_OBJECT
+public:
+    using Text = std::function<QString(int, const char *)>;
+    // `menu` is the picture's context menu.
+    DicomControl(PictureView *view, VideoPlayer *player, QMenu *menu, Text tx, QWidget *window);
+    ~DicomControl() override;
+
+    // Reads the DICOM file and shows it with the item's marks: one frame as
+    // the picture, several through the player. False when it cannot be
+    // shown; `picture().error` says why.
+    bool open(const QString &path, MarkTable *marks, CurveBlock *curves);
+    void close();
+    bool isOpen() const { return picture_ != nullptr; }
+    // Why the last open failed, and the decoder's words for it.
+    DicomError error() const { return error_; }
+    const QString &detail() const { return detail_; }
+    const DicomPicture *picture() const { return picture_.get(); }
+
+    // The window and level of a monochrome item (centre, width).
+    DicomWindow window() const { return window_; }
+    void setWindow(DicomWindow window);
+    // Back to the file's window (or the full range).
+    void resetWindow();
+    // "C 40  W 400"; empty for colour items and when none is open.
+    QString windowText() const;
+
+    // The status line's field of the window text.
+    QLabel *windowLabel() const { return label_; }
+    // The picture's context menu, opened by a right click without a drag;
+    // the windows (monochrome items) and the tags come first in it.
+    QMenu *menu() const { return menu_; }
+    const QList<QAction *> &windowActions() const { return windowActions_; }
+    // Shows the tag window of the open item, or hides it when shown.
+    void toggleTags();
+    QDialog *tagWindow() const { return tags_; }
+
+    // The patient of the DICOM file at `path` when it contradicts the
+    // record's; read once per file version.
+    std::optional<DicomPatient> otherPatient(const QString &path, const RecordPatient &record);
+    // True the first time for an item name: its warning is due.
+    bool firstWarning(const QString &name)
+    {
+        if (warned_.contains(name))
+            return false;
+        warned_.insert(name);
+        return true;
+    }
+    // Whether saving the item was agreed to already.
+    bool saveAgreed(const QString &name) const { return agreed_.contains(name); }
+    void agreeSave(const QString &name) { agreed_.insert(name); }
+    // A new record: its items are warned of and asked for anew.
+    void forgetItems();
+    // The warning of an item of another patient.
+    QString wrongPatientText(const QString &item, const DicomPatient &patient, const RecordPatient &record) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void applyWindow(DicomWindow window, bool quick);
+    void showActions();
+    void render(bool quick);
+    std::pair<QImage, QImage> frameAndCopy() const;
+    void fillTags();
+
+    PictureView *view_;
+    VideoPlayer *player_;
+    Text tx_;
+    QWidget *parent_;
+    std::shared_ptr<DicomPicture> picture_;
+    std::shared_ptr<std::vector<uint32_t>> table_;
+    DicomWindow window_;
+    DicomError error_ = DicomError::None;
+    QString detail_;
+    QLabel *label_ = nullptr;
+    QMenu *menu_ = nullptr;
+    QList<QAction *> windowActions_;
+    QAction *tagsAction_ = nullptr;
+    QAction *separator_ = nullptr;
+    QDialog *tags_ = nullptr;
+    struct Read {
+        qint64 size = -1;
+        QDateTime written;
+        DicomPatient patient;
+    };
+    QHash<QString, Read> patients_;
+    QSet<QString> warned_;
+    QSet<QString> agreed_;
+    bool dragging_ = false;
+    bool pressed_ = false;
+    QPoint from_;
+    DicomWindow fromWindow_;
+};
+
+}  // namespace imagora

@@ -1,0 +1,135 @@
+// DICOM items against DCMTK's own converter, side by side in one run
+// (Release build; run by hand: build-release/imagora/tests/imagora_dicom_bench):
+//   open and first paint: the item read, decoded and painted fitted in a
+//         picture area through the viewer's DICOM control, against
+//         `dcm2pnm FILE /dev/null` (a process, as it is used), median of
+//         several runs; goal: at most 1.3 times dcm2pnm
+//         - a 512 x 512 16-bit CT slice
+//         - a 3000 x 3000 16-bit radiograph
+//   window drag: 60 moves of a right drag over the radiograph, each frame
+//         measured from the mouse event to the end of its paint; goal:
+//         every frame under 16 ms; then the release, which makes the full
+//         picture in the new window (reported apart)
+#include "dicom/dicom_view.h"
+#include "dicom_files.h"
+#include "picture/view.h"
+#include "video/player.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double milliseconds(Clock::time_point since)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+imagora::test::DicomContent slice(int side)
+{
+    imagora::test::DicomContent s;
+    s.width = s.height = side;
+    s.intercept = -1024;
+    // 12-bit detail everywhere, as a detector gives.
+    s.sample = [side](int, int x, int y, int) { return (x * 7 + y * 13 + (x * y) % 97 + side) % 4096; };
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString ct = dir.filePath("ct.dcm"), radiograph = dir.filePath("radiograph.dcm");
+    if (!imagora::test::writeDicom(ct, slice(512)) || !imagora::test::writeDicom(radiograph, slice(3000))) {
+        std::fprintf(stderr, "cannot write the files\n");
+        return 1;
+    }
+
+    QWidget window;
+    auto *view = new imagora::PictureView(&window);
+    view->resize(1280, 900);
+    view->setTrueSize(false);
+    auto *repeat = new QToolButton(&window), *invert = new QToolButton(&window);
+    auto *bar = new QScrollBar(&window);
+    auto *counter = new QLabel(&window);
+    auto *copy = new QAction(&window);
+    imagora::VideoPlayer player(view, {repeat, bar, counter, invert, copy}, true, &window);
+    auto *menu = new QMenu(&window);
+    imagora::DicomControl control(view, &player, menu, [](int, const char *f) { return QString(f); }, &window);
+    window.resize(1280, 900);
+    window.show();
+    QImage target(view->size(), QImage::Format_RGB32);
+    imagora::MarkTable marks{};
+    imagora::CurveBlock curves = imagora::emptyCurves();
+
+    for (const QString &file : {ct, radiograph}) {
+        std::vector<double> ours, theirs;
+        for (int run = 0; run < 7; ++run) {
+            auto at = Clock::now();
+            if (!control.open(file, &marks, &curves)) {
+                std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+                return 1;
+            }
+            view->render(&target);
+            ours.push_back(milliseconds(at));
+            control.close();
+            at = Clock::now();
+            if (imagora::test::runTool("dcm2pnm", {file, "/dev/null"}) != 0) {
+                std::fprintf(stderr, "dcm2pnm failed on %s\n", qPrintable(file));
+                return 1;
+            }
+            theirs.push_back(milliseconds(at));
+        }
+        std::printf("%-16s open and first paint %7.1f ms   dcm2pnm %7.1f ms   ratio %.2f (goal <= 1.3)\n",
+                    qPrintable(QFileInfo(file).fileName()), median(ours), median(theirs),
+                    median(ours) / median(theirs));
+    }
+
+    control.open(radiograph, &marks, &curves);
+    view->render(&target);
+    std::vector<double> frames;
+    const QPointF start(400, 400);
+    QMouseEvent press(QEvent::MouseButtonPress, start, view->mapToGlobal(start), Qt::RightButton, Qt::RightButton, {});
+    QApplication::sendEvent(view, &press);
+    for (int step = 1; step <= 60; ++step) {
+        const QPointF at = start + QPointF(step * 5, step * -3);
+        QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::RightButton, {});
+        const auto began = Clock::now();
+        QApplication::sendEvent(view, &move);
+        view->render(&target);
+        frames.push_back(milliseconds(began));
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, start, view->mapToGlobal(start), Qt::RightButton, Qt::NoButton, {});
+    const auto released = Clock::now();
+    QApplication::sendEvent(view, &release);
+    view->render(&target);
+    const double full = milliseconds(released);
+    std::printf("window drag on 3000 x 3000: %zu frames   median %.1f ms   worst %.1f ms (goal < 16)   now %s\n",
+                frames.size(), median(frames), *std::max_element(frames.begin(), frames.end()),
+                qPrintable(control.windowText()));
+    std::printf("the full picture at the drag's end: %.1f ms\n", full);
+    return 0;
+}

@@ -1,0 +1,491 @@
+// DICOM items in the viewer's window with both libraries: a CT slice with
+// window and level, an ultrasound clip, the tag window, the wrong-patient
+// guard with the stand-in database program, bad files, and a real storescp
+// as the acquisition program receiving from storescu.
+#include "dicom/dicom_view.h"
+#include "dicom_files.h"
+#include "kartex.h"
+#include "picture/marks.h"
+#include "picture/view.h"
+#include "record/data.h"
+#include "record/work_folder.h"
+#include "video/player.h"
+#include "window/picture_tools.h"
+#include "window/viewer_window.h"
+#include "window_main.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QFormLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <csignal>
+
+namespace imagora {
+namespace {
+
+using test::DicomContent;
+using test::runTool;
+using test::writeDicom;
+
+int serial = 0;
+
+QString rootPath()
+{
+    return QString::fromStdString(root->path());
+}
+
+QString screenshots()
+{
+    QDir().mkpath(IMAGORA_SCREENSHOTS);
+    return QString(IMAGORA_SCREENSHOTS) + "/";
+}
+
+std::vector<uint8_t> bytesOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    return {bytes.begin(), bytes.end()};
+}
+
+// A 512 x 512 CT slice: rings of soft tissue, air and bone in Hounsfield units.
+DicomContent ctContent()
+{
+    DicomContent s;
+    s.width = s.height = 512;
+    s.intercept = -1024;
+    s.window = "40/400";
+    s.sample = [](int, int x, int y, int) {
+        const int r = int(std::hypot(x - 256, y - 256));
+        const int hu = r < 60 ? 700 : r < 160 ? 40 + (x % 64) : r < 220 ? -800 : r < 240 ? 1200 : -1000;
+        return hu + 1024;
+    };
+    return s;
+}
+
+void drag(QWidget *view, QPoint from, QPoint to)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, from, view->mapToGlobal(from), Qt::RightButton, Qt::RightButton, {});
+    QApplication::sendEvent(view, &press);
+    for (int step = 1; step <= 4; ++step) {
+        const QPoint at = from + (to - from) * step / 4;
+        QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::RightButton, {});
+        QApplication::sendEvent(view, &move);
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, to, view->mapToGlobal(to), Qt::RightButton, Qt::NoButton, {});
+    QApplication::sendEvent(view, &release);
+}
+
+// The grey shown at a picture pixel against the window function.
+void expectShown(ViewerWindow &form, std::initializer_list<QPoint> points)
+{
+    const DicomPicture &p = *form.dicom()->picture();
+    const QImage shown = form.pictureView()->picture();
+    for (const QPoint at : points)
+        EXPECT_EQ(qGray(shown.pixel(at)), windowed(double(p.value(0, at.x(), at.y())), form.dicom()->window(), p.inverse))
+            << at.x() << "," << at.y();
+}
+
+QMessageBox *lastBox(ViewerWindow &form)
+{
+    const QList<QMessageBox *> boxes = form.findChildren<QMessageBox *>();
+    return boxes.isEmpty() ? nullptr : boxes.last();
+}
+
+// A local port no one listens on now, from the kernel.
+int freePort()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (::bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+        ::getsockname(s, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(s);
+    return port;
+}
+
+class DicomViewer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString here = rootPath() + "/dicom" + QString::number(++serial);
+        db = here + "/db";
+        data = here + "/acquired";
+        files = here + "/files";
+        for (const QString &folder : {db, data, files})
+            QDir().mkpath(folder);
+    }
+
+    Startup startup(bool connected, const QString &dataPath = {})
+    {
+        Startup s;
+        s.program = {"imagora_scan", "scan", IMAGORA_FOLDER};
+        s.connected = connected;
+        s.settingsFile = files + "/imagora_scan@u.ini";
+        s.settings.dataPath = dataPath;
+        s.settings.checkInterval = 100;
+        QString error;
+        s.workFolder = prepareWorkFolder(rootPath() + "/temp", "imagora_scan", error);
+        EXPECT_FALSE(s.workFolder.isEmpty()) << error.toStdString();
+        emptyFolder(s.workFolder);
+        return s;
+    }
+
+    QString db, data, files;
+};
+
+TEST_F(DicomViewer, ACtSliceWithWindowAndLevel)
+{
+    ASSERT_TRUE(writeDicom(data + "/IM0001", ctContent()));
+    ViewerWindow form(api, startup(false, data));
+    form.start();
+    form.resize(900, 760);
+    form.show();
+    ASSERT_EQ(form.itemNames(), QStringList{"IM0001"});
+    ASSERT_TRUE(form.dicom()->isOpen());
+    EXPECT_TRUE(form.statusText().contains("IM0001   [512x512]")) << form.statusText().toStdString();
+    auto *label = form.findChild<QLabel *>("LabelWindow");
+    ASSERT_TRUE(label && label->isVisible());
+    EXPECT_EQ(label->text(), "C 40  W 400");
+    const QList<QPoint> probes = {{256, 256}, {300, 256}, {256, 100}, {256, 30}, {256, 46}, {0, 0}};
+    expectShown(form, {{256, 256}, {300, 256}, {256, 100}, {256, 30}, {256, 46}, {0, 0}});
+    form.grab().save(screenshots() + "dicom-ct-soft-tissue.png");
+
+    // A right drag: to the right widens, upwards lowers the centre.
+    PictureView *view = form.pictureView();
+    drag(view, view->rect().center(), view->rect().center() + QPoint(60, -30));
+    EXPECT_GT(form.dicom()->window().width, 400);
+    EXPECT_LT(form.dicom()->window().centre, 40);
+    EXPECT_NE(label->text(), "C 40  W 400");
+    expectShown(form, {{256, 256}, {300, 256}, {256, 100}, {256, 30}});
+    QMenu *menu = form.dicom()->menu();
+    EXPECT_FALSE(menu->isVisible());
+
+    // The presets and the reset of the picture's menu, before its own entries.
+    const QList<QAction *> actions = form.dicom()->windowActions();
+    ASSERT_EQ(actions.size(), 4);
+    EXPECT_EQ(menu->actions().first(), actions[0]);
+    EXPECT_TRUE(actions[0]->isVisible());
+    EXPECT_EQ(menu->objectName(), "PopupMenuMask");
+    actions[2]->trigger();
+    EXPECT_EQ(label->text(), "C -600  W 1500");
+    expectShown(form, {{256, 100}, {256, 200}, {256, 30}});
+    form.grab().save(screenshots() + "dicom-ct-lung.png");
+    actions[3]->trigger();
+    EXPECT_EQ(label->text(), "C 400  W 1800");
+    actions[0]->trigger();
+    EXPECT_EQ(label->text(), "C 40  W 400");
+    // A right click without a drag opens the menu.
+    drag(view, {50, 50}, {50, 50});
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+
+    // Invert, marks, copy and print act on the window on screen; a new
+    // window keeps the inversion and the marks.
+    auto &items = const_cast<std::vector<Item> &>(form.items());
+    putMark(items[0].marks, 0, Mark{'4', 0x0000FF, 2, QRect(QPoint(100, 100), QPoint(200, 180))});
+    view->redrawMarks();
+    const MarkTable marks = items[0].marks;
+    form.pictureTools()->invertButton()->click();
+    EXPECT_TRUE(view->inverted());
+    actions[1]->trigger();
+    EXPECT_TRUE(view->inverted());
+    const QImage inverted = view->picture();
+    EXPECT_EQ(255 - qGray(inverted.pixel(300, 256)),
+              windowed(double(form.dicom()->picture()->value(0, 300, 256)), form.dicom()->window(), false));
+    EXPECT_EQ(items[0].marks, marks);
+    EXPECT_EQ(view->pictureAt(view->screen().topLeft()), QPoint(0, 0));
+    form.pictureTools()->copyToClipboard();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+              inverted.convertToFormat(QImage::Format_RGB32));
+    const std::optional<PrintContent> page = form.printContent();
+    ASSERT_TRUE(page && page->picture);
+    QImage printed = inverted;
+    printed.invertPixels();
+    EXPECT_EQ(page->picture->picture, printed);
+
+    // The file's bytes go into the record as they are.
+    form.askSave = [] { return QMessageBox::No; };
+    const QString saved = files + "/ct.rec";
+    ASSERT_TRUE(form.saveToFile(saved));
+    ViewerWindow reader(api, startup(false));
+    reader.start();
+    ASSERT_TRUE(reader.loadFromFile(saved));
+    EXPECT_EQ(reader.itemNames(), QStringList{"IM0001"});
+    EXPECT_EQ(bytesOf(reader.workFolder() + "/IM0001"), bytesOf(data + "/IM0001"));
+    EXPECT_TRUE(reader.dicom()->isOpen());
+    reader.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
+TEST_F(DicomViewer, AnUltrasoundClipPlaysAtItsFrameTime)
+{
+    DicomContent s;
+    s.width = 160;
+    s.height = 120;
+    s.bits = 8;
+    s.frames = 12;
+    s.frameTime = 40;
+    s.modality = "US";
+    s.photometric = "MONOCHROME2";
+    s.sample = [](int f, int x, int y, int) {
+        const int r = int(std::hypot(x - 80 - f * 3, y - 60));
+        return r < 20 ? 230 : (x * 3 + y + f * 10) % 120;
+    };
+    ASSERT_TRUE(writeDicom(files + "/clip.dcm", s));
+    // Sent compressed, as a device does.
+    ASSERT_EQ(runTool("dcmcrle", {files + "/clip.dcm", data + "/US0001.dcm"}), 0);
+    for (bool loop : {true, false}) {
+        SCOPED_TRACE(loop ? "looping" : "frame by frame");
+        Startup st = startup(false, data);
+        st.settings.loop = loop;
+        ViewerWindow form(api, std::move(st));
+        form.start();
+        form.resize(900, 700);
+        form.show();
+        ASSERT_EQ(form.itemNames(), QStringList{"US0001.dcm"});
+        ASSERT_TRUE(form.player()->isOpen());
+        EXPECT_EQ(form.player()->length(), 12);
+        EXPECT_EQ(form.player()->interval(), 40);
+        EXPECT_TRUE(form.statusText().contains("[160x120x12]")) << form.statusText().toStdString();
+        if (loop) {
+            EXPECT_TRUE(test::waitUntil([&] { return form.player()->position() == 11; }));
+            EXPECT_TRUE(test::waitUntil([&] { return form.player()->position() < 11; }));
+            form.grab().save(screenshots() + "dicom-ultrasound-clip.png");
+        } else {
+            auto *bar = form.findChild<QScrollBar *>("ScrollBarVideo");
+            bar->setValue(7);
+            EXPECT_EQ(form.counterText(), "1/1   8/12");
+            const DicomPicture &p = *form.dicom()->picture();
+            EXPECT_EQ(qGray(form.pictureView()->picture().pixel(101, 60)),
+                      windowed(double(p.value(7, 101, 60)), form.dicom()->window(), false));
+            // The window applies to the frame on screen.
+            form.dicom()->setWindow({60, 40});
+            EXPECT_EQ(qGray(form.pictureView()->picture().pixel(10, 10)),
+                      windowed(double(p.value(7, 10, 10)), {60, 40}, false));
+            // The settings window closes the clip; it comes back after.
+            form.toggleSettings();
+            EXPECT_FALSE(form.player()->isOpen());
+            form.toggleSettings();
+            EXPECT_TRUE(form.player()->isOpen());
+        }
+        form.askSave = [] { return QMessageBox::No; };
+        form.close();
+    }
+}
+
+TEST_F(DicomViewer, TheTagWindowShowsTheMainTagsAndAll)
+{
+    DicomContent s = ctContent();
+    s.width = s.height = 64;
+    ASSERT_TRUE(writeDicom(data + "/tags", s));
+    ASSERT_EQ(runTool("dcmodify", {"-nb", "-i", "(0008,0070)=Sono Works", "-i", "(0008,1090)=Model 5", "-i",
+                                   "(0008,103E)=Axial", "-i", "(0020,0011)=3", data + "/tags"}),
+              0);
+    ViewerWindow form(api, startup(false, data));
+    form.start();
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(form.dicom()->isOpen());
+    QTest::keyClick(form.pictureView(), Qt::Key_F9);
+    QDialog *tags = form.dicom()->tagWindow();
+    ASSERT_TRUE(tags && tags->isVisible());
+    auto *main = tags->findChild<QWidget *>("MainTags");
+    auto *layout = static_cast<QFormLayout *>(main->layout());
+    QStringList shown;
+    for (int row = 0; row < layout->rowCount(); ++row)
+        shown << static_cast<QLabel *>(layout->itemAt(row, QFormLayout::FieldRole)->widget())->text();
+    EXPECT_EQ(shown, (QStringList{"Novak Jan", "7501011234", "19750101", "M", "20261214", "Test study", "CT",
+                                  "3, Axial", "Test practice", "Sono Works, Model 5"}));
+    auto *all = tags->findChild<QTreeWidget *>("AllTags");
+    EXPECT_GT(all->topLevelItemCount(), 25);
+    EXPECT_EQ(all->editTriggers(), QAbstractItemView::NoEditTriggers);
+    tags->grab().save(screenshots() + "dicom-tags.png");
+    form.dicom()->toggleTags();
+    EXPECT_FALSE(tags->isVisible());
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
+TEST_F(DicomViewer, BadFilesAreToldAndKept)
+{
+    ASSERT_TRUE(writeDicom(files + "/good", ctContent()));
+    const std::vector<uint8_t> good = bytesOf(files + "/good");
+    QFile cut(data + "/CUT0001");
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(reinterpret_cast<const char *>(good.data()), qint64(good.size() / 2));
+    cut.close();
+    ViewerWindow form(api, startup(false, data));
+    form.start();
+    form.show();
+    ASSERT_EQ(form.itemNames(), QStringList{"CUT0001"});
+    EXPECT_FALSE(form.dicom()->isOpen());
+    EXPECT_TRUE(form.lastMessage().contains("CUT0001")) << form.lastMessage().toStdString();
+    EXPECT_TRUE(form.lastMessage().contains("damaged")) << form.lastMessage().toStdString();
+    EXPECT_TRUE(form.pictureView()->picture().isNull());
+    EXPECT_FALSE(form.dicom()->windowActions()[0]->isVisible());
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
+TEST_F(DicomViewer, PicturesOfAnotherPatientAreMarkedWarnedAndAskedForOnce)
+{
+    auto kartex = std::make_unique<test::Kartex>(
+        QStringList{"--workplace", "Reception", "--user", "doctor", "--database", db});
+    ASSERT_FALSE(kartex->expect("ready ").isEmpty());
+    ASSERT_EQ(kartex->expect("patient "), "patient 1 Novakova");
+    DicomContent same = ctContent();
+    same.width = same.height = 256;
+    same.sample = [](int, int x, int y, int) { return int(std::hypot(x - 128, y - 128)) < 90 ? 1024 + 40 + x % 50 : 24; };
+    same.patientName = "NOVAKOVA^JANA";
+    same.patientId = "855215/0002";
+    DicomContent other = same;
+    other.patientName = "Svoboda^Petr";
+    other.patientId = "6003030003";
+    ASSERT_TRUE(writeDicom(files + "/IM0001", same));
+    ASSERT_TRUE(writeDicom(files + "/IM0002", other));
+    StoredRecord record;
+    for (const char *name : {"IM0001", "IM0002"}) {
+        StoredItem item;
+        item.name = name;
+        item.data = bytesOf(files + "/" + name);
+        record.items.push_back(std::move(item));
+    }
+    const QString block = files + "/block";
+    {
+        QFile out(block);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        const std::vector<uint8_t> bytes = writeRecordData(record, BlockForm::Database).value();
+        out.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()));
+    }
+    kartex->send("record scan 20261213 90000 " + block);
+    ASSERT_TRUE(kartex->expect("record scan").endsWith(" saved"));
+
+    ViewerWindow form(api, startup(true));
+    form.start();
+    form.resize(900, 700);
+    form.show();
+    ASSERT_EQ(form.itemNames(), (QStringList{"IM0001", "IM0002"}));
+    auto *list = form.findChild<QListWidget *>("ItemList");
+    EXPECT_FALSE(list->item(0)->data(Qt::UserRole).toBool());
+    EXPECT_TRUE(list->item(1)->data(Qt::UserRole).toBool());
+    // Warned of when added, naming both patients.
+    const QString warning = form.lastMessage();
+    EXPECT_TRUE(warning.contains("IM0002") && warning.contains("Svoboda Petr") && warning.contains("6003030003") &&
+                warning.contains("Novakova Jana") && warning.contains("855215/0002"))
+        << warning.toStdString();
+    if (QMessageBox *box = lastBox(form)) {
+        QTest::qWait(50);
+        box->grab().save(screenshots() + "dicom-wrong-patient.png");
+    }
+    form.grab().save(screenshots() + "dicom-wrong-patient-list.png");
+    form.selectItem(1);
+    EXPECT_EQ(form.lastMessage(), warning);   // not again when shown
+
+    int asked = 0;
+    form.askOtherPatient = [&](const QString &question) {
+        ++asked;
+        EXPECT_TRUE(question.contains("IM0002") && !question.contains("IM0001")) << question.toStdString();
+        return asked > 1;
+    };
+    EXPECT_FALSE(form.saveToDatabase());
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(form.saveToDatabase());
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(kartex->expect("refresh "), "refresh 1 1");
+    EXPECT_TRUE(form.saveToDatabase());
+    EXPECT_EQ(asked, 2);
+
+    // The record loaded again is a new record: warned of and asked for anew.
+    const QString saved = files + "/again.rec";
+    ASSERT_TRUE(form.saveToFile(saved));
+    const qsizetype boxes = form.findChildren<QMessageBox *>().size();
+    ASSERT_TRUE(form.loadFromFile(saved));
+    EXPECT_EQ(form.findChildren<QMessageBox *>().size(), boxes + 1);
+    EXPECT_EQ(form.lastMessage(), warning);
+    EXPECT_TRUE(form.saveToFile(saved));
+    EXPECT_EQ(asked, 3);
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
+// The DICOM receiver as the acquisition program: a device (storescu) sends
+// pictures over the network into the watched folder.
+TEST_F(DicomViewer, StorescpReceivesIntoTheAcquisitionFolder)
+{
+    const QString port = QString::number(freePort());
+    ASSERT_NE(port, "0");
+    DicomContent s = ctContent();
+    s.width = s.height = 128;
+    ASSERT_TRUE(writeDicom(files + "/send1.dcm", s));
+    s.modality = "US";
+    ASSERT_TRUE(writeDicom(files + "/send2.dcm", s));
+
+    Startup st = startup(false, data);
+    st.settings.exePath = "/usr/bin/storescp";
+    st.settings.exeParams = "--output-directory \"" + data + "\" --aetitle VIEWER " + port;
+    st.settings.waitUntilStop = false;
+    ViewerWindow form(api, std::move(st));
+    form.start();
+    form.show();
+    EXPECT_TRUE(form.itemNames().isEmpty());
+    // The receiver we started, found by the folder it writes to.
+    const auto receiver = [&] {
+        QDirIterator it("/proc", QDir::Dirs | QDir::NoDotAndDotDot);
+        while (it.hasNext()) {
+            const QString dir = it.next();
+            QFile cmdline(dir + "/cmdline");
+            if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(data.toLocal8Bit() + '\0' + "--aetitle"))
+                return QFileInfo(dir).fileName().toInt();
+        }
+        return 0;
+    };
+    EXPECT_TRUE(test::waitUntil([&] { return receiver() != 0; }, 5000));
+    int sent = -1;
+    test::waitUntil(
+        [&] {
+            sent = runTool("storescu", {"-aec", "VIEWER", "127.0.0.1", port, files + "/send1.dcm", files + "/send2.dcm"});
+            return sent == 0;
+        },
+        10000);
+    EXPECT_EQ(sent, 0);
+    EXPECT_TRUE(test::waitUntil([&] { return form.itemNames().size() == 2; }));
+    const QStringList names = form.itemNames();
+    // Named by the receiver from the SOP class and instance UID.
+    EXPECT_EQ(names.filter(QRegularExpression("^SC\\.[0-9.]+$")).size(), 2) << names.join(", ").toStdString();
+    form.selectItem(0);
+    EXPECT_TRUE(form.dicom()->isOpen());
+    EXPECT_TRUE(form.statusText().contains("[128x128]"));
+    if (const int pid = receiver())
+        ::kill(pid, SIGTERM);
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
+}  // namespace
+}  // namespace imagora
