@@ -12,6 +12,8 @@
 #include <deque>
 #include <fcntl.h>
 #include <mutex>
+#include <pthread.h>
+#include <sched.h>
 #include <system_error>
 #include <thread>
 #include <sys/stat.h>
@@ -154,6 +156,10 @@ private:
 
     void run()
     {
+        // Woken for each file, it should not push the copying thread off its
+        // processor: it waits for its turn like a background job.
+        sched_param batch{};
+        ::pthread_setschedparam(::pthread_self(), SCHED_BATCH, &batch);
         for (;;) {
             int fd = -1;
             {
