@@ -15,12 +15,6 @@
 
 namespace tavro::setup::install {
 
-namespace {
-
-
-// Removes the replacement files that copies into `folder` left behind when
-// an earlier run was killed: those older than this run. One that another
-// program is writing now is newer and stays.
 void removeLeftovers(InstallRunner &r, const char *folder)
 {
     char mask[261];
@@ -29,6 +23,8 @@ void removeLeftovers(InstallRunner &r, const char *folder)
         if (!entry.folder && platform::fileStatus(entry.path).modified < r.openedAt())
             platform::removeFile(entry.path);
 }
+
+namespace {
 
 void noteKept(const char *what, const std::string &target)
 {

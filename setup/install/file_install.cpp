@@ -37,12 +37,32 @@ void onTreeProgress(int32_t code, TavroFileList, int32_t total, int32_t index, i
     p.runner->host().showProgress(static_cast<int32_t>(value));
 }
 
+// Removes what a killed earlier copy of the tree of `sourceFolder` left in
+// `target` (both folder paths ending in '/'): the replacement files in the
+// target folder of every source folder.
+void removeTreeLeftovers(InstallRunner &r, const std::string &sourceFolder, const std::string &target)
+{
+    if (!platform::fileStatus(target).isFolder())
+        return;
+    removeLeftovers(r, target.c_str());
+    auto entries = platform::folderEntries(sourceFolder);
+    if (!entries)
+        return;
+    for (const platform::FolderEntry &entry : *entries) {
+        std::string below = target + entry.name + "/";
+        if (entry.folder && below.size() < 260)
+            removeTreeLeftovers(r, sourceFolder + entry.name + "/", below);
+    }
+}
+
 // Copies the tree of `sourceFolder` into `target` without version rule
 // (read-only targets replaced), the progress running towards
 // `progressTarget`; C00_XCopyOrMove's flags.
 int32_t copyTree(InstallRunner &r, const char *sourceFolder, const char *target, int32_t progressTarget)
 {
-    char mask[261];
+    char mask[261], sourceTop[261], targetTop[261];
+    removeTreeLeftovers(r, folderPath(sourceFolder, nullptr, sourceTop),
+                        platform::localFilePath(folderPath(target, nullptr, targetTop)));
     folderPath(sourceFolder, "*.*", mask);
     TreeProgress progress{&r, r.progress(), progressTarget};
     bool shown = progressTarget >= r.progress();

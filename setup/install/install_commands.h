@@ -57,6 +57,11 @@ const char *sourceFolder(InstallRunner &runner, const char *relative, char *out)
 int32_t copyFiles(InstallRunner &runner, const char *mask, const char *targetFolder, bool noOverwrite,
                   int32_t mode, int32_t *matched);
 
+// Removes the replacement files that copies into `folder` left behind when
+// an earlier run was killed: those older than this run. One that another
+// program is writing now is newer and stays.
+void removeLeftovers(InstallRunner &runner, const char *folder);
+
 // Merges every file of `mask` into the file of the same name (with `suffix`
 // before its extension) in `targetFolder`, which is created when missing;
 // the target's read-only attribute is cleared first, its own values win.

@@ -2,9 +2,10 @@
 // an empty target, once through "sInstallFiles" and once as a tree through
 // "XCopy", side by side with `cp -a` of the same tree in the same run (goal:
 // at most 1.5 times `cp -a`), and with `cp -a` followed by the flush the
-// installation ends with (goal: at most as long). Each side runs five times,
-// in turns, and the medians are compared. Run by hand:
-//   build/setup/tests/setup_install_bench [--work-folder FOLDER]
+// installation ends with (goal: at most as long). Each side runs five times
+// (or more, on a busy machine), in turns whose order rotates from run to
+// run, and the medians are compared. Run by hand:
+//   build/setup/tests/setup_install_bench [--work-folder FOLDER] [--runs N]
 // The work folder (default: a new one in the temporary folder) is its
 // TAVRO_ROOT and is removed afterwards.
 #include "install/install_runner.h"
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -35,7 +37,7 @@ namespace {
 
 constexpr int kFiles = 1000;
 constexpr size_t kFileSize = 200 * 1000;
-constexpr int kRuns = 5;
+constexpr int kMinRuns = 5;
 
 using Clock = std::chrono::steady_clock;
 
@@ -113,11 +115,15 @@ void clean(const std::string &target)
 int main(int argc, char **argv)
 {
     std::string work = (fs::temp_directory_path() / "tavro-install-bench").string();
+    int runs = kMinRuns;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--work-folder") == 0 && i + 1 < argc) {
             work = argv[++i];
+        } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) >= kMinRuns) {
+            runs = std::atoi(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: %s [--work-folder FOLDER]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--work-folder FOLDER] [--runs N (at least %d)]\n", argv[0],
+                         kMinRuns);
             return 2;
         }
     }
@@ -134,16 +140,19 @@ int main(int argc, char **argv)
     const std::string xcopy = script("XCopy(Int_00,\"bin\",Str_00,0)", copied + "/");
     std::vector<double> installTimes, xcopyTimes, cpTimes, cpFlushedTimes;
     bool allDone = true;
-    for (int run = 0; run < kRuns; ++run) {
+    auto installSide = [&] {
         int32_t result = 0;
         clean(installed);
         installTimes.push_back(runScript(install, result));
         allDone = allDone && result == kFiles;
-
+    };
+    auto xcopySide = [&] {
+        int32_t result = 0;
         clean(copied);
         xcopyTimes.push_back(runScript(xcopy, result));
         allDone = allDone && (result & 2) && fs::exists(copied + "/f" + std::to_string(kFiles - 1));
-
+    };
+    auto cpSide = [&] {
         clean(cpTarget);
         auto start = Clock::now();
         allDone = copyWithCp(work + "/source/bin", cpTarget) && allDone;
@@ -151,9 +160,14 @@ int main(int argc, char **argv)
         // The installation ends with its files on the disk; cp -a does not.
         tavro::platform::flushFileSystem(cpTarget);
         cpFlushedTimes.push_back(seconds(start));
-    }
+    };
+    // A machine whose load changes during the runs weighs on each side alike.
+    const std::function<void()> sides[] = {installSide, xcopySide, cpSide};
+    for (int run = 0; run < runs; ++run)
+        for (int turn = 0; turn < 3; ++turn)
+            sides[(run + turn) % 3]();
     const double cp = median(cpTimes), cpFlushed = median(cpFlushedTimes);
-    std::printf("%d files, %.0f MB, medians of %d runs\n", kFiles, kFiles * kFileSize / 1e6, kRuns);
+    std::printf("%d files, %.0f MB, medians of %d runs\n", kFiles, kFiles * kFileSize / 1e6, runs);
     std::printf("cp -a: %.3f s; cp -a and the same flush: %.3f s\n", cp, cpFlushed);
     for (auto [name, times] : {std::pair{"sInstallFiles", &installTimes}, std::pair{"XCopy", &xcopyTimes}}) {
         const double took = median(*times);

@@ -266,6 +266,28 @@ TEST_F(InstallTest, TreeCopyShowsProgress)
     EXPECT_EQ(runner.progress(), 20);
 }
 
+// A killed tree copy leaves replacement files in the folders it wrote to;
+// the next one removes them, but not one that another program writes now.
+TEST_F(InstallTest, ATreeCopyRemovesWhatAKilledOneLeft)
+{
+    writeFile(source("docs/f0"), "new");
+    writeFile(source("docs/sub/f1"), "new");
+    const std::string left = app(".~tavroAbc123"), leftBelow = app("sub/.~tavroDef456"),
+                      writing = app("sub/.~tavroGhi789");
+    for (const std::string &file : {left, leftBelow, writing})
+        writeFile(file, "half");
+    setAge(left, 100);
+    setAge(leftBelow, 100);
+    fs::last_write_time(writing, fs::file_time_type::clock::now() + std::chrono::hours(1));
+    run("SetString(Str_00,Str_InstallFromPath)\r\nStrAdd(Int_RET,Str_00,\"docs/\")\r\n"
+        "XCopy(Int_00,Str_00,Str_ExePath,0)");
+    EXPECT_TRUE(i("Int_00") & 2);
+    EXPECT_EQ(readFile(app("sub/f1")), "new");
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_FALSE(fs::exists(leftBelow));
+    EXPECT_TRUE(fs::exists(writing));
+}
+
 // The script is in the library's code page, the disk in UTF-8: files with
 // Czech names are installed under the names the user reads, by a mask that
 // the script writes in its own code page, and by a tree copy.

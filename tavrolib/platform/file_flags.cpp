@@ -41,6 +41,19 @@ bool setFileFlag(const std::string &path, FileFlag flag, bool on)
     return unsupported(errno);
 }
 
+bool setFileFlag(int fd, FileFlag flag, bool on)
+{
+    const char *name = attributeName(flag);
+    if (on) {
+        if (::fsetxattr(fd, name, "1", 1, 0) == 0)
+            return true;
+    } else {
+        if (::fremovexattr(fd, name) == 0 || errno == ENODATA)
+            return true;
+    }
+    return unsupported(errno);
+}
+
 void copyFileFlags(int fromFd, int toFd)
 {
     // Most files carry no extended attributes at all: one question for both.

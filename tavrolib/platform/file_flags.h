@@ -16,6 +16,9 @@ bool hasFileFlag(const std::string &path, FileFlag flag);
 // system keeps no flags.
 bool setFileFlag(const std::string &path, FileFlag flag, bool on);
 
+// The same for an open file.
+bool setFileFlag(int fd, FileFlag flag, bool on);
+
 // Copies both flags from one open file to another.
 void copyFileFlags(int fromFd, int toFd);
 

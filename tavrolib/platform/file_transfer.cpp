@@ -62,7 +62,7 @@ bool copyContent(int from, int to)
 
 }  // namespace
 
-bool copyFile(const std::string &from, const std::string &to, bool replace)
+bool copyFile(const std::string &from, const std::string &to, bool replace, const CopyMarks *marks, bool *marked)
 {
     UniqueFd source(::open(onSystem(from), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat st {};
@@ -71,12 +71,28 @@ bool copyFile(const std::string &from, const std::string &to, bool replace)
     FileStatus existing = fileStatus(to);
     if (existing.exists() && (!replace || (existing.device == st.st_dev && existing.inode == st.st_ino)))
         return false;
+    mode_t mode = st.st_mode & 0777;
+    if (marks) {
+        bool readOnly = (mode & 0222) == 0;
+        if (marks->readOnly && !readOnly)
+            mode &= ~0222;
+        else if (!marks->readOnly && readOnly)
+            mode |= S_IWUSR;
+    }
     // The permission bits come last, on commit: a read-only file may refuse
     // the flags.
-    ReplacementFile copy(to, st.st_mode & 0777);
+    ReplacementFile copy(to, mode);
     if (!copy.valid() || !copyContent(source.get(), copy.fd()))
         return false;
-    copyFileFlags(source.get(), copy.fd());
+    if (marks) {
+        // A new file has no flags: only those asked for are set.
+        bool ok = !marks->archive || setFileFlag(copy.fd(), FileFlag::Archive, true);
+        ok = (!marks->system || setFileFlag(copy.fd(), FileFlag::System, true)) && ok;
+        if (marked)
+            *marked = ok;
+    } else {
+        copyFileFlags(source.get(), copy.fd());
+    }
     struct timespec times[2] = {st.st_atim, st.st_mtim};
     ::futimens(copy.fd(), times);
     return copy.commit(replace);

@@ -5,11 +5,23 @@
 
 namespace tavro::platform {
 
+// What a copy gets in place of the source's flags and read-only state.
+struct CopyMarks {
+    bool archive = false;
+    bool system = false;
+    bool readOnly = false;
+};
+
 // Copies the regular file `from` to `to` with its content, permission bits,
 // times and flags, as a new version of `to` (replacement_file.h). With
 // `replace` false an existing `to` stays and the copy fails. False when
 // `from` is no regular file or `to` is the same file as `from`.
-bool copyFile(const std::string &from, const std::string &to, bool replace);
+// With `marks`, the copy has them instead of the source's flags and
+// read-only state when it takes the place of `to` (a read-only copy keeps
+// the source's bits less every write bit, a writable one gains the owner's);
+// `*marked` tells whether every flag could be set.
+bool copyFile(const std::string &from, const std::string &to, bool replace, const CopyMarks *marks = nullptr,
+              bool *marked = nullptr);
 
 // Renames `from` to `to`, replacing a file `to` when `replace` is set. A file
 // (not a folder) is moved across file systems by copying and removing it.

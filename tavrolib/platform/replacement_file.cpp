@@ -6,9 +6,16 @@
 #include "platform/read_file.h"
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <fcntl.h>
+#include <mutex>
+#include <pthread.h>
+#include <sched.h>
+#include <system_error>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,6 +118,70 @@ bool ReplacementFile::write(const void *data, std::size_t size)
     return valid() && writeAll(fd_.get(), data, size);
 }
 
+// The thread that starts the writing of finished files, so that the copying
+// thread goes on with the next file meanwhile. It works on duplicates of the
+// files' descriptors: the copying thread still closes its own and sees what
+// a close reports.
+class FlushBatch::Writer {
+public:
+    Writer() : thread_([this] { run(); }) {}
+    ~Writer()
+    {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    Writer(const Writer &) = delete;
+    Writer &operator=(const Writer &) = delete;
+
+    // Takes `fd` over; false when enough files wait already (the caller
+    // then starts this one itself, and no descriptors pile up).
+    bool hand(int fd)
+    {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            if (waiting_.size() >= kMaxWaiting)
+                return false;
+            waiting_.push_back(fd);
+        }
+        wake_.notify_one();
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kMaxWaiting = 64;
+
+    void run()
+    {
+        // Woken for each file, it should not push the copying thread off its
+        // processor: it waits for its turn like a background job.
+        sched_param batch{};
+        ::pthread_setschedparam(::pthread_self(), SCHED_BATCH, &batch);
+        for (;;) {
+            int fd = -1;
+            {
+                std::unique_lock<std::mutex> hold(lock_);
+                wake_.wait(hold, [this] { return stop_ || !waiting_.empty(); });
+                if (waiting_.empty())
+                    return;
+                fd = waiting_.front();
+                waiting_.pop_front();
+            }
+            ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+            ::close(fd);
+        }
+    }
+
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::deque<int> waiting_;
+    bool stop_ = false;
+    std::thread thread_;  // last: it starts when everything else is there
+};
+
 FlushBatch::FlushBatch() : outer_(activeBatch)
 {
     if (outer_)
@@ -124,6 +195,8 @@ FlushBatch::~FlushBatch()
     if (outer_)
         return;
     activeBatch = nullptr;
+    // Every file's writing has started before the flush waits for it.
+    writer_.reset();
     for (const Folder &folder : folders_) {
         UniqueFd fd(::open(onSystem(folder.path), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (fd.valid())
@@ -149,6 +222,25 @@ bool FlushBatch::note(const std::string &folder)
     return true;
 }
 
+void FlushBatch::startWriting(int fd)
+{
+    if (!activeBatch)
+        return;
+    if (!activeBatch->writer_) {
+        try {
+            activeBatch->writer_ = std::make_unique<Writer>();
+        } catch (const std::system_error &) {
+            // No thread to be had: this thread starts each file itself.
+        }
+    }
+    int copy = activeBatch->writer_ ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+    if (copy >= 0 && activeBatch->writer_->hand(copy))
+        return;
+    if (copy >= 0)
+        ::close(copy);
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 bool ReplacementFile::commit(bool replace)
 {
     if (!valid())
@@ -159,7 +251,7 @@ bool ReplacementFile::commit(bool replace)
     // waiting, so that the batch's flush at its end finds most of them there.
     bool batched = FlushBatch::note(folderOf(target_));
     if (batched)
-        ::sync_file_range(fd_.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+        FlushBatch::startWriting(fd_.get());
     bool ok = batched || ::fsync(fd_.get()) == 0;
     ok = ::close(fd_.release()) == 0 && ok;
     if (!ok)

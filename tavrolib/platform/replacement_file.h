@@ -6,6 +6,7 @@
 #include "platform/unique_fd.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 #include <sys/types.h>
@@ -50,10 +51,11 @@ private:
 
 // Many replacements at once (an installation): while a batch lives in this
 // process, each replacement is renamed into place without being flushed on
-// its own; the batch flushes the file systems they went to once, when it
-// ends. A killed process still leaves each file old or new. Batches nest;
-// the outermost one flushes. The outermost batch also reads the process
-// umask once for all its new files.
+// its own; its blocks are started towards the disk by a thread of the batch
+// while the next file is written, and the batch flushes the file systems
+// they went to once, when it ends. A killed process still leaves each file
+// old or new. Batches nest; the outermost one flushes. The outermost batch
+// also reads the process umask once for all its new files.
 class FlushBatch {
 public:
     FlushBatch();
@@ -63,10 +65,15 @@ public:
 
     // Notes the folder of a replacement that still has to reach the disk.
     static bool note(const std::string &folder);
+    // Starts the blocks of the complete file open as `fd` towards the disk
+    // without waiting for them; the caller keeps and closes `fd`. Only while
+    // a batch lives.
+    static void startWriting(int fd);
 
     mode_t umask() const { return umask_; }
 
 private:
+    class Writer;
     struct Folder {
         std::string path;
         dev_t device;
@@ -74,6 +81,7 @@ private:
     FlushBatch *outer_;
     mode_t umask_ = 022;
     std::vector<Folder> folders_;  // one per file system
+    std::unique_ptr<Writer> writer_;  // started with the first file
 };
 
 // Writes all of `data` to `fd`; false on any failure.

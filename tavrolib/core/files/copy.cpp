@@ -50,6 +50,17 @@ bool transfer(const std::string &src, const std::string &target, const files::Co
     return platform::copyFile(src, target, !request.noOverwrite);
 }
 
+// A copy that gets the request's attributes before it takes the target's
+// place: the result of versionCopyOrMove.
+int32_t markedCopy(const std::string &src, const std::string &target, const files::CopyRequest &request)
+{
+    platform::CopyMarks marks{request.archive, false, request.readOnly};
+    bool marked = false;
+    if (!platform::copyFile(src, target, !request.noOverwrite, &marks, &marked))
+        return C00_COPY_FAILED;
+    return marked ? 2 : 1;
+}
+
 files::CopyRequest requestOf(TavroBool noOverwrite, TavroBool move, TavroBool leaveAttributes, TavroBool archive,
                              TavroBool readOnly, TavroBool hidden, int32_t mode)
 {
@@ -96,6 +107,8 @@ int32_t versionCopyOrMove(std::string_view srcText, std::string_view dstText, co
             (!(request.mode & C00_COPY_CLEAR_READONLY) || !platform::setReadOnly(target, false)))
             return failed;
     }
+    if (!request.move && !request.leaveAttributes)
+        return markedCopy(src, target, effective);
     if (!transfer(src, target, effective))
         return failed;
     if (request.leaveAttributes)

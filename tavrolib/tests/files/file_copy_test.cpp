@@ -5,6 +5,7 @@
 #include "files/file_fixture.h"
 #include "files/version_files.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -83,6 +84,35 @@ TEST_F(FileCopy, CopyKeepsTimesAndWritesAttributes)
     EXPECT_TRUE(readOnly(dst));
     EXPECT_EQ(C00_GetFileFolderAttributes(dst.c_str()) & 0x21, 0x21);
     EXPECT_FALSE(readOnly(src));
+}
+
+// A copy has the attributes asked for in place of the source's (its flags
+// and read-only state); with "leave attributes" it has the source's.
+TEST_F(FileCopy, CopyGetsTheAskedAttributesInPlaceOfTheSources)
+{
+    std::string src = write("flagged.txt", "data");
+    ASSERT_TRUE(C00_SetFileFolderAttributes(src.c_str(), 0x1 | 0x4 | 0x20));  // read-only, system, archive
+    struct Case {
+        int leave, archive, readOnly;
+        int32_t result, attributes;  // of read-only 0x1, system 0x4, archive 0x20
+    } cases[] = {
+        {0, 0, 0, 2, 0}, {0, 1, 0, 2, 0x20}, {0, 0, 1, 2, 0x1}, {0, 1, 1, 2, 0x21}, {1, 0, 0, 1, 0x25},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "leave " << c.leave << " archive " << c.archive << " read-only "
+                                        << c.readOnly);
+        std::string dst = at("copy.txt");
+        ::chmod(dst.c_str(), 0644);
+        ::unlink(dst.c_str());
+        EXPECT_EQ(C00_FileVersionCopyOrMove(src.c_str(), dst.c_str(), 0, 0, c.leave, c.archive, c.readOnly, 0, 0),
+                  c.result);
+        EXPECT_EQ(read(dst), "data");
+        EXPECT_EQ(C00_GetFileFolderAttributes(dst.c_str()) & 0x25, c.attributes);
+        struct stat st {};
+        ASSERT_EQ(::stat(dst.c_str(), &st), 0);
+        // The other permission bits are the source's (0444).
+        EXPECT_EQ(st.st_mode & 0777, c.readOnly || c.leave ? 0444u : 0644u);
+    }
 }
 
 TEST_F(FileCopy, IntoAFolderAndMoving)
