@@ -236,7 +236,7 @@ TEST_F(DicomFiles, TheShownPictureFollowsTheWindow)
     EXPECT_DOUBLE_EQ(picture.fileWindow.width, 200);
     for (const DicomWindow window : {picture.fileWindow, picture.fullWindow(), DicomWindow{-1000, 10}}) {
         const QImage shown = renderFrame(picture, 0, windowTable(picture, window));
-        for (const auto [x, y] : {std::pair{0, 0}, {3, 2}, {9, 5}, {15, 7}})
+        for (const auto &[x, y] : {std::pair{0, 0}, {3, 2}, {9, 5}, {15, 7}})
             EXPECT_EQ(qGray(shown.pixel(x, y)), windowed(double(picture.value(0, x, y)), window, false));
     }
     // Without a window in the file: the full range, darkest black, brightest white.
@@ -357,7 +357,9 @@ TEST_F(DicomFiles, TagsAndPatientAreRead)
         for (const DicomTag &t : picture.tags)
             if (t.tag == tag)
                 return t;
-        return DicomTag{"(none)"};
+        DicomTag none;
+        none.tag = "(none)";
+        return none;
     };
     EXPECT_EQ(find("(0008,1090)").value, "Sono 5");
     EXPECT_EQ(find("(0008,0060)").value, "CT");
