@@ -34,11 +34,12 @@ echo quit >&"${KARTEX[1]}"
 wait "$KARTEX_PID"
 
 # The viewer: the stand-in database program stores a record of its demo
-# patient (two pictures, a video and a report, packed as the viewer stores
-# them), makes it the current record and starts the viewer with "/dex" for
+# patient (two pictures, a video, an X-ray device's DICOM file and a report,
+# packed as the viewer stores them), makes it the current record and starts the viewer with "/dex" for
 # it. Offscreen, the viewer shows the record, prints the first picture with
 # its report to PDF, takes a picture of its window and closes; started
-# again, it steps the video to a still and takes a picture of that.
+# again, it steps the video to a still and takes a picture of that, and once
+# more it shows the DICOM picture.
 view="$TAVRO_ROOT/imagora-demo"
 # Reads the stand-in's lines up to the one that begins with $1 (kept in
 # kartex_line).
@@ -68,6 +69,9 @@ show_viewer() {
     build/imagora/imagora-pack --draw "$view/hand.bmp" 800 600 "Left hand" || return 1
   ffmpeg -v error -y -f lavfi -i testsrc=size=320x240:rate=10 -frames:v 30 -c:v mjpeg -q:v 4 \
     "$view/endoscopy.avi" || return 1
+  # The X-ray device's export of the chest picture: a DICOM file of the same patient.
+  img2dcm -q "$view/chest.jpg" "$view/chest-xray" -k "PatientName=Novakova^Jana" -k "PatientID=855215/0002" \
+    -k "Modality=DX" -k "StudyDescription=Chest PA" || return 1
   printf '%s' '{\rtf1\ansi Finding: lungs clear, no fracture of the hand.\par}' > "$view/report.rtf"
   # The doctor's viewer settings: pictures fitted to the window, a warm foil
   # at a quarter opacity over them, videos frame by frame.
@@ -76,18 +80,20 @@ show_viewer() {
   printf '[PICTURE]\nTrueSize=false\nDokola=false\n[ALPHABLEND]\nTrans=64\nRed=255\nGreen=190\nBlue=110\nR+G+B=false\n' \
     > "$settings/imagora_scan@u.ini"
   build/imagora/imagora-pack "$view/record.dat" --exam "Chest and hand" --report "$view/report.rtf" --marks \
-    "$view/chest.jpg" "$view/hand.bmp" "$view/endoscopy.avi" || return 1
+    "$view/chest.jpg" "$view/hand.bmp" "$view/endoscopy.avi" "$view/chest-xray" || return 1
   coproc KARTEX { QT_QPA_PLATFORM=offscreen build/tools/kartex/kartex --workplace Reception --user doctor \
     --database "$TAVRO_ROOT/practice-db"; }
   expect_kartex "patient 1" || return 1
   echo "record scan 20261213 101500 $view/record.dat" >&"${KARTEX[1]}"
   expect_kartex "record scan" || return 1
   run_viewer --print "$view/page.pdf" --screenshot "$view/viewer.png" &&
-    run_viewer --item endoscopy.avi --frame 12 --screenshot "$view/video.png"
+    run_viewer --item endoscopy.avi --frame 12 --screenshot "$view/video.png" &&
+    run_viewer --item chest-xray --screenshot "$view/xray.png"
   echo quit >&"${KARTEX[1]}"
   wait "$KARTEX_PID"
   [ -s "$view/viewer.png" ] && echo "imagora: the patient's pictures, viewed: screenshot $view/viewer.png"
   [ -s "$view/video.png" ] && echo "imagora: the patient's video stepped to frame 12: screenshot $view/video.png"
+  [ -s "$view/xray.png" ] && echo "imagora: the X-ray device's DICOM export of the chest: screenshot $view/xray.png"
   [ -s "$view/page.pdf" ] && pdftoppm -png -r 50 -singlefile "$view/page.pdf" "$view/page" &&
     echo "imagora: the first picture with its report, printed to $view/page.pdf (as a picture: $view/page.png)"
 }
