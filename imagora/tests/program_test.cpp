@@ -85,12 +85,10 @@ TEST(Program, MissingLibrariesAndFunctionsStopItBeforeAnyWindow)
     }
 }
 
-TEST(Program, OneCopyPerNameRegistersAndShowsTheRecord)
+// Stores a record of one picture (hand.bmp, 300x200) through the stand-in
+// and makes it the current record.
+void storeHandRecord(test::Kartex &kartex, const QString &fileName)
 {
-    const QString db = rootPath + "/db";
-    QDir().mkpath(db);
-    test::Kartex kartex({"--database", db});
-    ASSERT_FALSE(kartex.expect("patient 1").isEmpty());
     StoredRecord record;
     StoredItem item;
     item.name = "hand.bmp";
@@ -103,12 +101,21 @@ TEST(Program, OneCopyPerNameRegistersAndShowsTheRecord)
     item.data.assign(bytes.begin(), bytes.end());
     record.items = {item};
     const std::vector<uint8_t> block = writeRecordData(record, BlockForm::Database).value();
-    QFile data(rootPath + "/record.dat");
+    QFile data(rootPath + "/" + fileName);
     ASSERT_TRUE(data.open(QIODevice::WriteOnly));
     data.write(reinterpret_cast<const char *>(block.data()), qint64(block.size()));
     data.close();
     kartex.send("record scan 20261213 130000 " + data.fileName());
     EXPECT_TRUE(kartex.expect("record scan").endsWith("saved"));
+}
+
+TEST(Program, OneCopyPerNameRegistersAndShowsTheRecord)
+{
+    const QString db = rootPath + "/db";
+    QDir().mkpath(db);
+    test::Kartex kartex({"--database", db});
+    ASSERT_FALSE(kartex.expect("patient 1").isEmpty());
+    storeHandRecord(kartex, "record.dat");
 
     const QString viewer = QString(IMAGORA_FOLDER) + "/imagora_scan";
     QProcess first;
@@ -224,24 +231,7 @@ TEST(Program, SpeaksTheLanguageOfTheUsersLocale)
         QDir().mkpath(db);
         test::Kartex kartex({"--database", db});
         ASSERT_FALSE(kartex.expect("patient 1").isEmpty());
-        StoredRecord record;
-        StoredItem item;
-        item.name = "hand.bmp";
-        QImage picture(300, 200, QImage::Format_RGB32);
-        picture.fill(Qt::darkCyan);
-        picture.save(rootPath + "/hand.bmp");
-        QFile source(rootPath + "/hand.bmp");
-        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-        const QByteArray bytes = source.readAll();
-        item.data.assign(bytes.begin(), bytes.end());
-        record.items = {item};
-        const std::vector<uint8_t> block = writeRecordData(record, BlockForm::Database).value();
-        QFile data(rootPath + "/language.dat");
-        ASSERT_TRUE(data.open(QIODevice::WriteOnly));
-        data.write(reinterpret_cast<const char *>(block.data()), qint64(block.size()));
-        data.close();
-        kartex.send("record scan 20261213 130000 " + data.fileName());
-        EXPECT_TRUE(kartex.expect("record scan").endsWith("saved"));
+        storeHandRecord(kartex, "language.dat");
 
         const QString shot = QString(IMAGORA_SCREENSHOTS) + "/viewer_" + c.name + ".png";
         const QString pdf = rootPath + "/page-" + c.name + ".pdf";
