@@ -12,6 +12,7 @@
 #include "video/player.h"
 #include "window/picture_tools.h"
 #include "window/viewer_window.h"
+#include "window/viewer_case.h"
 #include "window_main.h"
 
 #include <gtest/gtest.h>
@@ -46,12 +47,6 @@ using test::DicomContent;
 using test::runTool;
 using test::writeDicom;
 
-int serial = 0;
-
-QString rootPath()
-{
-    return QString::fromStdString(root->path());
-}
 
 QString screenshots()
 {
@@ -128,34 +123,13 @@ int freePort()
     return port;
 }
 
-class DicomViewer : public ::testing::Test {
+class DicomViewer : public ViewerCase {
 protected:
-    void SetUp() override
+    // The acquisition folder is looked at every 100 ms.
+    Startup startup(bool connected, const QString &dataPath = {}) const
     {
-        const QString here = rootPath() + "/dicom" + QString::number(++serial);
-        db = here + "/db";
-        data = here + "/acquired";
-        files = here + "/files";
-        for (const QString &folder : {db, data, files})
-            QDir().mkpath(folder);
+        return ViewerCase::startup(connected, dataPath, 100);
     }
-
-    Startup startup(bool connected, const QString &dataPath = {})
-    {
-        Startup s;
-        s.program = {"imagora_scan", "scan", IMAGORA_FOLDER};
-        s.connected = connected;
-        s.settingsFile = files + "/imagora_scan@u.ini";
-        s.settings.dataPath = dataPath;
-        s.settings.checkInterval = 100;
-        QString error;
-        s.workFolder = prepareWorkFolder(rootPath() + "/temp", "imagora_scan", error);
-        EXPECT_FALSE(s.workFolder.isEmpty()) << error.toStdString();
-        emptyFolder(s.workFolder);
-        return s;
-    }
-
-    QString db, data, files;
 };
 
 TEST_F(DicomViewer, ACtSliceWithWindowAndLevel)

@@ -14,6 +14,7 @@
 #include "window/foil_dialog.h"
 #include "window/settings_dialog.h"
 #include "window/viewer_window.h"
+#include "window/viewer_case.h"
 #include "window_main.h"
 
 #include <gtest/gtest.h>
@@ -42,12 +43,6 @@
 namespace imagora {
 namespace {
 
-int serial = 0;
-
-QString rootPath()
-{
-    return QString::fromStdString(root->path());
-}
 
 std::vector<uint8_t> bytesOf(const QString &path)
 {
@@ -83,31 +78,8 @@ QString reportText(const ViewerWindow &form)
     return QString::fromLatin1(text);
 }
 
-class Viewer : public ::testing::Test {
+class Viewer : public ViewerCase {
 protected:
-    void SetUp() override
-    {
-        const QString here = rootPath() + "/case" + QString::number(++serial);
-        db = here + "/db";
-        data = here + "/acquired";
-        files = here + "/files";
-        for (const QString &folder : {db, data, files})
-            QDir().mkpath(folder);
-    }
-
-    Startup startup(bool connected, const QString &dataPath = {})
-    {
-        Startup s;
-        s.program = {"imagora_scan", "scan", IMAGORA_FOLDER};
-        s.connected = connected;
-        s.settingsFile = files + "/imagora_scan@u.ini";
-        s.settings.dataPath = dataPath;
-        QString error;
-        s.workFolder = prepareWorkFolder(rootPath() + "/temp", "imagora_scan", error);
-        EXPECT_FALSE(s.workFolder.isEmpty()) << error.toStdString();
-        emptyFolder(s.workFolder);
-        return s;
-    }
 
     std::unique_ptr<test::Kartex> startKartex()
     {
@@ -153,7 +125,6 @@ protected:
         return record;
     }
 
-    QString db, data, files;
 };
 
 TEST_F(Viewer, ConnectedRecordIsShownSavedAndReadBack)

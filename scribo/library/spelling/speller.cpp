@@ -14,6 +14,26 @@ QString dictionaryForLetter(char letter)
     }
 }
 
+namespace {
+
+// Whether `word` is spelt right, remembered per word: a word a list holds
+// (a capitalised word also in lower case) or the dictionary knows. Without a
+// dictionary every word is.
+template <typename Listed>
+bool rememberedVerdict(const QString &word, Dictionary *dictionary, QHash<QString, bool> &verdicts, Listed listed)
+{
+    if (!dictionary)
+        return true;
+    auto verdict = verdicts.constFind(word);
+    if (verdict != verdicts.constEnd())
+        return *verdict;
+    bool ok = listed(word) || (word[0].isUpper() && listed(word.toLower())) || dictionary->spell(word);
+    verdicts.insert(word, ok);
+    return ok;
+}
+
+}  // namespace
+
 WordJudge::WordJudge(std::shared_ptr<Dictionary> dictionary, QSet<QString> listed)
     : dictionary_(std::move(dictionary)), listed_(std::move(listed))
 {
@@ -22,14 +42,7 @@ WordJudge::WordJudge(std::shared_ptr<Dictionary> dictionary, QSet<QString> liste
 // The same verdict as Speller::known.
 bool WordJudge::known(const QString &word)
 {
-    if (!dictionary_)
-        return true;
-    auto verdict = verdicts_.constFind(word);
-    if (verdict != verdicts_.constEnd())
-        return *verdict;
-    bool ok = listed(word) || (word[0].isUpper() && listed(word.toLower())) || dictionary_->spell(word);
-    verdicts_.insert(word, ok);
-    return ok;
+    return rememberedVerdict(word, dictionary_.get(), verdicts_, [this](const QString &w) { return listed(w); });
 }
 
 Speller::Speller(const Places &places, std::function<void(const QString &)> log)
@@ -71,14 +84,7 @@ bool Speller::listed(const QString &word) const
 
 bool Speller::known(const QString &word)
 {
-    if (!dictionary_)
-        return true;
-    auto verdict = verdicts_.constFind(word);
-    if (verdict != verdicts_.constEnd())
-        return *verdict;
-    bool ok = listed(word) || (word[0].isUpper() && listed(word.toLower())) || dictionary_->spell(word);
-    verdicts_.insert(word, ok);
-    return ok;
+    return rememberedVerdict(word, dictionary_.get(), verdicts_, [this](const QString &w) { return listed(w); });
 }
 
 QStringList Speller::suggestions(const QString &word, int most)
