@@ -54,15 +54,6 @@ QString screenshots()
     return QString(IMAGORA_SCREENSHOTS) + "/";
 }
 
-std::vector<uint8_t> bytesOf(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    return {bytes.begin(), bytes.end()};
-}
-
 // A 512 x 512 CT slice: rings of soft tissue, air and bone in Hounsfield units.
 DicomContent ctContent()
 {

@@ -9,12 +9,26 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+
+#include <cstdint>
+#include <vector>
 
 namespace imagora {
 
 inline QString rootPath()
 {
     return QString::fromStdString(root->path());
+}
+
+// The whole content of a file; empty when it cannot be read.
+inline std::vector<uint8_t> bytesOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    return {bytes.begin(), bytes.end()};
 }
 
 class ViewerCase : public ::testing::Test {

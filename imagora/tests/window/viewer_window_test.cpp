@@ -44,15 +44,6 @@ namespace imagora {
 namespace {
 
 
-std::vector<uint8_t> bytesOf(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    return {bytes.begin(), bytes.end()};
-}
-
 bool writeBytes(const QString &path, const std::vector<uint8_t> &bytes)
 {
     QFile file(path);
