@@ -18,6 +18,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -156,7 +157,7 @@ QImage renderFrameScaled(const DicomPicture &picture, int frame, const std::vect
         column[size_t(x)] = int(int64_t(x) * size.width() / picture.width);
         ++across[size_t(column[size_t(x)])];
     }
-    std::vector<uint32_t> sums(size_t(size.width()));
+    std::vector<uint64_t> sums(size_t(size.width()));
     int row = 0;
     for (int y = 0; y < size.height(); ++y) {
         std::fill(sums.begin(), sums.end(), 0);
@@ -168,7 +169,7 @@ QImage renderFrameScaled(const DicomPicture &picture, int frame, const std::vect
         }
         auto *line = reinterpret_cast<uint32_t *>(image.scanLine(y));
         for (int x = 0; x < size.width(); ++x) {
-            const uint32_t count = std::max<uint32_t>(1, across[size_t(x)] * uint32_t(rows));
+            const uint64_t count = std::max<uint64_t>(1, uint64_t(across[size_t(x)]) * uint64_t(rows));
             const int grey = int((sums[size_t(x)] + count / 2) / count);
             line[x] = qRgb(grey, grey, grey);
         }
@@ -196,9 +197,16 @@ void registerDecoders()
     });
 }
 
+// A value as the UTF-8 the library converted it to; bytes that are no
+// UTF-8 (a data set it could not convert) as Latin-1.
 QString text(const OFString &value)
 {
-    return QString::fromUtf8(value.c_str(), qsizetype(value.length())).trimmed();
+    const QByteArrayView bytes(value.c_str(), qsizetype(value.length()));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString decoded = utf8(bytes);
+    if (utf8.hasError())
+        decoded = QString::fromLatin1(bytes);
+    return decoded.trimmed();
 }
 
 QString stringOf(DcmItem &item, const DcmTagKey &key)

@@ -9,7 +9,8 @@
 //
 // Every size the file claims is checked against the picture allocation
 // limit (all frames together, at 4 bytes per pixel) before pixel memory is
-// taken.
+// taken. The decoder's own working copies come on top of what is kept, so
+// a picture at the limit takes a few times the limit while it is read.
 #pragma once
 
 #include "record/item_files.h"

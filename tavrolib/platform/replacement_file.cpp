@@ -23,8 +23,8 @@ namespace tavro::platform {
 
 namespace {
 
-// The batch that flushes, null while none lives.
-FlushBatch *activeBatch = nullptr;
+// The batch that flushes, null while none lives on this thread.
+thread_local FlushBatch *activeBatch = nullptr;
 
 // The umask from /proc, which reads it without changing it.
 mode_t processUmask()

@@ -49,8 +49,8 @@ private:
     int commitMode_ = -1;  // the bits set on commit, -1 for none
 };
 
-// Many replacements at once (an installation): while a batch lives in this
-// process, each replacement is renamed into place without being flushed on
+// Many replacements at once (an installation): while a batch lives on this
+// thread, each replacement is renamed into place without being flushed on
 // its own; its blocks are started towards the disk by a thread of the batch
 // while the next file is written, and the batch flushes the file systems
 // they went to once, when it ends. A killed process still leaves each file

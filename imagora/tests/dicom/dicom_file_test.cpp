@@ -370,6 +370,35 @@ TEST_F(DicomFiles, TagsAndPatientAreRead)
     EXPECT_FALSE(readDicomPatient(path("missing")).read);
 }
 
+TEST_F(DicomFiles, PatientNamesAreReadInTheirCharacterSet)
+{
+    struct Case {
+        const char *charset;  // empty: none written
+        std::string stored;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"ISO_IR 192", "Dvo\xc5\x99\xc3\xa1k^Anton\xc3\xadn", "Dvořák^Antonín"},
+        {"ISO_IR 100", "Nov\xe1k^Jan", "Novák^Jan"},
+        {"ISO_IR 101", "Dvo\xf8\xe1k^Anton\xedn", "Dvořák^Antonín"},
+        // Bytes beyond ASCII without a character set: read as Latin-1.
+        {"", "Nov\xe1k^Jan", "Novák^Jan"},
+    };
+    int serial = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.charset);
+        DicomContent s;
+        s.patientName = c.stored;
+        const QString file = path("charset" + QString::number(++serial));
+        ASSERT_TRUE(writeDicom(file, s));
+        if (*c.charset) {
+            ASSERT_EQ(runTool("dcmodify", {"-nb", "-i", QString("(0008,0005)=") + c.charset, file}), 0);
+        }
+        EXPECT_EQ(loadDicom(file).patientName, QString::fromUtf8(c.expected));
+        EXPECT_EQ(readDicomPatient(file).name, QString::fromUtf8(c.expected));
+    }
+}
+
 TEST_F(DicomFiles, RecognisedByContentInFoldersAndRecords)
 {
     const QString folder = path("acquired");
