@@ -141,37 +141,44 @@ public:
     // then starts this one itself, and no descriptors pile up).
     bool hand(int fd)
     {
+        bool wake = false;
         {
             std::lock_guard<std::mutex> hold(lock_);
             if (waiting_.size() >= kMaxWaiting)
                 return false;
             waiting_.push_back(fd);
+            wake = waiting_.size() == kGroup;
         }
-        wake_.notify_one();
+        if (wake)
+            wake_.notify_one();
         return true;
     }
 
 private:
     static constexpr std::size_t kMaxWaiting = 64;
+    // Files are handed on in groups: waking the thread for each one would
+    // cost the copying thread more than the writing it starts.
+    static constexpr std::size_t kGroup = 32;
 
     void run()
     {
-        // Woken for each file, it should not push the copying thread off its
-        // processor: it waits for its turn like a background job.
+        // It should not push the copying thread off its processor: it waits
+        // for its turn like a background job.
         sched_param batch{};
         ::pthread_setschedparam(::pthread_self(), SCHED_BATCH, &batch);
         for (;;) {
-            int fd = -1;
+            std::deque<int> group;
             {
                 std::unique_lock<std::mutex> hold(lock_);
-                wake_.wait(hold, [this] { return stop_ || !waiting_.empty(); });
+                wake_.wait(hold, [this] { return stop_ || waiting_.size() >= kGroup; });
                 if (waiting_.empty())
                     return;
-                fd = waiting_.front();
-                waiting_.pop_front();
+                group.swap(waiting_);
             }
-            ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-            ::close(fd);
+            for (int fd : group) {
+                ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+                ::close(fd);
+            }
         }
     }
 

@@ -51,9 +51,9 @@ private:
 
 // Many replacements at once (an installation): while a batch lives on this
 // thread, each replacement is renamed into place without being flushed on
-// its own; its blocks are started towards the disk by a thread of the batch
-// while the next file is written, and the batch flushes the file systems
-// they went to once, when it ends. A killed process still leaves each file
+// its own; its blocks are started towards the disk by a thread of the
+// batch, a group of files at a time, while the next files are written, and
+// the batch flushes the file systems they went to once, when it ends. A killed process still leaves each file
 // old or new. Batches nest; the outermost one flushes. The outermost batch
 // also reads the process umask once for all its new files.
 class FlushBatch {

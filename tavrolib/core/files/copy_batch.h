@@ -12,13 +12,14 @@ namespace tavro::files {
 
 // While a batch lives on this thread, the copies into `target` share their
 // costs: each file is renamed into place without a flush of its own, its
-// writing started by a thread of the batch while the next file is copied,
-// and the file systems written to are flushed once when the batch ends (a
-// killed copy still leaves each file old or new); the target's file system is asked
-// for its free space once and every file counted against the answer; a
-// target folder searched for a name in another letter case is listed once
-// and watched. The copies themselves (in-kernel where the file systems allow
-// it) are those of versionCopyOrMove.
+// writing started by a thread of the batch (a group of files at a time)
+// while the next files are copied, and the file systems written to are
+// flushed once when the batch ends (a killed copy still leaves each file old
+// or new); the target's file system is asked for its free space once and
+// every file counted against the answer; a target folder searched for a
+// name in another letter case is listed once and watched. The copies
+// themselves (in-kernel where the file systems allow it) are those of
+// versionCopyOrMove.
 class CopyBatch {
 public:
     CopyBatch(std::string_view target, RoomReach reach) : room_(target, reach) {}
