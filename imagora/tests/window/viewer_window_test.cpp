@@ -43,7 +43,6 @@
 namespace imagora {
 namespace {
 
-
 bool writeBytes(const QString &path, const std::vector<uint8_t> &bytes)
 {
     QFile file(path);
@@ -480,7 +479,6 @@ TEST_F(Viewer, TheLogoOpensTheAboutWindow)
     EXPECT_TRUE(test::waitUntil([&] { return !form.findChild<QWidget *>("AboutWindow"); }));
 }
 
-
 TEST_F(Viewer, SettingsOkAndCancelKeepPastedItems)
 {
     picture(data + "/a.jpg", {40, 30}, Qt::white);
@@ -533,7 +531,6 @@ TEST_F(Viewer, SettingsOkAndCancelKeepPastedItems)
     form.askSave = [] { return QMessageBox::No; };
     form.close();
 }
-
 
 // The stand-in acquisition program as "ExePath": waited for, its files are
 // all there at the first load; started alongside, each still and the clip
@@ -784,12 +781,6 @@ TEST_F(Viewer, VideosThatCannotBeShownStayInTheRecord)
     form.close();
 }
 
-}  // namespace
-}  // namespace imagora
-
-namespace imagora {
-namespace {
-
 // Escape in the settings window is Cancel, and Enter is OK wherever the
 // focus is (not the browse button beside the path): with a video shown, the
 // window comes back to a consistent state either way.
@@ -921,12 +912,6 @@ TEST_F(Viewer, WindowsOpenOnTheScreenWithTheKeyboard)
     form.close();
 }
 
-}  // namespace
-}  // namespace imagora
-
-namespace imagora {
-namespace {
-
 // Items by PageUp, PageDown, Home and End; the zoom in the status bar;
 // Ctrl+Z and Ctrl+Y undo and redo marks per item; the wheel over a long
 // item list scrolls it.
@@ -1018,12 +1003,6 @@ TEST_F(Viewer, KeysGoThroughItemsZoomAndUndo)
     form.askSave = [] { return QMessageBox::No; };
     form.close();
 }
-
-}  // namespace
-}  // namespace imagora
-
-namespace imagora {
-namespace {
 
 // A JPEG far larger than the area is painted from a reduced copy first; the
 // full picture and the item's marks follow.
