@@ -10,7 +10,7 @@ StartUpSwitches readSwitches(const QStringList &arguments)
             switches.newStyle = true;
         else if (argument.compare(QLatin1String("/VISTA0"), Qt::CaseInsensitive) == 0)
             switches.newStyle = false;
-        if (argument.contains(QLatin1String("/SHOWMSG"), Qt::CaseInsensitive))
+        if (argument.startsWith(QLatin1String("/SHOWMSG"), Qt::CaseInsensitive))
             switches.showMessages = true;
     }
     return switches;

@@ -78,7 +78,7 @@ TEST(Scramble, TwiceGivesTheDataBackAndFramesIt)
     EXPECT_EQ(scramble(QByteArray(1, '\xFF'), 0, 1).size(), 3);  // one 0xFF byte is plain data
 }
 
-TEST(StartUp, LastStyleSwitchCountsAndShowMessageAnywhere)
+TEST(StartUp, LastStyleSwitchCountsAndShowMessageBeginsAParameter)
 {
     struct Case {
         QStringList arguments;
@@ -88,7 +88,9 @@ TEST(StartUp, LastStyleSwitchCountsAndShowMessageAnywhere)
         {{"host"}, true, false},
         {{"host", "/VISTA0"}, false, false},
         {{"host", "/vista0", "/VISTA1"}, true, false},
-        {{"host", "/VISTA1", "/VISTA0", "x/SHOWMSGy"}, false, true},
+        {{"host", "/VISTA1", "/VISTA0", "/showmsgY"}, false, true},
+        {{"host", "x/SHOWMSGy"}, true, false},
+        {{"host", "/path:/home/anna/showmsg/"}, true, false},
         {{"host", "/VISTA2"}, true, false},
     };
     for (const Case &c : cases) {

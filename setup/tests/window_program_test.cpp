@@ -88,6 +88,26 @@ TEST_F(WindowProgram, AnInstallationThatFailsEndsWithExitCode1)
     EXPECT_EQ(registered(0x18001), "");
 }
 
+// An installation medium whose path holds "/auto" is no order to install
+// unattended: the window waits for the user. The same medium with the real
+// switch installs by itself.
+TEST_F(WindowProgram, AMediumInAFolderNamedAutoWaitsForTheUser)
+{
+    const std::string medium = path("media/usb/auto/");
+    fs::create_directories(medium);
+    fs::copy(source(), medium, fs::copy_options::recursive);
+    {
+        tavro::test::ChildProcess setup(medium + "setup", {"/lang:E", "/path:" + medium});
+        ASSERT_TRUE(setup.started());
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        EXPECT_TRUE(setup.running()) << "the window ended by itself";
+        EXPECT_FALSE(fs::exists(app("grantor"))) << "installed without being asked";
+        setup.kill();
+    }
+    EXPECT_EQ(DemoProductTest::run(medium + "setup", {"/lang:E", "/path:" + medium, "/auto"}), 0);
+    EXPECT_TRUE(fs::exists(app("grantor")));
+}
+
 TEST_F(WindowProgram, NoWindowWithoutAScriptOrInAnInstalledFolder)
 {
     writeFile(source("_u.dax"), "");

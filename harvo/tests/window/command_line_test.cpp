@@ -61,6 +61,20 @@ TEST_F(HarvoCommandLineTest, TheUtf8Form)
     EXPECT_NE(text.find("\r\nSystem Information Report\r\n"), std::string::npos);
 }
 
+// A folder or file named like a switch is part of the path, not a switch:
+// the report stays UTF-16.
+TEST_F(HarvoCommandLineTest, SwitchNamesInsideTheOutputPath)
+{
+    std::string output;
+    makeFolder("utf8");
+    makeFolder("keeppd");
+    for (const char *name : {"utf8/report.log", "utf8/utf8.log", "keeppd/utf8"}) {
+        const std::string file = rootPath(name);
+        EXPECT_EQ(runHarvo({"/out:" + file}, output), 0) << name;
+        EXPECT_EQ(tavro::test::readFile(file).substr(0, 2), "\xFF\xFE") << name << ": UTF-16 with its byte-order mark";
+    }
+}
+
 TEST_F(HarvoCommandLineTest, MissingOrUnusableOutputPaths)
 {
     std::string output;

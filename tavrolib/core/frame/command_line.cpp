@@ -2,6 +2,7 @@
 #include "tavrolib/c00_frame.h"
 
 #include "core/text/ansi.h"
+#include "core/text/switches.h"
 #include "core/frame/result_buffer.h"
 #include "platform/self.h"
 #include "platform/lasting.h"
@@ -58,13 +59,13 @@ const std::string &filledStore()
     return *store;
 }
 
-// The value of the switch `name` (kinds 0 and 3), or null when the name
-// does not occur in the store.
+// The value of the switch `name` (kinds 0 and 3), or null when no parameter
+// of the store begins with the name.
 const char *switchValue(std::string_view name, bool unquote)
 {
     static tavro::ResultBuffer<kValueCapacity> result;
     std::string_view line = filledStore();
-    std::size_t at = tavro::text::findNoCase(line, name);
+    std::size_t at = tavro::text::findSwitch(line, name);
     if (at == std::string_view::npos)
         return nullptr;
     std::string_view rest = line.substr(at + name.size());

@@ -2,6 +2,7 @@
 #include "core/frame/library_state.h"
 
 #include "core/text/ansi.h"
+#include "core/text/switches.h"
 #include "platform/self.h"
 
 #include <string>
@@ -30,7 +31,7 @@ uint32_t appMessageNumber()
 void readInitFlags()
 {
     std::string line = platform::processCommandLine();
-    std::size_t at = text::findNoCase(line, "#ie:");
+    std::size_t at = text::findSwitch(line, "#ie:");
     flags = kDefaultInitFlags;
     if (at == std::string::npos)
         return;

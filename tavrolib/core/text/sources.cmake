@@ -12,6 +12,7 @@ tavrolib_sources(
   replace.cpp
   system_names.cpp
   search.cpp
+  switches.cpp
   tags.cpp
   thousandths.cpp
   trim.cpp

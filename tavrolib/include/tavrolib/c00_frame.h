@@ -55,7 +55,11 @@ TAVRO_API TavroBool C00_CmdLineInit(const char *line, TavroBool strip);
 TAVRO_API const char *C00_GetCommandLine(void);
 
 /* Looks a parameter up in the command-line store.
- *  kind 0: the value after the switch `name`, quotes kept;
+ *  kind 0: the value after the switch `name`, quotes kept. The switch is
+ *          found, ignoring letter case, only where a parameter begins (at
+ *          the start or after a blank outside double quotes), so "/auto" is
+ *          not found in "/path:/media/auto/"; a longer switch that begins
+ *          with the name counts ("/debug" finds "/debug2", value "2");
  *  kind 1: the first file name parameter (null `name` also selects it);
  *  kind 2: the whole store, null when empty;
  *  kind 3: as 0, one pair of enclosing double quotes removed.

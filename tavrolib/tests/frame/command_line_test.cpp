@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -65,6 +67,69 @@ INSTANTIATE_TEST_SUITE_P(
         ParamCase{"/x ab:c.txt", nullptr, 1, std::nullopt},
         ParamCase{"/x .profile", nullptr, 1, std::nullopt},
         ParamCase{"/a /b file.txt", nullptr, 1, std::nullopt}));
+
+// Every switch the library and the programs of the suite read.
+const char *const kSuiteSwitches[] = {
+    // the library
+    "/debug", "/debug2", "/debug3", "/@noinimod", "/@inimod:", "/psim:", "/psia:", "/xbcfl:", "/xbccp:",
+    "/xbcdp:", "/@swidx:", "/swidx:", "#ie:", "/#fww:",
+    // setup
+    "/path:", "/dbgpath:", "/auto", "/uninstall", "/deldel", "/test", "/lang:", "/x0:", "/y0:", "/$i:",
+    "/sfile:", "/>", "/mtol:", "/mtol@:", "/mtolex:", "/mtolex@:",
+    // harvo
+    "/out:", "/u:", "/w:", "/lng:", "/ce", "/pd", "/utf8", "/keeppd",
+    // grantor
+    "/object:", "/action:", "/user:",
+    // the viewer
+    "/dex", "/log", "/clear",
+};
+
+// A path of a medium or a home folder may hold any switch name as a folder or
+// file name; only a parameter that begins with the name is the switch.
+TEST(CommandLine, ASwitchInsideAPathIsNoSwitch)
+{
+    const char *const pathLines[] = {
+        "/dir:%sx/y",                       // at the start of a path value
+        "/dir:/media/usb%s/",               // in the middle
+        "/dir:/media/usb%s",                // at the end
+        "/dir:\"/media/my usb%s/\" /q",      // quoted value
+        "/q \"/media/my usb%s/a.txt\"",      // quoted parameter
+        "/q /home/anna%s/a.txt /r",         // a bare path parameter
+        "/q \"a %s\"",                      // after a blank inside quotes
+    };
+    for (const char *name : kSuiteSwitches) {
+        for (const char *pattern : pathLines) {
+            char line[200];
+            std::snprintf(line, sizeof line, pattern, name);
+            C00_CmdLineInit(line, 0);
+            for (int kind : {0, 3})
+                EXPECT_EQ(param(name, kind), std::nullopt) << line << " kind " << kind;
+
+            // The same switch given as a parameter after such a path.
+            std::string withSwitch = std::string(line) + " " + name + "v";
+            C00_CmdLineInit(withSwitch.c_str(), 0);
+            EXPECT_EQ(param(name, 3), "v") << withSwitch;
+            std::string upper = std::string(line) + " " + name;
+            for (char &c : upper)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            C00_CmdLineInit(upper.c_str(), 0);
+            EXPECT_EQ(param(name, 0), "") << upper;
+        }
+    }
+}
+
+TEST(CommandLine, TheSwitchAfterAPathWithItsNameGivesItsOwnValue)
+{
+    C00_CmdLineInit("/path:/media/usb/auto/ /auto", 0);
+    EXPECT_EQ(param("/auto", 3), "");
+    EXPECT_EQ(param("/path:", 3), "/media/usb/auto/");
+    C00_CmdLineInit("/out:/tmp/utf8.log /utf8 /debug2", 0);
+    EXPECT_EQ(param("/utf8", 0), "");
+    EXPECT_EQ(param("/debug", 0), "2");
+    C00_CmdLineInit("/x:\"a b\" /y", 0);
+    EXPECT_EQ(param("/y", 3), "");
+    EXPECT_EQ(param("b", 3), std::nullopt);
+}
 
 TEST(CommandLine, StripsAQuotedProgramName)
 {

@@ -27,6 +27,8 @@ TEST(LibraryStart, InitFlagsFromTheCommandLine)
         {{"#ie:8"}, "00000008"},
         {{"/x", "#IE:1f"}, "0000001F"},
         {{"#ie:8g", "/y"}, "00000080"},
+        {{"/path:/media/usb/#ie:8/"}, "FFFFFFFF"},
+        {{"/path:/media/my usb#ie:8", "#ie:1"}, "00000001"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(askStarted(c.args, "flags"), c.flags) << (c.args.empty() ? "" : c.args.back());

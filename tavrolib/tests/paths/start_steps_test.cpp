@@ -165,6 +165,11 @@ TEST_F(FolderEmulation, OffUnlessAModeIsGiven)
 
     tavro::lifecycle::stopFolderEmulation();
     EXPECT_EQ(folderFile(9), R + "/home/.config/TAVRO/imagora/imagora@u.ini");
+
+    // A folder of that name inside a path switches nothing on.
+    tavro::emulation::start("prog /path:/media/usb/#fww:m2/ \"/home/a b/#fww:m1\"");
+    init();
+    EXPECT_EQ(folderFile(9), R + "/home/.config/TAVRO/imagora/imagora@u.ini");
 }
 
 }  // namespace

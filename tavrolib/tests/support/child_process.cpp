@@ -103,6 +103,17 @@ int ChildProcess::wait()
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+bool ChildProcess::running()
+{
+    if (pid_ <= 0)
+        return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == 0)
+        return true;
+    pid_ = -1;
+    return false;
+}
+
 void ChildProcess::kill()
 {
     if (pid_ <= 0)

@@ -24,6 +24,8 @@ public:
     std::string readLine();
     // Closes the child's input and waits for it; the exit code, or -1.
     int wait();
+    // Whether the child has not ended yet (an ended child is reaped).
+    bool running();
     // Kills the child at once and reaps it.
     void kill();
 

@@ -2,6 +2,7 @@
 #include "workplace/paths/folder_emulation.h"
 
 #include "core/text/ansi.h"
+#include "core/text/switches.h"
 #include "workplace/start_stop.h"
 #include "platform/append_file.h"
 #include "platform/files.h"
@@ -92,7 +93,7 @@ const Switches &switches()
 void start(std::string_view commandLine)
 {
     commandLine = text::cut(commandLine, kMaxCommandLine);
-    std::size_t at = text::findNoCase(commandLine, kMarker);
+    std::size_t at = text::findSwitch(commandLine, kMarker);
     if (at == std::string_view::npos)
         return;
     std::string_view value = commandLine.substr(at + kMarker.size());
