@@ -153,11 +153,15 @@ pid_t spawnProcess(const std::vector<std::string> &words, const SpawnOptions &op
     posix_spawnattr_t attributes;
     posix_spawn_file_actions_init(&actions);
     posix_spawnattr_init(&attributes);
-    // The output file is opened before the change of folder, so a relative
+    // The output files are opened before the change of folder, so a relative
     // name counts from our folder.
     const std::string output = toSystem(absolute(options.outputFile));
     if (!output.empty())
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    const std::string errors = toSystem(absolute(options.errorFile));
+    if (!errors.empty())
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
                                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
     if (!options.folder.empty())
         posix_spawn_file_actions_addchdir_np(&actions, onSystem(options.folder));

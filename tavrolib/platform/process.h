@@ -27,6 +27,8 @@ struct SpawnOptions {
     // link planted under that name is never written or followed (the start
     // then fails). A relative name counts from our current folder.
     std::string outputFile;
+    // The same for the new process's standard error; empty: ours.
+    std::string errorFile;
     // "NAME=value" entries that replace or extend our environment for the
     // new process.
     std::vector<std::string> environment;

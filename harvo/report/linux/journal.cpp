@@ -8,6 +8,7 @@
 
 #include "tavrolib/c11_shell.h"
 
+#include <algorithm>
 #include <chrono>
 #include <unistd.h>
 
@@ -17,6 +18,17 @@ namespace {
 
 constexpr auto kLongestRun = std::chrono::seconds(10);
 constexpr std::size_t kMostOutput = 32 * 1024;
+constexpr std::size_t kMostMessage = 200;
+
+// The first line journalctl wrote to its standard error, bounded.
+std::string firstMessage(const std::string &errors)
+{
+    const std::size_t start = errors.find_first_not_of(" \r\n");
+    if (start == std::string::npos)
+        return {};
+    const std::size_t end = errors.find_first_of("\r\n", start);
+    return errors.substr(start, std::min(end - start, kMostMessage));
+}
 
 }  // namespace
 
@@ -30,13 +42,18 @@ void writeJournal(std::string &out)
         out += kCrLf;
         return;
     }
-    // The output goes to a new file of our own; the program is never given
-    // to a shell.
-    const std::string output = std::string(C11_GetSpecialFolders(C11_FOLDER_TEMPORARY)) + "harvo-journal-" +
-                               std::to_string(::getpid()) + ".txt";
+    // The output and the messages go to new files of our own, so the report
+    // says what the journal gave and the terminal stays clean; the program
+    // is never given to a shell.
+    const std::string stem = std::string(C11_GetSpecialFolders(C11_FOLDER_TEMPORARY)) + "harvo-journal-" +
+                             std::to_string(::getpid());
+    const std::string output = stem + ".txt";
+    const std::string messages = stem + ".err";
     platform::removeFile(output);
+    platform::removeFile(messages);
     platform::SpawnOptions options;
     options.outputFile = output;
+    options.errorFile = messages;
     const pid_t pid = platform::spawnProcess(
         {program, "--no-pager", "--quiet", "--priority=err", "--lines=50", "--output=short-iso", "--unit=tavro*"},
         options);
@@ -51,9 +68,13 @@ void writeJournal(std::string &out)
     }
     const int code = platform::processExitCode(pid).value_or(-1);
     std::string text = platform::readWholeFile(output).substr(0, kMostOutput);
+    const std::string message = firstMessage(platform::readWholeFile(messages).substr(0, kMostOutput));
     platform::removeFile(output);
+    platform::removeFile(messages);
     if (code != 0) {
-        note(out, format("the journal is not readable here (journalctl ended with %d)", code));
+        note(out, message.empty() ? format("the journal is not readable here (journalctl ended with %d)", code)
+                                  : format("the journal is not readable here (journalctl ended with %d: %s)", code,
+                                           message.c_str()));
     } else if (text.find_first_not_of(" \n") == std::string::npos) {
         note(out, "no errors of the suite's services");
     } else {

@@ -3,7 +3,7 @@
 // journalctl when it is installed: started directly with an argument
 // vector, at most 50 entries, at most 10 seconds, at most 32 KB of output.
 // When journalctl is missing or the journal is not readable, one line says
-// so.
+// so, with journalctl's own message; nothing of it reaches the terminal.
 #pragma once
 
 #include <string>

@@ -121,6 +121,9 @@ TEST_F(HarvoLinuxFactsTest, TheJournalThroughJournalctl)
          "--no-pager\r\n--quiet\r\n--priority=err\r\n--lines=50\r\n--output=short-iso\r\n--unit=tavro*\r\n"},
         {"nothing found", "#!/bin/sh\nexit 0\n", "- no errors of the suite's services -\r\n"},
         {"not readable", "#!/bin/sh\nexit 1\n", "- the journal is not readable here (journalctl ended with 1) -\r\n"},
+        {"its own message", "#!/bin/sh\necho 'Failed to add filter for units: No data available' >&2\necho second >&2\nexit 1\n",
+         "- the journal is not readable here (journalctl ended with 1: Failed to add filter for units: No data "
+         "available) -\r\n"},
     };
     for (const Case &c : cases) {
         std::filesystem::remove(bin + "journalctl");
@@ -129,7 +132,9 @@ TEST_F(HarvoLinuxFactsTest, TheJournalThroughJournalctl)
             std::filesystem::permissions(bin + "journalctl", std::filesystem::perms::owner_all);
         }
         std::string out;
+        ::testing::internal::CaptureStderr();
         linux_facts::writeJournal(out);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.what << ": the terminal stays clean";
         EXPECT_EQ(out, "[Journal Errors of the Suite's Services]\r\n\r\n" + c.expected + "\r\n") << c.what;
     }
     makeFile("bin/journalctl", "#!/bin/sh\ni=0; while [ $i -lt 5000 ]; do echo \"line $i of a long journal\"; i=$((i+1)); done\n");
