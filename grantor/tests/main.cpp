@@ -10,17 +10,18 @@
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // A run that only lists the tests starts nothing: no application, no
+    // libraries, no files.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    const bool listing = GTEST_FLAG_GET(list_tests);
-    if (!listing && !LibraryStartStop(1))
+    if (!LibraryStartStop(1))
         return 1;
     // The forms find grantor's text table and help beside the program, as it does.
-    if (!listing)
-        C04_SetApplicationPathFile(GRANTOR_PROGRAM);
+    C04_SetApplicationPathFile(GRANTOR_PROGRAM);
     QApplication application(argc, argv);
     int result = RUN_ALL_TESTS();
-    if (!listing)
-        LibraryStartStop(0);
+    LibraryStartStop(0);
     return result;
 }

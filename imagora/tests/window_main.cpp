@@ -27,12 +27,16 @@ char useLanguage(char letter)
 
 int main(int argc, char **argv)
 {
+    ::testing::InitGoogleTest(&argc, argv);
+    // A run that only lists the tests starts nothing: no application, no
+    // libraries, no files.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
     tavro::test::TempRoot root;
     imagora::root = &root;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
     std::string missing;
     if (!imagora::bindApi(IMAGORA_FOLDER, imagora::api, missing)) {
         std::fprintf(stderr, "%s\n", missing.c_str());

@@ -93,8 +93,12 @@ TEST(WindowTexts, CollectsWhatAPersonReads)
 
 int main(int argc, char **argv)
 {
+    ::testing::InitGoogleTest(&argc, argv);
+    // A run that only lists the tests starts nothing: no application, no
+    // libraries, no files.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

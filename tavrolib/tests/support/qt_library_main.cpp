@@ -9,14 +9,16 @@
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    const bool listing = GTEST_FLAG_GET(list_tests);
-    if (!listing && !LibraryStartStop(1))
+    // A run that only lists the tests starts nothing: no application, no
+    // libraries, no files.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
+    if (!LibraryStartStop(1))
         return 1;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     int result = RUN_ALL_TESTS();
-    if (!listing)
-        LibraryStartStop(0);
+    LibraryStartStop(0);
     return result;
 }

@@ -228,9 +228,13 @@ TEST(Acquire, AStopRemovesTheFileBeingWritten)
 
 int main(int argc, char **argv)
 {
+    ::testing::InitGoogleTest(&argc, argv);
+    // A run that only lists the tests starts nothing: no application, no
+    // libraries, no files.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
     tavro::test::TempRoot root;
     rootPath = QString::fromStdString(root.path());
     QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
