@@ -18,6 +18,7 @@
 #include "tavrolib/c15_ini.h"
 #include "tavrolib/c16_errors.h"
 #include "tavrolib/client.hpp"
+#include "tavrolib/client_ini.hpp"
 #include "tavrolib/tavro_text.h"
 #include "tavrolib/tavro_windows.h"
 
@@ -50,12 +51,8 @@ struct TavrolibFunctions {
     TAVRO_CLIENT_TABLE(IMAGORA_TAVROLIB_FUNCTIONS)
 };
 
-// The settings files of the viewer (record/ini_file.h).
-#define IMAGORA_INI_FUNCTIONS(X) X(C15_IniOpen) X(C15_IniReadWrite) X(C15_IniClose)
-
-struct IniFunctions {
-    TAVRO_CLIENT_TABLE(IMAGORA_INI_FUNCTIONS)
-};
+// The settings files of the viewer (tavrolib/client_ini.hpp).
+using tavro::client::IniFunctions;
 
 struct ScriboFunctions {
     TAVRO_CLIENT_TABLE(IMAGORA_SCRIBO_FUNCTIONS)

@@ -1,7 +1,7 @@
 #include "record/settings.h"
 
-#include "record/ini_file.h"
 #include "tavrolib/client.hpp"
+#include "tavrolib/client_ini.hpp"
 
 #include <QFileInfo>
 
@@ -46,7 +46,7 @@ QByteArray fromHex(const QByteArray &hex)
 
 Settings readSettings(const IniFunctions &functions, const QString &file)
 {
-    IniFile ini(functions, file);
+    tavro::client::IniFile ini(&functions, toLibraryName(file));
     Settings s;
     s.tempPath = fromLibraryName(ini.readText("APPLICATION", "TempPath").constData());
     s.dataPath = fromLibraryName(ini.readText("APPLICATION", "DataPath").constData());
@@ -98,7 +98,7 @@ Settings readSettings(const IniFunctions &functions, const QString &file)
 
 bool writeSettings(const IniFunctions &functions, const QString &file, const Settings &s)
 {
-    IniFile ini(functions, file);
+    tavro::client::IniFile ini(&functions, toLibraryName(file));
     bool ok = true;
     auto text = [&](const char *section, const char *key, const QByteArray &value) {
         ok = ini.writeText(section, key, value) && ok;

@@ -1,6 +1,6 @@
 #include "window/about.h"
 
-#include "record/ini_file.h"
+#include "tavrolib/client_ini.hpp"
 
 #include <QDate>
 #include <QLabel>
@@ -12,13 +12,14 @@ namespace imagora {
 
 using tavro::client::fromLibrary;
 using tavro::client::toLibrary;
+using tavro::client::toLibraryName;
 
 Release readRelease(const IniFunctions &functions, const QString &programFolder, const QString &programName,
                     const QString &version)
 {
     Release release;
     release.version = version;
-    IniFile file(functions, programFolder + "/" + programName + "@.ver");
+    tavro::client::IniFile file(&functions, toLibraryName(programFolder + "/" + programName + "@.ver"));
     if (fromLibrary(file.readText("Info", "v").constData()) != version)
         return release;
     release.date = fromLibrary(file.readText("Info", "d", toLibrary(release.date)).constData());

@@ -4,7 +4,7 @@
 
 #include "library/tavrolib.h"
 #include "library/find_dialog.h"
-#include "library/ini_file.h"
+#include "library/editor_files.h"
 #include "library/margin_ruler.h"
 #include "library/phrase_box.h"
 #include "library/protection.h"

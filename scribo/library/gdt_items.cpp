@@ -1,7 +1,7 @@
 #include "library/gdt_items.h"
 
 #include "library/tavrolib.h"
-#include "library/ini_file.h"
+#include "library/editor_files.h"
 #include "rtf/document.h"
 
 #include <QTextBlock>
@@ -34,19 +34,15 @@ void markRange(QTextDocument &document, int start, int length, bool hidden)
 
 std::vector<GdtItem> readGdtItems()
 {
-    IniFile ini(editorFileName("EdGdt"));
-    int32_t count = 0;
-    ini.readInt("ITEMS", "Count", count);
+    tavro::client::IniFile ini(library(), editorFileName("EdGdt"));
+    const int32_t count = ini.readInt("ITEMS", "Count", 0);
     std::vector<GdtItem> items;
     for (int32_t number = 1; number <= std::min(count, kMaxItems); ++number) {
         QByteArray section = "ITEM" + QByteArray::number(number);
-        QByteArray code, name;
         GdtItem item;
-        ini.readText(section, "GDT", code);
-        ini.readText(section, "Name", name);
-        ini.readBool(section, "Check", item.checked);
-        item.code = fromLibrary(code.constData());
-        item.name = fromLibrary(name.constData());
+        item.checked = ini.readBool(section, "Check", item.checked);
+        item.code = fromLibrary(ini.readText(section, "GDT").constData());
+        item.name = fromLibrary(ini.readText(section, "Name").constData());
         items.push_back(item);
     }
     return items;

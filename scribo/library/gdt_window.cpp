@@ -1,7 +1,7 @@
 #include "library/gdt_window.h"
 
 #include "library/tavrolib.h"
-#include "library/ini_file.h"
+#include "library/editor_files.h"
 #include "library/texts.h"
 
 #include <QHeaderView>
@@ -129,7 +129,7 @@ void GdtWindow::cancelAll()
 
 void GdtWindow::accept()
 {
-    IniFile ini(editorFileName("EdGdt"));
+    tavro::client::IniFile ini(library(), editorFileName("EdGdt"));
     int32_t written = 0;
     for (const GdtItem &item : rows()) {
         if (item.name.isEmpty())

@@ -1,7 +1,7 @@
 #include "library/settings.h"
 
 #include "library/tavrolib.h"
-#include "library/ini_file.h"
+#include "library/editor_files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,21 +29,21 @@ QByteArray SettingsFile::section() const
 EditorSettings SettingsFile::read() const
 {
     EditorSettings settings;
-    IniFile ini(file_);
+    tavro::client::IniFile ini(library(), file_);
     QByteArray form = section();
-    ini.readInt(form, "Left", settings.left);
-    ini.readInt(form, "Top", settings.top);
-    ini.readInt(form, "Width", settings.width);
-    ini.readInt(form, "Height", settings.height);
-    ini.readText("FORMAT", "LineFeed", settings.lineFeed);
-    ini.readText("FORMAT", "HorizTab", settings.horizTab);
-    ini.readBool("PHRASE", "WithCRLF", settings.withCrLf);
+    settings.left = ini.readInt(form, "Left", settings.left);
+    settings.top = ini.readInt(form, "Top", settings.top);
+    settings.width = ini.readInt(form, "Width", settings.width);
+    settings.height = ini.readInt(form, "Height", settings.height);
+    settings.lineFeed = ini.readText("FORMAT", "LineFeed", settings.lineFeed);
+    settings.horizTab = ini.readText("FORMAT", "HorizTab", settings.horizTab);
+    settings.withCrLf = ini.readBool("PHRASE", "WithCRLF", settings.withCrLf);
     return settings;
 }
 
 bool SettingsFile::write(const QRect &place, bool withCrLf) const
 {
-    IniFile ini(file_);
+    tavro::client::IniFile ini(library(), file_);
     QByteArray form = section();
     bool ok = ini.writeInt(form, "Left", place.left());
     ok = ini.writeInt(form, "Top", place.top()) && ok;

@@ -41,6 +41,8 @@ const Library *library()
     std::vector<std::string> missing = loaded.bindAll(bound);
     for (const std::string &name : loaded.bindAll(static_cast<tavro::client::TextFunctions &>(bound)))
         missing.push_back(name);
+    for (const std::string &name : loaded.bindAll(static_cast<tavro::client::IniFunctions &>(bound)))
+        missing.push_back(name);
     for (const std::string &name : missing)
         std::fprintf(stderr, "scribo: %s\n", loaded.missingText(name).c_str());
     complete = missing.empty();

@@ -6,17 +6,17 @@
 
 #include "tavrolib/c04_paths.h"
 #include "tavrolib/c07_language.h"
-#include "tavrolib/c15_ini.h"
 #include "tavrolib/c16_errors.h"
 #include "tavrolib/client.hpp"
+#include "tavrolib/client_ini.hpp"
 
 namespace scribo {
 
 #define SCRIBO_TAVROLIB_FUNCTIONS(X)                                                                              \
     X(C16_ErrWatch) X(C07_TxInit) X(C07_TxInit3) X(C07_Tx2) X(C07_GetMaxIndex) X(C07_GetJazyk) X(C04_PS_GetFolderFile) \
-    X(C04_GetApplicationPath) X(C15_IniOpen) X(C15_IniReadWrite) X(C15_IniClose)
+    X(C04_GetApplicationPath)
 
-struct Library : tavro::client::TextFunctions {
+struct Library : tavro::client::TextFunctions, tavro::client::IniFunctions {
     TAVRO_CLIENT_TABLE(SCRIBO_TAVROLIB_FUNCTIONS)
 };
 

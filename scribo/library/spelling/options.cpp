@@ -1,6 +1,6 @@
 #include "library/spelling/options.h"
 
-#include "library/ini_file.h"
+#include "library/editor_files.h"
 #include "library/tavrolib.h"
 
 namespace scribo::spelling {
@@ -14,15 +14,15 @@ constexpr const char *kSection = "SPELLING";
 Options readOptions(const QByteArray &file)
 {
     Options options;
-    IniFile ini(file);
-    ini.readBool(kSection, "Check", options.check);
+    tavro::client::IniFile ini(library(), file);
+    options.check = ini.readBool(kSection, "Check", options.check);
     QByteArray language = toLibraryName(options.language);
-    ini.readText(kSection, "Language", language);
+    language = ini.readText(kSection, "Language", language);
     options.language = fromLibraryName(language.constData());
-    ini.readBool(kSection, "PersonalWords", options.personalWords);
-    ini.readBool(kSection, "PracticeWords", options.practiceWords);
+    options.personalWords = ini.readBool(kSection, "PersonalWords", options.personalWords);
+    options.practiceWords = ini.readBool(kSection, "PracticeWords", options.practiceWords);
     QByteArray folder = toLibraryName(options.dictionaryFolder);
-    ini.readText(kSection, "DictionaryPath", folder);
+    folder = ini.readText(kSection, "DictionaryPath", folder);
     options.dictionaryFolder = fromLibraryName(folder.constData());
     QByteArray overridden = qgetenv("TAVRO_DICTIONARY_PATH");
     if (!overridden.isEmpty())
@@ -32,7 +32,7 @@ Options readOptions(const QByteArray &file)
 
 bool writeOptions(const QByteArray &file, const Options &options)
 {
-    IniFile ini(file);
+    tavro::client::IniFile ini(library(), file);
     bool ok = ini.writeBool(kSection, "Check", options.check);
     return ini.writeText(kSection, "Language", toLibraryName(options.language)) && ok;
 }

@@ -1,6 +1,6 @@
 #include "library/spelling/spell_check.h"
 
-#include "library/ini_file.h"
+#include "library/editor_files.h"
 #include "library/tavrolib.h"
 
 #include <QSignalBlocker>

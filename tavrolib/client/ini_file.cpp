@@ -1,6 +1,6 @@
-#include "record/ini_file.h"
+#include "tavrolib/client_ini.hpp"
 
-namespace imagora {
+namespace tavro::client {
 
 namespace {
 
@@ -10,21 +10,21 @@ constexpr int32_t kFirstRoom = 1024, kLargestRoom = 1 << 24;
 
 }  // namespace
 
-IniFile::IniFile(const IniFunctions &functions, const QString &file) : functions_(functions)
+IniFile::IniFile(const IniFunctions *functions, const QByteArray &file) : functions_(functions)
 {
-    const QByteArray name = tavro::client::toLibraryName(file);
-    if (!name.isEmpty())
-        functions_.C15_IniOpen(&handle_, name.constData());
+    if (functions_ && !file.isEmpty())
+        functions_->C15_IniOpen(&handle_, file.constData());
 }
 
 IniFile::~IniFile()
 {
-    functions_.C15_IniClose(&handle_);
+    if (handle_)
+        functions_->C15_IniClose(&handle_);
 }
 
 bool IniFile::access(const char *section, const char *key, void *value, int32_t kind, bool write)
 {
-    return handle_ && functions_.C15_IniReadWrite(&handle_, section, key, value, kind, write, nullptr);
+    return handle_ && functions_->C15_IniReadWrite(&handle_, section, key, value, kind, write, nullptr);
 }
 
 int32_t IniFile::readInt(const char *section, const char *key, int32_t fallback)
@@ -74,4 +74,4 @@ bool IniFile::writeText(const char *section, const char *key, const QByteArray &
     return access(section, key, text.data(), TAVRO_INI_TEXT, true);
 }
 
-}  // namespace imagora
+}  // namespace tavro::client
