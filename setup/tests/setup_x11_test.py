@@ -20,7 +20,7 @@ import sys
 import tempfile
 import time
 
-from xsession import XSession
+from xsession import XSession, wait_for
 
 TITLE = "^Setup$"
 
@@ -44,7 +44,7 @@ def main(demo_source):
             return len(x.windows(TITLE))
 
         def wait_windows(count, what):
-            x._until(lambda: windows() == count, what)
+            wait_for(lambda: windows() == count, what)
             time.sleep(0.3)
 
         def ended(process, code, what):
@@ -79,7 +79,7 @@ def main(demo_source):
         time.sleep(1)
         assert not os.path.exists(app), "the destination page installs nothing yet"
         x.key("Return")
-        x._until(lambda: os.path.exists(os.path.join(app, "install.log")), "the installation's log entry")
+        wait_for(lambda: os.path.exists(os.path.join(app, "install.log")), "the installation's log entry")
         time.sleep(1)
         close_last_page(setup, 0, "installation")
         assert os.path.exists(os.path.join(app, "tavroinfo"))
@@ -98,7 +98,7 @@ def main(demo_source):
         setup = start("/uninstall", "/debug", "/lang:E")
         wait_windows(2, "the question before the uninstallation")
         x.key("Return")
-        x._until(lambda: not os.path.exists(app), "the program folder to go")
+        wait_for(lambda: not os.path.exists(app), "the program folder to go")
         wait_windows(1, "the page of what was removed")
         time.sleep(1)
         close_last_page(setup, 0, "uninstallation")

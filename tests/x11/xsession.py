@@ -28,6 +28,18 @@ def skip_unless_tools():
         sys.exit(SKIP)
 
 
+def wait_for(condition, what, timeout=30):
+    """The first true value of condition(), asked every 0.1 s; TimeoutError
+    ("waiting for WHAT") when none comes within timeout seconds."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.1)
+    raise TimeoutError("waiting for " + what)
+
+
 class XSession:
     def __init__(self, width=1280, height=1024):
         skip_unless_tools()
@@ -51,7 +63,7 @@ class XSession:
         self.children.append(subprocess.Popen(
             ["openbox", "--sm-disable"], env=self.env(), stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL))
-        self._until(lambda: "window id" in self._run(
+        wait_for(lambda: "window id" in self._run(
             ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), "the window manager")
         return self
 
@@ -86,15 +98,6 @@ class XSession:
                               errors="replace", timeout=30)
         return done.stdout
 
-    def _until(self, condition, what, timeout=30):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            value = condition()
-            if value:
-                return value
-            time.sleep(0.1)
-        raise TimeoutError("waiting for " + what)
-
     def xdotool(self, *arguments):
         return self._run(["xdotool"] + [str(a) for a in arguments]).strip()
 
@@ -104,11 +107,11 @@ class XSession:
 
     def wait_window(self, name, timeout=30):
         """The first visible window whose title matches, once it is mapped."""
-        return self._until(lambda: (self.windows(name) or [None])[0],
+        return wait_for(lambda: (self.windows(name) or [None])[0],
                            "a window named /%s/" % name, timeout)
 
     def wait_gone(self, window, timeout=30):
-        self._until(lambda: window not in self.xdotool("search", "--onlyvisible", "--name", "."
+        wait_for(lambda: window not in self.xdotool("search", "--onlyvisible", "--name", "."
                                                        ).split(), "window %s to close" % window,
                     timeout)
 
@@ -118,7 +121,7 @@ class XSession:
     def wait_active(self, name, timeout=30):
         """Waits until the window manager has given a window of that title the focus."""
         pattern = re.compile(name)
-        return self._until(lambda: pattern.search(self.title(self.active_window()) or ""),
+        return wait_for(lambda: pattern.search(self.title(self.active_window()) or ""),
                            "/%s/ to be active" % name, timeout) and self.active_window()
 
     def title(self, window):

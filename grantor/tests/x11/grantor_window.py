@@ -13,20 +13,18 @@ import sys
 import tempfile
 import time
 
-from xsession import XSession
+from xsession import XSession, wait_for
 
 LISTING_SIZE = (700, 600)
 
 
 def new_window(x, known, name="^Grantor", timeout=30):
     """A visible window of that title that is not among `known`."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        window = next((w for w in x.windows(name) if w not in known), None)
-        if window:
-            return window
-        time.sleep(0.1)
-    fail("no new window named /%s/ opened" % name)
+    try:
+        return wait_for(lambda: next((w for w in x.windows(name) if w not in known), None),
+                        "a new window", timeout)
+    except TimeoutError:
+        fail("no new window named /%s/ opened" % name)
 
 
 def acls_work(folder, user):

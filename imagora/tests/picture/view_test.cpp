@@ -5,6 +5,7 @@
 #include "window/picture_tools.h"
 #include "picture/view.h"
 #include "window/foil_dialog.h"
+#include "screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 
 namespace imagora {
 namespace {
+
+using test::shoot;
 
 class View : public ::testing::Test {
 protected:
@@ -37,12 +40,6 @@ protected:
         QTest::mouseMove(&view, (from + to) / 2);
         QTest::mouseMove(&view, to);
         QTest::mouseRelease(&view, Qt::LeftButton, {}, to);
-    }
-
-    static void shoot(QWidget &widget, const char *name)
-    {
-        QDir().mkpath(IMAGORA_SCREENSHOTS);
-        widget.grab().save(QString(IMAGORA_SCREENSHOTS "/") + name);
     }
 
     MarkTable marks{};

@@ -3,6 +3,7 @@
 // the area, keys, wheel and drags zoom and pan, and marks stay in picture
 // coordinates at every zoom. Screenshots go to the build tree.
 #include "picture/view.h"
+#include "screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 
 namespace imagora {
 namespace {
+
+using test::shoot;
 
 // Every pixel tells where it is: red and green the low bits of x and y,
 // blue their high bits.
@@ -49,12 +52,6 @@ protected:
 
     // The picture pixel shown at widget point `at`, read from a grab.
     QPoint shownAt(QPoint at) { return positionOf(view.grab().toImage().pixel(at)); }
-
-    static void shoot(QWidget &widget, const char *name)
-    {
-        QDir().mkpath(IMAGORA_SCREENSHOTS);
-        widget.grab().save(QString(IMAGORA_SCREENSHOTS "/") + name);
-    }
 
     MarkTable marks{};
     CurveBlock curves = emptyCurves();

@@ -14,6 +14,7 @@
 #include "window/viewer_window.h"
 #include "window/viewer_case.h"
 #include "window_main.h"
+#include "screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -45,14 +46,9 @@ namespace {
 
 using test::DicomContent;
 using test::runTool;
+using test::shoot;
 using test::writeDicom;
 
-
-QString screenshots()
-{
-    QDir().mkpath(IMAGORA_SCREENSHOTS);
-    return QString(IMAGORA_SCREENSHOTS) + "/";
-}
 
 // A 512 x 512 CT slice: rings of soft tissue, air and bone in Hounsfield units.
 DicomContent ctContent()
@@ -138,7 +134,7 @@ TEST_F(DicomViewer, ACtSliceWithWindowAndLevel)
     EXPECT_EQ(label->text(), "C 40  W 400");
     const QList<QPoint> probes = {{256, 256}, {300, 256}, {256, 100}, {256, 30}, {256, 46}, {0, 0}};
     expectShown(form, {{256, 256}, {300, 256}, {256, 100}, {256, 30}, {256, 46}, {0, 0}});
-    form.grab().save(screenshots() + "dicom-ct-soft-tissue.png");
+    shoot(form, "dicom-ct-soft-tissue.png");
 
     // A right drag: to the right widens, upwards lowers the centre.
     PictureView *view = form.pictureView();
@@ -159,7 +155,7 @@ TEST_F(DicomViewer, ACtSliceWithWindowAndLevel)
     actions[2]->trigger();
     EXPECT_EQ(label->text(), "C -600  W 1500");
     expectShown(form, {{256, 100}, {256, 200}, {256, 30}});
-    form.grab().save(screenshots() + "dicom-ct-lung.png");
+    shoot(form, "dicom-ct-lung.png");
     actions[3]->trigger();
     EXPECT_EQ(label->text(), "C 400  W 1800");
     actions[0]->trigger();
@@ -240,7 +236,7 @@ TEST_F(DicomViewer, AnUltrasoundClipPlaysAtItsFrameTime)
         if (loop) {
             EXPECT_TRUE(test::waitUntil([&] { return form.player()->position() == 11; }));
             EXPECT_TRUE(test::waitUntil([&] { return form.player()->position() < 11; }));
-            form.grab().save(screenshots() + "dicom-ultrasound-clip.png");
+            shoot(form, "dicom-ultrasound-clip.png");
         } else {
             auto *bar = form.findChild<QScrollBar *>("ScrollBarVideo");
             bar->setValue(7);
@@ -290,7 +286,7 @@ TEST_F(DicomViewer, TheTagWindowShowsTheMainTagsAndAll)
     auto *all = tags->findChild<QTreeWidget *>("AllTags");
     EXPECT_GT(all->topLevelItemCount(), 25);
     EXPECT_EQ(all->editTriggers(), QAbstractItemView::NoEditTriggers);
-    tags->grab().save(screenshots() + "dicom-tags.png");
+    shoot(*tags, "dicom-tags.png");
     form.dicom()->toggleTags();
     EXPECT_FALSE(tags->isVisible());
     form.askSave = [] { return QMessageBox::No; };
@@ -366,9 +362,9 @@ TEST_F(DicomViewer, PicturesOfAnotherPatientAreMarkedWarnedAndAskedForOnce)
         << warning.toStdString();
     if (QMessageBox *box = lastBox(form)) {
         QTest::qWait(50);
-        box->grab().save(screenshots() + "dicom-wrong-patient.png");
+        shoot(*box, "dicom-wrong-patient.png");
     }
-    form.grab().save(screenshots() + "dicom-wrong-patient-list.png");
+    shoot(form, "dicom-wrong-patient-list.png");
     form.selectItem(1);
     EXPECT_EQ(form.lastMessage(), warning);   // not again when shown
 

@@ -14,7 +14,7 @@ import sys
 import tempfile
 import time
 
-from xsession import XSession
+from xsession import XSession, wait_for
 
 STAND_IN = """#!/bin/sh
 printf '%s\\n' "$@" >> "$FAKE_RECORD"
@@ -35,16 +35,6 @@ CASES = (
 def fail(message):
     print("FAIL:", message)
     sys.exit(1)
-
-
-def wait_for(condition, what, timeout=20):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.1)
-    fail("no " + what)
 
 
 def read(path, encoding="utf-8"):

@@ -15,7 +15,7 @@ import tempfile
 import threading
 import time
 
-from xsession import XSession
+from xsession import XSession, wait_for
 
 TOOL_BAR = 60      # the tool bar's height, at least
 TITLE = 10         # the least of a title bar that must show above the window
@@ -130,10 +130,9 @@ def main(viewer, pack, kartex_program):
             x.activate(form)
             x.key("alt+F4")
             question = x.wait_window("^Imagora", timeout=10)
-            deadline = time.monotonic() + 10
-            while time.monotonic() < deadline and len(x.windows("^Imagora")) < 2:
-                time.sleep(0.1)
-            if len(x.windows("^Imagora")) < 2:
+            try:
+                wait_for(lambda: len(x.windows("^Imagora")) >= 2, "the question", timeout=10)
+            except TimeoutError:
                 fail("closing did not ask to save the typed report")
             print("the window at", (left, top, width, height), "the report at", x.geometry(report))
             del question
