@@ -11,6 +11,7 @@
 
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c06_records.h"
+#include "tavrolib/tavro_records.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -39,16 +40,6 @@ void note(const std::string &text)
 bool isTemporary(const std::string &name)
 {
     return name.rfind(".~tavro", 0) == 0 || (name.size() > 4 && name.compare(name.size() - 4, 4, ".$$$") == 0);
-}
-
-bool isHex4(const std::string &name)
-{
-    if (name.size() != 4)
-        return false;
-    for (char c : name)
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
-            return false;
-    return true;
 }
 
 // A field of a wide entry without its trailing spaces.
@@ -209,10 +200,7 @@ int main(int, char **argv)
         }
         if (!entry.is_directory())
             continue;
-        std::string letter = name;
-        if (mode == 2 && !letter.empty() && (letter[0] == 'v' || letter[0] == 'V'))
-            letter.erase(0, 1);
-        if (!isHex4(letter))
+        if (!Tavro_IsLetterFolderName(name.c_str(), mode == 2))
             continue;
         for (const auto &patient : fs::directory_iterator(entry.path(), error)) {
             const std::string key = name + "/" + patient.path().filename().string();

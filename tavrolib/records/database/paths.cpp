@@ -10,6 +10,7 @@
 #include "tavrolib/c04_paths.h"
 #include "tavrolib/c06_records.h"
 #include "tavrolib/c11_shell.h"
+#include "tavrolib/tavro_records.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -448,4 +449,9 @@ TAVRO_API const char *C06_DbIdxTempMode(int32_t on, TavroBool reset)
             return "";
     }
     return buffer;
+}
+
+TAVRO_API int32_t Tavro_IsLetterFolderName(const char *name, int32_t veterinary)
+{
+    return name && tavro::database::isLetterFolderName(name, veterinary != 0) ? 1 : 0;
 }
