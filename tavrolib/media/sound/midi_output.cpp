@@ -9,7 +9,7 @@
 
 #include "core/frame/result_buffer.h"
 #include "media/sound/alsa_quiet.h"
-#include "media/sound/sound_rules.h"
+#include "media/sound/rules.h"
 #include "platform/lasting.h"
 
 #include <alsa/asoundlib.h>

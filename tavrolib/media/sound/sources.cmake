@@ -1,6 +1,6 @@
 # Wave and MIDI output through ALSA (module C08). It uses no Qt.
 tavrolib_sources(
-  sound_rules.cpp
+  rules.cpp
   alsa_quiet.cpp
   wave_output.cpp
   midi_output.cpp

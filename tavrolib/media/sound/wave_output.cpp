@@ -10,7 +10,7 @@
 
 #include "media/start_stop.h"
 #include "media/sound/alsa_quiet.h"
-#include "media/sound/sound_rules.h"
+#include "media/sound/rules.h"
 #include "platform/lasting.h"
 
 #include <alsa/asoundlib.h>

@@ -1,7 +1,7 @@
 // Module C08: the PCM format, volume halves and MIDI messages; the wave
 // output played for real through ALSA's file and null plug-ins, set up by a
 // configuration file in the test's root; no device at all.
-#include "media/sound/sound_rules.h"
+#include "media/sound/rules.h"
 #include "support/temp_root.h"
 #include "tavrolib/c08_sound.h"
 

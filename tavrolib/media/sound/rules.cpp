@@ -1,4 +1,4 @@
-#include "media/sound/sound_rules.h"
+#include "media/sound/rules.h"
 
 #include "tavrolib/c08_sound.h"
 
