@@ -9,7 +9,8 @@
 # beside the target (where the program finds it in the build tree) and
 # installs it into share/tavro/<name>/ (the installed data folder). A
 # character the code page lacks fails the build. HELP files (named
-# <name>_<letter>.html) go to the same two places. NAME defaults to the
+# <name>_<letter>.html, and the style sheet <name>.css that every language's
+# page links) go to the same two places. NAME defaults to the
 # target's output name; FOLDER names the installed data folder when it is
 # not NAME (a program whose own texts are not its table 0 keeps them under
 # another name in its own folder). COMPONENT is the install component
