@@ -102,8 +102,10 @@ bool writeRecord(int32_t db, const std::function<bool(platform::ReplacementFile 
         backUpHeader();
         if (!replacement.commit())
             return false;
-        // The rename itself reaches the disk before the old names go.
-        platform::syncFolderOf(target);
+        // The rename itself reaches the disk before the old names go; when
+        // it cannot be made to, they stay and the save has failed.
+        if (!platform::syncFolderOf(target))
+            return false;
         for (const std::string &file : old) {
             if (file == target || file == keep)
                 continue;
