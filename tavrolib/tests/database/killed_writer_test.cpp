@@ -1,6 +1,7 @@
-// Writers of the record database killed at an exact rename or write: the
-// next writer brings the patient indexes back into agreement and clears
-// what the dead one left, and no patient that was in goes missing.
+// Writers of the record database killed at an exact rename, write or
+// removal: the next writer brings the patient indexes back into agreement
+// and clears what the dead one left, readers take the newest copy of a
+// record, and no patient that was in goes missing.
 #include "database/records_fixture.h"
 #include "support/child_process.h"
 #include "support/test_files.h"
@@ -114,6 +115,46 @@ TEST_F(KilledWriterTest, NextWriterRepairsEveryKill)
             }
     // Two index renames and the information file's at the least, and their writes.
     EXPECT_GE(kills, 12);
+}
+
+// A writer killed after it put B's record in place under a new letter and
+// before it removed the old file: every reader takes the new copy, the
+// check reports the old one, and the next writer's repair removes it.
+TEST_F(KilledWriterTest, TheNewCopyOfARecordWinsAndTheOldOneGoes)
+{
+    int bothLeft = 0;
+    for (int n = 1;; ++n) {
+        const std::string folder = root.path() + "/relabel" + std::to_string(n) + "/";
+        SCOPED_TRACE(folder);
+        giveSortTable(folder);
+        ASSERT_EQ(runWriter(folder, "unlink", 0, "save", "B"), "done");
+        const std::string result = runWriter(folder, "unlink", n, "relabel", "B");
+        if (result == "done")
+            break;
+        ASSERT_EQ(result, "");
+        ASSERT_GT(C06_SetDbPath(0, folder.c_str()), 0);
+        C03_PutPacientJmenoRC("B", "Test", "IDB", 0);
+        C03_SetRecordTime(2026, 12, 13, 10, 0, 0, 0);
+        C03_StrPutHlav("KILL", 2048);
+        const std::string patient = C06_GetDbFolderFile(0, nullptr, 0);
+        const std::string older = patient + "20261213a0100000KILLA@.qdb", newer = patient + "20261213a0100000KILLB@.qdb";
+        if (fs::exists(older) && fs::exists(newer)) {
+            ++bothLeft;
+            EXPECT_EQ(C06_GetRecordFileName2(0, 5, 1, 0), newer);
+            std::string data(16384, '\0');
+            EXPECT_EQ(C06_ExtractFromDatabaseToBuffer(0, data.data(), static_cast<int32_t>(data.size()), 0), 16384);
+            EXPECT_EQ(data.find_first_not_of('b'), std::string::npos) << "not the new copy's data";
+            C06_LockFile(nullptr, 0, 1);
+            std::string output;
+            EXPECT_EQ(runCheck(folder, &output), 1);
+            EXPECT_NE(output.find("copies of one record in "), std::string::npos) << output;
+        }
+        ASSERT_EQ(runWriter(folder, "unlink", 0, "insert", "F"), "done");
+        expectRepaired(folder, {"", "B", "F"}, "");
+        C03_PutPacientJmenoRC("B", "Test", "IDB", 0);
+        EXPECT_TRUE(fs::exists(newer));
+    }
+    EXPECT_GT(bothLeft, 0);
 }
 
 // Indexes that disagree the other way round (a patient in the name index
