@@ -1,7 +1,8 @@
 // Writers of the record database killed at an exact rename, write or
-// removal: the next writer brings the patient indexes back into agreement
-// and clears what the dead one left, readers take the newest copy of a
-// record, and no patient that was in goes missing.
+// removal, or cut off there by a power cut: the next writer brings the
+// patient indexes back into agreement and clears what the dead one left,
+// readers take the newest copy of a record, and no patient that was in
+// goes missing.
 #include "database/records_fixture.h"
 #include "support/child_process.h"
 #include "support/test_files.h"
@@ -79,42 +80,63 @@ protected:
                 records.push_back(file.file_size());
         EXPECT_EQ(records, std::vector<uintmax_t>{8192u + 16384u});
     }
+
+    // Cuts `operation` of `surname` off at its first, second, ... call of
+    // `kind` (B's record saved first), each time in a folder of its own,
+    // until one runs through; after each kill the next writer comes (by
+    // turns B's record saved and F put in) and finds the database repaired.
+    // The number of kills.
+    int killEachCall(const std::string &kind, const std::string &operation, const std::string &surname)
+    {
+        struct Next {
+            const char *operation;
+            const char *surname;
+        };
+        const Next nextWriters[] = {{"save", "B"}, {"insert", "F"}};
+        int kills = 0;
+        for (int n = 1;; ++n) {
+            const std::string folder = root.path() + "/" + operation + surname + kind + std::to_string(n) + "/";
+            SCOPED_TRACE(folder);
+            giveSortTable(folder);
+            EXPECT_EQ(runWriter(folder, kind, 0, "save", "B"), "done");
+            const std::string result = runWriter(folder, kind, n, operation, surname);
+            if (result == "done" || ::testing::Test::HasFailure())
+                return kills;
+            EXPECT_EQ(result, "");
+            ++kills;
+            const Next &next = nextWriters[n % 2];
+            EXPECT_EQ(runWriter(folder, kind, 0, next.operation, next.surname), "done");
+            std::set<std::string> kept = {"", "B"};
+            kept.insert(next.surname);
+            expectRepaired(folder, kept, surname);
+        }
+    }
 };
 
 // Each rename and each write of an insert of a new patient, of a save of a
 // new patient's record and of a save over an existing record is cut off in
-// turn; then another patient is put in (even steps) or B's record is saved
-// (odd ones).
+// turn.
 TEST_F(KilledWriterTest, NextWriterRepairsEveryKill)
 {
-    struct Killed {
-        const char *operation;
-        const char *surname;
-    };
-    const Killed cases[] = {{"insert", "D"}, {"save", "D"}, {"save", "B"}};
     int kills = 0;
-    for (const Killed &killed : cases)
-        for (const char *kind : {"rename", "write"})
-            for (int n = 1;; ++n) {
-                const std::string folder = root.path() + "/" + killed.operation + killed.surname + kind +
-                                           std::to_string(n) + "/";
-                SCOPED_TRACE(folder);
-                giveSortTable(folder);
-                ASSERT_EQ(runWriter(folder, kind, 0, "save", "B"), "done");
-                const std::string result = runWriter(folder, kind, n, killed.operation, killed.surname);
-                if (result == "done")
-                    break;
-                ASSERT_EQ(result, "");
-                ++kills;
-                const bool insert = n % 2 == 0;
-                ASSERT_EQ(runWriter(folder, kind, 0, insert ? "insert" : "save", insert ? "F" : "B"), "done");
-                std::set<std::string> kept = {"", "B"};
-                if (insert)
-                    kept.insert("F");
-                expectRepaired(folder, kept, killed.surname);
-            }
+    for (const char *kind : {"rename", "write"})
+        for (const auto &[operation, surname] : {std::pair{"insert", "D"}, std::pair{"save", "D"},
+                                                 std::pair{"save", "B"}})
+            kills += killEachCall(kind, operation, surname);
     // Two index renames and the information file's at the least, and their writes.
     EXPECT_GE(kills, 12);
+}
+
+// A power cut takes back what was written and not flushed: the note of the
+// folder a writer is changing must outlast it, or nobody clears what the
+// writer left there.
+TEST_F(KilledWriterTest, APowerCutKeepsTheNoteOfTheFolder)
+{
+    int kills = 0;
+    for (const char *kind : {"rename+cut", "write+cut"})
+        for (const char *surname : {"D", "B"})
+            kills += killEachCall(kind, "save", surname);
+    EXPECT_GE(kills, 6);
 }
 
 // A writer killed after it put B's record in place under a new letter and
