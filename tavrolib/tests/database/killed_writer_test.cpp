@@ -8,6 +8,7 @@
 #include "support/test_files.h"
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,15 +58,20 @@ void giveSortTable(const std::string &folder)
 
 class KilledWriterTest : public RecordsTest {
 protected:
-    // The fast check and tavrodbcheck find `folder` clean; both patient
+    // The fast check finds `folder` clean, and so does tavrodbcheck after a
+    // writer of records (`records`: a writer of indexes alone leaves a dead
+    // writer's patient folder to the next writer of records); both patient
     // indexes hold `kept` and nothing else but, perhaps, `maybe`.
-    void expectRepaired(const std::string &folder, const std::set<std::string> &kept, const std::string &maybe)
+    void expectRepaired(const std::string &folder, const std::set<std::string> &kept, const std::string &maybe,
+                        bool records = true)
     {
         ASSERT_GT(C06_SetDbPath(0, folder.c_str()), 0);
         int32_t count = 0;
         EXPECT_GT(C06_DbIntegrityFastCheck(0, &count), 0);
         std::string output;
-        EXPECT_EQ(runCheck(folder, &output), 0) << output;
+        if (records) {
+            EXPECT_EQ(runCheck(folder, &output), 0) << output;
+        }
         const auto byName = surnames(folder + "_f01p.fbd");
         EXPECT_EQ(byName, surnames(folder + "_f01i.fbd"));
         std::multiset<std::string> expected(kept.begin(), kept.end());
@@ -84,7 +90,8 @@ protected:
     // Cuts `operation` of `surname` off at its first, second, ... call of
     // `kind` (B's record saved first), each time in a folder of its own,
     // until one runs through; after each kill the next writer comes (by
-    // turns B's record saved and F put in) and finds the database repaired.
+    // turns B's record saved, F put in by the library, F put in index by
+    // index as the database program does) and finds the database repaired.
     // The number of kills.
     int killEachCall(const std::string &kind, const std::string &operation, const std::string &surname)
     {
@@ -92,7 +99,7 @@ protected:
             const char *operation;
             const char *surname;
         };
-        const Next nextWriters[] = {{"save", "B"}, {"insert", "F"}};
+        const Next nextWriters[] = {{"save", "B"}, {"insert", "F"}, {"direct", "F"}};
         int kills = 0;
         for (int n = 1;; ++n) {
             const std::string folder = root.path() + "/" + operation + surname + kind + std::to_string(n) + "/";
@@ -104,24 +111,24 @@ protected:
                 return kills;
             EXPECT_EQ(result, "");
             ++kills;
-            const Next &next = nextWriters[n % 2];
+            const Next &next = nextWriters[n % 3];
             EXPECT_EQ(runWriter(folder, kind, 0, next.operation, next.surname), "done");
             std::set<std::string> kept = {"", "B"};
             kept.insert(next.surname);
-            expectRepaired(folder, kept, surname);
+            expectRepaired(folder, kept, surname, std::string(next.operation) != "direct");
         }
     }
 };
 
-// Each rename and each write of an insert of a new patient, of a save of a
-// new patient's record and of a save over an existing record is cut off in
-// turn.
+// Each rename and each write of an insert of a new patient (by the library
+// and index by index), of a save of a new patient's record and of a save
+// over an existing record is cut off in turn.
 TEST_F(KilledWriterTest, NextWriterRepairsEveryKill)
 {
     int kills = 0;
     for (const char *kind : {"rename", "write"})
-        for (const auto &[operation, surname] : {std::pair{"insert", "D"}, std::pair{"save", "D"},
-                                                 std::pair{"save", "B"}})
+        for (const auto &[operation, surname] : {std::pair{"insert", "D"}, std::pair{"direct", "D"},
+                                                 std::pair{"save", "D"}, std::pair{"save", "B"}})
             kills += killEachCall(kind, operation, surname);
     // Two index renames and the information file's at the least, and their writes.
     EXPECT_GE(kills, 12);
@@ -198,6 +205,65 @@ TEST_F(KilledWriterTest, RebuildKeepsEveryEntry)
     EXPECT_EQ(surnames(p), all);
     EXPECT_EQ(surnames(i), all);
     EXPECT_EQ(C06_DbIntegrityFastCheck(0, nullptr), 4);
+}
+
+// The database program changes the patient indexes one call per index, and
+// each call repairs first what it finds: the state between two calls of a
+// live program is taken for what it is. A patient put in or taken out index
+// by index ends in both indexes or in neither, also after a killed insert
+// left one in the identifier index alone.
+TEST_F(KilledWriterTest, DirectChangesMeetTheRepair)
+{
+    struct Step {
+        char change;  // '+' put in, '-' taken out, each where the program finds it missing or present
+        char index;   // 'i' or 'p'
+        const char *surname;
+    };
+    struct Case {
+        const char *what;
+        std::vector<Step> steps;
+        std::multiset<std::string> patients;  // in both indexes afterwards
+    } const cases[] = {
+        {"put in, identifier index first", {{'+', 'i', "Xena"}, {'+', 'p', "Xena"}}, {"", "Adam", "Novak", "Xena"}},
+        {"put in, name index first", {{'+', 'p', "Xena"}, {'+', 'i', "Xena"}}, {"", "Adam", "Novak", "Xena"}},
+        {"taken out, name index first", {{'-', 'p', "Novak"}, {'-', 'i', "Novak"}}, {"", "Adam"}},
+        {"taken out, identifier index first", {{'-', 'i', "Novak"}, {'-', 'p', "Novak"}}, {"", "Adam"}},
+        {"a killed insert's patient taken out",
+         {{'+', 'i', "Xena"}, {'-', 'p', "Xena"}, {'-', 'i', "Xena"}},
+         {"", "Adam", "Novak"}},
+        {"another patient put in after a killed insert",
+         {{'+', 'i', "Xena"}, {'+', 'p', "Yves"}, {'+', 'i', "Yves"}},
+         {"", "Adam", "Novak", "Xena", "Yves"}},
+    };
+    const std::map<std::string, std::string> ids = {{"Adam", "1"}, {"Novak", "3"}, {"Xena", "5"}, {"Yves", "7"}};
+    auto entryOf = [&](const std::string &surname) {
+        return wideEntry(std::string(surname).append(30 - surname.size(), ' ') + "Test" + std::string(16, ' ') +
+                             ids.at(surname),
+                         70);
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = root.path() + "/direct" + std::to_string(++n) + "/";
+        ASSERT_GT(C06_SetDbPath(0, folder.c_str()), 0);
+        C06_CloseWideSortTable();
+        giveSortTable(folder);
+        for (const char *surname : {"Adam", "Novak"}) {
+            setPatient(surname, "Test", ids.at(surname).c_str());
+            ASSERT_NE(C06_PacientDoBase(0), 0);
+        }
+        for (const Step &step : c.steps) {
+            const std::string file = folder + "_f01" + step.index + ".fbd", entry = entryOf(step.surname);
+            const int32_t at = C06_PoradiPolozkyPlus1(file.c_str(), entry.data(), 70, step.index == 'i' ? 50 : 0, 1);
+            if (step.change == '+' && at > 0) {
+                EXPECT_EQ(C06_VlozPolozku(file.c_str(), at == C06_NOT_IN_EMPTY ? 0 : at - 1, entry.data(), 70, 1), 1);
+            } else if (step.change == '-' && at < 0) {
+                EXPECT_EQ(C06_ZrusPolozku(file.c_str(), -at - 1, 70, 1), 1);
+            }
+        }
+        EXPECT_EQ(surnames(folder + "_f01p.fbd"), c.patients);
+        EXPECT_EQ(surnames(folder + "_f01i.fbd"), c.patients);
+    }
 }
 
 // What the record lock file names is cleared only when it names a patient
