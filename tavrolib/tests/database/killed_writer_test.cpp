@@ -18,12 +18,15 @@ namespace fs = std::filesystem;
 namespace tavro::test {
 namespace {
 
-// Runs tavro_kill_helper; its one line ("done", "failed"), empty when it
-// was killed.
+// Runs tavro_kill_helper (with the shared folder `shared`, when given); its
+// one line ("done", "failed"), empty when it was killed.
 std::string runWriter(const std::string &folder, const std::string &kind, int n, const std::string &operation,
-                      const std::string &surname)
+                      const std::string &surname, const std::string &shared = "")
 {
-    ChildProcess writer(helperPath("tavro_kill_helper"), {folder, kind, std::to_string(n), operation, surname});
+    std::vector<std::string> args = {folder, kind, std::to_string(n), operation, surname};
+    if (!shared.empty())
+        args.push_back(shared);
+    ChildProcess writer(helperPath("tavro_kill_helper"), args);
     if (!writer.started())
         return "not started";
     std::string line = writer.readLine();
@@ -184,6 +187,38 @@ TEST_F(KilledWriterTest, TheNewCopyOfARecordWinsAndTheOldOneGoes)
         EXPECT_TRUE(fs::exists(newer));
     }
     EXPECT_GT(bothLeft, 0);
+}
+
+// A copy of the sort table into the database folder killed before its
+// rename leaves its temporary file (earlier versions named theirs after the
+// table); the next program that copies the table removes it.
+TEST_F(KilledWriterTest, ACutOffSortTableCopyIsCleared)
+{
+    const std::string shared = root.path() + "/shared/";
+    std::string table;
+    for (uint32_t unit = 0; unit < 65536; ++unit)
+        table += {static_cast<char>(unit & 0xFF), static_cast<char>((unit >> 8) ^ 1)};
+    writeFile(shared + "_s16.tab", table);
+    auto leftovers = [&] {
+        std::vector<std::string> names;
+        for (const auto &entry : fs::directory_iterator(db))
+            if (entry.path().filename().string().starts_with(".~tavro") ||
+                entry.path().filename().string().starts_with("_s16.tab.~tmp"))
+                names.push_back(entry.path().filename().string());
+        return names;
+    };
+    int n = 1;
+    for (; n <= 10 && (!fs::exists(db) || leftovers().empty()); ++n)
+        ASSERT_EQ(runWriter(db, "write", n, "insert", "D", shared), "");
+    ASSERT_EQ(leftovers().size(), 1u) << "no write of the copy after " << n << " kills";
+    EXPECT_FALSE(fs::exists(db + "_s16.tab"));
+    writeFile(db + "_s16.tab.~tmp4242", "half a table from an earlier version");
+
+    ASSERT_EQ(runWriter(db, "write", 0, "insert", "D", shared), "done");
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    EXPECT_EQ(readFile(db + "_s16.tab"), table);
+    std::string output;
+    EXPECT_EQ(runCheck(db, &output), 0) << output;
 }
 
 // Indexes that disagree the other way round (a patient in the name index
