@@ -19,8 +19,8 @@
 // named), writing what the window would show to standard output. The
 // installation source (Str_InstallFromPath) is the script's folder unless
 // "/path:" names another. Exit code 0, 1 when no script could be opened, a
-// function is missing or a phase names one that had run already, 2 for a
-// usage error.
+// function is missing, a phase names one that had run already or files the
+// installation wrote did not reach the disk, 2 for a usage error.
 #include "install/console_install.h"
 #include "install/install_runner.h"
 #include "script/console_runner.h"
@@ -119,6 +119,11 @@ int install(const char *file, bool plain, bool uninstall)
     }
     if (phases == tavro::setup::kChainCameBack) {
         std::fprintf(stderr, "setup: the installation stopped: a phase named one that had run already\n");
+        return 1;
+    }
+    if (runner.lostWrites()) {
+        std::fprintf(stderr, "setup: the installation failed: files it wrote did not reach the disk "
+                             "(see install.log)\n");
         return 1;
     }
     return 0;

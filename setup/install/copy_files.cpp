@@ -2,18 +2,34 @@
 // at a time so that every refused file is named in the reports. Each file
 // is written beside its target and renamed into place, so a killed
 // installation leaves old or new files and, at most, a hidden replacement
-// file, which the next run removes. A stop the user asks for takes effect
-// before the next file.
+// file, which the next run removes; the files are flushed together at the
+// end, and a flush that fails fails the command. A stop the user asks for
+// takes effect before the next file.
 #include "install/install_commands.h"
 
 #include "tool/files.h"
 #include "tavrolib/c00_files.h"
+#include "tavrolib/c00_system.h"
 #include "tavrolib/c16_errors.h"
 
 #include <cstring>
 #include <string>
 
 namespace tavro::setup::install {
+
+bool reportLostWrites(InstallRunner &r, const std::vector<platform::FlushFailure> &failures)
+{
+    for (const platform::FlushFailure &failure : failures) {
+        const char *why = C00_GetErrorString(failure.error, nullptr, 0);
+        if (failure.fileSystem)
+            r.reportFailure("The files installed into the file system of %s did not all reach the disk: %s",
+                            failure.path.c_str(), why);
+        else
+            r.reportFailure("%s did not reach the disk: %s", failure.path.c_str(), why);
+        r.noteLostWrites();
+    }
+    return failures.empty();
+}
 
 void removeLeftovers(InstallRunner &r, const char *folder)
 {
@@ -83,6 +99,10 @@ int32_t copyFiles(InstallRunner &r, const char *mask, const char *targetFolder, 
         if (result == C00_COPY_FAILED || result == C00_COPY_TARGET_NEWER)
             lastFailure = result;
         reportRefused(r, entry.path, target, result, noOverwrite && (mode & 0xFFFFFF) == 0);
+    }
+    if (!reportLostWrites(r, batch.finish())) {
+        allDone = false;
+        lastFailure = C00_COPY_FAILED;
     }
     if (matched)
         *matched = handled;

@@ -70,13 +70,17 @@ int32_t copyTree(InstallRunner &r, const char *sourceFolder, const char *target,
         currentProgress = &progress;
         r.host().showProgress(r.progress());
     }
-    // The tree copy batches its files as sInstallFiles does.
+    // The tree copy batches its files as sInstallFiles does; this batch
+    // around it flushes them and names what did not reach the disk.
+    platform::FlushBatch flush;
     int32_t flags = C00_XCopyOrMove(nullptr, mask, target, 0, 0, 0, 1, 0, 0, C00_COPY_CLEAR_READONLY,
                                     shown ? onTreeProgress : nullptr);
     currentProgress = nullptr;
     if (flags & (C00_XCOPY_FILE_NOT_COPIED | C00_XCOPY_COPY_FAILED))
         r.reportFailure("Not every file of %s could be copied into %s (source unreadable, disk full or no access)",
                         sourceFolder, target);
+    if (!reportLostWrites(r, flush.finish()))
+        flags |= C00_XCOPY_COPY_FAILED;
     return flags;
 }
 

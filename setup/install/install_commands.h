@@ -4,8 +4,11 @@
 
 #include "install/install_runner.h"
 
+#include "tool/files.h"
+
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace tavro::setup::install {
 
@@ -51,11 +54,16 @@ const char *sourceFolder(InstallRunner &runner, const char *relative, char *out)
 // through C00_FileVersionCopyOrMove with `noOverwrite` and `mode` (archive
 // set, nothing else), reporting each refused file. The result of
 // C00_MultiFileVersionCopyOrMove: the number of files when all went, else
-// the last of -1 and -3, or 0; `matched` receives the number of files.
-// Replacement files that a killed earlier run left in `targetFolder` are
-// removed first.
+// the last of -1 and -3, or 0 (-1 too when what was written did not reach
+// the disk); `matched` receives the number of files. Replacement files that
+// a killed earlier run left in `targetFolder` are removed first.
 int32_t copyFiles(InstallRunner &runner, const char *mask, const char *targetFolder, bool noOverwrite,
                   int32_t mode, int32_t *matched);
+
+// Reports each write of a batch that did not reach the disk (the file, or
+// the folder of a file system whose flush failed): a line in the install
+// log, and the installation counts as failed. True when there was none.
+bool reportLostWrites(InstallRunner &runner, const std::vector<platform::FlushFailure> &failures);
 
 // Removes the replacement files that copies into `folder` left behind when
 // an earlier run was killed: those older than this run. One that another

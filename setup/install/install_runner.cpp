@@ -106,6 +106,7 @@ bool InstallRunnerOpen(InstallRunner &runner, const char *buffer, int64_t size, 
                            .count();
     runner.pass_.clear();
     runner.stopRequested_ = false;
+    runner.lostWrites_ = false;
     runner.open_ = true;
     runner.values_.define(runner.script_);
     return true;

@@ -96,6 +96,11 @@ public:
     // "<time> E: <text>" in the install log of the application folder
     // (Str_ExePath + "install.log", when that folder exists).
     void reportFailure(const char *format, ...) __attribute__((format(printf, 2, 3)));
+    // Notes that files the installation wrote did not reach the disk (each
+    // reported as a failure): whatever the script makes of it, the
+    // installation did not succeed. Cleared when the runner opens.
+    void noteLostWrites() { lostWrites_ = true; }
+    bool lostWrites() const { return lostWrites_; }
 
 private:
     friend bool InstallRunnerOpen(InstallRunner &, const char *, int64_t, int32_t, int32_t, void *, void *,
@@ -112,6 +117,7 @@ private:
     TavroPlugIn keptPlugIn_ = nullptr;
     bool open_ = false;
     bool stopRequested_ = false;
+    bool lostWrites_ = false;
     int64_t openedAt_ = 0;
     int32_t panelLeft_ = 0, panelTop_ = 0;
     void *parent_ = nullptr, *owner_ = nullptr;

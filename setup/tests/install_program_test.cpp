@@ -1,8 +1,10 @@
 // `setup --install` as a real child process: an installation killed with
 // SIGKILL at random moments leaves every file old or new and completes when
 // run again, a chain of phases that comes back to one already run stops
-// with an error, and the demo product installs (with its shortcuts) and
-// uninstalls, leaving the registry store as it was.
+// with an error, one whose files a failing disk did not keep fails, and the
+// demo product installs (with its shortcuts) and uninstalls, leaving the
+// registry store as it was.
+#include "failing_disk.h"
 #include "support/child_process.h"
 #include "support/desktop_entries.h"
 #include "support/registry_walk.h"
@@ -149,6 +151,59 @@ TEST(InstallProgram, APhaseChainThatComesBackStops)
             EXPECT_NE(log.find(" E: The phase chain " + c.chain + " comes back to a phase already run"),
                       std::string::npos)
                 << log;
+    }
+}
+
+// A disk that fails under the copies: each command that wrote to it says it
+// failed, the install log names the folder whose flush failed, and
+// `setup --install` does not say the installation succeeded.
+TEST(InstallProgram, AFlushThatFailsFailsTheInstallation)
+{
+    TempRoot root;
+    tavro::setup::test::FailingDisk disk(root.path() + "/failing");
+    if (!disk.skipReason().empty())
+        GTEST_SKIP() << disk.skipReason();
+    const std::string source = root.path() + "/source/", app = root.path() + "/opt/TAVRO/demo/";
+    // Three times the room behind the disk, in each command.
+    for (int n = 0; n < 6; ++n) {
+        writeFile(source + "bin/f" + std::to_string(n), content("new", n).append(4 << 20, 'x'));
+        writeFile(source + "tree/sub/f" + std::to_string(n), content("new", n).append(4 << 20, 'y'));
+    }
+    struct Case {
+        const char *command;
+        std::string statement;
+        std::string target;
+    } const cases[] = {
+        {"sInstallFiles", "sInstallFiles(Int_00,\"bin\",\"*\",Str_00)", disk.path() + "/files/"},
+        {"XCopy",
+         "SetString(Str_01,Str_InstallFromPath)\r\nStrAdd(Int_RET,Str_01,\"tree/\")\r\n"
+         "XCopy(Int_00,Str_01,Str_00,0)",
+         disk.path() + "/tree/"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.command);
+        fs::remove(app + "install.log");
+        writeFile(source + "sp.txt", "#function(InstallControls)\r\n"
+                                     "sSetApplicationProperties(0,\"TAVRO\",\"Demo\",\"demo\",\"\")\r\n"
+                                     "sCreateFolderFile[APPLICATION](Int_RET,Str_00)\r\n"
+                                     "SetString(Str_00,\"" + c.target + "\")\r\n" +
+                                         c.statement + "\r\nShowMessage(\"result \",Int_00)\r\nreturn()\r\n// end\r\n");
+        ChildProcess setup(SETUP_PROGRAM, {"--install", source + "sp.txt", "--plain"});
+        std::string output;
+        for (std::string line = setup.readLine(); !line.empty(); line = setup.readLine())
+            output += line + "\n";
+        EXPECT_EQ(setup.wait(), 1) << output;
+        const std::size_t result = output.find("message: result ");
+        ASSERT_NE(result, std::string::npos) << output;
+        const long value = std::strtol(output.c_str() + result + 16, nullptr, 10);
+        if (std::string(c.command) == "XCopy")
+            EXPECT_TRUE(value & 8) << output;
+        else
+            EXPECT_EQ(value, -1) << output;
+        const std::string log = readFile(app + "install.log");
+        EXPECT_NE(log.find(" E: "), std::string::npos) << log;
+        EXPECT_NE(log.find("did not all reach the disk"), std::string::npos) << log;
+        EXPECT_NE(log.find(disk.path()), std::string::npos) << log;
     }
 }
 

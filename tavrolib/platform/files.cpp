@@ -18,11 +18,10 @@ UniqueFd openFile(const std::string &path, int flags, int mode)
     return UniqueFd(::open(onSystem(path), flags | O_CLOEXEC, mode));
 }
 
-void syncFolderOf(const std::string &path)
+bool syncFolderOf(const std::string &path)
 {
     UniqueFd fd(::open(onSystem(folderOf(path)), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.valid())
-        ::fsync(fd.get());
+    return fd.valid() && ::fsync(fd.get()) == 0;
 }
 
 bool fileExists(const std::string &path)
@@ -45,10 +44,8 @@ bool writeFile(const std::string &path, std::string_view content, int mode)
     bool ok = (mode < 0 || ::fchmod(fd.get(), static_cast<mode_t>(mode)) == 0) &&
               writeAll(fd.get(), content.data(), content.size()) && ::fsync(fd.get()) == 0;
     ok = ::close(fd.release()) == 0 && ok;
-    if (ok && ::rename(onSystem(temp), onSystem(path)) == 0) {
-        syncFolderOf(path);
-        return true;
-    }
+    if (ok && ::rename(onSystem(temp), onSystem(path)) == 0)
+        return syncFolderOf(path);
     ::unlink(onSystem(temp));
     return false;
 }

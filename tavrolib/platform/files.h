@@ -22,11 +22,13 @@ bool removeFile(const std::string &path);
 // beside it is written, flushed and renamed over it, so readers see the old
 // or the new content, never a torn one. The new file gets the permission
 // bits `mode`; a negative mode means 0666 less the process umask.
-// False on any failure.
+// False on any failure, also when the new content is in place but its
+// folder could not be flushed: then it may not outlast a power cut.
 bool writeFile(const std::string &path, std::string_view content, int mode = 0644);
 
-// Flushes the folder that holds `path`, so that a rename into it is durable.
-void syncFolderOf(const std::string &path);
+// Flushes the folder that holds `path`, so that a rename into it is
+// durable; false, errno telling why, when it cannot be opened or flushed.
+bool syncFolderOf(const std::string &path);
 
 // Creates the folder `path` and every missing folder above it (mode 0777
 // less the umask); true when it exists afterwards.

@@ -41,7 +41,8 @@ bool RecordLock::setNote(std::string_view text)
     // Cut first, so a shorter note does not keep the end of the one before.
     if (!held() || ::ftruncate(fd_.get(), 0) != 0)
         return false;
-    return text.empty() || writeAllAt(fd_.get(), text.data(), text.size(), 0);
+    return text.empty() ||
+           (writeAllAt(fd_.get(), text.data(), text.size(), 0) && ::fdatasync(fd_.get()) == 0);
 }
 
 }  // namespace tavro::platform

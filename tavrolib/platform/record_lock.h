@@ -29,7 +29,10 @@ public:
     // bytes, empty when there is none or the lock is not held.
     std::string note(std::size_t max) const;
     // Replaces the note with `text` (empty: takes it away); false when it
-    // cannot be written.
+    // cannot be written. A note is on the disk when this returns, so that
+    // the next holder finds it even after a power cut; taking it away is
+    // not flushed, as a note the next holder finds without need can only
+    // send it to look where nothing is left to clear.
     bool setNote(std::string_view text);
 
 private:

@@ -53,6 +53,18 @@ bool writeEvery(const void *data, std::size_t size, Write write)
     return true;
 }
 
+// Starts the writing of the file open as `fd` towards the disk and closes
+// `fd`; false, errno telling why, when either fails.
+bool startAndClose(int fd)
+{
+    const bool started = ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0;
+    const int error = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!started)
+        errno = error;
+    return started && closed;
+}
+
 }  // namespace
 
 bool writeAll(int fd, const void *data, std::size_t size)
@@ -121,37 +133,44 @@ bool ReplacementFile::write(const void *data, std::size_t size)
 // The thread that starts the writing of finished files, so that the copying
 // thread goes on with the next file meanwhile. It works on duplicates of the
 // files' descriptors: the copying thread still closes its own and sees what
-// a close reports.
+// a close reports, and this thread notes what its own calls report.
 class FlushBatch::Writer {
 public:
     Writer() : thread_([this] { run(); }) {}
-    ~Writer()
-    {
-        {
-            std::lock_guard<std::mutex> hold(lock_);
-            stop_ = true;
-        }
-        wake_.notify_one();
-        thread_.join();
-    }
+    ~Writer() { stop(); }
     Writer(const Writer &) = delete;
     Writer &operator=(const Writer &) = delete;
 
-    // Takes `fd` over; false when enough files wait already (the caller
-    // then starts this one itself, and no descriptors pile up).
-    bool hand(int fd)
+    // Takes `fd` of `file` over; false when enough files wait already (the
+    // caller then starts this one itself, and no descriptors pile up).
+    bool hand(int fd, const std::string &file)
     {
         bool wake = false;
         {
             std::lock_guard<std::mutex> hold(lock_);
             if (waiting_.size() >= kMaxWaiting)
                 return false;
-            waiting_.push_back(fd);
+            waiting_.push_back({fd, file});
             wake = waiting_.size() == kGroup;
         }
         if (wake)
             wake_.notify_one();
         return true;
+    }
+
+    // Starts the files still waiting, ends the thread and returns the files
+    // whose writing could not be started or whose descriptor did not close.
+    std::vector<FlushFailure> stop()
+    {
+        if (thread_.joinable()) {
+            {
+                std::lock_guard<std::mutex> hold(lock_);
+                stop_ = true;
+            }
+            wake_.notify_one();
+            thread_.join();
+        }
+        return std::move(failures_);
     }
 
 private:
@@ -160,6 +179,11 @@ private:
     // cost the copying thread more than the writing it starts.
     static constexpr std::size_t kGroup = 32;
 
+    struct Waiting {
+        int fd;
+        std::string file;
+    };
+
     void run()
     {
         // It should not push the copying thread off its processor: it waits
@@ -167,7 +191,7 @@ private:
         sched_param batch{};
         ::pthread_setschedparam(::pthread_self(), SCHED_BATCH, &batch);
         for (;;) {
-            std::deque<int> group;
+            std::deque<Waiting> group;
             {
                 std::unique_lock<std::mutex> hold(lock_);
                 wake_.wait(hold, [this] { return stop_ || waiting_.size() >= kGroup; });
@@ -175,17 +199,21 @@ private:
                     return;
                 group.swap(waiting_);
             }
-            for (int fd : group) {
-                ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-                ::close(fd);
+            // Only this thread touches the failures until it has ended.
+            for (const Waiting &file : group) {
+                if (startAndClose(file.fd))
+                    continue;
+                const int error = errno;
+                failures_.push_back({file.file, false, error});
             }
         }
     }
 
     std::mutex lock_;
     std::condition_variable wake_;
-    std::deque<int> waiting_;
+    std::deque<Waiting> waiting_;
     bool stop_ = false;
+    std::vector<FlushFailure> failures_;
     std::thread thread_;  // last: it starts when everything else is there
 };
 
@@ -199,16 +227,29 @@ FlushBatch::FlushBatch() : outer_(activeBatch)
 
 FlushBatch::~FlushBatch()
 {
-    if (outer_)
-        return;
+    finish();
+}
+
+std::vector<FlushFailure> FlushBatch::finish()
+{
+    if (finished_ || outer_)
+        return {};
+    finished_ = true;
     activeBatch = nullptr;
     // Every file's writing has started before the flush waits for it.
-    writer_.reset();
-    for (const Folder &folder : folders_) {
-        UniqueFd fd(::open(onSystem(folder.path), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (fd.valid())
-            ::syncfs(fd.get());
+    std::vector<FlushFailure> failures = std::move(failures_);
+    if (writer_) {
+        std::vector<FlushFailure> written = writer_->stop();
+        failures.insert(failures.end(), written.begin(), written.end());
+        writer_.reset();
     }
+    for (const Folder &folder : folders_) {
+        if (::syncfs(folder.fd.get()) == 0)
+            continue;
+        const int error = errno;
+        failures.push_back({folder.path, true, error});
+    }
+    return failures;
 }
 
 bool FlushBatch::note(const std::string &folder)
@@ -225,11 +266,15 @@ bool FlushBatch::note(const std::string &folder)
     for (const Folder &known : activeBatch->folders_)
         if (known.device == st.st_dev)
             return true;
-    activeBatch->folders_.push_back({folder, st.st_dev});
+    // A file system whose folder cannot be opened is flushed file by file.
+    UniqueFd fd(::open(onSystem(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid())
+        return false;
+    activeBatch->folders_.push_back({folder, st.st_dev, std::move(fd)});
     return true;
 }
 
-void FlushBatch::startWriting(int fd)
+void FlushBatch::startWriting(int fd, const std::string &file)
 {
     if (!activeBatch)
         return;
@@ -241,11 +286,12 @@ void FlushBatch::startWriting(int fd)
         }
     }
     int copy = activeBatch->writer_ ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
-    if (copy >= 0 && activeBatch->writer_->hand(copy))
+    if (copy >= 0 && activeBatch->writer_->hand(copy, file))
         return;
-    if (copy >= 0)
-        ::close(copy);
-    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (copy >= 0 ? startAndClose(copy) : ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0)
+        return;
+    const int error = errno;
+    activeBatch->failures_.push_back({file, false, error});
 }
 
 bool ReplacementFile::commit(bool replace)
@@ -258,7 +304,7 @@ bool ReplacementFile::commit(bool replace)
     // waiting, so that the batch's flush at its end finds most of them there.
     bool batched = FlushBatch::note(folderOf(target_));
     if (batched)
-        FlushBatch::startWriting(fd_.get());
+        FlushBatch::startWriting(fd_.get(), target_);
     bool ok = batched || ::fsync(fd_.get()) == 0;
     ok = ::close(fd_.release()) == 0 && ok;
     if (!ok)

@@ -49,26 +49,46 @@ private:
     int commitMode_ = -1;  // the bits set on commit, -1 for none
 };
 
+// A write of a batch that did not reach the disk: the file, or for a file
+// system whose flush failed the first folder the batch wrote to on it; and
+// the system's error number.
+struct FlushFailure {
+    std::string path;
+    bool fileSystem = false;
+    int error = 0;
+};
+
 // Many replacements at once (an installation): while a batch lives on this
 // thread, each replacement is renamed into place without being flushed on
 // its own; its blocks are started towards the disk by a thread of the
 // batch, a group of files at a time, while the next files are written, and
-// the batch flushes the file systems they went to once, when it ends. A killed process still leaves each file
-// old or new. Batches nest; the outermost one flushes. The outermost batch
-// also reads the process umask once for all its new files.
+// the batch flushes the file systems they went to once, when it ends. A
+// killed process still leaves each file old or new. Batches nest; the
+// outermost one flushes. The outermost batch also reads the process umask
+// once for all its new files.
 class FlushBatch {
 public:
     FlushBatch();
+    // Ends the batch as finish() does, dropping its answer.
     ~FlushBatch();
     FlushBatch(const FlushBatch &) = delete;
     FlushBatch &operator=(const FlushBatch &) = delete;
 
+    // Ends the batch: waits until the writing of every file has started,
+    // then flushes each file system written to. Returns what did not reach
+    // the disk: a file whose writing or closing failed, a file system whose
+    // flush failed (it reports the write errors it met since the batch
+    // first wrote to it, even those another program's flush saw first).
+    // Empty when everything did, and for a batch inside another: the
+    // outermost one flushes and answers. Once only.
+    std::vector<FlushFailure> finish();
+
     // Notes the folder of a replacement that still has to reach the disk.
     static bool note(const std::string &folder);
-    // Starts the blocks of the complete file open as `fd` towards the disk
-    // without waiting for them; the caller keeps and closes `fd`. Only while
-    // a batch lives.
-    static void startWriting(int fd);
+    // Starts the blocks of the complete file `file`, open as `fd`, towards
+    // the disk without waiting for them; the caller keeps and closes `fd`.
+    // Only while a batch lives.
+    static void startWriting(int fd, const std::string &file);
 
     mode_t umask() const { return umask_; }
 
@@ -77,10 +97,15 @@ private:
     struct Folder {
         std::string path;
         dev_t device;
+        // Open from the batch's first write to the file system on: its
+        // flush then reports every write error met since.
+        UniqueFd fd;
     };
     FlushBatch *outer_;
+    bool finished_ = false;
     mode_t umask_ = 022;
     std::vector<Folder> folders_;  // one per file system
+    std::vector<FlushFailure> failures_;  // of files this thread started itself
     std::unique_ptr<Writer> writer_;  // started with the first file
 };
 

@@ -10,6 +10,7 @@
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace tavro::platform {
@@ -128,6 +129,12 @@ SharedMemory SharedMemory::map(std::string_view name, std::size_t size, bool may
     std::string segment = segmentName(name);
     if (lockFile.empty() || segment.empty())
         return memory;
+    // Without a lock file no program has mapped the segment since its last
+    // one closed it or its leftovers were removed: nothing to attach, and
+    // looking makes no files.
+    struct stat st {};
+    if (!mayCreate && ::lstat(onSystem(lockFile), &st) != 0)
+        return memory;
     std::string guardFile = zoneFolder() + '.' + safeFileName(name);
     UniqueFd guard = lockExclusive(guardFile);
     UniqueFd lock = guard.valid() ? openLockFile(lockFile) : UniqueFd();
@@ -135,8 +142,16 @@ SharedMemory SharedMemory::map(std::string_view name, std::size_t size, bool may
         return memory;
     // Nobody holds the lock: nobody maps the segment, whatever is left of it.
     bool alone = lockFd(lock.get(), LOCK_EX | LOCK_NB);
-    if ((!alone && errno != EWOULDBLOCK) || (alone && !mayCreate))
+    if (!alone && errno != EWOULDBLOCK)
         return memory;
+    if (alone && !mayCreate) {
+        // What a holder that died left: under the guard nobody can open or
+        // attach meanwhile, so its segment and lock file go. The guard file
+        // stays: a program waiting for it would lock a removed file.
+        ::shm_unlink(segment.c_str());
+        ::unlink(onSystem(lockFile));
+        return memory;
+    }
     std::size_t mapped = size;
     UniqueFd fd = alone ? createSegment(segment, size) : existingSegment(segment, mapped, readOnly);
     void *p = fd.valid() ? mapFd(fd.get(), mapped, readOnly) : nullptr;

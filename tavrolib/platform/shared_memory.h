@@ -37,7 +37,10 @@ public:
     static SharedMemory open(std::string_view name, std::size_t size, Outcome *outcome);
 
     // Maps the segment `name` only when a live process maps it already; with
-    // `readOnly` the mapping cannot be written. Invalid otherwise.
+    // `readOnly` the mapping cannot be written. Invalid otherwise: then it
+    // has created nothing, and it has removed what a process that died
+    // mapping the segment left of it (the segment and its lock file), as
+    // the next opener would.
     static SharedMemory attachExisting(std::string_view name, bool readOnly);
 
     bool valid() const { return base_ != nullptr; }

@@ -1,18 +1,23 @@
-// tavrodbcheck FOLDER: checks a record database folder and prints what it
-// finds. Exit code 0 clean, 1 problems found, 2 usage or no such folder.
+// tavrodbcheck [--repair] FOLDER: checks a record database folder and
+// prints what it finds. Exit code 0 clean, 1 problems found, 2 usage or no
+// such folder.
 //
 // Checked: every index file has a valid header, the expected entry length
 // and whole entries, its entries are strictly sorted (with the folder's sort
 // table and the file's ch-sorting); the patient indexes hold the same
 // number of entries; every patient folder belongs to an entry of the name
 // index and holds its information file; record files are at least a header
-// long; no temporary file is left behind.
+// long, and each record has one file (a writer killed between putting a
+// record in place and removing its old names leaves older copies); no
+// temporary file is left behind. --repair first removes the older copies,
+// as the library's repair does, under the record writers' lock.
 #include "command_line.h"
 
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c06_records.h"
 #include "tavrolib/tavro_records.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -101,10 +106,13 @@ namespace cli = tavro::command_line;
 cli::Program program()
 {
     return {"tavrodbcheck",
-            "Usage: tavrodbcheck FOLDER\n"
+            "Usage: tavrodbcheck [--repair] FOLDER\n"
             "Checks the record database in FOLDER: index files readable and sorted, patient\n"
-            "folders against the name index, record files, no temporary files left.\n"
+            "folders against the name index, record files (one file for each record), no\n"
+            "temporary files left.\n"
             "\n"
+            "      --repair   first remove the older copies of records (the newest copy of a\n"
+            "                 record is the one every program reads)\n"
             "  -h, --help     show this help and exit\n"
             "      --version  show the version and exit\n"
             "\n"
@@ -116,9 +124,10 @@ int checkCommandLine(int argc, char **argv)
 {
     if (auto code = cli::answerHelpOrVersion(program(), argc, argv))
         return *code;
-    if (argc > 1 && cli::isOption(argv[1]))
-        return cli::usageError(program(), std::string("unknown option ") + argv[1]);
-    if (argc != 2)
+    const int first = argc > 1 && std::string(argv[1]) == "--repair" ? 2 : 1;
+    if (argc > first && cli::isOption(argv[first]))
+        return cli::usageError(program(), std::string("unknown option ") + argv[first]);
+    if (argc != first + 1)
         return cli::usageError(program(), "give one FOLDER");
     return -1;
 }
@@ -127,12 +136,13 @@ int checkCommandLine(int argc, char **argv)
 
 TAVRO_COMMAND_LINE_BEFORE_LIBRARY(checkCommandLine)
 
-int main(int, char **argv)
+int main(int argc, char **argv)
 {
     std::error_code error;
-    const fs::path root = argv[1];
+    const bool repair = argc == 3;
+    const fs::path root = argv[argc - 1];
     if (!fs::is_directory(root, error))
-        return cli::usageError(program(), std::string(argv[1]) + " is not a folder");
+        return cli::usageError(program(), std::string(argv[argc - 1]) + " is not a folder");
 
     // The application mode follows from the index files there.
     int mode = 1;
@@ -153,6 +163,12 @@ int main(int, char **argv)
         C06_OpenWideSortTable(0, 0);
     else
         note("no sort table _s16.tab");
+    if (repair) {
+        const int32_t removed = C06_RemoveOlderRecordCopies(0);
+        if (removed < 0)
+            return cli::failure(program(), "cannot repair " + folder + ": no access, or the record lock cannot be had");
+        note("removed " + std::to_string(removed) + " older copies of records");
+    }
 
     const IndexResult byName = checkIndex(folder + "_f01p" + ext, std::string("_f01p") + ext, length, 0);
     const IndexResult byId = checkIndex(folder + "_f01i" + ext, std::string("_f01i") + ext, length, mode == 2 ? 70 : 50);
@@ -213,6 +229,8 @@ int main(int, char **argv)
                 problem("patient folder without an index entry: " + key);
             if (!fs::exists(patient.path() / infoName))
                 problem("patient folder without its information file: " + key);
+            // Record files by their record: the name without letter and code.
+            std::map<std::string, std::vector<std::string>> copies;
             for (const auto &file : fs::directory_iterator(patient.path(), error)) {
                 const std::string fileName = file.path().filename().string();
                 if (isTemporary(fileName))
@@ -220,6 +238,18 @@ int main(int, char **argv)
                 else if (file.path().extension() == recordExt &&
                          (fileName.size() != 22 + recordExt.size() || fs::file_size(file.path(), error) < 8192))
                     problem("not a record file: " + key + "/" + fileName);
+                else if (file.path().extension() == recordExt)
+                    copies[std::string(fileName).erase(20, 2)].push_back(fileName);
+            }
+            for (auto &[record, files] : copies) {
+                if (files.size() < 2)
+                    continue;
+                std::sort(files.begin(), files.end());
+                std::string names;
+                for (const std::string &name : files)
+                    names += (names.empty() ? "" : ", ") + name;
+                problem("copies of one record in " + key + ": " + names +
+                        " (the newest is read; --repair removes the others)");
             }
         }
     }

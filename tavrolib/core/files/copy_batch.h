@@ -7,6 +7,7 @@
 #include "platform/replacement_file.h"
 
 #include <string_view>
+#include <vector>
 
 namespace tavro::files {
 
@@ -25,6 +26,11 @@ public:
     CopyBatch(std::string_view target, RoomReach reach) : room_(target, reach) {}
     CopyBatch(const CopyBatch &) = delete;
     CopyBatch &operator=(const CopyBatch &) = delete;
+
+    // Ends the batch's writing: flushes what it wrote and returns what did
+    // not reach the disk (platform::FlushBatch::finish). A batch not
+    // finished so finishes when it ends, without an answer.
+    std::vector<platform::FlushFailure> finish() { return flush_.finish(); }
 
 private:
     // Declared first, so it ends last: the flush comes after everything else.

@@ -53,6 +53,9 @@ public:
             files::CopyBatch batch(target_, files::RoomReach::Tree);
             for (std::size_t i = 0; i < list_->entries.size(); ++i)
                 flags |= entry(static_cast<int32_t>(i));
+            // Files that did not reach the disk were not copied.
+            if (!batch.finish().empty())
+                flags |= C00_XCOPY_COPY_FAILED;
         }
         if (request_.move)
             flags |= removeSourceFolders();

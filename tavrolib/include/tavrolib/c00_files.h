@@ -280,7 +280,8 @@ typedef void (*TavroCopyProgress)(int32_t code, TavroFileList context, int32_t t
  * Each file goes through C00_FileVersionCopyOrMove, all of them as one
  * batch: each is written beside its target and renamed into place (a killed
  * copy leaves each file old or new), the file systems written to are flushed
- * once before the call returns, the target's free space is asked for once
+ * once before the call returns (8 when that flush reports that written
+ * data did not reach the disk), the target's free space is asked for once
  * and counted down (a file it has no room for is refused before any of it
  * is written), and a target folder searched for a name in another letter
  * case is listed once. Returns the result bits above (32: a source folder

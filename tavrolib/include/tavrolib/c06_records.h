@@ -371,6 +371,17 @@ TAVRO_API int32_t C06_DbIntegrityFastCheck(int32_t db, int32_t *count);
 /* 0 DbRoot missing, 1 present but not writable, 3 writable; `error` (may be
  * null) the system's error code when not 3. */
 TAVRO_API int32_t C06_TestDataBaseAccessibility(int32_t db, int32_t *error);
+/* Copies of one record: a save puts the record in place under its name
+ * (the letter or code may be new) before it removes the old names, so a
+ * writer that dies in between leaves two files of one record date-time and
+ * type. The newest copy (latest modification time; of equal times the
+ * greatest name) is the record: every function that finds a record takes
+ * it. This removes the older copies from every patient folder of db, under
+ * the lock that record writers hold (the next writer after a killed one
+ * removes them from the folder it names). Returns how many were removed;
+ * -1 when db has no database folder, the folder may not be written or the
+ * lock cannot be taken. */
+TAVRO_API int32_t C06_RemoveOlderRecordCopies(int32_t db);
 /* The index that changed since the last call: '7'..'1' (queue mode), 3
  * ("v"), 2 ("i"), 1 ("p"), 0 none. `reset` forgets the times. */
 TAVRO_API int32_t C06_TestDbIndexChange(int32_t db, TavroBool reset);

@@ -2,7 +2,9 @@
 // inserting and removing. Every length and count read from a file is checked
 // before it is used. A file is changed only by a whole rewrite into a
 // temporary file of this process beside it, flushed and renamed over the old
-// one, under the record lock of its folder.
+// one, under the record lock of its folder. A direct insert into or removal
+// from a patient index first repairs the patient indexes as every other
+// writer of them does (patient_indexes.h).
 #include "platform/binary_file.h"
 #include "platform/file_snapshot.h"
 #include "platform/file_status.h"
@@ -13,6 +15,7 @@
 #include "platform/record_lock.h"
 #include "platform/replacement_file.h"
 #include "records/database/index_files.h"
+#include "records/database/patient_indexes.h"
 #include "records/database/state.h"
 #include "tavrolib/c06_records.h"
 
@@ -412,6 +415,11 @@ TAVRO_API int32_t C06_VlozPolozku(const char *file, int32_t index, const void *e
     platform::RecordLock lock(lockPath(file));
     if (!lock.held())
         return 0;
+    if (wide & 1) {
+        const std::string_view bytesOfEntry(static_cast<const char *>(entry), bytes);
+        if (const std::optional<bool> done = insertIntoPatientIndex(file, index, bytesOfEntry))
+            return *done ? 1 : 0;
+    }
     return rewrite(file, bytes, wide & 1, index, static_cast<const unsigned char *>(entry)) ? 1 : 0;
 }
 
@@ -425,6 +433,9 @@ TAVRO_API int32_t C06_ZrusPolozku(const char *file, int32_t index, int32_t lengt
     platform::RecordLock lock(lockPath(file));
     if (!lock.held() || !platform::fileStatus(file).isFile())
         return 0;
+    if (wide & 1)
+        if (const std::optional<bool> done = removeFromPatientIndex(file, index, bytes))
+            return *done ? 1 : 0;
     return rewrite(file, bytes, wide & 1, index, nullptr) ? 1 : 0;
 }
 

@@ -1,7 +1,9 @@
 // Database paths, configurable names, folder and file names, PatientHash.
+#include "core/files/mask_entries.h"
 #include "core/frame/tool_values.h"
 #include "platform/file_status.h"
 #include "platform/files.h"
+#include "records/database/record_copies.h"
 #include "records/database/state.h"
 #include "workplace/zone/zone.h"
 #include "tavrolib/c00_files.h"
@@ -314,13 +316,14 @@ TAVRO_API const char *C06_GetRecordFileName2(int32_t db, int32_t kind, TavroBool
         const char *mask = C06_GetRecordFileName(db, 0, 0, 1, temporary);
         if (!mask)
             return nullptr;
-        char found[300] = {};
-        std::string folder = std::string(mask).substr(0, std::string(mask).rfind('/') + 1);
-        if (C00_GetFileFolderFromWildCardMask(mask, found, 299, 0, 1, nullptr) <= 0 || !*found)
+        // Of the files the mask finds, the newest copy is the record.
+        std::vector<std::string> matches;
+        for (const files::MaskEntry &entry : files::entriesMatching(mask))
+            if (!entry.folder)
+                matches.push_back(entry.path);
+        std::string name = newestCopy(matches);
+        if (name.empty())
             return nullptr;
-        std::string name = found;
-        if (name.find('/') == std::string::npos)
-            name = folder + name;
         if (!(inFolder & 1))
             name = name.substr(name.rfind('/') + 1);
         return into(buffer, name);

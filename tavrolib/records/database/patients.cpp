@@ -5,6 +5,8 @@
 #include "platform/files.h"
 #include "platform/folder_entries.h"
 #include "platform/read_file.h"
+#include "platform/record_lock.h"
+#include "platform/replacement_file.h"
 #include "records/database/patient_indexes.h"
 #include "records/database/record_files.h"
 #include "records/database/state.h"
@@ -66,6 +68,22 @@ bool hasLetterFolder(const std::string &root)
 
 constexpr const char *kTableName = "_s16.tab";
 constexpr std::size_t kTableBytes = 65536 * 2;
+
+// Puts the sort table `bytes` into the database folder as `file`: written
+// whole beside it and renamed into place under the folder's index lock,
+// after removing what a copy killed before its rename left there (a
+// replacement file; earlier versions named theirs after the table).
+bool placeTable(const std::string &file, const std::string &bytes)
+{
+    const std::string folder = platform::folderOf(file);
+    platform::RecordLock lock(folder + "/" + kLockName);
+    if (!lock.held())
+        return false;
+    removeLeftovers(folder, platform::kReplacementPrefix, {});
+    removeLeftovers(folder, std::string(kTableName) + ".~tmp", {});
+    platform::ReplacementFile table(file);
+    return table.valid() && table.write(bytes.data(), bytes.size()) && table.commit();
+}
 
 }  // namespace
 
@@ -172,7 +190,7 @@ TAVRO_API TavroBool C06_OpenWideSortTable(int32_t db, int32_t reserved)
                 state.table[unit] = static_cast<uint16_t>(static_cast<unsigned char>(bytes[2 * unit]) |
                                                           (static_cast<unsigned char>(bytes[2 * unit + 1]) << 8));
             if (candidate != own)
-                platform::writeFile(own, bytes, -1);
+                placeTable(own, bytes);
         }
         // The first table that exists decides; a damaged one leaves identity weights.
         break;

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/folder_entries.h"
 #include "platform/replacement_file.h"
+#include "records/database/record_copies.h"
 #include "records/database/record_writer_lock.h"
 #include "records/database/state.h"
 #include "tavrolib/c03_header.h"
@@ -67,8 +68,7 @@ std::vector<std::string> recordFiles(int32_t db, bool temporary)
 
 std::string existingRecord(int32_t db)
 {
-    std::vector<std::string> files = recordFiles(db, false);
-    return files.empty() ? std::string() : files.front();
+    return newestCopy(recordFiles(db, false));
 }
 
 std::string recordLockPath(int32_t db)

@@ -23,7 +23,8 @@ std::string recordPath(int32_t db, bool temporary);
 // letter and code; with `temporary` the temporary names instead.
 std::vector<std::string> recordFiles(int32_t db, bool temporary);
 
-// The first existing file of the current record, empty when there is none.
+// The file of the current record (the newest of its copies), empty when
+// there is none.
 std::string existingRecord(int32_t db);
 
 // The lock file that record writers of db hold while they switch files.

@@ -3,6 +3,7 @@
 #include "platform/file_status.h"
 #include "platform/file_transfer.h"
 #include "platform/replacement_file.h"
+#include "records/database/record_copies.h"
 #include "records/database/record_files.h"
 #include "records/database/state.h"
 
@@ -29,11 +30,13 @@ bool isFolderNote(std::string_view note)
            name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
-// What a dead writer left in `folder`: its temporary files, then the folder
-// and its letter folder when they are empty.
+// What a dead writer left in `folder`: its temporary files, the older
+// copies of a record it had put in place before it could remove them, then
+// the folder and its letter folder when they are empty.
 void clearUp(const std::string &folder)
 {
     removeLeftovers(folder, platform::kReplacementPrefix, {});
+    removeOlderCopies(folder + "/");
     if (platform::removeFolder(folder))
         platform::removeFolder(platform::folderOf(folder));
 }

@@ -15,8 +15,8 @@ namespace tavro::database {
 class RecordWriterLock {
 public:
     // Waits for the lock of db, then clears up after a writer that died
-    // holding it: its temporary files, and its patient folder (and letter
-    // folder) when nothing else is left in it.
+    // holding it: its temporary files, the older copies of its record, and
+    // its patient folder (and letter folder) when nothing else is left in it.
     explicit RecordWriterLock(int32_t db);
     // Takes the folder's name away again.
     ~RecordWriterLock();

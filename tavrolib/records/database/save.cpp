@@ -5,6 +5,7 @@
 #include "platform/file_status.h"
 #include "platform/files.h"
 #include "platform/replacement_file.h"
+#include "records/database/record_copies.h"
 #include "records/database/record_files.h"
 #include "records/database/record_writer_lock.h"
 #include "records/database/state.h"
@@ -93,7 +94,7 @@ bool writeRecord(int32_t db, const std::function<bool(platform::ReplacementFile 
         removeLeftovers(platform::folderOf(target), platform::kReplacementPrefix, {});
         const std::vector<std::string> old = recordFiles(db, false);
         if (!old.empty())
-            locked = platform::fileStatus(old.front()).readOnly();
+            locked = platform::fileStatus(newestCopy(old)).readOnly();
         // Entering the patient saved the short header: the record's is whole.
         markFullHeader();
         platform::ReplacementFile replacement(target);
@@ -102,8 +103,11 @@ bool writeRecord(int32_t db, const std::function<bool(platform::ReplacementFile 
         backUpHeader();
         if (!replacement.commit())
             return false;
-        // The rename itself reaches the disk before the old names go.
-        platform::syncFolderOf(target);
+        // The rename itself reaches the disk before the old names go; when
+        // it cannot be made to, they stay (the new copy is the newest) and
+        // the save has failed.
+        if (!platform::syncFolderOf(target))
+            return false;
         for (const std::string &file : old) {
             if (file == target || file == keep)
                 continue;

@@ -11,6 +11,7 @@ tavrolib_sources(
   patient_indexes.cpp
   patients.cpp
   record_files.cpp
+  record_copies.cpp
   record_writer_lock.cpp
   save.cpp
   transfer.cpp

@@ -61,11 +61,11 @@ inline std::string wideEntry(const std::string &text, std::size_t units)
 }
 
 #ifdef TAVRO_DBCHECK
-// Runs tavrodbcheck on `folder`: its exit code (0 clean, 1 problems), its
-// output into `output` when given.
-inline int runCheck(const std::string &folder, std::string *output = nullptr)
+// Runs tavrodbcheck on `folder` (after `options`, when given): its exit
+// code (0 clean, 1 problems), its output into `output` when given.
+inline int runCheck(const std::string &folder, std::string *output = nullptr, const std::string &options = "")
 {
-    const std::string command = std::string(TAVRO_DBCHECK) + " '" + folder + "' 2>&1";
+    const std::string command = std::string(TAVRO_DBCHECK) + " " + options + " '" + folder + "' 2>&1";
     FILE *pipe = popen(command.c_str(), "r");
     if (!pipe)
         return -1;

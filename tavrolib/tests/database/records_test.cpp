@@ -112,6 +112,49 @@ TEST_F(SaveTest, SavingAgainReplacesAndKeepsTheLock)
     EXPECT_EQ(runCheck(db), 0);
 }
 
+// Two copies of one record, as a writer killed between putting the new one
+// in place and removing the old leaves them: whatever their names, every
+// reader takes the one written last; the check reports the other, and its
+// repair removes it.
+TEST_F(SaveTest, ReadersTakeTheNewestCopyOfARecord)
+{
+    struct Case {
+        const char *what;
+        int ageOfA, ageOfB;  // seconds before now
+        char newest;
+    } const cases[] = {
+        {"the later one", 100, 0, 'B'},
+        {"the later one, whose name sorts first", 0, 100, 'A'},
+        {"of equal times the greater name", 50, 50, 'B'},
+    };
+    const auto now = fs::file_time_type::clock::now();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(save("copy A", 'A'));
+        const std::string folder = C06_GetDbFolderFile(0, nullptr, 0);
+        const std::string a = folder + "20261213a0093005EKG_A@.qdb", b = folder + "20261213a0093005EKG_B@.qdb";
+        std::string record = readFile(a);
+        writeFile(b, record.replace(8192, std::string::npos, "copy B"));
+        fs::last_write_time(a, now - std::chrono::seconds(c.ageOfA));
+        fs::last_write_time(b, now - std::chrono::seconds(c.ageOfB));
+        const std::string newest = c.newest == 'A' ? a : b, older = c.newest == 'A' ? b : a;
+
+        EXPECT_EQ(C06_GetRecordFileName2(0, 5, 1, 0), newest);
+        EXPECT_EQ(C06_GetRecLenFromDataBase(0, 0), 6);
+        EXPECT_EQ(extract(), std::string("copy ") + c.newest);
+        std::string output;
+        EXPECT_EQ(runCheck(db, &output), 1);
+        EXPECT_NE(output.find("copies of one record in "), std::string::npos) << output;
+
+        output.clear();
+        EXPECT_EQ(runCheck(db, &output, "--repair"), 0) << output;
+        EXPECT_NE(output.find("removed 1 older copies of records"), std::string::npos) << output;
+        EXPECT_TRUE(fs::exists(newest));
+        EXPECT_FALSE(fs::exists(older));
+        C06_LockFile(nullptr, 0, 1);
+    }
+}
+
 TEST_F(SaveTest, PreparedHeader)
 {
     // No date: now; no visible type: "____"; the type right-aligned in the name.

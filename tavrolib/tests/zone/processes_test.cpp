@@ -330,4 +330,34 @@ TEST_F(ZoneTest, ToolShowsTheZoneWithoutTouchingIt)
               before);
 }
 
+// Asked for a zone that no program has open, the tool leaves no lock file
+// of that name in the runtime folder: it makes none, and it removes the one
+// (and the segment) that a killed program left.
+TEST_F(ZoneTest, ToolLeavesNoLockOfAZoneThatIsNotOpen)
+{
+    struct Case {
+        const char *what;
+        const char *name;
+        bool killedProgram;
+    } const cases[] = {{"never opened", "NEVEROPENED", false}, {"its program killed", kZoneName, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string lockFile = tavro::platform::SharedMemory::lockPath(c.name);
+        if (c.killedProgram) {
+            auto &holder = helper();
+            ASSERT_EQ(ask(holder, openLine(64, 1, 0, c.name)), "1 64 1 0");
+            holder.kill();
+            ASSERT_TRUE(std::filesystem::exists(lockFile));
+            ASSERT_TRUE(segmentExists(c.name));
+        }
+        tavro::test::ChildProcess tool(TAVRO_ZONE_TOOL, {c.name});
+        EXPECT_EQ(tool.readLine(), std::string("zone ") + c.name + ": not open (no program maps it)");
+        EXPECT_EQ(tool.wait(), 1);
+        EXPECT_FALSE(std::filesystem::exists(lockFile));
+        EXPECT_FALSE(segmentExists(c.name));
+    }
+    // A program opens the zone afresh after the tool cleared it.
+    EXPECT_EQ(open(64, 2), 1);
+}
+
 }  // namespace
