@@ -2,11 +2,12 @@
 // the GDT item list and the margin ruler.
 #include "library/edit_form.h"
 
+#include "library/changes/change_watch.h"
 #include "library/find_dialog.h"
 #include "library/gdt_items.h"
 #include "library/gdt_window.h"
 #include "library/margin_ruler.h"
-#include "library/phrase_box.h"
+#include "library/phrases/box.h"
 #include "library/protection.h"
 #include "library/rich_editor.h"
 #include "library/text_search.h"
@@ -145,10 +146,12 @@ void EditForm::replaceEvery(FindDialog *dialog)
 // their replacements.
 int EditForm::replaceAllHits(const QString &text, const QString &by, SearchOptions options)
 {
-    batch_ = true;
-    int replaced = replaceAll(*richEditor_->document(), text, by, options);
-    batch_ = false;
-    textChanged();
+    int replaced = 0;
+    {
+        changes::ChangeWatch::Hold hold(*changes_);
+        replaced = replaceAll(*richEditor_->document(), text, by, options);
+    }
+    changes_->check();
     return replaced;
 }
 
@@ -216,7 +219,7 @@ void EditForm::placeMarkers()
 {
     int origin = richEditor_->x() + richEditor_->frameWidth();
     int left = origin + marginLeft_;
-    if (limits_.maxChars == 0) {  // the text is as wide as the text area
+    if (changes_->limits().maxChars == 0) {  // the text is as wide as the text area
         int right = origin + richEditor_->viewport()->width() - marginRight_;
         panelMargins_->place(left, right, right);
     } else {

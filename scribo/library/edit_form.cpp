@@ -3,10 +3,12 @@
 #include "library/edit_form.h"
 
 #include "library/tavrolib.h"
+#include "library/changes/change_watch.h"
 #include "library/find_dialog.h"
 #include "library/editor_files.h"
 #include "library/margin_ruler.h"
-#include "library/phrase_box.h"
+#include "library/phrases/box.h"
+#include "library/phrases/phrase_list.h"
 #include "library/protection.h"
 #include "library/registry.h"
 #include "library/rich_editor.h"
@@ -78,8 +80,7 @@ EditForm::EditForm(QWidget *parent, QObject *notify, uint32_t message, const QSt
     : QWidget(parent, parent ? Qt::Widget : kFloatingFlags),
       notifier_(notify, message),
       settingsFile_(message),
-      floating_(parent == nullptr),
-      phraseFile_(fromLibraryName(editorFileName("EdPhr", "dxt").constData()))
+      floating_(parent == nullptr)
 {
     setObjectName(QStringLiteral("EditForm"));
     for (int item = text::FirstItem; item <= text::LastItem; ++item)
@@ -103,15 +104,13 @@ EditForm::EditForm(QWidget *parent, QObject *notify, uint32_t message, const QSt
     if (showMessages_) {
         auto *box = new QMessageBox(QMessageBox::Information, caption,
                                     QStringLiteral("IniFileName: %1\nDxtFileName: %2\nOldDxtName: %3")
-                                        .arg(fromLibraryName(editorFileName("EdDll").constData()), phraseFile_.path(), older),
+                                        .arg(fromLibraryName(editorFileName("EdDll").constData()), phrases_->filePath(), older),
                                     QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("StartUpMessage"));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->show();
     }
-    if (!phraseFile_.takeOver(older))
-        notifier_.post(WP_ERROR, 2);
-    loadPhrases();
+    phrases_->start(older);
 
     notifier_.post(WP_OPEN, packedSize());
     richEditor_->clear();
@@ -132,7 +131,7 @@ void EditForm::readStartUpSwitches()
 
 EditForm::~EditForm()
 {
-    delete phraseEditor_.data();
+    phrases_.reset();  // with an open phrase editor
     unregisterEditor(this);
 }
 
@@ -177,7 +176,7 @@ void EditForm::buildControls()
     colorBox_->setCurrentIndex(0);
 
     sortButton_ = toolButton(toolPanel_, "SortButton", QStringLiteral("\u2195"), {572, 8, 25, 22}, true);
-    phraseComboBox_ = new PhraseBox(toolPanel_);
+    phraseComboBox_ = new phrases::PhraseBox(toolPanel_);
     phraseComboBox_->setGeometry(147, 4, 299, 22);
     gdtButton_ = toolButton(toolPanel_, "GDTButton", QStringLiteral("G"), {512, 8, 25, 22}, false);
     notepadButton_ = toolButton(toolPanel_, "SpeedButtonNotepad", QStringLiteral("\u270e"), {468, 8, 25, 22}, false);
@@ -219,13 +218,15 @@ void EditForm::buildControls()
     connect(italicButton_, &QToolButton::clicked, this, [this] { applyFormat(2); });
     connect(underlineButton_, &QToolButton::clicked, this, [this] { applyFormat(3); });
     connect(colorBox_, &QComboBox::activated, this, [this] { applyFormat(4); });
-    connect(richEditor_->document(), &QTextDocument::contentsChange, this, &EditForm::trackChange);
-    connect(richEditor_->document(), &QTextDocument::contentsChanged, this, &EditForm::textChanged);
+    changes_ = std::make_unique<changes::ChangeWatch>(richEditor_->document());
+    changes_->redrawing = [this] { return spellCheck_->redrawing(); };
+    changes_->limitsExceeded = [this] { showLimitWarning(); };
+    changes_->edited = [this](qsizetype before, qsizetype now) { textEdited(before, now); };
     connect(richEditor_, &QTextEdit::cursorPositionChanged, this, &EditForm::selectionChanged);
     connect(richEditor_, &QTextEdit::selectionChanged, this, &EditForm::selectionChanged);
 
-    richEditor_->lineLimit = [this](const QString &line) { return limits_.lineLimit(line); };
-    richEditor_->maxLength = [this] { return limits_.maxLength(); };
+    richEditor_->lineLimit = [this](const QString &line) { return changes_->limits().lineLimit(line); };
+    richEditor_->maxLength = [this] { return changes_->limits().maxLength(); };
     richEditor_->keyTyped = [this](char16_t character, uint32_t flags) { keyTyped(character, flags); };
     richEditor_->mouseReleased = [this](QPoint at) {
         updateCaret();
@@ -242,11 +243,16 @@ void EditForm::buildControls()
     };
     richEditor_->protectionOff = [this] { return InternalChange::on() || printing_ || protecting_; };
 
-    connect(sortButton_, &QToolButton::toggled, this, [this] { showPhrases(); });
-    phraseComboBox_->chosen = [this](int index) { insertPhrase(index); };
+    phrases_ = std::make_unique<phrases::PhraseList>(fromLibraryName(editorFileName("EdPhr", "dxt").constData()), this,
+                                                     richEditor_, notifier_,
+                                                     phrases::Controls{phraseComboBox_, sortButton_, notepadButton_});
+    phrases_->dressEditor = [this](EditForm &editor) { dressPhraseEditor(editor); };
+    phrases_->inserted = [this] { applyParagraphFormat(); };
+    connect(sortButton_, &QToolButton::toggled, this, [this] { phrases_->show(); });
+    phraseComboBox_->chosen = [this](int index) { phrases_->insert(index); };
     phraseComboBox_->openWidth = [this] { return width() - phraseComboBox_->x(); };
-    connect(phraseAddButton_, &QToolButton::clicked, this, &EditForm::addPhrase);
-    connect(phraseDeleteButton_, &QToolButton::clicked, this, &EditForm::deletePhrase);
+    connect(phraseAddButton_, &QToolButton::clicked, this, [this] { phrases_->add(); });
+    connect(phraseDeleteButton_, &QToolButton::clicked, this, [this] { phrases_->remove(); });
     connect(notepadButton_, &QToolButton::clicked, this, &EditForm::openPhraseEditor);
     connect(gdtButton_, &QToolButton::clicked, this, &EditForm::openGdtList);
     connect(colorBox_, &QComboBox::activated, richEditor_, [this] { richEditor_->setFocus(); });
@@ -263,7 +269,7 @@ void EditForm::buildContextMenu()
     menuItems_[3] = contextMenu_->addSeparator();
     menuItems_[4] = contextMenu_->addAction(QString());
     menuItems_[4]->setCheckable(true);
-    connect(menuItems_[4], &QAction::toggled, this, [this](bool on) { withCrLf_ = on; });
+    connect(menuItems_[4], &QAction::toggled, this, [this](bool on) { phrases_->setWithLineEnd(on); });
     menuItems_[5] = contextMenu_->addAction(QString(), this, &EditForm::openPhraseEditor);
     richEditor_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(richEditor_, &QWidget::customContextMenuRequested, this,
@@ -275,10 +281,9 @@ void EditForm::buildContextMenu()
 
 void EditForm::applySettings(const EditorSettings &settings)
 {
-    markers_.lineFeed = fromLibrary(settings.lineFeed.constData());
-    markers_.horizTab = fromLibrary(settings.horizTab.constData());
-    withCrLf_ = settings.withCrLf;
-    menuItems_[4]->setChecked(withCrLf_);
+    phrases_->setMarkers({fromLibrary(settings.lineFeed.constData()), fromLibrary(settings.horizTab.constData())});
+    phrases_->setWithLineEnd(settings.withCrLf);
+    menuItems_[4]->setChecked(settings.withCrLf);
     if (!floating_)
         return;
     QRect place = geometry();
@@ -376,7 +381,7 @@ void EditForm::closeEvent(QCloseEvent *event)
 
 void EditForm::closeFromHost()
 {
-    if (!settingsFile_.write(geometry(), withCrLf_))
+    if (!settingsFile_.write(geometry(), phrases_->withLineEnd()))
         notifier_.post(WP_ERROR, 1);
     notifier_.post(WP_CLOSE, 1);
     notifier_.stop();
@@ -417,17 +422,18 @@ int32_t EditForm::order() const
 void EditForm::setLimits(int32_t leftMargin, int32_t rightMargin, int32_t lines, int32_t chars)
 {
     loading_ = true;
+    changes::ChangeWatch::Hold hold(*changes_);
     marginLeft_ = std::clamp(leftMargin, 0, 10000);
     marginRight_ = std::clamp(rightMargin, 0, 10000);
-    limits_.maxChars = chars;
-    limits_.maxLines = lines == INT32_MIN ? INT32_MAX : std::abs(lines);
+    changes_->setLimits(lines, chars);
+    const changes::Limits &limits = changes_->limits();
     QFontMetrics metrics(QFont(fontName_, fontSize_));
-    int64_t right = int64_t(metrics.horizontalAdvance(QLatin1Char('x'))) * (int64_t(limits_.charsMagnitude()) + 2);
-    int64_t bottom = int64_t(limits_.maxLines) * metrics.height();
+    int64_t right = int64_t(metrics.horizontalAdvance(QLatin1Char('x'))) * (int64_t(limits.charsMagnitude()) + 2);
+    int64_t bottom = int64_t(limits.maxLines) * metrics.height();
     maxWidthFrame_.setCoords(marginLeft_, 0, static_cast<int>(std::min<int64_t>(right, 100000)),
                              static_cast<int>(std::min<int64_t>(bottom, 100000)));
     applyParagraphFormat();
-    notifier_.post(WP_SETEDITOR, limits_.setEditorParam());
+    notifier_.post(WP_SETEDITOR, limits.setEditorParam());
     placeMarkers();
     updateCaret();
     loading_ = false;
@@ -590,9 +596,7 @@ void EditForm::setStatusBarVisible(bool visible)
 
 void EditForm::setSortPhrases(int32_t mode)
 {
-    if (mode == 0 || mode == 1)
-        sortButton_->setChecked(mode == 1);
-    loadPhrases();
+    phrases_->setSorting(mode);
 }
 
 void EditForm::setTextFontName(const QString &name)

@@ -1,33 +1,33 @@
 // The editor window (TEditForm): a tool panel, the text area with its
-// margin ruler, and a status bar of four panels. It keeps the text's limits,
-// the paragraph format and the text font, detects changes and notifies the
-// host; it has the phrase list and the phrase editor, find and replace, the
-// GDT item list and the keyboard commands. The C interface (exports.cpp)
-// drives it.
+// margin ruler, and a status bar of four panels. It keeps the paragraph
+// format and the text font, and notifies the host; find and replace, the
+// GDT item list and the keyboard commands are its own. Its features sit
+// beside it and are wired here: spelling (spelling/spell_check.h), change
+// detection and the text limits (changes/change_watch.h) and the phrases
+// (phrases/phrase_list.h). The C interface (exports.cpp) drives it.
 //
 // Its work is spread over files by subject: edit_form.cpp (controls,
-// showing, set-up), edit_text.cpp (text in and out, change detection,
-// caret, formats), edit_phrases.cpp (phrases), edit_commands.cpp (keys,
-// clipboard, find and replace, GDT items, ruler).
+// showing, set-up), edit_text.cpp (text in and out, caret, formats, the
+// reports of change detection), edit_phrases.cpp (the phrase editor's
+// dress), edit_commands.cpp (keys, clipboard, find and replace, GDT items,
+// ruler).
 #pragma once
 
 #include "library/commands.h"
-#include "library/limits.h"
 #include "library/notify.h"
-#include "library/phrase_file.h"
-#include "library/phrases.h"
 #include "library/settings.h"
 #include "library/text_search.h"
 #include "scribo.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 
 class QAction;
 class QBoxLayout;
@@ -41,9 +41,15 @@ namespace scribo {
 
 class FindDialog;
 class MarginRuler;
-class PhraseBox;
 class RichEditor;
 struct GdtItem;
+namespace changes {
+class ChangeWatch;
+}
+namespace phrases {
+class PhraseBox;
+class PhraseList;
+}  // namespace phrases
 namespace spelling {
 class SpellCheck;
 }
@@ -98,9 +104,7 @@ public:
     // Replace All as one change (one undo step, one WP_MODIFY); how many.
     int replaceAllHits(const QString &text, const QString &by, SearchOptions options);
     void openGdtList();
-    void insertPhrase(int index);
-    void addPhrase();
-    void deletePhrase();
+    // The phrase editor opened, or closed when this window is one.
     void openPhraseEditor();
 
 protected:
@@ -117,9 +121,7 @@ private:
     void applyLanguage();
     void applyParagraphFormat();
     void applyWrap();
-    void textChanged();
-    void trackChange(int position, int removed, int added);
-    bool overLimits() const;
+    void textEdited(qsizetype before, qsizetype now);
     void showLimitWarning();
     void updateCaret();
     void scrollToCaret();
@@ -127,13 +129,9 @@ private:
     void applyFormat(int button);
     void keyTyped(char16_t character, uint32_t flags);
     void readStartUpSwitches();
-    void loadPhrases();
-    void showPhrases();
-    // The phrase file's bytes; WP_ERROR 2 (and nothing) when it exists but
-    // cannot be read.
-    std::optional<QByteArray> readPhraseFile();
-    void phraseEditorNotified(const ScriboNotification &notification);
-    void finishPhraseEditor();
+    // A new phrase editor given this window's formatting buttons, characters
+    // per line, texts and title.
+    void dressPhraseEditor(EditForm &editor);
     void placeMarkers();
     void marginMoved(int marker, int centre);
     void widenStatusPanels();
@@ -141,9 +139,6 @@ private:
     void appendItem(const GdtItem &item);
     void deleteLinesWith(const QString &part, bool all);
     void notFound(const QString &text);
-    // The visual lines: wrapped lines one each, a table row as many as its
-    // tallest cell (its cells side by side, separated by tabs).
-    QStringList visualLines() const;
     QWidget *control(int index) const;
     int rtfCodePage() const;
     int32_t packedSize() const;
@@ -152,7 +147,6 @@ private:
     SettingsFile settingsFile_;
     bool floating_;
 
-    Limits limits_;
     int32_t marginLeft_ = 1;
     int32_t marginRight_ = 4;
     QRect maxWidthFrame_;
@@ -160,28 +154,12 @@ private:
     int32_t curCol_ = 0;
     int32_t lastSelection_ = -1;  // the last WP_SELECTION posted
     bool updatingRtf_ = false;
-    bool loading_ = false;
+    bool loading_ = false;  // no selection reports while the window sets the text up
     bool printing_ = false;
     bool protecting_ = false;
-    bool batch_ = false;  // change detection waits until the end of a batch
-    bool msgPosted_ = false;
-    // Change detection: the plain text kept in step with each edit, whether
-    // its characters changed since the last WP_MODIFY, its length then, and
-    // whether it must be read whole again (after a load or a batch).
-    QString plainText_;
-    bool textEdited_ = false;
-    qsizetype notifiedLength_ = 0;
-    bool resyncText_ = false;
-    bool withCrLf_ = true;
     bool showMessages_ = false;
-
-    PhraseFile phraseFile_;
-    PhraseMarkers markers_;
-    QStringList oriPhraseList_;
-    QPointer<EditForm> phraseEditor_;
     bool isPhraseEditor_ = false;
-    bool phraseEditorChanged_ = false;
-    QByteArray phraseStream_;
+
     QPointer<FindDialog> findDialog_;
     QPointer<FindDialog> replaceDialog_;
 
@@ -203,6 +181,8 @@ private:
     MarginRuler *panelMargins_ = nullptr;
     RichEditor *richEditor_ = nullptr;
     std::unique_ptr<spelling::SpellCheck> spellCheck_;
+    std::unique_ptr<changes::ChangeWatch> changes_;
+    std::unique_ptr<phrases::PhraseList> phrases_;
     QStatusBar *statusBar_ = nullptr;
     std::array<QLabel *, 4> statusPanels_{};
     QToolButton *boldButton_ = nullptr;
@@ -210,7 +190,7 @@ private:
     QToolButton *underlineButton_ = nullptr;
     QComboBox *colorBox_ = nullptr;
     QToolButton *sortButton_ = nullptr;
-    PhraseBox *phraseComboBox_ = nullptr;
+    phrases::PhraseBox *phraseComboBox_ = nullptr;
     QToolButton *gdtButton_ = nullptr;
     QToolButton *notepadButton_ = nullptr;
     QToolButton *phraseAddButton_ = nullptr;

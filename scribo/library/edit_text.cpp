@@ -1,9 +1,10 @@
 // The text side of the editor window: the paragraph format, text in and
-// out, printing, loading and exporting GDT items, change detection, the
-// caret and the formatting commands.
+// out, printing, loading and exporting GDT items, the reports of change
+// detection, the caret and the formatting commands.
 #include "library/edit_form.h"
 
 #include "library/tavrolib.h"
+#include "library/changes/change_watch.h"
 #include "library/gdt_items.h"
 #include "library/printing.h"
 #include "library/rich_editor.h"
@@ -99,7 +100,7 @@ void EditForm::applyParagraphFormat()
 
 void EditForm::applyWrap()
 {
-    if (limits_.maxChars == 0) {
+    if (changes_->limits().maxChars == 0) {
         richEditor_->setLineWrapMode(QTextEdit::WidgetWidth);
         return;
     }
@@ -111,19 +112,22 @@ void EditForm::applyWrap()
 
 void EditForm::load(const QByteArray &bytes, bool isRtf)
 {
-    msgPosted_ = false;
+    changes_->textLoaded();
     loading_ = true;
-    richEditor_->setUpdatesEnabled(false);
-    QTextDocument *document = richEditor_->document();
-    if (isRtf)
-        rtf::read(bytes, *document, libraryCodePage());
-    else
-        rtf::readPlain(bytes, *document, libraryCodePage());
-    applyParagraphFormat();
-    document->setModified(false);
-    richEditor_->setUpdatesEnabled(true);
+    {
+        changes::ChangeWatch::Hold hold(*changes_);
+        richEditor_->setUpdatesEnabled(false);
+        QTextDocument *document = richEditor_->document();
+        if (isRtf)
+            rtf::read(bytes, *document, libraryCodePage());
+        else
+            rtf::readPlain(bytes, *document, libraryCodePage());
+        applyParagraphFormat();
+        document->setModified(false);
+        richEditor_->setUpdatesEnabled(true);
+    }
     loading_ = false;
-    textChanged();
+    changes_->check();
     notifier_.post(WP_LOAD, static_cast<int32_t>(std::min<int64_t>(bytes.size(), INT32_MAX)));
     statusPanels_[1]->clear();
     richEditor_->moveCursor(QTextCursor::End);
@@ -134,7 +138,10 @@ void EditForm::load(const QByteArray &bytes, bool isRtf)
 QByteArray EditForm::text(bool asRtf)
 {
     loading_ = true;
-    applyParagraphFormat();
+    {
+        changes::ChangeWatch::Hold hold(*changes_);
+        applyParagraphFormat();
+    }
     loading_ = false;
     if (asRtf)
         return rtf::write(*richEditor_->document(), rtfCodePage());
@@ -173,11 +180,9 @@ int EditForm::printPage(QPainter &painter, const QRect &area, bool formatted, in
 
 bool EditForm::modified(bool markUnmodified)
 {
-    bool was = richEditor_->document()->isModified();
-    if (markUnmodified) {
-        richEditor_->document()->setModified(false);
+    bool was = changes_->modified(markUnmodified);
+    if (markUnmodified)
         statusPanels_[1]->clear();
-    }
     return was;
 }
 
@@ -197,172 +202,29 @@ QString EditForm::exportGdt()
     return exportItems(readGdtItems(), lines(false));
 }
 
-// ---- change detection, caret, typing --------------------------------------
-
-namespace {
-
-// The visual lines of a paragraph (wrapped lines count one each).
-QStringList blockLines(const QTextBlock &block)
-{
-    QTextLayout *layout = block.layout();
-    if (!layout || layout->lineCount() == 0)
-        return {block.text()};
-    QStringList lines;
-    for (int i = 0; i < layout->lineCount(); ++i)
-        lines << block.text().mid(layout->lineAt(i).textStart(), layout->lineAt(i).textLength());
-    return lines;
-}
-
-// A table row takes as many lines as its tallest cell; its cells' lines
-// stand side by side, separated by tabs.
-void addTableLines(const QTextDocument &document, const QTextTable &table, QStringList &lines)
-{
-    for (int row = 0; row < table.rows(); ++row) {
-        std::vector<QStringList> cells;
-        size_t height = 0;
-        for (int column = 0; column < table.columns(); ++column) {
-            QTextTableCell cell = table.cellAt(row, column);
-            if (cell.row() != row || cell.column() != column)
-                continue;
-            QStringList cellLines;
-            for (QTextBlock block = document.findBlock(cell.firstPosition());
-                 block.isValid() && block.position() <= cell.lastPosition(); block = block.next())
-                cellLines += blockLines(block);
-            height = std::max(height, static_cast<size_t>(cellLines.size()));
-            cells.push_back(cellLines);
-        }
-        for (size_t i = 0; i < height; ++i) {
-            QStringList side;
-            for (const QStringList &cell : cells)
-                side << cell.value(static_cast<qsizetype>(i));
-            lines << side.join(QLatin1Char('\t'));
-        }
-    }
-}
-
-void addFrameLines(const QTextDocument &document, const QTextFrame &frame, QStringList &lines)
-{
-    for (auto it = frame.begin(); !it.atEnd(); ++it) {
-        if (QTextFrame *child = it.currentFrame()) {
-            if (auto *table = qobject_cast<QTextTable *>(child))
-                addTableLines(document, *table, lines);
-            else
-                addFrameLines(document, *child, lines);
-            continue;
-        }
-        if (!leadsTable(it.currentBlock()))
-            lines += blockLines(it.currentBlock());
-    }
-}
-
-}  // namespace
-
-// The visual lines of the text (wrapped lines count one each, a table row
-// as many as its tallest cell; the paragraph before a leading table none).
-QStringList EditForm::visualLines() const
-{
-    QTextDocument *document = richEditor_->document();
-    document->documentLayout()->documentSize();
-    QStringList lines;
-    addFrameLines(*document, *document->rootFrame(), lines);
-    return lines;
-}
-
-bool EditForm::overLimits() const
-{
-    if (limits_.maxLength() == 0)
-        return false;
-    QTextDocument *document = richEditor_->document();
-    int64_t length = document->characterCount() - 1 + (document->blockCount() - 1);
-    return limits_.exceeded(length, visualLines());
-}
+// ---- the reports of change detection, caret, typing ------------------------
 
 void EditForm::showLimitWarning()
 {
-    msgPosted_ = true;
+    QString text = changes::limitWarning(language_[8], changes_->limits().maxLines, textLocale());
     // Not exec(): the box is modal for the user but does not block the caller.
-    auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), limitWarning(language_[8], limits_.maxLines, textLocale()),
-                                QMessageBox::Ok, nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
+    auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, nullptr,
+                                Qt::Dialog | Qt::WindowStaysOnTopHint);
     box->setObjectName(QStringLiteral("LimitWarning"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
     box->show();
 }
 
-namespace {
-
-// A character as QTextDocument::toPlainText gives it.
-QChar plainCharacter(QChar character)
+// The characters changed: WP_MODIFY at the caret, the status panel, and
+// WP_LENGTH when the length changed since the last report.
+void EditForm::textEdited(qsizetype before, qsizetype now)
 {
-    switch (character.unicode()) {
-    case 0xfdd0:  // a frame's start and end
-    case 0xfdd1:
-    case QChar::ParagraphSeparator:
-    case QChar::LineSeparator: return QLatin1Char('\n');
-    case QChar::Nbsp: return QLatin1Char(' ');
-    default: return character;
-    }
-}
-
-QString plainRange(const QTextDocument &document, int position, int count)
-{
-    QString text(count, Qt::Uninitialized);
-    for (int i = 0; i < count; ++i)
-        text[i] = plainCharacter(document.characterAt(position + i));
-    return text;
-}
-
-}  // namespace
-
-// One change of the document: its characters are spliced into the kept plain
-// text, so that a keystroke costs no copy of a long text. A change of formats
-// only (the same characters) is no edit.
-void EditForm::trackChange(int position, int removed, int added)
-{
-    if (resyncText_ || spellCheck_->redrawing())
-        return;
-    if (loading_ || batch_) {
-        resyncText_ = true;
-        return;
-    }
-    const QTextDocument &document = *richEditor_->document();
-    qsizetype length = document.characterCount() - 1;
-    if (position < 0 || position > plainText_.size() || position > length) {
-        resyncText_ = true;
-        return;
-    }
-    // The range may hold the final paragraph separator, which the plain text lacks.
-    removed = static_cast<int>(std::min<qsizetype>(removed, plainText_.size() - position));
-    added = static_cast<int>(std::min<qsizetype>(added, length - position));
-    QString now = plainRange(document, position, added);
-    if (removed == added && QStringView(plainText_).mid(position, removed) == now)
-        return;
-    plainText_.replace(position, removed, now);
-    textEdited_ = true;
-}
-
-void EditForm::textChanged()
-{
-    if (loading_ || batch_ || spellCheck_->redrawing())
-        return;
-    if (!msgPosted_ && overLimits())
-        showLimitWarning();
-    qsizetype length = richEditor_->document()->characterCount() - 1;
-    if (resyncText_ || plainText_.size() != length) {
-        QString now = richEditor_->toPlainText();
-        textEdited_ = textEdited_ || now != plainText_;
-        plainText_ = std::move(now);
-        resyncText_ = false;
-    }
-    if (!textEdited_)
-        return;
-    textEdited_ = false;
     updateCaret();
     notifier_.post(WP_MODIFY, packHalves(curLine_, curCol_));
     statusPanels_[1]->setText(language_[3]);
-    if (length != notifiedLength_)
-        notifier_.post(WP_LENGTH, packHalves(notifiedLength_, length));
-    notifiedLength_ = length;
+    if (now != before)
+        notifier_.post(WP_LENGTH, packHalves(before, now));
 }
 
 void EditForm::updateCaret()

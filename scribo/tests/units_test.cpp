@@ -1,6 +1,6 @@
 // The parts of the editor that need no window: limits, packed halves, item
 // markers, the stream scrambling and the start-up switches.
-#include "library/limits.h"
+#include "library/changes/limits.h"
 #include "library/notify.h"
 #include "library/start_up.h"
 #include "library/streams.h"
@@ -10,6 +10,9 @@
 
 namespace scribo {
 namespace {
+
+using changes::Limits;
+using changes::limitWarning;
 
 TEST(Limits, MaximumLengthNeedsBothLimits)
 {

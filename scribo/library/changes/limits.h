@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace scribo {
+namespace scribo::changes {
 
 struct Limits {
     int32_t maxChars = 0;  // per line; negative: a hard limit of its magnitude
@@ -31,4 +31,4 @@ struct Limits {
 // six blanks.
 QString limitWarning(const QString &text, int32_t maxLines, const QLocale &locale = QLocale::c());
 
-}  // namespace scribo
+}  // namespace scribo::changes

@@ -1,4 +1,4 @@
-#include "library/phrases.h"
+#include "library/phrases/lines.h"
 
 #include "library/text_lines.h"
 #include "rtf/document.h"
@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace scribo {
+namespace scribo::phrases {
 
 namespace {
 
@@ -56,7 +56,7 @@ void replaceMarker(QTextDocument &document, const QString &marker, const QString
 
 }  // namespace
 
-QStringList phraseList(const QByteArray &file, int codePage)
+QStringList readPhrases(const QByteArray &file, int codePage)
 {
     QTextDocument document;
     rtf::read(file, document, codePage);
@@ -124,4 +124,4 @@ std::optional<QByteArray> withPhraseDeleted(const QByteArray &file, const QStrin
     return rtf::write(document, codePage);
 }
 
-}  // namespace scribo
+}  // namespace scribo::phrases

@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace scribo {
+namespace scribo::phrases {
 
 struct PhraseFileContent {
     enum State { Missing, Unreadable, Read } state = Missing;
@@ -33,4 +33,4 @@ private:
     QString path_;
 };
 
-}  // namespace scribo
+}  // namespace scribo::phrases

@@ -15,7 +15,7 @@
 
 class QTimer;
 
-namespace scribo {
+namespace scribo::phrases {
 
 class PhraseBox : public QComboBox {
 public:
@@ -43,4 +43,4 @@ private:
     int closedWidth_ = 0;
 };
 
-}  // namespace scribo
+}  // namespace scribo::phrases

@@ -1,4 +1,4 @@
-#include "library/phrase_box.h"
+#include "library/phrases/box.h"
 
 #include <QAbstractItemView>
 #include <QCursor>
@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
-namespace scribo {
+namespace scribo::phrases {
 
 namespace {
 
@@ -102,4 +102,4 @@ bool PhraseBox::eventFilter(QObject *watched, QEvent *event)
     return QComboBox::eventFilter(watched, event);
 }
 
-}  // namespace scribo
+}  // namespace scribo::phrases

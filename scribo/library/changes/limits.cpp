@@ -1,9 +1,9 @@
-#include "library/limits.h"
+#include "library/changes/limits.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-namespace scribo {
+namespace scribo::changes {
 
 int32_t Limits::charsMagnitude() const
 {
@@ -52,4 +52,4 @@ QString limitWarning(const QString &text, int32_t maxLines, const QLocale &local
     return message + QString(6, QLatin1Char(' '));
 }
 
-}  // namespace scribo
+}  // namespace scribo::changes

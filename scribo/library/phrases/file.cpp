@@ -1,11 +1,11 @@
-#include "library/phrase_file.h"
+#include "library/phrases/file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace scribo {
+namespace scribo::phrases {
 
 namespace {
 
@@ -56,4 +56,4 @@ bool PhraseFile::takeOver(const QString &older) const
     return true;
 }
 
-}  // namespace scribo
+}  // namespace scribo::phrases

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace scribo {
+namespace scribo::phrases {
 
 // The phrase markers of the settings file; "x" or an empty text switches
 // one off (an empty marker would be found everywhere).
@@ -21,7 +21,7 @@ struct PhraseMarkers {
 
 // The phrases of a phrase file's bytes (RTF, or plain text when they are
 // not RTF), in file order.
-QStringList phraseList(const QByteArray &file, int codePage);
+QStringList readPhrases(const QByteArray &file, int codePage);
 
 // The phrases in the user's locale's collation.
 QStringList sortedPhrases(QStringList phrases);
@@ -40,4 +40,4 @@ QByteArray withPhraseAdded(const QByteArray &file, const QString &phrase, int co
 // no line equals it.
 std::optional<QByteArray> withPhraseDeleted(const QByteArray &file, const QString &phrase, int codePage);
 
-}  // namespace scribo
+}  // namespace scribo::phrases
