@@ -70,7 +70,7 @@ void sampleMarks(imagora::StoredItem &item, QSize size)
     if (size.isEmpty())
         return;
     const int w = size.width(), h = size.height();
-    imagora::putMark(item.marks, 0, {'4', 0x00FFFF, 3, QRect(QPoint(w * 35 / 100, h * 38 / 100), QPoint(w * 55 / 100, h * 62 / 100))});
+    imagora::putMark(item.marks, 0, {imagora::MarkShape::Ellipse, 0x00FFFF, 3, QRect(QPoint(w * 35 / 100, h * 38 / 100), QPoint(w * 55 / 100, h * 62 / 100))});
     imagora::beginStroke(item.curves, 0x00FF00, {w / 5, h * 4 / 5});
     for (int i = 1; i <= 12; ++i)
         imagora::addCurvePoint(item.curves, {w / 5 + i * w / 20, h * 4 / 5 - (i % 2) * h / 20});
