@@ -154,16 +154,27 @@ int main(int argc, char **argv)
         const QFileInfo info(QString::fromLocal8Bit(argv[i]));
         item.name = tavro::client::toLibrary(info.fileName()).toStdString();
         std::optional<std::vector<uint8_t>> data = readAll(argv[i]);
-        item.type = data ? imagora::itemType(item.name, *data) : '?';
-        if (!data || item.type == '?') {
+        const std::optional<imagora::ItemKind> kind = data ? imagora::itemKind(item.name, *data) : std::nullopt;
+        if (!kind) {
             std::fprintf(stderr, "imagora-pack: %s is not a readable item file\n", argv[i]);
             return 1;
         }
+        item.kind = *kind;
         item.data = std::move(*data);
-        if (marks && item.type == '1')
-            sampleMarks(item, imagora::hasDicomPreamble({item.data.data(), item.data.size()})
-                                  ? dicomSize(info.filePath())
-                                  : QImageReader(info.filePath()).size());
+        if (marks) {
+            switch (*kind) {
+            case imagora::ItemKind::Dicom:
+                sampleMarks(item, dicomSize(info.filePath()));
+                break;
+            case imagora::ItemKind::Picture:
+            case imagora::ItemKind::Metafile:
+                sampleMarks(item, QImageReader(info.filePath()).size());
+                break;
+            case imagora::ItemKind::Video:
+            case imagora::ItemKind::Document:
+                break;
+            }
+        }
         item.created = item.written = imagora::toDayCount(info.lastModified());
         record.items.push_back(std::move(item));
     }

@@ -802,7 +802,7 @@ TEST_F(Viewer, SettingsKeysAreOkAndCancel)
     set->askProgram = [&](const QString &) { ++browsed; return QString(); };
     auto videoShown = [&] {
         ASSERT_FALSE(set->isVisible());
-        const bool video = form.items()[size_t(form.currentIndex())].type == '2';
+        const bool video = form.items()[size_t(form.currentIndex())].kind == ItemKind::Video;
         EXPECT_EQ(form.player()->isOpen(), video);
         EXPECT_EQ(c.repeat->isEnabled(), video);
         EXPECT_EQ(c.bar->isVisible(), video);
