@@ -1,12 +1,13 @@
 #include "dicom/dicom_view.h"
 
+#include "dicom/other_patients.h"
+
 #include "picture/view.h"
 #include "video/player.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDialog>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,26 +22,6 @@
 namespace imagora {
 
 namespace {
-
-// Letters without accents and case, for comparing names typed on
-// different devices.
-QString plainLetters(const QString &text)
-{
-    QString plain;
-    for (const QChar c : text.normalized(QString::NormalizationForm_D))
-        if (c.isLetterOrNumber())
-            plain += c.toCaseFolded();
-    return plain;
-}
-
-QString plainNumber(const QString &text)
-{
-    QString plain;
-    for (const QChar c : text)
-        if (c.isLetterOrNumber())
-            plain += c.toUpper();
-    return plain;
-}
 
 // The frames of a clip through the current window table.
 class DicomFrames : public FrameSource {
@@ -72,38 +53,6 @@ const Preset kPresets[] = {
 };
 
 }  // namespace
-
-QString personName(const QString &dicomName)
-{
-    QStringList parts = dicomName.section('=', 0, 0).split('^');
-    // Prefix and suffix are not part of the name compared or shown.
-    while (parts.size() > 3)
-        parts.removeLast();
-    parts.removeAll(QString());
-    return parts.join(' ').simplified();
-}
-
-bool samePatient(const DicomPatient &item, const RecordPatient &record)
-{
-    const QString birth = plainNumber(record.birthNumber);
-    const QString recordName = plainLetters(record.surname + record.firstName);
-    if (birth.isEmpty() && recordName.isEmpty())
-        return true;
-    const QString id = plainNumber(item.id);
-    if (!id.isEmpty() && !birth.isEmpty() && id != birth)
-        return false;
-    const QStringList parts = item.name.section('=', 0, 0).split('^');
-    const QString family = plainLetters(parts.value(0));
-    const QString given = plainLetters(parts.value(1));
-    if (family.isEmpty() && given.isEmpty())
-        return true;
-    if (recordName.isEmpty())
-        return true;
-    const QString surname = plainLetters(record.surname), first = plainLetters(record.firstName);
-    // Family and given name may come swapped from a device that has one field.
-    return (family == surname && (given.isEmpty() || given == first)) ||
-           (family == first && given == surname) || plainLetters(item.name) == recordName;
-}
 
 DicomControl::DicomControl(PictureView *view, VideoPlayer *player, QMenu *menu, Text tx, QWidget *window)
     : QObject(window), view_(view), player_(player), tx_(std::move(tx)), parent_(window)
@@ -288,39 +237,6 @@ bool DicomControl::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QObject::eventFilter(watched, event);
-}
-
-std::optional<DicomPatient> DicomControl::otherPatient(const QString &path, const RecordPatient &record)
-{
-    const QFileInfo file(path);
-    Read &read = patients_[path];
-    if (read.size != file.size() || read.written != file.lastModified()) {
-        read.size = file.size();
-        read.written = file.lastModified();
-        read.patient = readDicomPatient(path);
-    }
-    if (!read.patient.read || samePatient(read.patient, record))
-        return std::nullopt;
-    return read.patient;
-}
-
-void DicomControl::forgetItems()
-{
-    patients_.clear();
-    warned_.clear();
-    agreed_.clear();
-}
-
-QString DicomControl::wrongPatientText(const QString &item, const DicomPatient &patient,
-                                       const RecordPatient &record) const
-{
-    const auto person = [](const QString &name, const QString &number) {
-        return (name.isEmpty() ? QString("?") : name) + (number.isEmpty() ? QString() : "  (" + number + ")");
-    };
-    return tx_(630, "The picture belongs to another patient!") + "\n" + item + "\n\n" +
-           tx_(631, "Patient of the record:") + " " +
-           person((record.surname + " " + record.firstName).trimmed(), record.birthNumber) + "\n" +
-           tx_(632, "Patient of the picture:") + " " + person(personName(patient.name), patient.id);
 }
 
 void DicomControl::toggleTags()

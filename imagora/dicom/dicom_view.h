@@ -11,13 +11,8 @@
 #include <QList>
 #include <QObject>
 
-#include <QDateTime>
-#include <QHash>
-#include <QSet>
-
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QAction;
 class QDialog;
@@ -28,23 +23,6 @@ namespace imagora {
 
 class PictureView;
 class VideoPlayer;
-
-// A record's patient, from the header record.
-struct RecordPatient {
-    QString surname;
-    QString firstName;
-    QString birthNumber;
-};
-
-// Whether nothing of the item's patient contradicts the record's: an ID
-// given that is not the birth number (compared without separators), or a
-// name given that is not the record's (family and given names, in any
-// letter case, accents aside). An item without ID and name, or a record
-// without a patient, contradicts nothing.
-bool samePatient(const DicomPatient &item, const RecordPatient &record);
-// A person name of DICOM ("Family^Given^Middle^Prefix^Suffix") as it is
-// read: "Family Given Middle".
-QString personName(const QString &dicomName);
 
 class DicomControl : public QObject {
     Q_OBJECT
@@ -83,25 +61,6 @@ public:
     void toggleTags();
     QDialog *tagWindow() const { return tags_; }
 
-    // The patient of the DICOM file at `path` when it contradicts the
-    // record's; read once per file version.
-    std::optional<DicomPatient> otherPatient(const QString &path, const RecordPatient &record);
-    // True the first time for an item name: its warning is due.
-    bool firstWarning(const QString &name)
-    {
-        if (warned_.contains(name))
-            return false;
-        warned_.insert(name);
-        return true;
-    }
-    // Whether saving the item was agreed to already.
-    bool saveAgreed(const QString &name) const { return agreed_.contains(name); }
-    void agreeSave(const QString &name) { agreed_.insert(name); }
-    // A new record: its items are warned of and asked for anew.
-    void forgetItems();
-    // The warning of an item of another patient.
-    QString wrongPatientText(const QString &item, const DicomPatient &patient, const RecordPatient &record) const;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -127,14 +86,6 @@ private:
     QAction *tagsAction_ = nullptr;
     QAction *separator_ = nullptr;
     QDialog *tags_ = nullptr;
-    struct Read {
-        qint64 size = -1;
-        QDateTime written;
-        DicomPatient patient;
-    };
-    QHash<QString, Read> patients_;
-    QSet<QString> warned_;
-    QSet<QString> agreed_;
     bool dragging_ = false;
     bool pressed_ = false;
     QPoint from_;

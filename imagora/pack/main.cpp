@@ -70,7 +70,7 @@ void sampleMarks(imagora::StoredItem &item, QSize size)
     if (size.isEmpty())
         return;
     const int w = size.width(), h = size.height();
-    imagora::putMark(item.marks, 0, {'4', 0x00FFFF, 3, QRect(QPoint(w * 35 / 100, h * 38 / 100), QPoint(w * 55 / 100, h * 62 / 100))});
+    imagora::putMark(item.marks, 0, {imagora::MarkShape::Ellipse, 0x00FFFF, 3, QRect(QPoint(w * 35 / 100, h * 38 / 100), QPoint(w * 55 / 100, h * 62 / 100))});
     imagora::beginStroke(item.curves, 0x00FF00, {w / 5, h * 4 / 5});
     for (int i = 1; i <= 12; ++i)
         imagora::addCurvePoint(item.curves, {w / 5 + i * w / 20, h * 4 / 5 - (i % 2) * h / 20});
@@ -154,16 +154,27 @@ int main(int argc, char **argv)
         const QFileInfo info(QString::fromLocal8Bit(argv[i]));
         item.name = tavro::client::toLibrary(info.fileName()).toStdString();
         std::optional<std::vector<uint8_t>> data = readAll(argv[i]);
-        item.type = data ? imagora::itemType(item.name, *data) : '?';
-        if (!data || item.type == '?') {
+        const std::optional<imagora::ItemKind> kind = data ? imagora::itemKind(item.name, *data) : std::nullopt;
+        if (!kind) {
             std::fprintf(stderr, "imagora-pack: %s is not a readable item file\n", argv[i]);
             return 1;
         }
+        item.kind = *kind;
         item.data = std::move(*data);
-        if (marks && item.type == '1')
-            sampleMarks(item, imagora::hasDicomPreamble({item.data.data(), item.data.size()})
-                                  ? dicomSize(info.filePath())
-                                  : QImageReader(info.filePath()).size());
+        if (marks) {
+            switch (*kind) {
+            case imagora::ItemKind::Dicom:
+                sampleMarks(item, dicomSize(info.filePath()));
+                break;
+            case imagora::ItemKind::Picture:
+            case imagora::ItemKind::Metafile:
+                sampleMarks(item, QImageReader(info.filePath()).size());
+                break;
+            case imagora::ItemKind::Video:
+            case imagora::ItemKind::Document:
+                break;
+            }
+        }
         item.created = item.written = imagora::toDayCount(info.lastModified());
         record.items.push_back(std::move(item));
     }

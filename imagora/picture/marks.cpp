@@ -30,6 +30,32 @@ void putInt(uint8_t *at, int32_t value)
 
 bool inRange(int32_t v) { return v > -kCoordinateLimit && v < kCoordinateLimit; }
 
+// The shape characters of a mark table entry.
+constexpr uint8_t kRectangleByte = '0', kEllipseByte = '4';
+
+std::optional<MarkShape> shapeOfByte(uint8_t byte)
+{
+    if (byte == kRectangleByte)
+        return MarkShape::Rectangle;
+    if (byte == kEllipseByte)
+        return MarkShape::Ellipse;
+    return std::nullopt;
+}
+
+// 0 (a free entry) for `Curve`, which is no mark's shape.
+uint8_t byteOfShape(MarkShape shape)
+{
+    switch (shape) {
+    case MarkShape::Rectangle:
+        return kRectangleByte;
+    case MarkShape::Ellipse:
+        return kEllipseByte;
+    case MarkShape::Curve:
+        return 0;
+    }
+    return 0;
+}
+
 int scaled(int v, int to, int from) { return int(std::lround(double(v) * to / from)); }
 
 }  // namespace
@@ -46,13 +72,14 @@ bool markUsed(const MarkTable &table, int index) { return table[size_t(index * k
 std::optional<Mark> markAt(const MarkTable &table, int index)
 {
     const uint8_t *entry = table.data() + index * kEntrySize;
+    const std::optional<MarkShape> shape = shapeOfByte(entry[0]);
     Mark mark;
-    mark.shape = char(entry[0]);
     mark.colour = uint32_t(getInt(entry + 4));
     mark.width = getInt(entry + 8);
     const int32_t l = getInt(entry + 12), t = getInt(entry + 16), r = getInt(entry + 20), b = getInt(entry + 24);
-    if ((mark.shape != '0' && mark.shape != '4') || mark.width < 1 || mark.width > 3)
+    if (!shape || mark.width < 1 || mark.width > 3)
         return std::nullopt;
+    mark.shape = *shape;
     if (!inRange(l) || !inRange(t) || !inRange(r) || !inRange(b))
         return std::nullopt;
     mark.rect = QRect(QPoint(std::min(l, r), std::min(t, b)), QPoint(std::max(l, r), std::max(t, b)));
@@ -71,7 +98,9 @@ void putMark(MarkTable &table, int index, const Mark &mark)
 {
     uint8_t *entry = table.data() + index * kEntrySize;
     std::memset(entry, 0, kEntrySize);
-    entry[0] = uint8_t(mark.shape);
+    entry[0] = byteOfShape(mark.shape);
+    if (entry[0] == 0)
+        return;
     putInt(entry + 4, int32_t(mark.colour));
     putInt(entry + 8, mark.width);
     putInt(entry + 12, mark.rect.left());
@@ -177,10 +206,15 @@ int paintMarks(QPainter &p, const MarkTable &table, const CurveBlock &curves, in
         }
         p.setPen(QPen(markColour(mark->colour), mark->width * penScale));
         const QRect r(map(mark->rect.topLeft()), map(mark->rect.bottomRight()));
-        if (mark->shape == '4')
+        switch (mark->shape) {
+        case MarkShape::Ellipse:
             p.drawEllipse(r);
-        else
+            break;
+        case MarkShape::Rectangle:
+        case MarkShape::Curve:  // not from a mark table
             p.drawRect(r);
+            break;
+        }
     }
     QPen pen(markColour(0xFFFFFF), std::clamp(curveWidth, 1, 3) * penScale);
     QPoint last;

@@ -3,7 +3,8 @@
 //
 // A `MarkTable` holds eight entries of 28 bytes: shape character ('0'
 // rectangle, '4' ellipse; 0 = free), colour at 4, pen width at 8 and the
-// rectangle (left, top, right, bottom) at 12. A `CurveBlock` holds 512 int32
+// rectangle (left, top, right, bottom) at 12. The shape character is met
+// only in `markAt` and `putMark`; a `Mark` holds its `MarkShape`. A `CurveBlock` holds 512 int32
 // pairs: the header (-2, pairs in use including itself), then strokes, each
 // a pair (-1, colour) followed by its points.
 //
@@ -28,10 +29,12 @@ inline constexpr int kMarkEntries = 8;
 inline constexpr int kCurvePairs = 512;
 inline constexpr double kEllipseGrowth = 0.214;
 
+// The shape the user draws with; the values are those of the settings file.
+// A mark is a rectangle or an ellipse; curves live in the `CurveBlock`.
 enum class MarkShape { Rectangle = 0, Ellipse = 4, Curve = 512 };
 
 struct Mark {
-    char shape = '0';
+    MarkShape shape = MarkShape::Rectangle;
     uint32_t colour = 0;
     int32_t width = 1;
     QRect rect;  // picture coordinates
@@ -46,6 +49,8 @@ std::optional<Mark> markAt(const MarkTable &table, int index);
 bool markUsed(const MarkTable &table, int index);
 // The first free entry, -1 when all eight are used.
 int freeMark(const MarkTable &table);
+// Writes `mark` into entry `index`; a mark of shape `Curve`, which no mark
+// has, leaves the entry free.
 void putMark(MarkTable &table, int index, const Mark &mark);
 
 // The pairs in use including the header, 0 when the header is unsound.

@@ -556,7 +556,7 @@ void PictureView::finishMark(QPoint end)
     const QRect r = rubberRect();
     const QSize s = screen().size();
     Mark mark;
-    mark.shape = shape_ == MarkShape::Ellipse ? '4' : '0';
+    mark.shape = shape_ == MarkShape::Ellipse ? MarkShape::Ellipse : MarkShape::Rectangle;
     mark.colour = penColour_;
     mark.width = penWidth_;
     mark.rect = QRect(toPicture(r.topLeft(), picture_.size(), s), toPicture(r.bottomRight(), picture_.size(), s));

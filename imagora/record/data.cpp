@@ -16,6 +16,25 @@ constexpr char kFileTitle[] = "Poznamky celkove";
 constexpr char kFileNotes[] = "Poznamky souboru";
 constexpr char kReportNotes[] = "Poznamky editoru";
 
+// The type byte of the report item.
+constexpr char kReportType = '0';
+
+// The type byte of an item of `kind`.
+char storedType(ItemKind kind)
+{
+    switch (kind) {
+    case ItemKind::Picture:
+    case ItemKind::Metafile:
+    case ItemKind::Dicom:
+        return '1';
+    case ItemKind::Video:
+        return '2';
+    case ItemKind::Document:
+        return '4';
+    }
+    return '1';
+}
+
 // Item header offsets.
 constexpr size_t kDataSizeAt = 4, kTypeAt = 8, kCreatedAt = 16, kWrittenAt = 24, kNameAt = 32,
                  kMarksAt = 296, kCurvesAt = 520, kNotesAt = 4616, kNotesAtV1 = 520;
@@ -154,22 +173,22 @@ ReadResult readRecordData(std::span<const uint8_t> block, BlockForm form, std::s
             return damaged(std::move(result), "item " + std::to_string(i) + " has data size " + std::to_string(size));
         std::span<const uint8_t> data = block.subspan(dataAt, size_t(size));
         at = dataAt + size_t(size);
-        const char type = char(h[kTypeAt]);
-        if (type == '0') {
+        if (char(h[kTypeAt]) == kReportType) {
             record.report.emplace(data.begin(), data.end());
             record.reportCreated = getDouble(h, kCreatedAt);
             record.reportWritten = getDouble(h, kWrittenAt);
             continue;
         }
         const std::optional<std::string> name = getText(h, kNameAt, kNameField);
-        if (!name || !safeItemName(*name) || itemType(*name, data) == '?' || !names.insert(*name).second) {
+        const std::optional<ItemKind> kind = name ? itemKind(*name, data) : std::nullopt;
+        if (!name || !safeItemName(*name) || !kind || !names.insert(*name).second) {
             result.skipped.push_back("item " + std::to_string(i) + " skipped: name \"" + name.value_or("?") +
                                      "\" cannot be a file of the record");
             continue;
         }
         StoredItem item;
         item.name = *name;
-        item.type = itemType(*name, data);
+        item.kind = *kind;
         item.created = getDouble(h, kCreatedAt);
         item.written = getDouble(h, kWrittenAt);
         std::memcpy(item.marks.data(), h.data() + kMarksAt, kMarkTableSize);
@@ -240,14 +259,14 @@ std::optional<RecordPieces> recordPieces(const StoredRecord &record, BlockForm f
         return at;
     };
     for (const StoredItem &item : record.items) {
-        const size_t at = header(item.type, item.created, item.written, item.data.size(), kFileNotes);
+        const size_t at = header(storedType(item.kind), item.created, item.written, item.data.size(), kFileNotes);
         putText(block, at + kNameAt, item.name, kNameField);
         std::memcpy(block.data() + at + kMarksAt, item.marks.data(), kMarkTableSize);
         std::memcpy(block.data() + at + kCurvesAt, item.curves.data(), kCurveBlockSize);
         takeData(item.data.view());
     }
     const size_t reportSize = record.report ? record.report->size() : 0;
-    header('0', record.reportCreated, record.reportWritten, reportSize, kReportNotes);
+    header(kReportType, record.reportCreated, record.reportWritten, reportSize, kReportNotes);
     takeData(record.report ? std::span<const uint8_t>(*record.report) : std::span<const uint8_t>());
     return out;
 }

@@ -18,12 +18,19 @@
 // at 520, no curves; in the database form 24 bytes follow each version-1
 // item header before its data.
 //
+// The type byte is written from the item's kind: '1' for every picture
+// (DICOM files and metafiles too), '2' video, '4' RTF document, '0' the
+// report item. Reading, only the report's '0' is taken from it; an item's
+// kind comes from its name and content, as records have always been read,
+// so a record whose bytes say otherwise reads the same.
+//
 // The reader checks every count, size and name before it takes anything:
 // a block is read whole or refused, so a damaged record is never half
 // shown and saved back smaller.
 #pragma once
 
 #include "record/item_bytes.h"
+#include "record/item_kind.h"
 
 #include <array>
 #include <cstdint>
@@ -56,7 +63,7 @@ CurveBlock emptyCurves();
 
 struct StoredItem {
     std::string name;        // file name without folder
-    char type = '1';         // '1' picture, '2' video, '4' document
+    ItemKind kind = ItemKind::Picture;
     double created = 0;      // day counts, local time
     double written = 0;
     MarkTable marks{};

@@ -23,7 +23,7 @@ QStringList scanFolder(const QString &folder)
     // DICOM files by their content, whatever their names (IM0001, .dcm).
     const QFileInfoList others = dir.entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
     for (const QFileInfo &file : others)
-        if (itemType(file.fileName().toLocal8Bit().toStdString()) == '?' && isDicomFile(file.filePath()))
+        if (!itemKind(file.fileName().toLocal8Bit().toStdString()) && isDicomFile(file.filePath()))
             names << file.fileName();
     return names;
 }

@@ -1,21 +1,27 @@
 #include "record/item_files.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
 
 namespace imagora {
 
-char itemType(std::string_view name)
+std::optional<ItemKind> itemKind(std::string_view name)
 {
     const QString upper = QString::fromLocal8Bit(name.data(), qsizetype(name.size())).toUpper();
-    for (const char *ext : {".JPG", ".JPEG", ".BMP", ".WMF", ".EMF", ".PPM", ".PNG", ".TIF", ".TIFF"})
+    for (const char *ext : {".JPG", ".JPEG", ".BMP", ".PPM", ".PNG", ".TIF", ".TIFF"})
         if (upper.endsWith(QLatin1String(ext)))
-            return '1';
+            return ItemKind::Picture;
+    for (const char *ext : {".WMF", ".EMF"})
+        if (upper.endsWith(QLatin1String(ext)))
+            return ItemKind::Metafile;
     for (const char *ext : {".AVI", ".ASF"})
         if (upper.endsWith(QLatin1String(ext)))
-            return '2';
-    return upper.endsWith(QLatin1String(".RTF")) ? '4' : '?';
+            return ItemKind::Video;
+    if (upper.endsWith(QLatin1String(".RTF")))
+        return ItemKind::Document;
+    return std::nullopt;
 }
 
 bool hasDicomPreamble(std::span<const uint8_t> head)
@@ -32,10 +38,39 @@ bool isDicomFile(const QString &path)
     return hasDicomPreamble({reinterpret_cast<const uint8_t *>(head.constData()), size_t(head.size())});
 }
 
-char itemType(std::string_view name, std::span<const uint8_t> content)
+namespace {
+
+// Whether an item of this kind by name (nothing: no known kind) is DICOM
+// when its content says so: a picture or metafile name is shown as DICOM
+// then, a video or document keeps its kind.
+bool dicomPossible(std::optional<ItemKind> byName)
 {
-    const char type = itemType(name);
-    return type == '?' && hasDicomPreamble(content) ? '1' : type;
+    if (!byName)
+        return true;
+    switch (*byName) {
+    case ItemKind::Picture:
+    case ItemKind::Metafile:
+    case ItemKind::Dicom:
+        return true;
+    case ItemKind::Video:
+    case ItemKind::Document:
+        return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<ItemKind> itemKind(std::string_view name, std::span<const uint8_t> content)
+{
+    const std::optional<ItemKind> byName = itemKind(name);
+    return dicomPossible(byName) && hasDicomPreamble(content) ? ItemKind::Dicom : byName;
+}
+
+std::optional<ItemKind> itemKindOfFile(const QString &path)
+{
+    const std::optional<ItemKind> byName = itemKind(QFileInfo(path).fileName().toLocal8Bit().toStdString());
+    return dicomPossible(byName) && isDicomFile(path) ? ItemKind::Dicom : byName;
 }
 
 const QStringList &scanMasks()

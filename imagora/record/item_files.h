@@ -1,29 +1,35 @@
-// Item files of a record: their types by extension, the scan order of a
-// folder, the names that may become files, and the time form of the stored
-// item headers.
+// Item files of a record: their kinds by extension and content, the scan
+// order of a folder, the names that may become files, and the time form of
+// the stored item headers.
 #pragma once
+
+#include "record/item_kind.h"
 
 #include <QDateTime>
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
 namespace imagora {
 
-// '1' picture, '2' video, '4' RTF document, '?' for any other extension
-// (such files are not listed).
-char itemType(std::string_view name);
+// The kind by the name's extension alone; nothing for any other extension
+// (such files are listed only when their content is DICOM).
+std::optional<ItemKind> itemKind(std::string_view name);
 
 // Whether the bytes begin like a DICOM file: a 128-byte preamble, then "DICM".
 bool hasDicomPreamble(std::span<const uint8_t> head);
 // Whether the file at `path` begins so (whatever its name).
 bool isDicomFile(const QString &path);
-// The type of an item by its name or, for a name of no known kind, by its
-// content: a DICOM file is a picture item ('1'; several frames are played
-// like a video when shown).
-char itemType(std::string_view name, std::span<const uint8_t> content);
+// The kind of an item by its name and content: a picture, a metafile or a
+// name of no known kind whose bytes begin like a DICOM file is DICOM;
+// nothing for a name of no known kind otherwise.
+std::optional<ItemKind> itemKind(std::string_view name, std::span<const uint8_t> content);
+// The same for the file at `path`, whose first bytes are read only when the
+// name leaves a DICOM file possible.
+std::optional<ItemKind> itemKindOfFile(const QString &path);
 
 // The masks in the order a folder is scanned.
 const QStringList &scanMasks();

@@ -62,7 +62,7 @@ void OpenRecord::take(ReadResult &read)
     for (StoredItem &stored : read.record.items) {
         Item item;
         item.name = fromLibrary(stored.name.c_str());
-        item.type = stored.type;
+        item.kind = stored.kind;
         item.created = stored.created;
         item.written = stored.written;
         item.marks = stored.marks;
@@ -108,11 +108,13 @@ void OpenRecord::loadFolder(const QString &folder, const QString &select, bool f
     for (const QString &name : scanFolder(workFolder_)) {
         const QString target = workFolder_ + "/" + name;
         const QFileInfo info(target);
+        // A file whose content changed since the scan to no item kind stays out.
+        const std::optional<ItemKind> kind = itemKindOfFile(target);
+        if (!kind)
+            continue;
         Item item;
         item.name = name;
-        item.type = itemType(name.toLocal8Bit().toStdString());
-        if (item.type == '?' && isDicomFile(target))
-            item.type = '1';
+        item.kind = *kind;
         item.created = toDayCount(info.birthTime().isValid() ? info.birthTime() : info.lastModified());
         item.written = toDayCount(info.lastModified());
         // Marks stay with their picture across reloads.

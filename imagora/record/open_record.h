@@ -24,7 +24,7 @@ class FolderWatch;
 // One file of the open record.
 struct Item {
     QString name;
-    char type = '1';
+    ItemKind kind = ItemKind::Picture;  // decided when the item is loaded
     double created = 0;
     double written = 0;
     MarkTable marks{};

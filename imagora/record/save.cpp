@@ -90,7 +90,7 @@ std::optional<StoredRecord> OpenRecord::recordToSave(int64_t leading, const QStr
         const Item &item = items_[i];
         StoredItem stored;
         stored.name = toLibrary(item.name).toStdString();
-        stored.type = item.type;
+        stored.kind = item.kind;
         stored.created = item.created;
         stored.written = item.written;
         stored.marks = item.marks;

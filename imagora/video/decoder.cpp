@@ -166,6 +166,18 @@ int videoErrorText(VideoError error)
     return 49;
 }
 
+const char *videoErrorFallback(VideoError error)
+{
+    switch (error) {
+    case VideoError::None: return "";
+    case VideoError::BadFormat: return "The video file has a bad format or holds no video that can be decoded.";
+    case VideoError::Memory: return "Not enough memory for the video.";
+    case VideoError::Read: return "The video file cannot be read.";
+    case VideoError::CannotOpen: return "The video file cannot be opened.";
+    }
+    return "";
+}
+
 struct Video::Opened {
     QByteArray path;                 // empty for memory input
     MemorySource memory;

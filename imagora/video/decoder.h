@@ -39,6 +39,9 @@ enum class VideoError {
 
 // The language text of an open error (49 .. 52); 0 for `None`.
 int videoErrorText(VideoError error);
+// The English words of that text, for a program without its text table;
+// empty for `None`.
+const char *videoErrorFallback(VideoError error);
 
 // Work bounds for one video: packets counted by the scan, bytes read from
 // memory input in total (seeks included). Files get generous defaults;

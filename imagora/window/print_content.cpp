@@ -46,7 +46,7 @@ std::optional<PrintContent> ViewerWindow::printContent() const
                    record_.recordTime(), printLogo(), versionText()};
     page.caption = tx(6, "Report");
     page.footer = tx(87, "Printed by TAVRO Imagora");
-    page.document = item.type == '4';
+    page.document = item.kind == ItemKind::Document;
     const EditorHandle editor = page.document ? document_ : report_;
     page.text = [this, editor](QPainter &painter, const QRect &area, int first) {
         return int(api_.PrintEditor(editor, &painter, area.left(), area.top(), area.left() + area.width(),
@@ -56,14 +56,28 @@ std::optional<PrintContent> ViewerWindow::printContent() const
         return page;
 
     PrintPicture picture;
-    if (item.type == '1' && !dicom_->isOpen()) {
-        picture.picture = decodePicture(startup_.workFolder + "/" + item.name);
-    } else {
-        // A video's still or a DICOM item's current window as the view holds
-        // it, without the view's inversion.
-        picture.picture = still_->picture();
+    // A picture is decoded again from its file; a video's still or a DICOM
+    // item's current window is taken as the view holds it, without the
+    // view's inversion.
+    const auto shownPicture = [this] {
+        QImage shown = still_->picture();
         if (still_->inverted())
-            picture.picture.invertPixels();
+            shown.invertPixels();
+        return shown;
+    };
+    switch (item.kind) {
+    case ItemKind::Picture:
+    case ItemKind::Metafile:
+        picture.picture = decodePicture(startup_.workFolder + "/" + item.name);
+        break;
+    case ItemKind::Dicom:
+        picture.picture = dicom_->isOpen() ? shownPicture() : decodePicture(startup_.workFolder + "/" + item.name);
+        break;
+    case ItemKind::Video:
+        picture.picture = shownPicture();
+        break;
+    case ItemKind::Document:  // printed as text above
+        break;
     }
     picture.trueSize = still_->trueSize();
     if (const QScreen *shown = screen())

@@ -1,7 +1,7 @@
 #include "window/viewer_window.h"
 
 #include "dicom/dicom_view.h"
-#include "picture/decode.h"
+#include "dicom/other_patients.h"
 #include "window/picture_tools.h"
 #include "picture/view.h"
 #include "print/dialog.h"
@@ -12,6 +12,11 @@
 #include "video/player.h"
 #include "window/about.h"
 #include "window/button_pictures.h"
+#include "window/presenters/dicom_presenter.h"
+#include "window/presenters/document_presenter.h"
+#include "window/presenters/metafile_presenter.h"
+#include "window/presenters/picture_presenter.h"
+#include "window/presenters/video_presenter.h"
 #include "window/screen_place.h"
 #include "window/settings_dialog.h"
 
@@ -78,6 +83,7 @@ ViewerWindow::ViewerWindow(const Api &api, Startup startup)
     setObjectName("TCtrlForm");
     caption_ = QStringLiteral("Imagora");
     buildWindow();
+    wirePresenters();
     connect(&watch_, &FolderWatch::tick, this, &ViewerWindow::onWatchTick);
     askSave = [this] {
         QMessageBox box(QMessageBox::Warning, tx(55, "Warning"), tx(58, "The record has changed."),
@@ -96,7 +102,7 @@ ViewerWindow::ViewerWindow(const Api &api, Startup startup)
         player_->close();
         still_->setPicture({}, nullptr, nullptr);
         dicom_->close();
-        dicom_->forgetItems();
+        others_->forget();
         documentShown_ = -1;
     };
 }
@@ -600,12 +606,58 @@ void ViewerWindow::updateButtons()
     markOtherPatients();
 }
 
+struct ViewerWindow::Presenters {
+    PicturePresenter picture;
+    MetafilePresenter metafile;
+    DicomPresenter dicom;
+    VideoPresenter video;
+    DocumentPresenter document;
+};
+
+void ViewerWindow::wirePresenters()
+{
+    others_ = std::make_unique<OtherPatients>([this](int n, const char *f) { return tx(n, f); });
+    const PictureArea area{screen_, still_};
+    const PresenterVoice voice{[this](int n, const char *f) { return tx(n, f); },
+                               [this](const QString &line) { log(line); },
+                               [this](const QString &text, const QString &title) { showText(text, title); }};
+    // While a document shows, the report button rests and Previous and Next
+    // store the document first (storeDocument).
+    auto documentShown = [this] {
+        documentShown_ = record_.current();
+        reportButton_->setEnabled(false);
+    };
+    presenters_.reset(new Presenters{
+        PicturePresenter(area, voice),
+        MetafilePresenter(area, voice),
+        DicomPresenter(area, dicom_, player_, *others_, [this] { return recordPatient(); }, voice),
+        VideoPresenter(area, player_, voice),
+        DocumentPresenter(api_, [this] { return document_; }, documentPanel_, area, documentShown),
+    });
+}
+
+ItemPresenter &ViewerWindow::presenterFor(ItemKind kind)
+{
+    switch (kind) {
+    case ItemKind::Picture: return presenters_->picture;
+    case ItemKind::Metafile: return presenters_->metafile;
+    case ItemKind::Dicom: return presenters_->dicom;
+    case ItemKind::Video: return presenters_->video;
+    case ItemKind::Document: return presenters_->document;
+    }
+    return presenters_->picture;
+}
+
+RecordPatient ViewerWindow::recordPatient() const
+{
+    return {record_.surname(), record_.firstName(), record_.birthNumber()};
+}
+
 void ViewerWindow::showCurrent()
 {
+    if (shownPresenter_)
+        std::exchange(shownPresenter_, nullptr)->stop();
     Item *shown = record_.currentItem();
-    if (!shown || shown->type != '2')
-        player_->close();
-    dicom_->close();
     if (!shown) {
         still_->setPicture({}, nullptr, nullptr);
         still_->setPlaceholder({});
@@ -617,51 +669,9 @@ void ViewerWindow::showCurrent()
     }
     Item &item = *shown;
     const QString path = startup_.workFolder + "/" + item.name;
-    QString dimensions;
-    print_->setDocumentItem(item.type == '4');
-    if (item.type == '4' && document_) {
-        screen_->setCurrentWidget(documentPanel_);
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            api_.SendRtfToEditor(document_, &file, 1);
-        api_.ShowEditor(document_, 0, 0, documentPanel_->width(), documentPanel_->height(), nullptr);
-        documentShown_ = record_.current();
-        reportButton_->setEnabled(false);
-    } else if (item.type == '2') {
-        screen_->setCurrentWidget(still_);
-        dimensions = showVideo(item, path);
-    } else if (isDicomFile(path)) {
-        screen_->setCurrentWidget(still_);
-        dimensions = showDicom(item, path);
-    } else {
-        screen_->setCurrentWidget(still_);
-        QImage shown;
-        QImage picture =
-            item.type == '1'
-                ? decodePicture(path, {.shownSize = [this](QSize size) { return still_->shownSize(size); },
-                                       .shown = &shown,
-                                       .log = [this](const QString &line) { log(line); },
-                                       // A large JPEG is painted from its reduced copy
-                                       // first; its marks come with the full picture.
-                                       .preview =
-                                           [this](const QImage &copy) {
-                                               still_->setPicture(copy, nullptr, nullptr);
-                                               still_->repaint();
-                                           }})
-                : QImage();
-        if (item.type == '1' && picture.isNull()) {
-            log("cannot decode " + item.name);
-            // Only a JPEG that cannot be decoded is told by sound; other
-            // kinds just leave the area blank.
-            const QString kind = QFileInfo(item.name).suffix().toUpper();
-            if (kind == "JPG" || kind == "JPEG")
-                QApplication::beep();
-        }
-        if (!picture.isNull())
-            dimensions = "[" + QString::number(picture.width()) + "x" + QString::number(picture.height()) + "]";
-        still_->setPlaceholder(item.name);
-        still_->setPicture(std::move(picture), &item.marks, &item.curves, std::move(shown));
-    }
+    print_->setDocumentItem(item.kind == ItemKind::Document);
+    shownPresenter_ = &presenterFor(item.kind);
+    const QString dimensions = shownPresenter_->show(item, path);
     const QFileInfo info(path);
     const QDateTime written = fromDayCount(item.written);
     // Date, time and size as the window's language writes them.
@@ -676,6 +686,42 @@ void ViewerWindow::showCurrent()
     log("Sender = nil - Select record[" + QString::number(record_.current()) + "]: " + item.name);
 }
 
+// The DICOM items of another patient: their list lines red with a warning
+// sign and the warning as tool tip; the warnings not given yet are shown.
+void ViewerWindow::markOtherPatients()
+{
+    const std::vector<Item> &items = record_.items();
+    const size_t listed = std::min(items.size(), size_t(list_->count()));
+    QStringList warnings;
+    for (const OtherPatients::Found &found :
+         others_->find(std::span(items.data(), listed), startup_.workFolder, recordPatient())) {
+        QListWidgetItem *line = list_->item(found.index);
+        line->setForeground(Qt::red);
+        line->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        line->setToolTip(found.warning);
+        line->setData(Qt::UserRole, true);
+        if (found.due)
+            warnings << found.warning;
+    }
+    if (!warnings.isEmpty()) {
+        log(warnings.join("\n"));
+        showText(warnings.join("\n\n"));
+    }
+}
+
+bool ViewerWindow::otherPatientsSaveAllowed()
+{
+    const QStringList names = others_->notAgreed(record_.items(), startup_.workFolder, recordPatient());
+    if (names.isEmpty())
+        return true;
+    const QString question = tx(633, "The record holds pictures of another patient:") + "\n" + names.join("\n") +
+                             "\n\n" + tx(635, "Save them with this record?");
+    if (!askOtherPatient(question))
+        return false;
+    others_->agree(names);
+    return true;
+}
+
 // The item ("3/3") and, while a video goes frame by frame, the frame on
 // screen ("16/120", counted from 1).
 void ViewerWindow::showItemCounter()
@@ -684,37 +730,6 @@ void ViewerWindow::showItemCounter()
     if (player_->isOpen() && !player_->looping())
         text += "   " + QString::number(player_->position() + 1) + "/" + QString::number(player_->length());
     counter_->setText(text);
-}
-
-// A video item: its first frame with the item's marks, playing or frame by
-// frame; a file that cannot be shown says why and stays in the record. The
-// dimensions text of the status line.
-QString ViewerWindow::showVideo(Item &item, const QString &path)
-{
-    still_->setPlaceholder(item.name);
-    VideoError error = VideoError::None;
-    switch (player_->open(path, &item.marks, &item.curves, error)) {
-    case VideoPlayer::Shown::Playing: {
-        const QSize size = player_->size();
-        return "[" + QString::number(size.width()) + "x" + QString::number(size.height()) + "]";
-    }
-    case VideoPlayer::Shown::OpenFailed: {
-        const char *fallbacks[] = {"The video file has a bad format or holds no video that can be decoded.",
-                                   "Not enough memory for the video.", "The video file cannot be read.",
-                                   "The video file cannot be opened."};
-        const int text = videoErrorText(error);
-        showMessage(text, fallbacks[text - 49]);
-        break;
-    }
-    case VideoPlayer::Shown::NoFrames:
-        showMessage(49, "The video file has a bad format or holds no video that can be decoded.");
-        break;
-    case VideoPlayer::Shown::NotPlayable:
-        showMessage(54, "The video cannot be played:", item.name, 55);
-        break;
-    }
-    still_->setPicture({}, nullptr, nullptr);
-    return {};
 }
 
 void ViewerWindow::toggleSettings()
@@ -759,7 +774,7 @@ void ViewerWindow::settingsDone(bool stored, bool reload)
         watch_.start(startup_.settings.dataPath, startup_.settings.checkInterval);
     marksAtSettings_.clear();
     if (const Item *shown = record_.currentItem();
-        !player_->isOpen() && shown && (shown->type == '2' || (dicom_->isOpen() && dicom_->picture()->frames > 1)))
+        !player_->isOpen() && shown && (shown->kind == ItemKind::Video || (dicom_->isOpen() && dicom_->picture()->frames > 1)))
         showCurrent();
 }
 

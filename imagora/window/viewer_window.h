@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -29,11 +30,14 @@ class QToolButton;
 
 namespace imagora {
 class DicomControl;
+class ItemPresenter;
+class OtherPatients;
 class PictureView;
 class PictureTools;
 class PrintDialog;
 class SettingsDialog;
 class VideoPlayer;
+struct RecordPatient;
 }
 
 namespace imagora {
@@ -139,10 +143,10 @@ private:
     void showMessage(int number, const char *fallback, const QString &detail = {}, int caption = 0);
     // A warning box with `text`, captioned `title` or the window's title.
     void showText(const QString &text, const QString &title = {});
-    QString showVideo(Item &item, const QString &path);
-    // A DICOM item (window/dicom_commands.cpp): shown as a picture or a
-    // clip, its patient checked against the record's; the dimensions text.
-    QString showDicom(Item &item, const QString &path);
+    // The presenters of the kinds of item, made once the widgets are.
+    void wirePresenters();
+    ItemPresenter &presenterFor(ItemKind kind);
+    RecordPatient recordPatient() const;
     // Marks the listed DICOM items of another patient and warns of those
     // not warned of yet.
     void markOtherPatients();
@@ -224,6 +228,13 @@ private:
     QLabel *zoom_ = nullptr;
     MarkHistory history_;
     QLabel *logo_ = nullptr;
+
+    // Showing the items: the guard against DICOM items of another patient,
+    // one presenter per kind, and the one showing now.
+    std::unique_ptr<OtherPatients> others_;
+    struct Presenters;
+    std::unique_ptr<Presenters> presenters_;
+    ItemPresenter *shownPresenter_ = nullptr;
 };
 
 }  // namespace imagora

@@ -1,7 +1,7 @@
 // DICOM items read through the viewer's loader: the pixel forms of the
 // devices (checked at known pixels), window and level, and bad files.
 #include "dicom/dicom_file.h"
-#include "dicom/dicom_view.h"
+#include "dicom/other_patients.h"
 #include "record/data.h"
 #include "record/folder_watch.h"
 #include "dicom_files.h"
@@ -428,7 +428,7 @@ TEST_F(DicomFiles, RecognisedByContentInFoldersAndRecords)
     ASSERT_EQ(read.status, ReadResult::Ok);
     ASSERT_EQ(read.record.items.size(), 1u);
     EXPECT_EQ(read.record.items[0].name, "IM0001");
-    EXPECT_EQ(read.record.items[0].type, '1');
+    EXPECT_EQ(read.record.items[0].kind, ItemKind::Dicom);
     EXPECT_EQ(read.skipped.size(), 1u);
 }
 

@@ -255,7 +255,7 @@ TEST(Marks, TableAndCurvesFillUpAndStop)
     MarkTable table{};
     for (int i = 0; i < kMarkEntries; ++i) {
         ASSERT_EQ(freeMark(table), i);
-        putMark(table, i, {'0', 0x0000FF, 2, QRect(QPoint(1, 2), QPoint(30, 40))});
+        putMark(table, i, {MarkShape::Rectangle, 0x0000FF, 2, QRect(QPoint(1, 2), QPoint(30, 40))});
     }
     EXPECT_EQ(freeMark(table), -1);
     EXPECT_EQ(markAt(table, 7)->rect, QRect(QPoint(1, 2), QPoint(30, 40)));
@@ -271,14 +271,18 @@ TEST(Marks, TableAndCurvesFillUpAndStop)
 TEST(Marks, GarbageEntriesAreSkipped)
 {
     MarkTable table{};
-    putMark(table, 0, {'7', 0xFF, 1, QRect(0, 0, 5, 5)});                        // unknown shape
-    putMark(table, 1, {'0', 0xFF, 0, QRect(0, 0, 5, 5)});                        // width 0
-    putMark(table, 2, {'0', 0xFF, INT32_MIN, QRect(0, 0, 5, 5)});                // width 2^31
-    putMark(table, 3, {'4', 0xFF, 1, QRect(QPoint(0, 0), QPoint(INT32_MAX, 3))}); // huge
-    putMark(table, 4, {'0', 0xFF, 1, QRect(QPoint(9, 9), QPoint(2, 2))});         // reversed: drawn
+    putMark(table, 0, {MarkShape::Rectangle, 0xFF, 1, QRect(0, 0, 5, 5)});
+    table[0] = '7';                                                                              // unknown shape
+    putMark(table, 1, {MarkShape::Rectangle, 0xFF, 0, QRect(0, 0, 5, 5)});                       // width 0
+    putMark(table, 2, {MarkShape::Rectangle, 0xFF, INT32_MIN, QRect(0, 0, 5, 5)});               // width 2^31
+    putMark(table, 3, {MarkShape::Ellipse, 0xFF, 1, QRect(QPoint(0, 0), QPoint(INT32_MAX, 3))}); // huge
+    putMark(table, 4, {MarkShape::Rectangle, 0xFF, 1, QRect(QPoint(9, 9), QPoint(2, 2))});       // reversed: drawn
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(markAt(table, i)) << i;
     EXPECT_EQ(markAt(table, 4)->rect, QRect(QPoint(2, 2), QPoint(9, 9)));
+    // No mark has the curve shape: its entry stays free.
+    putMark(table, 5, {MarkShape::Curve, 0xFF, 1, QRect(0, 0, 5, 5)});
+    EXPECT_FALSE(markUsed(table, 5));
     int skipped = 0;
     const QImage layer = marksLayer(table, emptyCurves(), 1, {20, 20}, {20, 20}, &skipped);
     EXPECT_EQ(skipped, 4);
@@ -289,9 +293,9 @@ TEST(Marks, LayerMergesOnTransparentBlack)
 {
     MarkTable table{};
     // A red and a blue rectangle sharing their left edge, and a "Black" one.
-    putMark(table, 0, {'0', 0x0000FF, 1, QRect(QPoint(10, 10), QPoint(50, 50))});
-    putMark(table, 1, {'0', 0xFF0000, 1, QRect(QPoint(10, 20), QPoint(40, 40))});
-    putMark(table, 2, {'0', 0x000001, 1, QRect(QPoint(60, 60), QPoint(90, 90))});
+    putMark(table, 0, {MarkShape::Rectangle, 0x0000FF, 1, QRect(QPoint(10, 10), QPoint(50, 50))});
+    putMark(table, 1, {MarkShape::Rectangle, 0xFF0000, 1, QRect(QPoint(10, 20), QPoint(40, 40))});
+    putMark(table, 2, {MarkShape::Rectangle, 0x000001, 1, QRect(QPoint(60, 60), QPoint(90, 90))});
     CurveBlock curves = emptyCurves();
     beginStroke(curves, 0x00FF00, {0, 100});
     addCurvePoint(curves, {100, 100});

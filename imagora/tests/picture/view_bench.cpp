@@ -56,7 +56,7 @@ int main(int argc, char **argv)
     QImage target(view.size(), QImage::Format_RGB32);
     imagora::MarkTable marks{};
     imagora::CurveBlock curves = imagora::emptyCurves();
-    imagora::putMark(marks, 0, {'4', 0x00FFFF, 2, QRect(QPoint(4000, 4000), QPoint(6000, 5500))});
+    imagora::putMark(marks, 0, {imagora::MarkShape::Ellipse, 0x00FFFF, 2, QRect(QPoint(4000, 4000), QPoint(6000, 5500))});
 
     QImage picture = makePicture();
     auto start = Clock::now();

@@ -56,14 +56,14 @@ TEST_F(View, DraggedMarksAreStoredInPictureCoordinates)
     drag(origin + QPoint(100, 100), origin + QPoint(300, 200));
     auto mark = markAt(marks, 0);
     ASSERT_TRUE(mark);
-    EXPECT_EQ(mark->shape, '0');
+    EXPECT_EQ(mark->shape, MarkShape::Rectangle);
     EXPECT_EQ(mark->rect, QRect(QPoint(75, 75), QPoint(225, 150)));
 
     view.setShape(MarkShape::Ellipse);
     drag(origin + QPoint(100, 100), origin + QPoint(200, 200));
     mark = markAt(marks, 1);
     ASSERT_TRUE(mark);
-    EXPECT_EQ(mark->shape, '4');
+    EXPECT_EQ(mark->shape, MarkShape::Ellipse);
     EXPECT_EQ(mark->rect, QRect(toPicture(origin + QPoint(79, 79) - origin, {400, 300}, {533, 400}),
                                 toPicture(QPoint(221, 221), {400, 300}, {533, 400})));
 
@@ -91,8 +91,8 @@ TEST_F(View, DraggedMarksAreStoredInPictureCoordinates)
 
 TEST_F(View, CompositeIsPictureFoilAndMarksOnTop)
 {
-    putMark(marks, 0, {'0', 0x000001, 3, QRect(QPoint(50, 50), QPoint(350, 250))});
-    putMark(marks, 1, {'4', 0x00FFFF, 2, QRect(QPoint(100, 100), QPoint(300, 200))});
+    putMark(marks, 0, {MarkShape::Rectangle, 0x000001, 3, QRect(QPoint(50, 50), QPoint(350, 250))});
+    putMark(marks, 1, {MarkShape::Ellipse, 0x00FFFF, 2, QRect(QPoint(100, 100), QPoint(300, 200))});
     view.redrawMarks();
     view.setFoil({true, 128, QColor(0, 255, 0)});
     shoot(view, "picture-marks-foil.png");

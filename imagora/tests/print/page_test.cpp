@@ -159,7 +159,7 @@ TEST_F(Page, MarksLieWhereTheScreenShowsThemAndStayInTheArea)
     // rectangle mark.
     MarkTable marks{};
     CurveBlock curves = emptyCurves();
-    putMark(marks, 0, Mark{'0', 0x0000FF, 2, QRect(QPoint(60, 20), QPoint(150, 80))});
+    putMark(marks, 0, Mark{MarkShape::Rectangle, 0x0000FF, 2, QRect(QPoint(60, 20), QPoint(150, 80))});
     const QImage picture = filled({300, 100}, Qt::cyan);
     PictureView view;
     view.resize(600, 400);
@@ -184,7 +184,7 @@ TEST_F(Page, MarksLieWhereTheScreenShowsThemAndStayInTheArea)
     // A picture cut at true size (26.5 cm wide): a mark around all of it is
     // clipped to the area.
     MarkTable wide{};
-    putMark(wide, 0, Mark{'4', 0x0000FF, 3, QRect(QPoint(5, 5), QPoint(995, 295))});
+    putMark(wide, 0, Mark{MarkShape::Ellipse, 0x0000FF, 3, QRect(QPoint(5, 5), QPoint(995, 295))});
     page.picture = PrintPicture{filled({1000, 300}, Qt::white), true, {96, 96}, false, {}, PrintMarks{wide, curves, 1}};
     const QRect clipped = test::colourBox(print(page, "print-marks-clipped"), Qt::red);
     ASSERT_FALSE(clipped.isEmpty());

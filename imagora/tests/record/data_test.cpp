@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace imagora {
 namespace {
@@ -31,7 +32,7 @@ StoredRecord sampleRecord()
     picture.curves = test::curvesWithStroke();
     StoredItem video;
     video.name = "run.avi";
-    video.type = '2';
+    video.kind = ItemKind::Video;
     video.data.assign(3000, 7);
     record.items = {picture, video};
     record.report = std::vector<uint8_t>{'{', '\\', 'r', 't', 'f', '1', ' ', 'x', '}'};
@@ -59,7 +60,7 @@ TEST(RecordData, WrittenBlockReadsBackInBothForms)
         ASSERT_EQ(back.items.size(), 2u);
         for (size_t i = 0; i < 2; ++i) {
             EXPECT_EQ(back.items[i].name, record.items[i].name);
-            EXPECT_EQ(back.items[i].type, record.items[i].type);
+            EXPECT_EQ(back.items[i].kind, record.items[i].kind);
             EXPECT_EQ(back.items[i].data, record.items[i].data);
             EXPECT_EQ(back.items[i].marks, record.items[i].marks);
             EXPECT_EQ(back.items[i].curves, record.items[i].curves);
@@ -250,20 +251,72 @@ TEST(RecordData, ARecordPastTheLargestBlockIsRefused)
     EXPECT_TRUE(writeRecordData(record, BlockForm::File, 8192));
 }
 
-TEST(Items, TypesAndNames)
+TEST(Items, KindsAndNames)
 {
+    constexpr auto picture = ItemKind::Picture, metafile = ItemKind::Metafile;
     const struct {
         const char *name;
-        char type;
-    } types[] = {{"a.JPG", '1'}, {"a.jpeg", '1'}, {"b.Bmp", '1'}, {"c.wmf", '1'}, {"d.emf", '1'}, {"e.ppm", '1'},
-                 {"f.avi", '2'}, {"g.ASF", '2'}, {"h.rtf", '4'}, {"i.png", '1'}, {"i.Tif", '1'}, {"i.tiff", '1'}, {"i.gif", '?'}, {"jpg", '?'}, {"k.jpg.txt", '?'}};
-    for (const auto &t : types)
-        EXPECT_EQ(itemType(t.name), t.type) << t.name;
+        std::optional<ItemKind> kind;
+    } kinds[] = {{"a.JPG", picture}, {"a.jpeg", picture}, {"b.Bmp", picture}, {"c.wmf", metafile}, {"d.emf", metafile},
+                 {"e.ppm", picture}, {"f.avi", ItemKind::Video}, {"g.ASF", ItemKind::Video}, {"h.rtf", ItemKind::Document},
+                 {"i.png", picture}, {"i.Tif", picture}, {"i.tiff", picture}, {"i.gif", std::nullopt}, {"jpg", std::nullopt},
+                 {"k.jpg.txt", std::nullopt}};
+    for (const auto &t : kinds)
+        EXPECT_EQ(itemKind(t.name), t.kind) << t.name;
     for (const char *bad : {"", ".", "..", "a/b.jpg", "a\\b.jpg", "tab\t.jpg"})
         EXPECT_FALSE(safeItemName(bad)) << bad;
     EXPECT_FALSE(safeItemName(std::string(261, 'a')));
     for (const char *good : {"..a.jpg", "20261213(1).bmp", "snímek 1.jpg"})
         EXPECT_TRUE(safeItemName(good)) << good;
+}
+
+// The type byte of an item header is written from the item's kind; reading,
+// the kind comes from the name and the content whatever the byte says, as
+// records have always been read.
+TEST(RecordData, TheTypeByteIsWrittenFromTheKindAndTheKindReadFromNameAndContent)
+{
+    std::vector<uint8_t> dicom(200, 0);
+    std::memcpy(dicom.data() + 128, "DICM", 4);
+    const std::vector<uint8_t> plain = {1, 2, 3, 4};
+    const struct {
+        const char *name;
+        const std::vector<uint8_t> &content;
+        ItemKind kind;
+        char byte;
+    } cases[] = {
+        {"a.jpg", plain, ItemKind::Picture, '1'},       {"b.emf", plain, ItemKind::Metafile, '1'},
+        {"IM0001", dicom, ItemKind::Dicom, '1'},        {"c.jpg", dicom, ItemKind::Dicom, '1'},
+        {"d.wmf", dicom, ItemKind::Dicom, '1'},         {"run.avi", plain, ItemKind::Video, '2'},
+        {"run2.avi", dicom, ItemKind::Video, '2'},      {"note.rtf", plain, ItemKind::Document, '4'},
+        {"note2.rtf", dicom, ItemKind::Document, '4'},
+    };
+    constexpr size_t typeAt = kBlockHeaderSize + 8;
+    for (const auto &c : cases) {
+        StoredRecord record;
+        StoredItem item;
+        item.name = c.name;
+        item.kind = c.kind;
+        item.data.assign(c.content.begin(), c.content.end());
+        record.items.push_back(item);
+        std::vector<uint8_t> block = writeRecordData(record, BlockForm::Database).value();
+        EXPECT_EQ(char(block[typeAt]), c.byte) << c.name;
+        // Any byte but the report's reads as the name and content say.
+        for (uint8_t byte : {uint8_t(c.byte), uint8_t('1'), uint8_t('2'), uint8_t('4'), uint8_t('7'), uint8_t(0xFF)}) {
+            block[typeAt] = byte;
+            const ReadResult read = readRecordData(block, BlockForm::Database);
+            ASSERT_EQ(read.status, ReadResult::Ok) << c.name;
+            ASSERT_EQ(read.record.items.size(), 1u) << c.name << " byte " << int(byte);
+            EXPECT_EQ(read.record.items[0].kind, c.kind) << c.name << " byte " << int(byte);
+        }
+    }
+    // A name of no known kind without DICOM content is left out.
+    StoredRecord unknown;
+    unknown.items.resize(1);
+    unknown.items[0].name = "IM0002";
+    unknown.items[0].data.assign(plain.begin(), plain.end());
+    const ReadResult read = readRecordData(writeRecordData(unknown, BlockForm::Database).value(), BlockForm::Database);
+    EXPECT_TRUE(read.record.items.empty());
+    EXPECT_EQ(read.skipped.size(), 1u);
 }
 
 TEST(Items, DayCountsKeepTheWallClock)

@@ -69,7 +69,7 @@ imagora::StoredRecord bigRecord()
     }
     imagora::StoredItem video;
     video.name = "clip.avi";
-    video.type = '2';
+    video.kind = imagora::ItemKind::Video;
     video.data.assign(90u << 20, 0x5A);
     record.items.push_back(std::move(video));
     return record;

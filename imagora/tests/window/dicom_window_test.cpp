@@ -168,7 +168,7 @@ TEST_F(DicomViewer, ACtSliceWithWindowAndLevel)
     // Invert, marks, copy and print act on the window on screen; a new
     // window keeps the inversion and the marks.
     auto &items = const_cast<std::vector<Item> &>(form.items());
-    putMark(items[0].marks, 0, Mark{'4', 0x0000FF, 2, QRect(QPoint(100, 100), QPoint(200, 180))});
+    putMark(items[0].marks, 0, Mark{MarkShape::Ellipse, 0x0000FF, 2, QRect(QPoint(100, 100), QPoint(200, 180))});
     view->redrawMarks();
     const MarkTable marks = items[0].marks;
     form.pictureTools()->invertButton()->click();

@@ -8,6 +8,7 @@
 #include "record/data.h"
 #include "record/work_folder.h"
 #include "support/scoped_env.h"
+#include "video/decoder.h"
 #include "window/foil_dialog.h"
 #include "window/picture_tools.h"
 #include "window/settings_dialog.h"
@@ -217,6 +218,20 @@ TEST(TextTable, EveryTextInBothLanguages)
     }
     for (const auto &[number, english] : table.english)
         EXPECT_TRUE(table.czech.count(number)) << "no Czech " << number;
+}
+
+// The words a video error falls back to without a text table are the
+// table's English text of that error's number; `None` has neither.
+TEST(TextTable, EachVideoErrorFallsBackToItsOwnEnglishText)
+{
+    const Table table = readTable(IMAGORA_TEXTS);
+    for (VideoError error : {VideoError::BadFormat, VideoError::Memory, VideoError::Read, VideoError::CannotOpen}) {
+        const auto english = table.english.find(videoErrorText(error));
+        ASSERT_TRUE(english != table.english.end()) << videoErrorText(error);
+        EXPECT_EQ(english->second, QString::fromUtf8(videoErrorFallback(error)));
+    }
+    EXPECT_EQ(videoErrorText(VideoError::None), 0);
+    EXPECT_STREQ(videoErrorFallback(VideoError::None), "");
 }
 
 // A language the table lacks (German) reads as English: the library takes

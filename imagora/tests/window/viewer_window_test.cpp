@@ -492,7 +492,7 @@ TEST_F(Viewer, SettingsOkAndCancelKeepPastedItems)
     QGuiApplication::clipboard()->setImage(clip);
     const QString pasted = form.paste();
     ASSERT_FALSE(pasted.isEmpty());
-    const Mark mark{'0', 0x0000FF, 2, QRect(QPoint(1, 1), QPoint(9, 9))};
+    const Mark mark{MarkShape::Rectangle, 0x0000FF, 2, QRect(QPoint(1, 1), QPoint(9, 9))};
 
     struct {
         QPushButton *(SettingsDialog::*button)() const;
@@ -683,7 +683,7 @@ TEST_F(Viewer, AVideoLoopsOrGoesFrameByFrame)
         form.pictureTools()->copyToClipboard();
         EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), inverted);
         auto &items = const_cast<std::vector<Item> &>(form.items());
-        putMark(items[1].marks, 0, Mark{'4', 0x0000FF, 2, QRect(QPoint(40, 30), QPoint(120, 90))});
+        putMark(items[1].marks, 0, Mark{MarkShape::Ellipse, 0x0000FF, 2, QRect(QPoint(40, 30), QPoint(120, 90))});
         form.pictureView()->redrawMarks();
         QDir().mkpath(QString(IMAGORA_FOLDER) + "/screenshots");
         form.grab().save(QString(IMAGORA_FOLDER) + "/screenshots/video-still-mark.png");
@@ -802,7 +802,7 @@ TEST_F(Viewer, SettingsKeysAreOkAndCancel)
     set->askProgram = [&](const QString &) { ++browsed; return QString(); };
     auto videoShown = [&] {
         ASSERT_FALSE(set->isVisible());
-        const bool video = form.items()[size_t(form.currentIndex())].type == '2';
+        const bool video = form.items()[size_t(form.currentIndex())].kind == ItemKind::Video;
         EXPECT_EQ(form.player()->isOpen(), video);
         EXPECT_EQ(c.repeat->isEnabled(), video);
         EXPECT_EQ(c.bar->isVisible(), video);
@@ -1018,7 +1018,7 @@ TEST_F(Viewer, ALargeJpegEndsAsTheFullPictureWithItsMarks)
     form.show();
     ASSERT_EQ(form.itemNames(), (QStringList{"a.jpg", "large.jpg"}));
     auto &items = const_cast<std::vector<Item> &>(form.items());
-    putMark(items[1].marks, 0, Mark{'0', 0x00FFFF, 3, QRect(QPoint(400, 400), QPoint(2800, 2000))});
+    putMark(items[1].marks, 0, Mark{MarkShape::Rectangle, 0x00FFFF, 3, QRect(QPoint(400, 400), QPoint(2800, 2000))});
     form.selectItem(1);
     PictureView *view = form.pictureView();
     EXPECT_EQ(view->picture().size(), QSize(3200, 2400));
