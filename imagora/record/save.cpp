@@ -135,7 +135,7 @@ OpenRecord::Saved OpenRecord::saveToDatabase(const QString &examination, const Q
     return Saved::Done;
 }
 
-bool OpenRecord::saveToFile(const QString &path, const QString &examination, const QByteArray &reportRtf)
+WriteResult OpenRecord::saveToFile(const QString &path, const QString &examination, const QByteArray &reportRtf)
 {
     const bool opened = api_.C03_GetHlavickaStatus() == 0 && api_.C03_HlavickaOpen(kAppId, 1, 1) >= 1;
     writeHeaderItems(examination);
@@ -149,8 +149,10 @@ bool OpenRecord::saveToFile(const QString &path, const QString &examination, con
     log("File save data version: 2.0.0.0");
     const std::optional<RecordPieces> block =
         record ? recordPieces(*record, BlockForm::File, headerSize) : std::nullopt;
+    if (!valid)
+        return {false, QStringLiteral("the header record is not valid")};
     if (!block)
-        return false;
+        return {false, QStringLiteral("the record is larger than a record may be")};
     QSaveFile file(path);
     auto put = [&file](std::span<const uint8_t> bytes) {
         return file.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size());
@@ -159,9 +161,10 @@ bool OpenRecord::saveToFile(const QString &path, const QString &examination, con
     for (std::span<const uint8_t> piece : block->pieces)
         written = written && put(piece);
     written = written && file.commit();
-    if (written)
-        changed_ = false;
-    return written;
+    if (!written)
+        return {false, file.errorString()};
+    changed_ = false;
+    return {true, {}};
 }
 
 }  // namespace imagora
