@@ -105,7 +105,8 @@ std::optional<StoredRecord> OpenRecord::recordToSave(int64_t leading, const QStr
             const QByteArray bytes = file.readAll();
             stored.data.assign(bytes.begin(), bytes.end());
         } else {
-            log("cannot read " + file.fileName() + "; the item keeps its bytes as loaded");
+            const QString why = sizes[i] < 0 ? QStringLiteral("missing") : file.errorString();
+            log("cannot read " + file.fileName() + ": " + why + "; the item keeps its bytes as loaded");
             stored.data = item.loaded;
         }
         record.items.push_back(std::move(stored));
