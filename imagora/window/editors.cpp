@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QWidget>
 
+#include <utility>
+
 namespace imagora {
 
 using tavro::client::toLibrary;
