@@ -44,7 +44,6 @@ TEST_F(EditorsTest, ADocumentThatCannotBeWrittenBackIsLoggedWithTheReason)
     note.close();
     Item item;
     item.name = "note.rtf";
-    item.type = '4';
     const std::vector<Item> items{item};
     editors.showDocument(note.fileName(), 0, panel.size());
     QTextEdit *text = panel.findChild<QTextEdit *>();
