@@ -68,12 +68,14 @@ void OpenRecord::take(ReadResult &read)
         item.marks = stored.marks;
         item.curves = stored.curves;
         const QString path = workFolder_ + "/" + item.name;
-        if (writeWholeFile(path, reinterpret_cast<const char *>(stored.data.data()), qint64(stored.data.size()))) {
+        const WriteResult written =
+            writeWholeFile(path, reinterpret_cast<const char *>(stored.data.data()), qint64(stored.data.size()));
+        if (written) {
             QFile file(path);
             if (file.open(QIODevice::ReadWrite))
                 file.setFileTime(fromDayCount(stored.written), QFileDevice::FileModificationTime);
         } else {
-            log("cannot write " + path + "; the item keeps its stored bytes");
+            log("cannot write " + path + ": " + written.error + "; the item keeps its stored bytes");
         }
         item.loaded = stored.data;
         items_.push_back(std::move(item));

@@ -108,9 +108,9 @@ bool OpenRecord::copyItem(int index, const QString &file) const
 void OpenRecord::deleteFrom(const QString &folder) const
 {
     for (const Item &item : items_) {
-        const QString acquired = folder + "/" + item.name;
-        if (QFileInfo::exists(acquired) && !QFile::remove(acquired))
-            log("cannot delete " + acquired);
+        QFile acquired(folder + "/" + item.name);
+        if (acquired.exists() && !acquired.remove())
+            log("cannot delete " + acquired.fileName() + ": " + acquired.errorString());
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "libraries.h"
 #include "record/data.h"
+#include "record/work_folder.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -100,8 +101,10 @@ public:
     // into the header, the block. HeaderInvalid when the header's data are
     // not valid, NoBlock when the record is too large.
     Saved saveToDatabase(const QString &examination, const QByteArray &reportRtf, const QByteArray &reportText);
-    // Into a record file: the header record, then the block.
-    bool saveToFile(const QString &path, const QString &examination, const QByteArray &reportRtf);
+    // Into a record file: the header record, then the block. Why not, when
+    // the header record is not valid, the record too large or the file
+    // cannot be written.
+    WriteResult saveToFile(const QString &path, const QString &examination, const QByteArray &reportRtf);
 
     // ---- Files ----
     // A name for a pasted file ("yyyyddMM(n).extension") free in the work folder.

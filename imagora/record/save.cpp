@@ -105,7 +105,8 @@ std::optional<StoredRecord> OpenRecord::recordToSave(int64_t leading, const QStr
             const QByteArray bytes = file.readAll();
             stored.data.assign(bytes.begin(), bytes.end());
         } else {
-            log("cannot read " + file.fileName() + "; the item keeps its bytes as loaded");
+            const QString why = sizes[i] < 0 ? QStringLiteral("missing") : file.errorString();
+            log("cannot read " + file.fileName() + ": " + why + "; the item keeps its bytes as loaded");
             stored.data = item.loaded;
         }
         record.items.push_back(std::move(stored));
@@ -135,7 +136,7 @@ OpenRecord::Saved OpenRecord::saveToDatabase(const QString &examination, const Q
     return Saved::Done;
 }
 
-bool OpenRecord::saveToFile(const QString &path, const QString &examination, const QByteArray &reportRtf)
+WriteResult OpenRecord::saveToFile(const QString &path, const QString &examination, const QByteArray &reportRtf)
 {
     const bool opened = api_.C03_GetHlavickaStatus() == 0 && api_.C03_HlavickaOpen(kAppId, 1, 1) >= 1;
     writeHeaderItems(examination);
@@ -149,8 +150,10 @@ bool OpenRecord::saveToFile(const QString &path, const QString &examination, con
     log("File save data version: 2.0.0.0");
     const std::optional<RecordPieces> block =
         record ? recordPieces(*record, BlockForm::File, headerSize) : std::nullopt;
+    if (!valid)
+        return {false, QStringLiteral("the header record is not valid")};
     if (!block)
-        return false;
+        return {false, QStringLiteral("the record is larger than a record may be")};
     QSaveFile file(path);
     auto put = [&file](std::span<const uint8_t> bytes) {
         return file.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size());
@@ -159,9 +162,10 @@ bool OpenRecord::saveToFile(const QString &path, const QString &examination, con
     for (std::span<const uint8_t> piece : block->pieces)
         written = written && put(piece);
     written = written && file.commit();
-    if (written)
-        changed_ = false;
-    return written;
+    if (!written)
+        return {false, file.errorString()};
+    changed_ = false;
+    return {true, {}};
 }
 
 }  // namespace imagora

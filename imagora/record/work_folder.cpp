@@ -4,6 +4,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,21 +23,34 @@ QString loginName()
     return QString::number(getuid());
 }
 
+// The system's text for errno `code`.
+QString systemText(int code)
+{
+    return QString::fromStdString(std::generic_category().message(code));
+}
+
 // A folder of this user alone, no link: true when it exists so or was made so.
 bool privateFolder(const QString &path, QString &error)
 {
     const QByteArray native = QFile::encodeName(path);
     if (mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
-        error = "cannot create " + path;
+        error = "cannot create " + path + ": " + systemText(errno);
         return false;
     }
     struct stat st {};
-    if (lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) {
-        error = path + " is not a folder of this user";
+    if (lstat(native.constData(), &st) != 0) {
+        error = "cannot read " + path + ": " + systemText(errno);
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode) || st.st_uid != getuid()) {
+        error = path + " is not a folder of this user: " +
+                (S_ISLNK(st.st_mode) ? "a link"
+                 : !S_ISDIR(st.st_mode) ? "not a folder"
+                                        : "its owner is user " + QString::number(st.st_uid));
         return false;
     }
     if ((st.st_mode & 077) != 0 && chmod(native.constData(), 0700) != 0) {
-        error = "cannot make " + path + " private";
+        error = "cannot make " + path + " private: " + systemText(errno);
         return false;
     }
     return true;
@@ -46,8 +63,10 @@ QString prepareWorkFolder(const QString &base, const QString &programName, QStri
     QString root = QDir::cleanPath(base);
     if (!root.endsWith(QLatin1String("Imagora")))
         root += QLatin1String("/Imagora");
-    if (!QDir().mkpath(root)) {
-        error = "cannot create " + root;
+    std::error_code made;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(root).toStdString()), made);
+    if (made) {
+        error = "cannot create " + root + ": " + QString::fromStdString(made.message());
         return {};
     }
     const QString folder = root + "/" + loginName() + "-" + programName;
@@ -56,12 +75,19 @@ QString prepareWorkFolder(const QString &base, const QString &programName, QStri
     return folder;
 }
 
-bool writeWholeFile(const QString &path, const char *data, qint64 size)
+WriteResult writeWholeFile(const QString &path, const char *data, qint64 size)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
-    return file.write(data, size) == size && file.commit();
+        return {false, file.errorString()};
+    if (file.write(data, size) != size) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return {false, why.isEmpty() ? QStringLiteral("not all bytes were written") : why};
+    }
+    if (!file.commit())
+        return {false, file.errorString()};
+    return {true, {}};
 }
 
 int emptyFolder(const QString &folder)

@@ -47,7 +47,7 @@ std::optional<PrintContent> ViewerWindow::printContent() const
     page.caption = tx(6, "Report");
     page.footer = tx(87, "Printed by TAVRO Imagora");
     page.document = item.kind == ItemKind::Document;
-    const EditorHandle editor = page.document ? document_ : report_;
+    const EditorHandle editor = page.document ? editors_.document() : editors_.report();
     page.text = [this, editor](QPainter &painter, const QRect &area, int first) {
         return int(api_.PrintEditor(editor, &painter, area.left(), area.top(), area.left() + area.width(),
                                     area.top() + area.height(), 1, first));

@@ -2,7 +2,6 @@
 // tells what failed, shows what was loaded and keeps the editors in step.
 #include "window/viewer_window.h"
 
-#include <QBuffer>
 #include <QComboBox>
 
 namespace imagora {
@@ -99,17 +98,8 @@ bool ViewerWindow::loadFromFile(const QString &path)
     if (!exam.isEmpty())
         selectExamination(exam);
     takeRecord(read, false);
-    reportAsLoaded_ = reportRtf();
+    editors_.keepReportAsLoaded();
     return true;
-}
-
-QByteArray ViewerWindow::reportText() const
-{
-    QByteArray plain;
-    QBuffer stream(&plain);
-    stream.open(QIODevice::WriteOnly);
-    api_.GetRtfFromEditor(report_, &stream, 0);
-    return plain;
 }
 
 bool ViewerWindow::saveToDatabase()
@@ -124,7 +114,7 @@ bool ViewerWindow::saveToDatabase()
     if (!otherPatientsSaveAllowed())
         return false;
     storeDocument();
-    switch (record_.saveToDatabase(examination(), reportRtf(), reportText())) {
+    switch (record_.saveToDatabase(examination(), reportRtf(), editors_.reportText())) {
     case OpenRecord::Saved::Done:
         break;
     case OpenRecord::Saved::HeaderInvalid:
@@ -136,9 +126,7 @@ bool ViewerWindow::saveToDatabase()
         showMessage(44, "The record could not be saved.");
         return false;
     }
-    reportAsLoaded_ = reportRtf();
-    reportModified_ = false;
-    api_.RtfChanged(report_, 1);
+    editors_.reportSaved();
     log("UlozitDoDatabaze: F2SaveChanges = FALSE");
     return true;
 }
@@ -148,11 +136,12 @@ bool ViewerWindow::saveToFile(const QString &path)
     if (!otherPatientsSaveAllowed())
         return false;
     storeDocument();
-    if (!record_.saveToFile(path, examination(), reportRtf())) {
+    if (const WriteResult saved = record_.saveToFile(path, examination(), reportRtf()); !saved) {
+        log("cannot write " + path + ": " + saved.error);
         showMessage(44, "The record could not be saved.");
         return false;
     }
-    reportAsLoaded_ = reportRtf();
+    editors_.keepReportAsLoaded();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "picture/view.h"
 #include "print/dialog.h"
 #include "record/header_items.h"
+#include "record/acquisition.h"
 #include "record/item_files.h"
 #include "record/work_folder.h"
 #include "tavrolib/client.hpp"
@@ -19,6 +20,7 @@
 #include "window/presenters/video_presenter.h"
 #include "window/screen_place.h"
 #include "window/settings_dialog.h"
+#include "window/status_line.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -31,7 +33,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QProcess>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -58,9 +59,6 @@ using namespace header;
 
 namespace {
 
-constexpr int32_t kReportMessage = 0x52C;
-constexpr int32_t kDocumentMessage = 0x590;
-
 constexpr uint32_t kHelpContents = 3;  // the help command that shows the contents
 
 QToolButton *button(QWidget *parent, const char *name, const QString &text, const QString &hint)
@@ -77,7 +75,7 @@ QToolButton *keyButton(QWidget *parent, const char *name, const char *key, const
 }  // namespace
 
 ViewerWindow::ViewerWindow(const Api &api, Startup startup)
-    : api_(api), startup_(std::move(startup)),
+    : api_(api), startup_(std::move(startup)), editors_(api, [this](const QString &line) { log(line); }),
       record_(api, startup_.workFolder, startup_.program.kind, startup_.connected)
 {
     setObjectName("TCtrlForm");
@@ -103,7 +101,7 @@ ViewerWindow::ViewerWindow(const Api &api, Startup startup)
         still_->setPicture({}, nullptr, nullptr);
         dicom_->close();
         others_->forget();
-        documentShown_ = -1;
+        editors_.forgetDocument();
     };
 }
 
@@ -117,8 +115,26 @@ void ViewerWindow::buildWindow()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-
     // The picture view comes first: the tool bar's picture buttons act on it.
+    buildPictureView();
+    layout->addWidget(buildToolBar());
+    layout->addWidget(buildPatientStrip());
+    layout->addWidget(buildItemArea(), 1);
+    videoBar_ = new QScrollBar(Qt::Horizontal, this);
+    videoBar_->setObjectName("ScrollBarVideo");
+    layout->addWidget(videoBar_);
+    layout->addWidget(buildPlayerControls());
+    layout->addLayout(buildStatusLine());
+    connectCommands();
+    buildMenu();
+    setKindPictures();
+    resize(1000, 700);
+    setCaption({});
+    updateButtons();
+}
+
+void ViewerWindow::buildPictureView()
+{
     still_ = new PictureView(this);
     still_->setObjectName("ImageStill");
     still_->setMinimumSize(320, 240);
@@ -130,6 +146,12 @@ void ViewerWindow::buildWindow()
             history_.keep(item->name, item->marks, item->curves);
     };
     still_->logLine = [this](const QString &line) { log(line); };
+}
+
+// The commands' buttons, the picture tools, the settings and print windows
+// they open, and the version label at the right.
+QWidget *ViewerWindow::buildToolBar()
+{
     auto *tools = new QWidget(this);
     tools->setObjectName("PanelBtns");
     auto *toolRow = new QHBoxLayout(tools);
@@ -143,15 +165,16 @@ void ViewerWindow::buildWindow()
     reportButton_ = keyButton(tools, "SpeedButtonReport", "F11", tx(6, "Report"));
     for (QToolButton *b : {save_, load_, paste_, printButton_, reportButton_})
         toolRow->addWidget(b);
-    tools_ = new PictureTools(still_, startup_.settings, tools, [this](int n, const char *f) { return tx(n, f); });
+    const auto texts = [this](int n, const char *f) { return tx(n, f); };
+    tools_ = new PictureTools(still_, startup_.settings, tools, texts);
     for (QToolButton *b : {tools_->trueSizeButton(), tools_->invertButton(), tools_->alphaButton()})
         toolRow->addWidget(b);
     settingsButton_ = keyButton(tools, "SpeedButtonSettings", "F12", tx(10, "Settings"));
     toolRow->addWidget(settingsButton_);
-    set_ = new SettingsDialog(this, startup_.settings, [this](int n, const char *f) { return tx(n, f); });
+    set_ = new SettingsDialog(this, startup_.settings, texts);
     set_->finished = [this](bool stored, bool reload) { settingsDone(stored, reload); };
     set_->marksChanged = [this] { tools_->applySettings(); };
-    print_ = new PrintDialog(this, startup_.settings, [this](int n, const char *f) { return tx(n, f); });
+    print_ = new PrintDialog(this, startup_.settings, texts);
     print_->content = [this] { return printContent(); };
     print_->showMessage = [this](const QString &text) { showText(text); };
     print_->logLine = [this](int number, const QString &line) {
@@ -163,8 +186,12 @@ void ViewerWindow::buildWindow()
     logo_->setStyleSheet("font-weight: bold; color: teal; padding: 6px;");
     logo_->installEventFilter(this);
     toolRow->addWidget(logo_);
-    layout->addWidget(tools);
+    return tools;
+}
 
+// The patient's name and birth number, and the examination list.
+QWidget *ViewerWindow::buildPatientStrip()
+{
     auto *infos = new QWidget(this);
     infos->setObjectName("PanelInfos");
     auto *infoRow = new QHBoxLayout(infos);
@@ -190,8 +217,13 @@ void ViewerWindow::buildWindow()
     infoRow->addWidget(birth_);
     infoRow->addStretch();
     infoRow->addWidget(exams_);
-    layout->addWidget(infos);
+    return infos;
+}
 
+// The item list beside the screen, which shows the picture view or the
+// panel the document editor docks into.
+QWidget *ViewerWindow::buildItemArea()
+{
     auto *client = new QWidget(this);
     client->setObjectName("PanelClient");
     auto *clientRow = new QHBoxLayout(client);
@@ -206,11 +238,13 @@ void ViewerWindow::buildWindow()
     screen_->addWidget(documentPanel_);
     clientRow->addWidget(list_);
     clientRow->addWidget(screen_, 1);
-    layout->addWidget(client, 1);
-    videoBar_ = new QScrollBar(Qt::Horizontal, this);
-    videoBar_->setObjectName("ScrollBarVideo");
-    layout->addWidget(videoBar_);
+    return client;
+}
 
+// Loop, previous, the item counter and next; the video player and the
+// DICOM control, which use them.
+QWidget *ViewerWindow::buildPlayerControls()
+{
     auto *controls = new QWidget(this);
     controls->setObjectName("PanelCtrls");
     auto *controlRow = new QHBoxLayout(controls);
@@ -229,8 +263,12 @@ void ViewerWindow::buildWindow()
     controlRow->addWidget(counter_);
     controlRow->addWidget(next_);
     controlRow->addStretch();
-    layout->addWidget(controls);
+    return controls;
+}
 
+// The item's status text, the DICOM window values and the zoom.
+QLayout *ViewerWindow::buildStatusLine()
+{
     auto *statusRow = new QHBoxLayout;
     status_ = new QLabel(this);
     status_->setObjectName("StatusBar");
@@ -240,15 +278,17 @@ void ViewerWindow::buildWindow()
     zoom_->setFrameShape(QFrame::StyledPanel);
     zoom_->setMinimumWidth(70);
     zoom_->setAlignment(Qt::AlignCenter);
-    still_->zoomChanged = [this] {
-        zoom_->setText(still_->picture().isNull() ? QString()
-                                                  : QString::number(std::lround(still_->zoom() * 100)) + " %");
-    };
+    still_->zoomChanged = [this] { zoom_->setText(zoomLine(!still_->picture().isNull(), still_->zoom())); };
     statusRow->addWidget(status_, 1);
     statusRow->addWidget(dicom_->windowLabel());
     statusRow->addWidget(zoom_);
-    layout->addLayout(statusRow);
+    return statusRow;
+}
 
+// The buttons' commands and the keys: the function keys press their
+// buttons, the others run their commands.
+void ViewerWindow::connectCommands()
+{
     connect(save_, &QToolButton::clicked, this, [this] {
         if (startup_.connected)
             saveToDatabase();
@@ -286,8 +326,12 @@ void ViewerWindow::buildWindow()
     command(QKeySequence::Undo, [this] { undoMarks(); });
     command(QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { redoMarks(); });
     command(Qt::Key_F9, [this] { dicom_->toggleTags(); });
-    buildMenu();
-    // The window icon of the kind, from the program's picture folder.
+}
+
+// The window icon of the kind and the command buttons' pictures, from the
+// program's picture folder; a button without its picture keeps its text.
+void ViewerWindow::setKindPictures()
+{
     const std::string &kind = startup_.program.kind;
     const char *icon = kind == "radi" ? "61.ico" : kind == "usg" ? "62.ico" : kind == "scan" ? "64.ico" : nullptr;
     const QString pictures = QString::fromStdString(startup_.program.folder + "/" + startup_.program.name) + "_xc/";
@@ -302,9 +346,6 @@ void ViewerWindow::buildWindow()
         b->setIconSize(QSize(twoState.width() / 2, twoState.height()));
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
-    resize(1000, 700);
-    setCaption({});
-    updateButtons();
 }
 
 // The drop-down menus of Load (F3) and Save (F2), each with its own items.
@@ -420,43 +461,8 @@ void ViewerWindow::start()
         setCaption({});
         readPatient();
     }
-    report_ = api_.OpenEditor(this, nullptr, this, kReportMessage, "");
-    document_ = api_.OpenEditor(this, documentPanel_, this, kDocumentMessage, "");
-    if (report_) {
-        api_.SetEditor(report_, 4, 4, startup_.settings.reportMaxLines, 0);
-        api_.SetDimensions(report_, 0, 0, 716, 716);
-        int32_t shown[SCRIBO_CONTROLS] = {1, 1, 1, 1, 0, 1, 0, 0, 0, 1, 1};
-        const int places[SCRIBO_CONTROLS][4] = {{8, 4, -1, -1},    {36, 4, -1, -1},   {64, 4, -1, -1},
-                                                {100, 4, 39, 22},  {-1, -1, -1, -1},  {151, 4, 489, 22},
-                                                {-1, -1, -1, -1},  {-1, -1, -1, -1},  {-1, -1, -1, -1},
-                                                {648, 4, -1, -1},  {676, 4, -1, -1}};
-        ScriboControlRect rects[SCRIBO_CONTROLS];
-        for (int i = 0; i < SCRIBO_CONTROLS; ++i)
-            api_.PropRect(&rects[i], places[i][0], places[i][1], places[i][2], places[i][3]);
-        api_.SetControls(report_, 1, 28, shown, rects);
-    }
-    // The editors' own texts in the program's language: items 2..7 from
-    // texts 90..95, 8 from 99, 9..11 from 96..98, 12..14 from 100..102; an
-    // empty text of items 2..7 and 9..11 leaves the editor's own. The
-    // document editor, docked in the main window, takes them too (its
-    // context menu would speak the editor's language otherwise), without
-    // its phrase items 4 and 5 ("-" hides them).
-    const int texts[][2] = {{2, 90}, {3, 91}, {4, 92}, {5, 93}, {6, 94}, {7, 95}, {8, 99},
-                            {9, 96}, {10, 97}, {11, 98}, {12, 100}, {13, 101}, {14, 102}};
-    for (const auto &[item, number] : texts) {
-        const QString text = tx(number, "");
-        if (!text.isEmpty() || item == 8 || item >= 12)
-            for (EditorHandle editor : {report_, document_})
-                if (editor)
-                    api_.SetLanguageItem(editor, item,
-                                         toLibrary(editor == document_ && item >= 13 ? "-" : text).constData());
-    }
-    if (document_) {
-        int32_t formatting[SCRIBO_CONTROLS] = {1, 1, 1, 1};
-        api_.SetEditor(document_, 4, 4, 0, 0);
-        api_.SetControls(document_, 1, 28, formatting, nullptr);
-        api_.SetStatusBar(document_, 0);
-    }
+    editors_.open(this, documentPanel_, startup_.settings.reportMaxLines,
+                  [this](int n, const char *f) { return tx(n, f); });
     log("SourcePath: " + startup_.workFolder);
     log("TempPath: " + startup_.workFolder);
     if (startup_.connected && headerOpen_)
@@ -467,45 +473,38 @@ void ViewerWindow::start()
         watch_.start(startup_.settings.dataPath, startup_.settings.checkInterval);
         loadFolder(startup_.settings.dataPath, {}, true);
     }
-    reportAsLoaded_ = reportRtf();
+    editors_.keepReportAsLoaded();
     applyPlacement();
     still_->setFocus();
 }
 
-// The acquisition program of the settings: any executable file, started
-// directly with its parameters split into words (never through a shell),
-// waited for when the settings say so. The folder watch starts before it
-// (on the folder made when missing), so the files it writes are seen being
-// written and no load takes one half.
+// The acquisition program of the settings (record/acquisition.h); one
+// that is no executable file is cleared from the settings.
 void ViewerWindow::startAcquisition()
 {
     QString &program = startup_.settings.exePath;
-    if (program.isEmpty())
-        return;
-    const QFileInfo file(program);
-    if (!file.isFile() || !file.isExecutable()) {
+    const AcquisitionResult result =
+        imagora::startAcquisition(startup_.settings, [this](const QString &folder, const QString &error) {
+            if (!error.isEmpty())
+                log("cannot create " + folder + ": " + error);
+            watch_.start(folder, startup_.settings.checkInterval);
+        });
+    switch (result.outcome) {
+    case AcquisitionOutcome::NoProgram:
+    case AcquisitionOutcome::Started:
+    case AcquisitionOutcome::Finished:
+        break;
+    case AcquisitionOutcome::NotExecutable:
         log("ExePath " + program + " is no executable file; cleared");
         program.clear();
-        return;
+        break;
+    case AcquisitionOutcome::NotStarted:
+        log("cannot start " + program + ": " + result.error);
+        break;
+    case AcquisitionOutcome::Failed:
+        log("cannot run " + program + ": " + result.error);
+        break;
     }
-    const QString &folder = startup_.settings.dataPath;
-    if (!folder.isEmpty()) {
-        if (!QDir().mkpath(folder))
-            log("cannot create " + folder);
-        watch_.start(folder, startup_.settings.checkInterval);
-    }
-    const QStringList arguments = QProcess::splitCommand(startup_.settings.exeParams);
-    if (!startup_.settings.waitUntilStop) {
-        if (!QProcess::startDetached(program, arguments))
-            log("cannot start " + program);
-        return;
-    }
-    QProcess process;
-    process.setWorkingDirectory(file.absolutePath());
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(program, arguments);
-    if (!process.waitForFinished(-1))
-        log("cannot run " + program);
 }
 
 void ViewerWindow::applyPlacement()
@@ -570,24 +569,6 @@ QStringList ViewerWindow::itemNames() const
     return record_.itemNames();
 }
 
-QByteArray ViewerWindow::reportRtf() const
-{
-    QByteArray rtf;
-    QBuffer stream(&rtf);
-    stream.open(QIODevice::WriteOnly);
-    api_.GetRtfFromEditor(report_, &stream, 1);
-    return rtf;
-}
-
-void ViewerWindow::setReportRtf(const QByteArray &rtf)
-{
-    QByteArray copy = rtf;
-    QBuffer stream(&copy);
-    stream.open(QIODevice::ReadOnly);
-    api_.SendRtfToEditor(report_, &stream, 1);
-    api_.RtfChanged(report_, 1);
-}
-
 // ---- Showing ----------------------------------------------------------------
 
 void ViewerWindow::updateButtons()
@@ -623,16 +604,13 @@ void ViewerWindow::wirePresenters()
                                [this](const QString &text, const QString &title) { showText(text, title); }};
     // While a document shows, the report button rests and Previous and Next
     // store the document first (storeDocument).
-    auto documentShown = [this] {
-        documentShown_ = record_.current();
-        reportButton_->setEnabled(false);
-    };
+    auto documentShown = [this] { reportButton_->setEnabled(false); };
     presenters_.reset(new Presenters{
         PicturePresenter(area, voice),
         MetafilePresenter(area, voice),
         DicomPresenter(area, dicom_, player_, *others_, [this] { return recordPatient(); }, voice),
         VideoPresenter(area, player_, voice),
-        DocumentPresenter(api_, [this] { return document_; }, documentPanel_, area, documentShown),
+        DocumentPresenter(editors_, documentPanel_, area, [this] { return record_.current(); }, documentShown),
     });
 }
 
@@ -672,13 +650,9 @@ void ViewerWindow::showCurrent()
     print_->setDocumentItem(item.kind == ItemKind::Document);
     shownPresenter_ = &presenterFor(item.kind);
     const QString dimensions = shownPresenter_->show(item, path);
-    const QFileInfo info(path);
-    const QDateTime written = fromDayCount(item.written);
     // Date, time and size as the window's language writes them.
-    const QLocale language;
-    status_->setText("  " + language.toString(written.date(), QLocale::ShortFormat) + " " +
-                     language.toString(written.time(), QLocale::LongFormat) + "     " + item.name + "   " +
-                     dimensions + "    " + language.toString(info.size()) + " " + tx(115, "bytes"));
+    status_->setText(statusLine({fromDayCount(item.written), item.name, dimensions, QFileInfo(path).size()}, QLocale(),
+                                tx(115, "bytes")));
     showItemCounter();
     still_->zoomChanged();
     const QSignalBlocker quiet(list_);
@@ -726,10 +700,10 @@ bool ViewerWindow::otherPatientsSaveAllowed()
 // screen ("16/120", counted from 1).
 void ViewerWindow::showItemCounter()
 {
-    QString text = QString::number(record_.current() + 1) + "/" + QString::number(record_.items().size());
+    std::optional<FrameCount> frame;
     if (player_->isOpen() && !player_->looping())
-        text += "   " + QString::number(player_->position() + 1) + "/" + QString::number(player_->length());
-    counter_->setText(text);
+        frame = FrameCount{player_->position(), player_->length()};
+    counter_->setText(counterLine(record_.current(), int(record_.items().size()), frame));
 }
 
 void ViewerWindow::toggleSettings()
@@ -741,7 +715,7 @@ void ViewerWindow::toggleSettings()
     }
     watch_.pause();
     player_->close();
-    marksAtSettings_ = record_.items();
+    marksAtSettings_.keep(record_.items());
     set_->open();
 }
 
@@ -753,20 +727,11 @@ void ViewerWindow::settingsDone(bool stored, bool reload)
 {
     if (stored && !startup_.settingsFile.isEmpty()) {
         tools_->store();
-        if (!writeSettings(api_, startup_.settingsFile, startup_.settings))
-            log("cannot write " + startup_.settingsFile);
+        writeSettingsFile();
     }
     if (!startup_.connected && reload) {
         loadFolder(startup_.settings.dataPath.isEmpty() ? startup_.workFolder : startup_.settings.dataPath, {}, true);
-        for (Item &item : record_.items()) {
-            item.marks = {};
-            item.curves = emptyCurves();
-            for (const Item &kept : marksAtSettings_)
-                if (!stored && kept.name == item.name) {
-                    item.marks = kept.marks;
-                    item.curves = kept.curves;
-                }
-        }
+        marksAtSettings_.applyTo(record_.items(), !stored);
         showCurrent();
         record_.setChanged(record_.changed() || !record_.items().empty());
     }
@@ -791,20 +756,7 @@ void ViewerWindow::selectExamination(const QString &name)
 
 void ViewerWindow::storeDocument()
 {
-    if (documentShown_ < 0 || documentShown_ >= int(record_.items().size()))
-        return;
-    const int shown = std::exchange(documentShown_, -1);
-    if (!api_.RtfChanged(document_, 0))
-        return;
-    QByteArray rtf;
-    QBuffer stream(&rtf);
-    stream.open(QIODevice::WriteOnly);
-    api_.GetRtfFromEditor(document_, &stream, 1);
-    const QString path = startup_.workFolder + "/" + record_.items()[size_t(shown)].name;
-    if (writeWholeFile(path, rtf.constData(), rtf.size()))
-        api_.RtfChanged(document_, 1);
-    else
-        log("cannot write " + path);
+    editors_.storeDocument(startup_.workFolder, record_.items());
 }
 
 void ViewerWindow::selectItem(int index)
@@ -857,23 +809,25 @@ QString ViewerWindow::paste()
     QString name;
     if (clip->hasImage()) {
         name = record_.freePasteName("bmp");
-        if (!qvariant_cast<QImage>(clip->imageData()).save(startup_.workFolder + "/" + name, "BMP")) {
-            log("cannot write " + name);
+        QByteArray bmp;
+        QBuffer out(&bmp);
+        out.open(QIODevice::WriteOnly);
+        if (!qvariant_cast<QImage>(clip->imageData()).save(&out, "BMP")) {
+            log("cannot write " + name + ": the picture cannot be written as BMP");
+            return {};
+        }
+        if (const WriteResult written = writeWholeFile(startup_.workFolder + "/" + name, bmp.constData(), bmp.size());
+            !written) {
+            log("cannot write " + name + ": " + written.error);
             return {};
         }
     } else if (clip->hasText() || clip->hasFormat("text/rtf")) {
         name = record_.freePasteName("rtf");
         const bool rich = clip->hasFormat("text/rtf");
-        QByteArray text = rich ? clip->data("text/rtf") : toLibrary(clip->text());
-        QBuffer in(&text);
-        in.open(QIODevice::ReadOnly);
-        api_.SendRtfToEditor(document_, &in, rich);
-        QByteArray rtf;
-        QBuffer out(&rtf);
-        out.open(QIODevice::WriteOnly);
-        api_.GetRtfFromEditor(document_, &out, 1);
-        if (!writeWholeFile(startup_.workFolder + "/" + name, rtf.constData(), rtf.size())) {
-            log("cannot write " + name);
+        const QByteArray rtf = editors_.documentRtf(rich ? clip->data("text/rtf") : toLibrary(clip->text()), rich);
+        if (const WriteResult written = writeWholeFile(startup_.workFolder + "/" + name, rtf.constData(), rtf.size());
+            !written) {
+            log("cannot write " + name + ": " + written.error);
             return {};
         }
     } else {
@@ -920,55 +874,22 @@ int ViewerWindow::titleBarHeight() const
     return style()->pixelMetric(QStyle::PM_TitleBarHeight);
 }
 
-QWidget *ViewerWindow::reportWindow() const
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == "EditForm")
-            return w;
-    return nullptr;
-}
-
-// F11 shows the report window, in front with the keyboard, or hides it. A
-// report window that would cover the tool bar (never placed: the top-left
-// corner) opens beside the main window, or centred over the picture.
+// F11 shows the report window or hides it. A report window that would
+// cover the tool bar (never placed: the top-left corner) opens beside the
+// main window, or centred over the picture.
 void ViewerWindow::toggleReport()
 {
-    if (api_.GetEditorOrder(report_) >= 0) {
-        api_.HideEditor(report_);
-        return;
-    }
-    api_.RtfChanged(report_, !reportModified_);
-    QPoint place(-1, -1);
-    QWidget *editor = reportWindow();
     const QWidget *tools = reportButton_->parentWidget();
     const QRect toolBar(tools->mapToGlobal(QPoint(0, 0)), tools->size());
-    if (editor && editor->frameGeometry().intersects(toolBar)) {
-        const QScreen *screen = this->screen();
-        const QRect picture(screen_->mapToGlobal(QPoint(0, 0)), screen_->size());
-        place = besideOrOver(editor->size(), frameGeometry(), picture,
-                             screen ? screen->availableGeometry() : geometry(), titleBarHeight());
-    }
-    api_.ShowEditor(report_, place.x(), place.y(), -1, -1,
-                    toLibrary("Imagora - " + reportButton_->toolTip()).constData());
-    if (editor)
-        editor->activateWindow();
-    api_.FocusEditor(report_);
-}
-
-bool ViewerWindow::event(QEvent *event)
-{
-    if (event->type() != ScriboNotification::Type)
-        return QWidget::event(event);
-    const auto *note = static_cast<ScriboNotification *>(event);
-    if (note->message != uint32_t(kReportMessage))
-        return true;
-    if (note->wParam == WP_LOAD)
-        reportModified_ = false;
-    else if (note->wParam == WP_MODIFY)
-        reportModified_ = note->lParam >= 1;
-    else if (note->wParam == WP_PHRASESOFF)
-        api_.ShowEditor(report_, -1, -1, -1, -1, nullptr);
-    return true;
+    editors_.toggleReport(
+        toolBar,
+        [this](QSize size) {
+            const QScreen *screen = this->screen();
+            const QRect picture(screen_->mapToGlobal(QPoint(0, 0)), screen_->size());
+            return besideOrOver(size, frameGeometry(), picture, screen ? screen->availableGeometry() : geometry(),
+                                titleBarHeight());
+        },
+        "Imagora - " + reportButton_->toolTip());
 }
 
 // ---- Closing ----------------------------------------------------------------
@@ -981,33 +902,46 @@ void ViewerWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (!finished_) {
-        reportModified_ = reportRtf() != reportAsLoaded_;
-        if ((record_.changed() || reportModified_) && !record_.items().empty()) {
-            const QMessageBox::StandardButton answer = askSave();
-            if (answer == QMessageBox::Cancel) {
-                event->ignore();
-                return;
-            }
-            if (answer == QMessageBox::Yes) {
-                bool saved;
-                if (startup_.connected) {
-                    saved = saveToDatabase();
-                } else {
-                    const QString file = askRecordFile();
-                    saved = !file.isEmpty() && saveToFile(file);
-                }
-                if (!saved) {
-                    event->ignore();
-                    return;
-                }
-                if (startup_.settings.clearData && record_.fromAcquisition())
-                    record_.deleteFrom(startup_.settings.dataPath);
-            }
-        }
+    if (!finished_ && !saveBeforeClose()) {
+        event->ignore();
+        return;
     }
     finish();
     event->accept();
+}
+
+// The save question when the record or the report changed since it was
+// loaded or saved: Yes saves (to the database, or to a file the user
+// chooses) and then empties the acquisition folder when the settings say
+// so; false when the user cancels or the save fails.
+bool ViewerWindow::saveBeforeClose()
+{
+    const bool reportChanged = editors_.reportChangedSinceLoaded();
+    if ((!record_.changed() && !reportChanged) || record_.items().empty())
+        return true;
+    const QMessageBox::StandardButton answer = askSave();
+    if (answer == QMessageBox::Cancel)
+        return false;
+    if (answer != QMessageBox::Yes)
+        return true;
+    bool saved;
+    if (startup_.connected) {
+        saved = saveToDatabase();
+    } else {
+        const QString file = askRecordFile();
+        saved = !file.isEmpty() && saveToFile(file);
+    }
+    if (!saved)
+        return false;
+    if (startup_.settings.clearData && record_.fromAcquisition())
+        record_.deleteFrom(startup_.settings.dataPath);
+    return true;
+}
+
+void ViewerWindow::writeSettingsFile()
+{
+    if (!writeSettings(api_, startup_.settingsFile, startup_.settings))
+        log("cannot write " + startup_.settingsFile);
 }
 
 void ViewerWindow::clearWorkItems()
@@ -1033,11 +967,9 @@ void ViewerWindow::finish()
     for (int i = 0; i < exams_->count(); ++i)
         settings.exams << exams_->itemText(i);
     settings.examIndex = exams_->currentIndex();
-    if (!startup_.settingsFile.isEmpty() && !writeSettings(api_, startup_.settingsFile, settings))
-        log("cannot write " + startup_.settingsFile);
-    api_.CloseEditor(report_);
-    api_.CloseEditor(document_);
-    report_ = document_ = nullptr;
+    if (!startup_.settingsFile.isEmpty())
+        writeSettingsFile();
+    editors_.close();
     clearWorkItems();
 }
 

@@ -8,8 +8,10 @@
 #include "libraries.h"
 #include "print/page.h"
 #include "record/folder_watch.h"
+#include "record/marks_kept.h"
 #include "record/open_record.h"
 #include "record/settings.h"
+#include "window/editors.h"
 #include "window/mark_history.h"
 #include "window/program.h"
 
@@ -23,6 +25,7 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QListWidget;
 class QScrollBar;
 class QStackedWidget;
@@ -94,7 +97,7 @@ public:
     QString statusText() const;
     QString counterText() const;
     QString zoomText() const;
-    EditorHandle reportEditor() const { return report_; }
+    EditorHandle reportEditor() const { return editors_.report(); }
     PictureView *pictureView() const { return still_; }
     PictureTools *pictureTools() const { return tools_; }
     VideoPlayer *player() const { return player_; }
@@ -117,8 +120,8 @@ public:
     const QString &lastMessage() const { return lastMessage_; }
 
     // The report as RTF; replaces the report editor's text.
-    QByteArray reportRtf() const;
-    void setReportRtf(const QByteArray &rtf);
+    QByteArray reportRtf() const { return editors_.reportRtf(); }
+    void setReportRtf(const QByteArray &rtf) { editors_.setReportRtf(rtf); }
 
     // The save question at close (Yes, No or Cancel) and the file a save in
     // stand-alone mode goes to (empty: cancelled). Tests replace them.
@@ -130,10 +133,17 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool event(QEvent *event) override;
 
 private:
     void buildWindow();
+    void buildPictureView();
+    QWidget *buildToolBar();
+    QWidget *buildPatientStrip();
+    QWidget *buildItemArea();
+    QWidget *buildPlayerControls();
+    QLayout *buildStatusLine();
+    void connectCommands();
+    void setKindPictures();
     void buildMenu();
     bool eventFilter(QObject *watched, QEvent *event) override;
     void log(const QString &text) const;
@@ -162,8 +172,6 @@ private:
     bool takeRecord(ReadResult &read, bool fromDatabase);
     void loadFolder(const QString &folder, const QString &select, bool fromAcquisition);
     void onWatchTick(const QStringList &files);
-    // The report as plain text, for the header record.
-    QByteArray reportText() const;
     void storeDocument();
     void showCurrent();
     void selectExamination(const QString &name);
@@ -171,11 +179,12 @@ private:
     void setCaption(const QString &extra);
     void applyPlacement();
     int titleBarHeight() const;
-    // The report editor's top-level window (the library's), if open.
-    QWidget *reportWindow() const;
     void startAcquisition();
     void clearWorkItems();
+    // False when the user cancels the close at the save question or the save fails.
+    bool saveBeforeClose();
     void finish();
+    void writeSettingsFile();
     void settingsDone(bool stored, bool reload);
 
     const Api &api_;
@@ -183,13 +192,9 @@ private:
     QString caption_;
     TavroWindow window_ = 0;
     bool headerOpen_ = false;
-    EditorHandle report_ = nullptr;
-    EditorHandle document_ = nullptr;
-    int documentShown_ = -1;
+    Editors editors_;
 
     OpenRecord record_;
-    bool reportModified_ = false;
-    QByteArray reportAsLoaded_;
 
     FolderWatch watch_;
     QString lastMessage_;
@@ -215,7 +220,7 @@ private:
     QToolButton *settingsButton_ = nullptr;
     QToolButton *printButton_ = nullptr;
     PrintDialog *print_ = nullptr;
-    std::vector<Item> marksAtSettings_;   // marks of the items when the settings window opened
+    MarksKept marksAtSettings_;   // marks of the items when the settings window opened
     QWidget *documentPanel_ = nullptr;
     QToolButton *prev_ = nullptr;
     QToolButton *next_ = nullptr;

@@ -3,7 +3,7 @@
 // picture view shows the item's name.
 #pragma once
 
-#include "libraries.h"
+#include "window/editors.h"
 #include "window/presenters/item_presenter.h"
 
 class QWidget;
@@ -12,9 +12,10 @@ namespace imagora {
 
 class DocumentPresenter final : public ItemPresenter {
 public:
-    // `editor` gives the document editor, null while none is open; `shown`
-    // is called once a document is in it.
-    DocumentPresenter(const Api &api, std::function<EditorHandle()> editor, QWidget *panel, PictureArea area,
+    // The document goes into the document editor of `editors` (which keeps
+    // which item it holds: `index` gives the current item); `shown` is
+    // called once a document is in it.
+    DocumentPresenter(Editors &editors, QWidget *panel, PictureArea area, std::function<int()> index,
                       std::function<void()> shown);
     QString show(Item &item, const QString &path) override;
     // The document stays in the editor until the next one; the picture
@@ -22,10 +23,10 @@ public:
     void stop() override {}
 
 private:
-    const Api &api_;
-    std::function<EditorHandle()> editor_;
+    Editors &editors_;
     QWidget *panel_;
     PictureArea area_;
+    std::function<int()> index_;
     std::function<void()> shown_;
 };
 
