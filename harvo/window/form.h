@@ -66,8 +66,6 @@ public:
     static constexpr const char *kUploadThread = "harvo upload";
     // Whether a report or an upload is running.
     bool busy() const { return work_.running(); }
-    // The running work, for a look at its stop flag.
-    const BackgroundJob &work() const { return work_; }
     // Copies the report to `path` and shows where it went; false when the
     // copy failed.
     bool saveTo(const QString &path);
