@@ -17,8 +17,9 @@
 // user appears in a URL or a message.
 //
 // The transfer runs on the caller's thread: `stage` is called as it
-// advances and `poll` at least every 50 ms, so a window keeps processing
-// its messages; when `poll` returns false the transfer stops.
+// advances and `poll` at least every 50 ms; when `poll` returns false the
+// transfer stops. The window runs it on a thread of its own and polls its
+// stop flag.
 #pragma once
 
 #include "delivery/settings.h"

@@ -154,6 +154,7 @@ bool buildReport(const ReportSettings &givenSettings, const std::string &workFil
     ReportSettings settings = givenSettings;
     if (!settings.progress)
         settings.progress = [](int) {};
+    const auto stopped = [&settings] { return settings.stopped && settings.stopped(); };
     settings.progress(0);
     const FolderLists lists = buildApplicationFolderList();
     {
@@ -171,8 +172,12 @@ bool buildReport(const ReportSettings &givenSettings, const std::string &workFil
         settings.progress(25);
         writePrinters(writer, settings.printers);
         writer.separator();
+        if (stopped())
+            return false;
 
         writeApplications(writer, lists, settings);
+        if (stopped())
+            return false;
         writeControlFiles(writer);
         writeAutorunFiles(writer);
         settings.progress(96);
@@ -180,6 +185,8 @@ bool buildReport(const ReportSettings &givenSettings, const std::string &workFil
         writeWindows(writer);
         settings.progress(97);
         writer.separator();
+        if (stopped())
+            return false;
         if (settings.systemInformation) {
             settings.progress(95);
             if (!writeSystemInformation(writer, settings.roots))

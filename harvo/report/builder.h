@@ -42,10 +42,15 @@ struct ReportSettings {
     bool systemInformation = false;  // add the system-information export
     // Called with the progress in percent (0 to 100, 101 when finished).
     std::function<void(int)> progress;
+    // Asked between the report's parts; true ends the build unfinished.
+    std::function<bool()> stopped;
 };
 
 // Builds the report into `workFile`; false when the file could not be
-// written.
+// written or the build was stopped (the work file is then unfinished).
+// Widget-free: it may run on a thread of its own while no other thread
+// calls the library's functions it uses (their results live in one buffer
+// per function; the path system is switched to each program in turn).
 bool buildReport(const ReportSettings &settings, const std::string &workFile, const std::string &title);
 
 }  // namespace harvo

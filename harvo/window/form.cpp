@@ -1,6 +1,5 @@
 #include "window/form.h"
 
-#include "delivery/upload.h"
 #include "report/builder.h"
 #include "report/printers.h"
 #include "report/service_log.h"
@@ -19,7 +18,6 @@
 #include "tavrolib/c11_shell.h"
 #include "tavrolib/c16_errors.h"
 
-#include <QApplication>
 #include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -35,6 +33,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
+
+#include <utility>
 
 namespace harvo {
 
@@ -250,11 +250,21 @@ CollectorWindow::CollectorWindow(const FormOptions &options, QWidget *parent)
     connect(xcButtUtility, &QPushButton::clicked, this, [this] {
         PopupUtilities->popup(xcButtUtility->mapToGlobal(xcButtUtility->rect().topRight()));
     });
+    // The percent of the report, or the stage of the upload.
+    connect(&work_, &BackgroundJob::reported, this, [this](int value) {
+        if (running_ == Work::Collect)
+            setProgress(value);
+        else if (running_ == Work::Send)
+            LabelMsgs->setText(stageText(static_cast<SendStage>(value), texts_));
+    });
+    connect(&work_, &BackgroundJob::finished, this, &CollectorWindow::workDone);
     setReportButtons(false);
 }
 
 CollectorWindow::~CollectorWindow()
 {
+    // The work writes and reads the work file: it ends first.
+    work_.stop();
     C00_DeleteFiles(names_.second.c_str(), C00_DELETE_FILES, nullptr);
     C00_DeleteFiles(names_.work.c_str(), C00_DELETE_FILES, nullptr);
 }
@@ -301,7 +311,10 @@ void CollectorWindow::setReportButtons(bool enabled)
 
 void CollectorWindow::setControls(bool enabled)
 {
-    for (QWidget *control : std::initializer_list<QWidget *>{xcButtStart, ChBoxHtml, ChBoxSysInfo, xcButtUtility})
+    // The help too: it reads the path system, which the report switches to
+    // each program in turn.
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{xcButtStart, ChBoxHtml, ChBoxSysInfo, xcButtUtility, xcButtHelp})
         control->setEnabled(enabled && (control != ChBoxSysInfo || systemInfoAllowed()));
 }
 
@@ -330,6 +343,10 @@ bool CollectorWindow::somethingTyped() const
 
 void CollectorWindow::reject()
 {
+    if (busy()) {
+        work_.cancel();
+        return;
+    }
     if (somethingTyped() && panel(350, 130, texts_.closeQuestion, texts_.yes, texts_.no) != kFirstButton)
         return;
     QDialog::reject();
@@ -366,11 +383,12 @@ void CollectorWindow::setProgress(int percent, const QString &text)
         LabelMsgs->setText(texts_.complete);
     else
         LabelMsgs->setText(QLocale().toString(std::clamp(percent, 0, 100)) + QStringLiteral(" %"));
-    QApplication::processEvents();
 }
 
 void CollectorWindow::collect()
 {
+    if (busy())
+        return;
     xcButtUtility->setEnabled(false);
     if (options_.contactsRequired && requiredMissing()) {
         panel(350, 130, texts_.required + QLatin1Char('\n') + texts_.requiredSecond, texts_.ok);
@@ -399,13 +417,24 @@ void CollectorWindow::collect()
     settings.printers = systemPrinters();
     if (const QScreen *screen = this->screen())
         settings.screen = ScreenFacts{screen->size().width(), screen->size().height(), screen->depth()};
-    settings.progress = [this](int percent) { setProgress(percent); };
+    // From the report's thread: only the job's flag and signal.
+    settings.progress = [this](int percent) { work_.report(percent); };
+    settings.stopped = [this] { return work_.stopping(); };
 
     setControls(false);
     setReportButtons(false);
     names_ = makeReportNames(settings.html, settings.contact.customer, C00_CurrentDate(),
                              tavro::platform::loginName());
-    reported_ = buildReport(settings, names_.work, names_.report);
+    reported_ = false;
+    running_ = Work::Collect;
+    work_.start(QString::fromLatin1(kReportThread), [this, settings, work = names_.work, title = names_.report] {
+        collected_ = buildReport(settings, work, title);
+    });
+}
+
+void CollectorWindow::collectDone()
+{
+    reported_ = collected_;
     setControls(true);
     setReportButtons(reported_ && !abortRequested_);
 }
@@ -442,18 +471,23 @@ void CollectorWindow::send()
 {
     if (!reported_ || !delivery_.configured() || !C00_IsFile(names_.work.c_str()))
         return;
+    if (busy())
+        return;
     setControls(false);
     setReportButtons(false);
+    // From the upload's thread: only the job's flag and signal.
     SendProgress progress;
-    progress.stage = [this](SendStage stage) {
-        LabelMsgs->setText(stageText(stage, texts_));
-        QApplication::processEvents();
-    };
-    progress.poll = [this] {
-        QApplication::processEvents();
-        return !abortRequested_;
-    };
-    const SendResult result = uploadFile(delivery_, names_.work, progress);
+    progress.stage = [this](SendStage stage) { work_.report(static_cast<int>(stage)); };
+    progress.poll = [this] { return !work_.stopping(); };
+    running_ = Work::Send;
+    work_.start(QString::fromLatin1(kUploadThread), [this, progress, settings = delivery_, file = names_.work] {
+        sent_ = uploadFile(settings, file, progress);
+    });
+}
+
+void CollectorWindow::sendDone()
+{
+    const SendResult &result = sent_;
     LabelMsgs->setText(outcomeText(result.outcome, delivery_.scheme, texts_));
     // The server and the outcome only: the account stays out of the log.
     const std::string logText = std::string(schemeName(delivery_.scheme)) + " " + delivery_.server + ": " +
@@ -463,6 +497,15 @@ void CollectorWindow::send()
     C16_ErrWatch(0, logText.c_str(), level, 0, 1, 1);
     setControls(true);
     setReportButtons(true);
+}
+
+void CollectorWindow::workDone()
+{
+    const Work done = std::exchange(running_, Work::None);
+    if (done == Work::Collect)
+        collectDone();
+    else if (done == Work::Send)
+        sendDone();
 }
 
 void CollectorWindow::help()
@@ -485,7 +528,8 @@ void CollectorWindow::keyPressEvent(QKeyEvent *event)
     // them uses it.
     if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
         event->accept();
-        help();
+        if (!busy())
+            help();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -494,6 +538,8 @@ void CollectorWindow::keyPressEvent(QKeyEvent *event)
 void CollectorWindow::closeEvent(QCloseEvent *event)
 {
     abortRequested_ = true;
+    if (work_.stop())
+        workDone();
     event->accept();
 }
 

@@ -1,8 +1,10 @@
 // The collector's window: the contact fields, the comment, the output
 // choice, the progress bar and message line, and the buttons that
-// collect, view, save and send the report. Everything runs on the window
-// thread; the report and the upload let the window process its messages
-// at every step, so it stays responsive.
+// collect, view, save and send the report. The report and the upload run
+// on a thread of their own (window/background_job.h); the bar, the message
+// line and the stage texts follow them by queued signals. While they run
+// the window's controls and its help are disabled, Escape aborts them, and
+// closing the window stops them and waits for them.
 //
 // The send button is shown only when a server is set
 // (delivery/settings.h). View and explore use the desktop's opener and
@@ -15,8 +17,10 @@
 #pragma once
 
 #include "delivery/settings.h"
+#include "delivery/upload.h"
 #include "output/file_names.h"
 #include "output/writer.h"
+#include "window/background_job.h"
 #include "window/texts.h"
 
 #include <QDialog>
@@ -51,11 +55,17 @@ public:
     explicit CollectorWindow(const FormOptions &options, QWidget *parent = nullptr);
     ~CollectorWindow() override;
 
-    // The buttons' routines.
+    // The buttons' routines. Collect and send start their work and return;
+    // busy() tells when it is over.
     void collect();
     void view();
     void save();
     void send();
+    // The names of the report's and the upload's threads.
+    static constexpr const char *kReportThread = "harvo report";
+    static constexpr const char *kUploadThread = "harvo upload";
+    // Whether a report or an upload is running.
+    bool busy() const { return work_.running(); }
     // Copies the report to `path` and shows where it went; false when the
     // copy failed.
     bool saveTo(const QString &path);
@@ -72,7 +82,8 @@ public:
     // The finished report, empty before the first collect.
     QString workFile() const;
 
-    // Escape: closes the window, after asking when something was typed.
+    // Escape: aborts the running work; else closes the window, after asking
+    // when something was typed.
     void reject() override;
 
     QLineEdit *EditCustomer;
@@ -116,6 +127,10 @@ private:
     void buildUtilities();
     void setReportButtons(bool enabled);
     void setControls(bool enabled);
+    // The end of the running work, on the window's thread.
+    void workDone();
+    void collectDone();
+    void sendDone();
 
     FormOptions options_;
     Texts texts_;
@@ -124,6 +139,13 @@ private:
     bool reported_ = false;
     bool removePersonalData_ = true;
     bool abortRequested_ = false;
+    // The running work and what it leaves for the window: written on the
+    // work's thread, read once it is over.
+    enum class Work { None, Collect, Send };
+    Work running_ = Work::None;
+    bool collected_ = false;
+    SendResult sent_;
+    BackgroundJob work_;  // last: it stops the work before the rest goes
 };
 
 }  // namespace harvo

@@ -1,7 +1,7 @@
 #include "print/dialog.h"
 
-#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -9,8 +9,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace imagora {
 
@@ -27,23 +30,6 @@ QString shortenedFromLeft(const QString &text, const QFontMetrics &metrics, int 
             return shown;
     }
     return "...";
-}
-
-bool userInput(const QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::Wheel:
-        return true;
-    default:
-        return false;
-    }
 }
 
 }  // namespace
@@ -84,8 +70,14 @@ PrintDialog::PrintDialog(QWidget *parent, Settings &settings, const Text &tx)
     grid->addWidget(printer, 0, 0, 1, 3);
     grid->addWidget(options, 1, 0, 1, 3);
     grid->setColumnStretch(0, 1);
-    grid->addWidget(print_, 2, 1);
-    grid->addWidget(cancel_, 2, 2);
+    // The pages printed, shown while a job runs: numbers only, in any language.
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName("ProgressPrint");
+    progress_->setFormat("%v / %m");
+    progress_->hide();
+    grid->addWidget(progress_, 2, 0, 1, 3);
+    grid->addWidget(print_, 3, 1);
+    grid->addWidget(cancel_, 3, 2);
 
     remember_->setChecked(settings_.rememberPrinter);
     invert_->setChecked(settings_.invertPrint);
@@ -98,6 +90,8 @@ PrintDialog::PrintDialog(QWidget *parent, Settings &settings, const Text &tx)
     connect(setup_, &QPushButton::clicked, this, &PrintDialog::setUp);
     connect(print_, &QPushButton::clicked, this, &PrintDialog::print);
     connect(cancel_, &QPushButton::clicked, this, &PrintDialog::reject);
+    connect(&task_, &PrintTask::printed, this, [this](int pages) { progress_->setValue(pages); });
+    connect(&task_, &PrintTask::finished, this, &PrintDialog::jobDone);
 
     askPdfFile = [this] { return QFileDialog::getSaveFileName(this, {}, pdfSuggestion_, "PDF (*.pdf)"); };
     askSetup = [this](QPrinter &target) { return QPrintDialog(&target, this).exec() == QDialog::Accepted; };
@@ -107,6 +101,8 @@ PrintDialog::PrintDialog(QWidget *parent, Settings &settings, const Text &tx)
     selectPrinter(remembered ? settings_.printer : defaultPrinterName());
 }
 
+// A running job is stopped by the task's destructor, before the printer it
+// uses goes.
 PrintDialog::~PrintDialog() = default;
 
 void PrintDialog::selectPrinter(const QString &name)
@@ -122,9 +118,10 @@ void PrintDialog::updateState()
     const int room = name_->width() - 2 * name_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) - 8;
     name_->setText(shortenedFromLeft(printer_, name_->fontMetrics(), room));
     name_->setToolTip(printer_);
-    print_->setEnabled(!printer_.isEmpty() && !printing_);
+    print_->setEnabled(!printer_.isEmpty() && !printing());
     for (QWidget *w : {static_cast<QWidget *>(setup_), static_cast<QWidget *>(remember_)})
-        w->setEnabled(!printing_);
+        w->setEnabled(!printing());
+    progress_->setVisible(printing());
 }
 
 void PrintDialog::setDocumentItem(bool document)
@@ -209,9 +206,9 @@ void PrintDialog::setUp()
 
 void PrintDialog::print()
 {
-    if (printing_)
+    if (printing())
         return;
-    const std::optional<PrintContent> page = content ? content() : std::nullopt;
+    std::optional<PrintContent> page = content ? content() : std::nullopt;
     if (!page) {
         note(100, "Print: no item, nothing printed");
         return;
@@ -229,33 +226,30 @@ void PrintDialog::print()
         return;
     }
 
-    // Between pages the print window alone takes input: Cancel must reach
-    // the job, while the main window must not change the item under it.
-    printing_ = true;
-    cancelled_ = false;
+    // The job owns its copy of the item; the printer stays the job's until
+    // it is over (the set-up is disabled meanwhile).
+    jobPlace_ = pdf ? "the PDF file " + file : "the printer \"" + printer_ + "\"";
+    progress_->setRange(0, std::max(1, page->pages));
+    progress_->setValue(0);
+    const QString title = page->header.version;
+    task_.start(std::move(*page), title, file, system);
     updateState();
-    qApp->installEventFilter(this);
-    const auto goOn = [this] {
-        QApplication::processEvents();
-        return !cancelled_;
-    };
-    last_ = pdf ? printToPdf(file, *page, page->header.version, goOn)
-                : runPrintJob(*system, *page, page->header.version, goOn);
-    qApp->removeEventFilter(this);
-    printing_ = false;
+}
+
+void PrintDialog::jobDone(const PrintResult &result)
+{
+    last_ = result;
     settings_.printer = printer_;
     updateState();
-
-    const QString where = pdf ? "the PDF file " + file : "the printer \"" + printer_ + "\"";
     switch (last_.outcome) {
     case PrintOutcome::Printed:
-        note(100, "Printed on " + where);
+        note(100, "Printed on " + jobPlace_);
         break;
     case PrintOutcome::Cancelled:
-        note(100, "Print on " + where + " cancelled; nothing printed");
+        note(100, "Print on " + jobPlace_ + " cancelled; nothing printed");
         break;
     case PrintOutcome::Failed:
-        refuse(181, "Print on " + where + " failed: " + last_.error);
+        refuse(181, "Print on " + jobPlace_ + " failed: " + last_.error);
         return;
     }
     hide();
@@ -263,20 +257,24 @@ void PrintDialog::print()
 
 void PrintDialog::cancel()
 {
-    cancelled_ = true;
+    task_.cancel();
 }
 
-bool PrintDialog::eventFilter(QObject *watched, QEvent *event)
+void PrintDialog::stop()
 {
-    if (!printing_ || !userInput(event) || !watched->isWidgetType())
-        return QDialog::eventFilter(watched, event);
-    const QWidget *target = static_cast<QWidget *>(watched);
-    return target->window() != this;
+    if (printing())
+        jobDone(task_.stop());
+}
+
+void PrintDialog::closeEvent(QCloseEvent *event)
+{
+    stop();
+    QDialog::closeEvent(event);
 }
 
 void PrintDialog::reject()
 {
-    if (printing_) {
+    if (printing()) {
         cancel();
         return;
     }

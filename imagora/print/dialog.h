@@ -1,10 +1,13 @@
 // The print window: the selected printer (its name shortened from the left
 // to fit), the printer set-up through the print dialog, the options
 // (remember the printer, invert, foil blend, marks) and the buttons Print
-// and Cancel. Print runs the job for the current item while the window
-// stays up: between pages it handles events, so Cancel (or Escape) aborts
-// the job; the window closes when the job is over. Without a running job
-// Cancel and Escape close the window.
+// and Cancel. Print runs the job for the current item on a thread of its
+// own (print/print_task.h) while the window stays up and counts the pages;
+// Cancel (or Escape) aborts the job after its current page, and the window
+// closes when the job is over. Without a running job Cancel and Escape close
+// the window. The job prints its own copy of the item, so the main window
+// may go on meanwhile; closing the print window, or destroying it, cancels
+// the job and waits for it.
 //
 // The printers are the print system's and the PDF printer, which asks for
 // its file when a job starts. A printer that cannot be queried gives the
@@ -13,6 +16,7 @@
 #pragma once
 
 #include "print/job.h"
+#include "print/print_task.h"
 #include "record/settings.h"
 
 #include <QDialog>
@@ -24,6 +28,7 @@
 class QCheckBox;
 class QLineEdit;
 class QPrinter;
+class QProgressBar;
 class QPushButton;
 
 namespace imagora {
@@ -44,20 +49,27 @@ public:
     const QString &printerName() const { return printer_; }
     // The shortened name the window shows.
     QString shownPrinterName() const;
-    bool printing() const { return printing_; }
+    bool printing() const { return task_.running(); }
     // The outcome of the last job.
     const PrintResult &lastResult() const { return last_; }
     // The printer and the place into the settings (the options go there
     // as they change).
     void store();
 
-    // Prints the current item (the Print button).
+    // Starts printing the current item (the Print button); the outcome is
+    // logged and worded when the job is over.
     void print();
-    // Aborts the running job before its next page.
+    // Aborts the running job after its current page.
     void cancel();
+    // Cancels the running job and waits for it; its outcome is logged and
+    // worded before this returns.
+    void stop();
+    // The running job, for a look at its stop flag.
+    const PrintTask &task() const { return task_; }
 
     // What to print, with the options as the settings hold them; nothing
-    // when there is no item.
+    // when there is no item. The job's own copy: it runs on another thread,
+    // so nothing in it may call back into a window (recordText).
     std::function<std::optional<PrintContent>()> content;
     // The PDF printer's file; empty: no job. Tests set it.
     std::function<QString()> askPdfFile;
@@ -74,15 +86,20 @@ public:
     QCheckBox *invertBox() const { return invert_; }
     QCheckBox *blendBox() const { return blend_; }
     QCheckBox *marksBox() const { return marks_; }
+    // The pages printed of the running job.
+    QProgressBar *progressBar() const { return progress_; }
 
     // Cancel and Escape: abort the running job, else close the window.
     void reject() override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Logs and words the outcome of the job, then closes the window unless
+    // it failed.
+    void jobDone(const PrintResult &result);
     void note(int number, const QString &line) const;
     void setUp();
     void refuse(int number, const QString &why);
@@ -94,8 +111,8 @@ private:
     QString printer_;
     std::unique_ptr<QPrinter> system_;   // the selected printer of the print system
     QString pdfSuggestion_;              // a file the set-up dialog chose
-    bool printing_ = false;
-    bool cancelled_ = false;
+    PrintTask task_;                     // the job; it may use system_ while it runs
+    QString jobPlace_;                   // the running job's printer or file, as the log names it
     PrintResult last_;
     QLineEdit *name_ = nullptr;
     QPushButton *setup_ = nullptr;
@@ -105,6 +122,7 @@ private:
     QCheckBox *marks_ = nullptr;
     QPushButton *print_ = nullptr;
     QPushButton *cancel_ = nullptr;
+    QProgressBar *progress_ = nullptr;
 };
 
 }  // namespace imagora

@@ -11,7 +11,6 @@ namespace imagora {
 
 namespace {
 
-constexpr int kJobResolution = 600;
 constexpr qint64 kCopyChunk = 1 << 20;
 
 // Copies the job's file into the target, which is replaced only on commit.
@@ -59,7 +58,7 @@ PrintResult runPrintJob(QPrinter &printer, const PrintContent &content, const QS
     const int resolution = printer.resolution();
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setResolution(kJobResolution);
+    printer.setResolution(kPrintResolution);
     printer.setDocName(title);
 
     PrintResult result;
@@ -71,7 +70,7 @@ PrintResult runPrintJob(QPrinter &printer, const PrintContent &content, const QS
     QPainter painter;
     if (!painter.begin(&printer)) {
         result.error = "the printer cannot start the job";
-    } else if (!composePages(painter, printer, content, ask)) {
+    } else if (!composePages(painter, printer, content, ask) || !ask()) {
         printer.abort();
         result.outcome = cancelled ? PrintOutcome::Cancelled : PrintOutcome::Failed;
         result.error = cancelled ? "cancelled" : "the printer cannot start a new page";

@@ -35,9 +35,15 @@ struct PrintResult {
     QString error;  // why it failed
 };
 
-// One job on `printer`, named `title`: A4 portrait at 600 dpi while it
-// runs, the page layout and resolution as they were afterwards. `goOn` is
-// asked between pages; false aborts the job.
+// The resolution a job prints at, in dots per inch.
+constexpr int kPrintResolution = 600;
+
+// One job on `printer`, named `title`: A4 portrait at kPrintResolution while
+// it runs, the page layout and resolution as they were afterwards. `goOn` is
+// asked after every page, the last one too, before the job is finished;
+// false aborts the job. Widget-free: it may run on a thread of its own when
+// nothing else uses `printer` and `content` meanwhile and the content's
+// text printer is free of windows (recordText).
 PrintResult runPrintJob(QPrinter &printer, const PrintContent &content, const QString &title,
                         const std::function<bool()> &goOn);
 

@@ -1,12 +1,17 @@
 #include "print/page.h"
 
+#include <QBuffer>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QPicture>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace imagora {
 
@@ -144,7 +149,103 @@ void drawPicture(QPainter &p, QPagedPaintDevice &device, const PageUnits &cm, co
     p.drawRect(area);
 }
 
+// Where the report and a document's pages go.
+QRect reportArea(const PageUnits &cm) { return cm.rect(1, 17.1 + kReportGap, 19, 26.5); }
+QRect documentArea(const PageUnits &cm) { return cm.rect(1, 3.6, 19, 26.5); }
+
+// A paged device whose painting lands in a picture: a text printer that
+// asks for a paged device at the job's resolution (an A4 page without
+// margins) gets one, and what it draws is kept. Nothing is written to the
+// PDF sink.
+struct RecorderSink {
+    QBuffer sink;
+};
+
+class PageRecorder : private RecorderSink, public QPdfWriter {
+public:
+    explicit PageRecorder(int dpi) : QPdfWriter(&sink)
+    {
+        setResolution(dpi);
+        setPageSize(QPageSize(QPageSize::A4));
+        setPageMargins(QMarginsF(0, 0, 0, 0));
+    }
+    QPicture picture;
+
+protected:
+    QPaintDevice *redirected(QPoint *offset) const override
+    {
+        if (offset)
+            *offset = {};
+        return const_cast<QPicture *>(&picture);
+    }
+};
+
+struct RecordedPage {
+    int first = 0, next = 0;  // what the text printer was given and gave
+    QRect area;
+    QPicture picture;
+};
+
+RecordedPage recordPage(const TextPrinter &text, int dpi, bool document, int first)
+{
+    PageRecorder device(dpi);
+    const PageUnits cm = pageUnits(device);
+    RecordedPage page;
+    page.first = first;
+    page.area = document ? documentArea(cm) : reportArea(cm);
+    {
+        QPainter painter(&device);
+        page.next = text(painter, page.area, first);
+    }
+    page.picture = device.picture;
+    return page;
+}
+
+// Plays `page` into `area`. A picture plays scaled by the device's
+// resolution over its own; that is undone, since the page was recorded in
+// the device pixels of the job's resolution.
+void playPage(QPainter &painter, const RecordedPage &page, const QRect &area)
+{
+    const QPaintDevice *device = painter.device();
+    if (page.area.isEmpty() || !device || device->logicalDpiX() <= 0 || device->logicalDpiY() <= 0)
+        return;
+    painter.save();
+    painter.translate(area.topLeft());
+    painter.scale(double(area.width()) / page.area.width(), double(area.height()) / page.area.height());
+    painter.translate(-page.area.topLeft());
+    painter.scale(double(page.picture.logicalDpiX()) / device->logicalDpiX(),
+                  double(page.picture.logicalDpiY()) / device->logicalDpiY());
+    painter.drawPicture(0, 0, page.picture);
+    painter.restore();
+}
+
 }  // namespace
+
+RecordedText recordText(const PrintContent &content, int dpi)
+{
+    if (!content.text)
+        return {};
+    auto pages = std::make_shared<std::vector<RecordedPage>>();
+    // The same pages as composePages asks for: one report, or a document
+    // until the text printer does not move on.
+    int first = 0;
+    do {
+        pages->push_back(recordPage(content.text, dpi, content.document, first));
+        first = pages->back().next;
+    } while (content.document && first > pages->back().first);
+    RecordedText recorded;
+    recorded.pages = content.document ? int(pages->size()) : 1;
+    recorded.text = [pages = std::shared_ptr<const std::vector<RecordedPage>>(std::move(pages))](
+                        QPainter &painter, const QRect &area, int first) {
+        const auto page = std::find_if(pages->begin(), pages->end(),
+                                       [first](const RecordedPage &p) { return p.first == first; });
+        if (page == pages->end())
+            return 0;
+        playPage(painter, *page, area);
+        return page->next;
+    };
+    return recorded;
+}
 
 QRect PageUnits::rect(double left, double top, double right, double bottom) const
 {
@@ -179,7 +280,7 @@ bool composePages(QPainter &painter, QPagedPaintDevice &device, const PrintConte
     if (!content.document) {
         if (content.picture)
             drawPicture(painter, device, cm, *content.picture);
-        const QRect report = cm.rect(1, 17.1 + kReportGap, 19, 26.5);
+        const QRect report = reportArea(cm);
         drawTextAt(painter, {report.left(), report.top() - int(kCaptionRise * cm.y)}, titleFont(), content.caption);
         if (content.text)
             content.text(painter, report, 0);
@@ -188,7 +289,7 @@ bool composePages(QPainter &painter, QPagedPaintDevice &device, const PrintConte
     }
     // A document: a page at a time, each new page with its header box. A
     // text printer that does not move on ends the job instead of looping.
-    const QRect pageArea = cm.rect(1, 3.6, 19, 26.5);
+    const QRect pageArea = documentArea(cm);
     int first = 0;
     while (content.text) {
         const int next = content.text(painter, pageArea, first);

@@ -44,8 +44,8 @@ struct PrintHeader {
     QString version;
 };
 
-// The marks of the item, copied: a job that handles events between pages
-// must not depend on the item list staying as it is.
+// The marks of the item, copied: a job on a thread of its own must not
+// depend on the item list staying as it is.
 struct PrintMarks {
     MarkTable table{};
     CurveBlock curves = emptyCurves();
@@ -72,6 +72,7 @@ struct PrintContent {
     bool document = false;
     QString caption;                      // above the report
     QString footer;                       // below the footer box
+    int pages = 1;                        // the pages a job prints (recordText counts a document's)
 };
 
 // Centimetres in device pixels of a paged device.
@@ -87,8 +88,21 @@ PageUnits pageUnits(const QPagedPaintDevice &device);
 // the area; what is printed is its part inside the area.
 QRect picturePlace(QSize picture, const QRect &area, bool trueSize, QSizeF screenDpi, QSizeF deviceDpi);
 
+// The text of `content` printed ahead, page by page, as a job at `dpi`
+// prints it, into recordings that any thread may play: an editor's text
+// printer works only on the thread of its window, a job may run on a thread
+// of its own. The recorded printer draws the page that began at `first`,
+// scaled from the area it was recorded in to the area it is given, and
+// gives what the text printer gave; for an unknown `first` it draws nothing
+// and gives 0. Empty without a text printer.
+struct RecordedText {
+    TextPrinter text;
+    int pages = 1;  // the document's pages; 1 for a report
+};
+RecordedText recordText(const PrintContent &content, int dpi);
+
 // Draws the pages of `content` onto `painter`, active on `device`. Between
-// two pages `goOn` is asked (it may handle events); false stops the job.
+// two pages `goOn` is asked; false stops the job.
 // Whether every page was drawn.
 bool composePages(QPainter &painter, QPagedPaintDevice &device, const PrintContent &content,
                   const std::function<bool()> &goOn);

@@ -1,7 +1,8 @@
 // The printed page of the main window's current item: the header from the
 // patient, the examination and the record time; a picture decoded again
 // from its file, or the still a video shows; the report, or the document
-// as a whole. The print options come from the settings.
+// as a whole, its pages recorded here. The print options come from the
+// settings.
 #include "window/viewer_window.h"
 
 #include "dicom/dicom_view.h"
@@ -52,6 +53,11 @@ std::optional<PrintContent> ViewerWindow::printContent() const
         return int(api_.PrintEditor(editor, &painter, area.left(), area.top(), area.left() + area.width(),
                                     area.top() + area.height(), 1, first));
     };
+    // The editors answer on this thread only; the job, on its own thread,
+    // gets their pages recorded.
+    const RecordedText recorded = recordText(page, kPrintResolution);
+    page.text = recorded.text;
+    page.pages = recorded.pages;
     if (page.document)
         return page;
 

@@ -896,9 +896,9 @@ void ViewerWindow::toggleReport()
 
 void ViewerWindow::closeEvent(QCloseEvent *event)
 {
-    // A running print job uses the editors: it is cancelled first.
+    // A running print job is cancelled and waited for first.
     if (print_->printing()) {
-        print_->cancel();
+        print_->stop();
         event->ignore();
         return;
     }

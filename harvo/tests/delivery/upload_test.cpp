@@ -4,6 +4,7 @@
 // sent. Then the send button of the window, offscreen.
 #include "ftp_fixture.h"
 #include "installation_fixture.h"
+#include "window_work.h"
 
 #include "delivery/upload.h"
 #include "window/form.h"
@@ -13,12 +14,14 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 namespace harvo::test {
 namespace {
@@ -177,11 +180,14 @@ TEST_F(HarvoDeliveryTest, TheSendButtonOfTheWindow)
         EXPECT_TRUE(form.xcButtSend->isVisible());
         EXPECT_FALSE(form.xcButtSend->isEnabled());
         form.xcButtStart->click();
+        ASSERT_TRUE(workOver(form));
         ASSERT_TRUE(form.xcButtSend->isEnabled());
 
         bool responsive = false;
         QTimer::singleShot(0, &form, [&] { responsive = true; });
         form.xcButtSend->click();
+        EXPECT_FALSE(form.xcButtSend->isEnabled()) << "no second upload while one runs";
+        ASSERT_TRUE(workOver(form));
         EXPECT_EQ(form.LabelMsgs->text(), QString::fromLatin1(c.message)) << c.mode;
         EXPECT_TRUE(responsive) << "the window processed its messages during the upload";
         EXPECT_TRUE(form.xcButtSend->isEnabled());
@@ -190,6 +196,57 @@ TEST_F(HarvoDeliveryTest, TheSendButtonOfTheWindow)
         if (*c.mode == '\0') {
             EXPECT_EQ(tavro::test::readFile(arrived), tavro::test::readFile(form.workFile().toStdString()));
             form.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/harvo-form-sent.png"));
+        }
+    }
+}
+
+// An upload to a server that never answers, stopped while it waits: Escape
+// aborts it through the stop flag and the window stays; closing or
+// destroying the window stops it and waits. No thread is left behind.
+TEST_F(HarvoDeliveryTest, AWaitingUploadStopsWithEscapeOrTheWindow)
+{
+    installDemo();
+    FtpServer server(received, kUser, kPassword, "stall");
+    ASSERT_TRUE(server.started());
+    const char *key = "SOFTWARE\\TAVRO\\harvo";
+    C17_SetRegistryItemStr(TAVRO_HKEY_LOCAL_MACHINE, key, "FtpServer", "127.0.0.1");
+    C17_SetRegistryItemDWord(TAVRO_HKEY_LOCAL_MACHINE, key, "FtpPort", static_cast<uint32_t>(server.port()));
+    C17_SetRegistryItemStr(TAVRO_HKEY_LOCAL_MACHINE, key, "FtpUser", kUser);
+    // Far longer than the test waits: only the stop flag ends the upload.
+    C17_SetRegistryItemDWord(TAVRO_HKEY_LOCAL_MACHINE, key, "FtpTimeout", 600);
+
+    enum class Stop { Escape, Close, Destroy };
+    for (const Stop stop : {Stop::Escape, Stop::Close, Stop::Destroy}) {
+        SCOPED_TRACE(static_cast<int>(stop));
+        auto form = std::make_unique<CollectorWindow>(FormOptions{Language::English, {}, false, false});
+        form->ChBoxSysInfo->setChecked(false);
+        form->show();
+        form->xcButtStart->click();
+        ASSERT_TRUE(workOver(*form));
+        form->xcButtSend->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->LabelMsgs->text() == QStringLiteral("Connecting..."); }, 60000))
+            << form->LabelMsgs->text().toStdString();
+        ASSERT_TRUE(form->busy());
+        switch (stop) {
+        case Stop::Escape: {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(form.get(), &escape);
+            ASSERT_TRUE(workOver(*form));
+            EXPECT_TRUE(form->isVisible()) << "Escape aborts the upload, not the window";
+            EXPECT_TRUE(form->xcButtSend->isEnabled());
+            break;
+        }
+        case Stop::Close:
+            EXPECT_TRUE(form->close());
+            EXPECT_FALSE(form->busy()) << "over when close() returns";
+            break;
+        case Stop::Destroy:
+            form.reset();
+            break;
+        }
+        EXPECT_TRUE(noWorkThread());
+        if (form) {
+            EXPECT_EQ(form->LabelMsgs->text(), QStringLiteral("FTP connection error...")) << "the outcome is shown";
         }
     }
 }

@@ -2,6 +2,7 @@
 // contact fields, a whole collect with a screenshot of the finished state,
 // the personal-data question, saving and the work file's end.
 #include "installation_fixture.h"
+#include "window_work.h"
 
 #include "window/form.h"
 #include "panels/library_text.h"
@@ -25,6 +26,7 @@
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 namespace harvo::test {
@@ -161,6 +163,7 @@ TEST_F(HarvoFormTest, ViewSaysWhenTheDesktopCannotOpenTheReport)
     CollectorWindow form({Language::English, {}, false, false});
     form.show();
     form.xcButtStart->click();
+    ASSERT_TRUE(workOver(form));
     ASSERT_TRUE(form.xcButtShow->isEnabled());
 
     QString text = answerPanel([&] { form.xcButtShow->click(); }, 1);
@@ -217,6 +220,10 @@ TEST_F(HarvoFormTest, AWholeCollectOffscreen)
         form.show();
         EXPECT_FALSE(form.xcButtSave->isEnabled());
         EXPECT_TRUE(answerPanel([&] { form.xcButtStart->click(); }, 1).isEmpty());
+        EXPECT_TRUE(form.busy()) << "the report runs on its own thread";
+        EXPECT_FALSE(form.xcButtStart->isEnabled());
+        EXPECT_FALSE(form.xcButtHelp->isEnabled());
+        ASSERT_TRUE(workOver(form));
 
         EXPECT_EQ(form.ProgressCollect->value(), 100);
         EXPECT_EQ(form.LabelMsgs->text(), QStringLiteral("SERVICE DATA COLLECTING IS COMPLETE"));
@@ -246,6 +253,28 @@ TEST_F(HarvoFormTest, AWholeCollectOffscreen)
     EXPECT_FALSE(std::filesystem::exists(workFile.toStdString())) << "the window removes its work file";
 }
 
+// The window closed or destroyed while the report is being built: the
+// report stops, and no thread is left behind.
+TEST_F(HarvoFormTest, ClosingTheWindowStopsTheReport)
+{
+    installDemo();
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "closed");
+        auto form = std::make_unique<CollectorWindow>(FormOptions{Language::English, {}, false, false});
+        form->show();
+        form->xcButtStart->click();
+        ASSERT_TRUE(form->busy());
+        if (destroy) {
+            form.reset();
+        } else {
+            EXPECT_TRUE(form->close());
+            EXPECT_FALSE(form->busy());
+            EXPECT_FALSE(form->xcButtSave->isEnabled()) << "a closed window offers no report";
+        }
+        EXPECT_TRUE(noWorkThread());
+    }
+}
+
 TEST_F(HarvoFormTest, ThePersonalDataQuestion)
 {
     installDemo();
@@ -259,6 +288,7 @@ TEST_F(HarvoFormTest, ThePersonalDataQuestion)
         CollectorWindow form({Language::English, {}, false, true});
         form.show();
         const QString question = answerPanel([&] { form.xcButtStart->click(); }, c.answer);
+        ASSERT_TRUE(workOver(form));
         EXPECT_EQ(question, QStringLiteral("Delete eventual personal data from the output file?"));
         if (!c.expected) {
             EXPECT_TRUE(form.workFile().isEmpty());

@@ -4,6 +4,7 @@
 // harvo's table and with the word lists); F1 with and without a browser;
 // screenshots of the window in both languages.
 #include "installation_fixture.h"
+#include "window_work.h"
 
 #include "window/form.h"
 #include "panels/library_text.h"
@@ -198,6 +199,7 @@ TEST_F(HarvoLanguageTest, EveryWindowSpeaksOneLanguage)
                          QStringLiteral("harvo-help-panel-%1.png").arg(QLatin1String(c.name)));
         checkWindowAbove(form, c.letter, QStringLiteral("personal data"), [&] { form.xcButtStart->click(); }, 1,
                          QStringLiteral("harvo-panel-%1.png").arg(QLatin1String(c.name)));
+        ASSERT_TRUE(workOver(form));
         ASSERT_FALSE(form.workFile().isEmpty());
 
         // The message line: a number, the end of a report, a failed upload.
@@ -206,6 +208,7 @@ TEST_F(HarvoLanguageTest, EveryWindowSpeaksOneLanguage)
         form.setProgress(101);
         expectOneLanguage({form.LabelMsgs->text()}, c.letter, QStringLiteral("report complete"));
         form.xcButtSend->click();
+        ASSERT_TRUE(workOver(form));
         expectOneLanguage({form.LabelMsgs->text()}, c.letter, QStringLiteral("upload failed"));
 
         // After the report: the saved message and Qt's save dialog.

@@ -1,7 +1,8 @@
 // The print window of the viewer in this process, with both libraries
 // loaded from the program's folder: F6, the options per item kind, the
 // printer name, a picture with its report and a three-page document printed
-// to the PDF printer and read back, and jobs that must not leave a file.
+// to the PDF printer and read back, jobs that must not leave a file, and
+// a running job cancelled, its window closed or destroyed.
 // Screenshots of the window and the rendered pages go to the build tree.
 #include "pdf_pages.h"
 #include "print/dialog.h"
@@ -17,10 +18,15 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
+
+#include <atomic>
 
 namespace imagora {
 namespace {
@@ -28,6 +34,41 @@ namespace {
 int serial = 0;
 
 const QString kNoPrinter = "Tiskárna není k dispozici.";
+
+// Waits for the job the print window runs; whether it is over.
+bool jobOver(const PrintDialog &print)
+{
+    return QTest::qWaitFor([&] { return !print.printing(); }, 120000);
+}
+
+// `text` that keeps the job in its first page until the job is asked to
+// stop (a minute at most), so that the job is surely running meanwhile.
+TextPrinter heldUntilStopped(const PrintTask &task, TextPrinter text, std::atomic<bool> *held = nullptr)
+{
+    return [&task, text, held](QPainter &painter, const QRect &area, int first) {
+        if (first == 0) {
+            if (held)
+                *held = true;
+            for (int i = 0; i < 60000 && !task.stopping(); ++i)
+                QThread::msleep(1);
+        }
+        return text(painter, area, first);
+    };
+}
+
+// Whether this process has no print job's thread left, after a moment
+// for the system to let an ended thread go.
+bool noJobThread()
+{
+    return QTest::qWaitFor([] {
+        for (const QString &id : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile name("/proc/self/task/" + id + "/comm");
+            if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == kPrintThreadName)
+                return false;
+        }
+        return true;
+    }, 10000);
+}
 
 class PrintWindow : public ::testing::Test {
 protected:
@@ -94,6 +135,7 @@ protected:
         pressF6(form);
         ASSERT_TRUE(print->isVisible());
         QTest::mouseClick(print->printButton(), Qt::LeftButton);
+        ASSERT_TRUE(jobOver(*print));
     }
 
     QString here, data;
@@ -211,11 +253,24 @@ TEST_F(PrintWindow, JobsThatPrintNothing)
         logged << QString::number(number) + " " + line;
         log(number, line);
     };
-    // What happens between the first and the second page.
+    // The job is held in its first page until it is asked to stop; what
+    // happens meanwhile.
+    const auto viewerContent = print->content;
+    bool hold = false;
+    print->content = [&] {
+        std::optional<PrintContent> page = viewerContent();
+        if (page && hold)
+            page->text = heldUntilStopped(print->task(), page->text);
+        return page;
+    };
     const auto storno = [print] { QTest::mouseClick(print->cancelButton(), Qt::LeftButton); };
+    // The main window goes on while the job prints its own copy; closing it
+    // stops the job.
     const auto closeAndMove = [&form] {
         QTest::mouseClick(form->findChild<QToolButton *>("SpeedButtonNext"), Qt::LeftButton);
+        EXPECT_EQ(form->currentIndex(), 0);
         EXPECT_FALSE(form->close());
+        form->selectItem(1);
     };
     const struct {
         const char *what;
@@ -241,9 +296,11 @@ TEST_F(PrintWindow, JobsThatPrintNothing)
         print->selectPrinter(c.printer);
         print->askPdfFile = [&] { return c.file; };
         print->show();
-        if (c.during)
-            QTimer::singleShot(0, print, c.during);
+        hold = bool(c.during);
         QTest::mouseClick(print->printButton(), Qt::LeftButton);
+        if (c.during)
+            c.during();
+        ASSERT_TRUE(jobOver(*print));
         EXPECT_EQ(print->lastResult().outcome, c.outcome);
         EXPECT_TRUE(print->lastResult().error.contains(c.why)) << print->lastResult().error.toStdString();
         EXPECT_EQ(form->lastMessage() == kNoPrinter, c.message) << form->lastMessage().toStdString();
@@ -281,6 +338,83 @@ TEST_F(PrintWindow, TheRememberedPrinterOnlyWhileItIsThere)
         settings.printer = c.stored;
         PrintDialog print(nullptr, settings, [](int, const char *fallback) { return QString::fromUtf8(fallback); });
         EXPECT_EQ(print.printerName(), c.selected) << c.stored.toStdString();
+    }
+}
+
+// A running job stopped from the print window: through its stop flag
+// (Storno, Escape) it ends cancelled; closing or destroying the window
+// cancels it and waits for it. Each leaves no file and no thread.
+TEST_F(PrintWindow, ARunningJobStopsWithItsWindow)
+{
+    enum class Stop { Storno, Escape, Close, Destroy };
+    const struct {
+        const char *what;
+        Stop stop;
+    } cases[] = {
+        {"Storno", Stop::Storno},
+        {"Escape", Stop::Escape},
+        {"the print window closed", Stop::Close},
+        {"the print window destroyed", Stop::Destroy},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Settings settings;
+        auto print = std::make_unique<PrintDialog>(nullptr, settings,
+                                                   [](int, const char *fallback) { return QString::fromUtf8(fallback); });
+        QStringList logged;
+        print->logLine = [&](int number, const QString &line) { logged << QString::number(number) + " " + line; };
+        std::atomic<bool> held{false};
+        const PrintTask &task = print->task();
+        print->content = [&] {
+            PrintContent page;
+            page.header.version = "Imagora";
+            page.document = true;
+            page.pages = 3;
+            page.text = heldUntilStopped(task, [](QPainter &painter, const QRect &area, int first) {
+                painter.drawText(area, Qt::AlignLeft | Qt::AlignTop, "Page " + QString::number(first + 1));
+                return first < 2 ? first + 1 : 0;
+            }, &held);
+            return std::optional<PrintContent>(page);
+        };
+        const QString file = here + "/stopped.pdf";
+        print->askPdfFile = [&] { return file; };
+        print->selectPrinter(pdfPrinterName());
+        print->show();
+        QTest::mouseClick(print->printButton(), Qt::LeftButton);
+        ASSERT_TRUE(print->printing());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return held.load(); }, 60000)) << "the job reached its first page";
+        EXPECT_TRUE(print->progressBar()->isVisible());
+        EXPECT_EQ(print->progressBar()->maximum(), 3);
+        EXPECT_FALSE(print->printButton()->isEnabled());
+        EXPECT_FALSE(print->setupButton()->isEnabled());
+        switch (c.stop) {
+        case Stop::Storno:
+            QTest::mouseClick(print->cancelButton(), Qt::LeftButton);
+            ASSERT_TRUE(jobOver(*print));
+            break;
+        case Stop::Escape:
+            QTest::keyClick(print.get(), Qt::Key_Escape);
+            ASSERT_TRUE(jobOver(*print));
+            break;
+        case Stop::Close:
+            // Over when close() returns, without waiting for the window's queue.
+            EXPECT_TRUE(print->close());
+            EXPECT_FALSE(print->printing());
+            break;
+        case Stop::Destroy:
+            print.reset();
+            break;
+        }
+        EXPECT_TRUE(noJobThread());
+        EXPECT_FALSE(QFile::exists(file));
+        if (!print)
+            continue;
+        EXPECT_EQ(print->lastResult().outcome, PrintOutcome::Cancelled);
+        ASSERT_FALSE(logged.isEmpty());
+        EXPECT_EQ(logged.last(), "100 Print on the PDF file " + file + " cancelled; nothing printed");
+        EXPECT_FALSE(print->isVisible());
+        EXPECT_FALSE(print->progressBar()->isVisibleTo(print.get()));
+        EXPECT_TRUE(print->printButton()->isEnabled());
     }
 }
 

@@ -1,6 +1,7 @@
 // The printed page on the PDF printer, read back with the poppler tools:
 // where the picture lands and at which size, what the header says, where
-// the marks go, documents page by page, and jobs that must leave no file.
+// the marks go, documents page by page, text recorded ahead and played on
+// another thread, and jobs that must leave no file.
 // Rendered pages are kept as PNG under the build tree.
 #include "pdf_pages.h"
 #include "print/job.h"
@@ -13,6 +14,10 @@
 #include <QFile>
 #include <QPainter>
 #include <QPrinter>
+#include <QThread>
+
+#include <memory>
+#include <vector>
 
 namespace imagora {
 namespace {
@@ -218,6 +223,49 @@ TEST_F(Page, ADocumentPrintsEveryPageWithItsHeaderAndNoBlankPage)
     page.text = [](QPainter &, const QRect &, int) { return 5; };
     print(page, "print-stuck");
     EXPECT_EQ(test::pdfPages(file), 2);
+}
+
+// Recorded text prints the same pages, at the same place, on a thread of
+// its own: a job on its own thread prints a report or a document that way.
+TEST_F(Page, RecordedTextPrintsTheSamePagesOnAnotherThread)
+{
+    const struct {
+        const char *name;
+        bool document;
+        int pages;
+    } cases[] = {{"print-recorded-report", false, 1}, {"print-recorded-document", true, 3}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PrintContent page = content();
+        page.document = c.document;
+        page.text = [](QPainter &p, const QRect &area, int first) {
+            p.setFont(QFont("Arial", 10));
+            p.setPen(Qt::blue);
+            p.drawText(area, Qt::AlignLeft | Qt::AlignTop, "Document page " + QString::number(first + 1));
+            p.drawRect(area.adjusted(0, 0, -area.width() / 2, -area.height() / 2));
+            return first + 1 < 3 ? first + 1 : 0;
+        };
+        std::vector<QImage> direct;
+        for (int n = 1; n <= c.pages; ++n)
+            direct.push_back(print(page, c.name, n));
+
+        const RecordedText recorded = recordText(page, kPrintResolution);
+        EXPECT_EQ(recorded.pages, c.pages);
+        page.text = recorded.text;
+        file = folder + "/" + c.name + "-played.pdf";
+        PrintResult result;
+        std::unique_ptr<QThread> job(QThread::create([&] { result = printToPdf(file, page, "Imagora 1.0", {}); }));
+        job->start();
+        ASSERT_TRUE(job->wait(120000));
+        ASSERT_EQ(result.outcome, PrintOutcome::Printed) << result.error.toStdString();
+        ASSERT_EQ(test::pdfPages(file), c.pages);
+        for (int n = 1; n <= c.pages; ++n) {
+            EXPECT_TRUE(test::pdfText(file, n).contains("Document page " + QString::number(n))) << n;
+            const QImage played =
+                test::pdfPage(file, n, kDpi, QString(IMAGORA_SCREENSHOTS "/%1-played-%2").arg(c.name).arg(n));
+            EXPECT_TRUE(near(test::colourBox(played, Qt::blue), test::colourBox(direct[n - 1], Qt::blue))) << n;
+        }
+    }
 }
 
 TEST_F(Page, JobsThatMustLeaveNoFile)
