@@ -19,8 +19,8 @@
 // printer never does), so no page is left blank.
 #pragma once
 
+#include "picture/foil.h"
 #include "picture/marks.h"
-#include "picture/view.h"
 
 #include <QDateTime>
 #include <QImage>
