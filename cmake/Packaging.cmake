@@ -44,9 +44,14 @@ CMake package (find_package(TavroLib)) for programs built against it.")
 set(CPACK_DEBIAN_SUITE_PACKAGE_NAME tavro)
 set(CPACK_DEBIAN_SUITE_PACKAGE_SECTION misc)
 set(CPACK_COMPONENT_SUITE_DEPENDS library)
+# What the programs need beyond the libraries dpkg-shlibdeps finds: grantor
+# runs setfacl and getfacl (acl), the viewer reads TIFF scans through Qt's
+# image format plug-ins, and the printed page uses Liberation fonts.
+set(CPACK_DEBIAN_SUITE_PACKAGE_DEPENDS "acl, qt6-image-formats-plugins, fonts-liberation2")
 # The DICOM receiver (storescp) and tools, for a viewer whose acquisition
-# program takes pictures from devices over the network.
-set(CPACK_DEBIAN_SUITE_PACKAGE_RECOMMENDS dcmtk)
+# program takes pictures from devices over the network: suggested only, as
+# installing it adds a system user and a service to every workstation.
+set(CPACK_DEBIAN_SUITE_PACKAGE_SUGGESTS dcmtk)
 set(CPACK_COMPONENT_SUITE_DESCRIPTION "programs of a medical practice around its patient database
 The installer (setup), the service data collector (harvo), the access-rights
 utility (grantor) and the picture and video viewer of examination records

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libgtest-dev googletest libbenchmark-dev
-  qt6-base-dev qt6-image-formats-plugins qt6-translations-l10n
+  qt6-base-dev qt6-image-formats-plugins qt6-translations-l10n libxcb1-dev
   acl
   libasound2-dev
   libsqlite3-dev

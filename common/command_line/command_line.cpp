@@ -3,19 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace tavro::command_line {
-
-namespace {
-
-bool set(const char *variable)
-{
-    const char *value = std::getenv(variable);
-    return value && *value;
-}
-
-}  // namespace
 
 std::optional<int> answerHelpOrVersion(const Program &program, int argc, char **argv)
 {
@@ -49,14 +43,73 @@ bool isOption(const char *argument)
     return argument[0] == '-' && argument[1] != '\0';
 }
 
+namespace {
+
+std::string variable(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value ? value : "";
+}
+
+// Whether the X server of `display` lets this program in (the connection
+// setup includes the authorisation check).
+bool xServerAccepts(const std::string &display)
+{
+    xcb_connection_t *connection = xcb_connect(display.c_str(), nullptr);
+    const bool accepted = connection && xcb_connection_has_error(connection) == 0;
+    if (connection)
+        xcb_disconnect(connection);
+    return accepted;
+}
+
+// Whether the compositor's socket answers: WAYLAND_DISPLAY is a path or a
+// name in XDG_RUNTIME_DIR.
+bool waylandAnswers(const std::string &name)
+{
+    const std::string path = name.starts_with('/') ? name : variable("XDG_RUNTIME_DIR") + "/" + name;
+    sockaddr_un address{};
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool answered = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return answered;
+}
+
+// Why no window can be shown; empty when one can.
+std::string displayProblem()
+{
+    const std::string platform = variable("QT_QPA_PLATFORM");
+    const std::string x = variable("DISPLAY"), wayland = variable("WAYLAND_DISPLAY");
+    const bool serverPlatform = platform.empty() || platform.starts_with("xcb") || platform.starts_with("wayland");
+    if (!serverPlatform)
+        return {};
+    if (x.empty() && wayland.empty())
+        return "no display: set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen";
+    const bool xOnly = platform.starts_with("xcb"), waylandOnly = platform.starts_with("wayland");
+    if (!waylandOnly && !x.empty() && xServerAccepts(x))
+        return {};
+    if (!xOnly && !wayland.empty() && waylandAnswers(wayland))
+        return {};
+    std::string which = !x.empty() && !waylandOnly ? "DISPLAY=" + x : "WAYLAND_DISPLAY=" + wayland;
+    return "no display: cannot open " + which + " (no display server there, or it does not let this user in)";
+}
+
+}  // namespace
+
 bool haveDisplay()
 {
-    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+    return displayProblem().empty();
 }
 
 int noDisplay(const Program &program)
 {
-    return failure(program, "no display: set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen");
+    std::string problem = displayProblem();
+    return failure(program, problem.empty() ? "no display" : problem);
 }
 
 const char *version()

@@ -36,11 +36,15 @@ int failure(const Program &program, const std::string &what, int code = 1);
 // value or one of the suite's slash switches.
 bool isOption(const char *argument);
 
-// Whether a window can be shown: DISPLAY or WAYLAND_DISPLAY is set, or
-// QT_QPA_PLATFORM names a platform.
+// Whether a window can be shown: QT_QPA_PLATFORM names a platform other
+// than the display servers', or the X server of DISPLAY accepts this
+// program (it is connected to and let in), or the Wayland compositor's
+// socket of WAYLAND_DISPLAY answers. Checked before Qt starts, which would
+// abort on a display it cannot open.
 bool haveDisplay();
 
-// The message for a window program without a display; returns 1.
+// The message for a window program without a usable display (none set, or
+// the one set cannot be reached, with its name); returns 1.
 int noDisplay(const Program &program);
 
 // The suite's version, as every binary's version block carries it.

@@ -17,6 +17,7 @@ Messages fromTable(Language language)
     m.failurePrefix = tableText(language, 45);
     m.failureSuffix = tableText(language, 46);
     m.fileSystem = tableText(language, 47);
+    m.toolMissing = tableText(language, 48);
     return m;
 }
 

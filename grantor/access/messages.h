@@ -24,6 +24,7 @@ struct Messages {
     QString failurePrefix;   // the failure line before the file system
     QString failureSuffix;   // and after it
     QString fileSystem;      // "File system: "
+    QString toolMissing;     // %1 the access-control tool, %2 its Debian package
 };
 
 const Messages &messages(Language language);

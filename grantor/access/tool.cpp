@@ -27,6 +27,9 @@ std::string joined(const std::vector<std::string> &words)
     return line;
 }
 
+// The Debian package that brings the access-control tools.
+constexpr const char *kToolPackage = "acl";
+
 }  // namespace
 
 std::optional<CharacterTable> loadCharacterTable(const std::string &folder)
@@ -115,7 +118,16 @@ RunResult AccessTool::run(const QString &objectText, const QString &userText, Ac
     RunResult result{RunStatus::Failed, failureLines(language_, objectText, fileSystem).join('\n'), {}, fileSystem};
 
     const bool toListing = action == Action::List;
-    bool done = runTool(accessCommand(action, object, user, status.isFolder()), toListing ? listing : std::string());
+    const std::vector<std::string> words = accessCommand(action, object, user, status.isFolder());
+    if (tavro::platform::findProgram(words.front()).empty()) {
+        const QString missing = m.toolMissing.arg(QString::fromStdString(words.front()), kToolPackage);
+        const std::string line = words.front() + " is not installed (package " + kToolPackage + ")";
+        C16_ErrWatch(kLogNumber, line.c_str(), C16_LEVEL_WARNING, 0, 1, 0);
+        notify_(missing);
+        result.text += '\n' + missing;
+        return result;
+    }
+    bool done = runTool(words, toListing ? listing : std::string());
     if (done)
         result.status = RunStatus::Done;
     if (toListing && tavro::platform::fileStatus(listing).isFile()) {

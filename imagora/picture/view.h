@@ -14,6 +14,7 @@
 // visible part is painted, scaled from the nearest of the halved copies.
 #pragma once
 
+#include "picture/foil.h"
 #include "picture/marks.h"
 
 #include <QImage>
@@ -25,12 +26,6 @@
 class QScrollBar;
 
 namespace imagora {
-
-struct Foil {
-    bool on = true;
-    int level = 0;                  // opacity, 0 transparent .. 255 opaque
-    QColor colour{128, 128, 128};
-};
 
 class PictureView : public QWidget {
     Q_OBJECT

@@ -39,11 +39,6 @@ void drawTextAt(QPainter &p, QPoint at, const QFont &font, const QString &text)
     p.drawText(at.x(), at.y() + QFontMetrics(font, p.device()).ascent(), text);
 }
 
-int textWidth(QPainter &p, const QFont &font, const QString &text)
-{
-    return QFontMetrics(font, p.device()).horizontalAdvance(text);
-}
-
 void drawHeader(QPainter &p, const PageUnits &cm, const PrintHeader &h)
 {
     const QRect box = cm.rect(1, 1.5, 19, 2.7);
@@ -52,37 +47,13 @@ void drawHeader(QPainter &p, const PageUnits &cm, const PrintHeader &h)
     p.drawRoundedRect(box, kCornerRadius, kCornerRadius);
     p.setBrush(Qt::NoBrush);
 
-    // Labels and values: a label is left out when its value is empty.
-    const QPoint first(box.left() + int(0.2 * cm.x), box.top() + int(0.1 * cm.y));
-    const QPoint second = first + QPoint(0, int(box.height() / 2.0 - 0.15 * cm.y));
-    const QString nameLabel = h.name.isEmpty() ? QString() : h.nameLabel;
-    const QString birthLabel = h.birthNumber.isEmpty() ? QString() : h.birthLabel;
-    const int labels = std::max(textWidth(p, titleFont(), nameLabel), textWidth(p, titleFont(), birthLabel));
-    const int valueX = first.x() + labels + (labels > 0 ? int(0.2 * cm.x) : 0);
-    drawTextAt(p, first, titleFont(), nameLabel);
-    drawTextAt(p, second, titleFont(), birthLabel);
-    drawTextAt(p, {valueX, first.y()}, titleFont(), h.name);
-    drawTextAt(p, {valueX, second.y()}, titleFont(), h.birthNumber);
-
-    p.setFont(titleFont());
-    p.drawText(QRect(box.left(), first.y(), box.width(), box.height()), Qt::AlignHCenter | Qt::AlignTop,
-               h.examination);
-    if (h.recordTime.isValid()) {
-        p.setFont(printFont(10, false));
-        const QString time = QLocale().toString(h.recordTime.date(), QLocale::LongFormat) + " " +
-                             QLocale().toString(h.recordTime.time(), QLocale::ShortFormat);
-        p.drawText(box.adjusted(0, 0, 0, -int(0.1 * cm.y)), Qt::AlignHCenter | Qt::AlignBottom, time);
+    const HeaderLayout layout = headerLayout(h, box, cm.x, cm.y, p.device(), printFont(12, true).family());
+    if (!h.logo.isNull() && layout.logo.width() > 0)
+        p.drawImage(layout.logo, h.logo);
+    for (const HeaderText &text : layout.texts) {
+        p.setFont(text.font);
+        p.drawText(text.place, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text.text);
     }
-
-    // The logo as wide as the version label, 0.22 times as high, and the
-    // label under it.
-    const QFont small = printFont(8, true);
-    const int width = textWidth(p, small, h.version);
-    const QRect logo(box.right() - int(0.2 * cm.x) - width, box.top() + int(0.2 * cm.y), width,
-                     int(std::lround(0.22 * width)));
-    if (!h.logo.isNull() && width > 0)
-        p.drawImage(logo, h.logo);
-    drawTextAt(p, logo.bottomLeft() + QPoint(0, 1), small, h.version);
 }
 
 void drawFooter(QPainter &p, const PageUnits &cm, const QString &text)
@@ -96,6 +67,78 @@ void drawFooter(QPainter &p, const PageUnits &cm, const QString &text)
     p.drawText(QRect(box.left(), box.bottom() + 1, box.width(), QFontMetrics(small, p.device()).height()),
                Qt::AlignHCenter | Qt::AlignTop, text);
 }
+
+}  // namespace
+
+HeaderLayout headerLayout(const PrintHeader &h, const QRect &box, double unitX, double unitY,
+                          const QPaintDevice *device, const QString &family)
+{
+    const auto font = [&](double points, bool bold) {
+        QFont f(family);
+        f.setPointSizeF(points);
+        f.setBold(bold);
+        return f;
+    };
+    const QFont title = font(12, true), timeFont = font(10, false), small = font(8, true);
+    const auto metrics = [&](const QFont &f) { return QFontMetrics(f, const_cast<QPaintDevice *>(device)); };
+    const auto width = [&](const QFont &f, const QString &text) { return metrics(f).horizontalAdvance(text); };
+    const int gap = int(0.2 * unitX);
+    HeaderLayout layout;
+
+    // The right column: the logo as wide as the version label, 0.22 times
+    // as high, and the label under it.
+    const int versionWidth = width(small, h.version);
+    layout.logo = QRect(box.right() - gap - versionWidth, box.top() + int(0.2 * unitY), versionWidth,
+                        int(std::lround(0.22 * versionWidth)));
+    const int rightEnd = versionWidth > 0 ? layout.logo.left() - gap : box.right() - gap;
+
+    // Only what fits before `right` of `text` in `f`, from `x`.
+    const auto add = [&](const QFont &f, const QString &text, int x, int y, int right) {
+        if (text.isEmpty())
+            return 0;
+        const QString shown = metrics(f).elidedText(text, Qt::ElideRight, std::max(0, right - x));
+        const int w = width(f, shown);
+        if (!shown.isEmpty())
+            layout.texts.push_back({shown, f, QRect(x, y, w, metrics(f).height())});
+        return w;
+    };
+    if (versionWidth > 0)
+        layout.texts.push_back({h.version, small, QRect(layout.logo.left(), layout.logo.bottom() + 1, versionWidth,
+                                                        metrics(small).height())});
+
+    // The left column: labels and values; a label is left out when its
+    // value is empty.
+    const QPoint first(box.left() + gap, box.top() + int(0.1 * unitY));
+    const QPoint second = first + QPoint(0, int(box.height() / 2.0 - 0.15 * unitY));
+    const QString nameLabel = h.name.isEmpty() ? QString() : h.nameLabel;
+    const QString birthLabel = h.birthNumber.isEmpty() ? QString() : h.birthLabel;
+    const int labels = std::max(width(title, nameLabel), width(title, birthLabel));
+    const int valueX = first.x() + labels + (labels > 0 ? gap : 0);
+    add(title, nameLabel, first.x(), first.y(), rightEnd);
+    add(title, birthLabel, second.x(), second.y(), rightEnd);
+    int leftEnd = box.left();
+    for (auto [text, y] : {std::pair{h.name, first.y()}, std::pair{h.birthNumber, second.y()}})
+        if (const int w = add(title, text, valueX, y, rightEnd); w > 0)
+            leftEnd = std::max(leftEnd, valueX + w + gap);
+    leftEnd = std::max(leftEnd, labels > 0 ? first.x() + labels + gap : leftEnd);
+
+    // The centred texts, between the columns.
+    const auto centred = [&](const QFont &f, const QString &text, int y) {
+        const QString shown = metrics(f).elidedText(text, Qt::ElideRight, std::max(0, rightEnd - leftEnd));
+        const int w = width(f, shown);
+        const int x = std::clamp(box.center().x() - w / 2, leftEnd, std::max(leftEnd, rightEnd - w));
+        add(f, shown, x, y, rightEnd);
+    };
+    centred(title, h.examination, first.y());
+    if (h.recordTime.isValid()) {
+        const QString time = QLocale().toString(h.recordTime.date(), QLocale::LongFormat) + " " +
+                             QLocale().toString(h.recordTime.time(), QLocale::ShortFormat);
+        centred(timeFont, time, box.bottom() - int(0.1 * unitY) - metrics(timeFont).height());
+    }
+    return layout;
+}
+
+namespace {
 
 QImage preparedPicture(const PrintPicture &picture)
 {

@@ -19,17 +19,20 @@
 // printer never does), so no page is left blank.
 #pragma once
 
+#include "picture/foil.h"
 #include "picture/marks.h"
-#include "picture/view.h"
 
 #include <QDateTime>
+#include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
+class QPaintDevice;
 class QPainter;
 class QPagedPaintDevice;
 
@@ -43,6 +46,29 @@ struct PrintHeader {
     QImage logo;                       // drawn at the right above the version label
     QString version;
 };
+
+// One text of the header box: the text (shortened with "…" where it had to
+// be), its font and the rectangle it is drawn in, top left aligned.
+struct HeaderText {
+    QString text;
+    QFont font;
+    QRect place;
+};
+
+// The header box's texts and logo as they are printed in `box`, measured on
+// `device` in the font family `family` (the page asks for Arial, which the
+// system may give as another font with other widths): the labels and values
+// at the left, the logo with the version label under it at the right, the
+// examination at the top and the record time at the bottom centred between
+// them. A centred text that would meet the left or right column moves
+// aside and is shortened, never drawn over them; so are values that would
+// reach the version label.
+struct HeaderLayout {
+    std::vector<HeaderText> texts;
+    QRect logo;
+};
+HeaderLayout headerLayout(const PrintHeader &header, const QRect &box, double unitX, double unitY,
+                          const QPaintDevice *device, const QString &family);
 
 // The marks of the item, copied: a job on a thread of its own must not
 // depend on the item list staying as it is.

@@ -1,9 +1,11 @@
 #include "platform/places.h"
 
+#include "platform/private_folder.h"
 #include "platform/read_file.h"
 #include "platform/system_text.h"
 #include "platform/xdg_user_dirs.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <pwd.h>
@@ -22,7 +24,7 @@ enum class Base {
     Config,   // $XDG_CONFIG_HOME, ~/.config
     Data,     // $XDG_DATA_HOME, ~/.local/share
     Cache,    // $XDG_CACHE_HOME, ~/.cache
-    Temp,     // $TMPDIR, /tmp
+    Temp,     // the user's own folder below $TMPDIR or /tmp
     UserDir,  // an XDG user folder: `path` is its key, `fallback` its usual name in the home
 };
 
@@ -105,6 +107,29 @@ std::string passwdHome()
     return withoutTrailingSlashes(found->pw_dir);
 }
 
+// The user's own temporary folder: "tavro-UID/tmp" below $TMPDIR or /tmp,
+// both levels private (the first is the runtime folder's fallback too). The
+// machine's temporary folder is shared by every user of the workstation,
+// and a name there may have been taken first by another user or planted as
+// a link: then this program makes a new private folder of its own, once,
+// and says so.
+std::string userTemporaryFolder()
+{
+    const std::string base = temporaryBase();
+    const std::string user = base + "tavro-" + std::to_string(::geteuid());
+    if (makePrivateFolder(user) && makePrivateFolder(user + "/tmp"))
+        return user + "/tmp";
+    static const std::string own = [&] {
+        std::string folder = makeUniquePrivateFolder(user + "-");
+        std::fprintf(stderr,
+                     "tavro: refusing the temporary folder %s: it is not a private folder of this user "
+                     "(made by another user, or a link); using %s\n",
+                     user.c_str(), folder.empty() ? "none" : folder.c_str());
+        return folder;
+    }();
+    return own;
+}
+
 // Resolves places for one call: under TAVRO_ROOT nothing of the environment but
 // the root itself is read.
 class Resolver {
@@ -133,11 +158,7 @@ public:
             ::mkdir(path.c_str(), 0700);
             return path;
         }
-        std::string tmpdir = absoluteEnv("TMPDIR");
-        std::error_code ec;
-        if (!tmpdir.empty() && std::filesystem::is_directory(tmpdir, ec))
-            return tmpdir;
-        return "/tmp";
+        return userTemporaryFolder();
     }
 
     // An XDG user folder from user-dirs.dirs: "$HOME/..." or an absolute path
@@ -202,6 +223,15 @@ std::string systemRoot()
     }
     root = withoutTrailingSlashes(root);
     return root == "/" ? std::string() : root;
+}
+
+std::string temporaryBase()
+{
+    std::string tmpdir = absoluteEnv("TMPDIR");
+    std::error_code ec;
+    if (tmpdir.empty() || !std::filesystem::is_directory(tmpdir, ec))
+        tmpdir = "/tmp";
+    return tmpdir.ends_with('/') ? tmpdir : tmpdir + '/';
 }
 
 std::string specialFolder(int number)

@@ -17,6 +17,12 @@ std::string tavroRoot();
 // The same as the system writes it (UTF-8), for the place lookups themselves.
 std::string systemRoot();
 
+// The machine's temporary place that every user shares: $TMPDIR when it
+// is an absolute folder, else /tmp; as the system writes it, with a
+// trailing '/'. The user's own temporary folder (special folder 10) and,
+// without a session folder, the runtime folder are private folders in it.
+std::string temporaryBase();
+
 // The special folder `number` (the numbering of module C11) with a trailing
 // '/', or empty when the number names no place on this system.
 std::string specialFolder(int number);
@@ -31,7 +37,8 @@ std::string runtimeFolder();
 // "tavro" in the session's folder, `xdg` ($XDG_RUNTIME_DIR, may be null)
 // or else `runUser` (/run/user/UID), each only when it is an absolute folder
 // of this user that no one else may write; else the predictable
-// `temporary` + "tavro-UID", which another user may have made first.
+// `temporary` + "tavro-UID" (`temporary` ends with '/'), which another user
+// may have made first.
 std::string sessionCandidate(const char *xdg, const std::string &runUser, const std::string &temporary);
 
 // A short key that tells sessions apart in names of shared objects (shared

@@ -2,12 +2,11 @@
 #include "platform/places.h"
 
 #include "platform/name_hash.h"
+#include "platform/private_folder.h"
 #include "platform/system_text.h"
-#include "platform/unique_fd.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <mutex>
 #include <sys/stat.h>
@@ -16,18 +15,6 @@
 namespace tavro::platform {
 
 namespace {
-
-// Creates `path` (mode 0700) when missing and accepts it only as a real
-// folder of ours, not a symbolic link; access for others is taken away.
-bool makePrivateFolder(const std::string &path)
-{
-    ::mkdir(path.c_str(), 0700);
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat st {};
-    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || st.st_uid != ::geteuid())
-        return false;
-    return (st.st_mode & 077) == 0 || ::fchmod(fd.get(), 0700) == 0;
-}
 
 // Whether `path` is the session's folder as the system makes it: an
 // absolute folder of ours that no one else may write and that we may.
@@ -49,7 +36,7 @@ std::string candidateFolder()
         return root + "/run/tavro";
     }
     return sessionCandidate(std::getenv("XDG_RUNTIME_DIR"), "/run/user/" + std::to_string(::geteuid()),
-                            toSystem(specialFolder(10)));
+                            temporaryBase());
 }
 
 // Said once per program: without the folder there are no zones, locks or

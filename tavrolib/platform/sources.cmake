@@ -8,6 +8,7 @@ tavrolib_sources(
   file_lock.cpp
   named_mutex.cpp
   places.cpp
+  private_folder.cpp
   read_file.cpp
   runtime_folder.cpp
   safe_name.cpp

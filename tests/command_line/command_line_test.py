@@ -28,9 +28,19 @@ def environment(places):
     return env
 
 
-def run(path, arguments, places):
-    return subprocess.run([path] + arguments, env=environment(places), capture_output=True,
+def run(path, arguments, places, extra=None):
+    env = environment(places)
+    env.update(extra or {})
+    return subprocess.run([path] + arguments, env=env, capture_output=True,
                           text=True, errors="replace", timeout=60)
+
+
+def unused_display():
+    """A display number with no X server behind it."""
+    for number in range(4711, 4800):
+        if not os.path.exists("/tmp/.X11-unix/X%d" % number) and not os.path.exists("/tmp/.X%d-lock" % number):
+            return number
+    return 4799
 
 
 def left_behind(places):
@@ -122,6 +132,14 @@ def main():
                 expected = "no install script" if name == "setup" else "no display"
                 check(expected in result.stderr.lower(),
                       "%s without a display: %r" % (name, result.stderr.strip()))
+                # A display that is set but cannot be opened gets the same
+                # message with its name, not Qt's abort.
+                if name != "setup":
+                    result = run(path, [], places, {"DISPLAY": ":%d" % unused_display()})
+                    check(result.returncode == 1, "%s with a display that cannot be opened: exit code %d (%s)"
+                          % (name, result.returncode, result.stderr.strip()[-300:]))
+                    check("cannot open DISPLAY=:" in result.stderr,
+                          "%s with a display that cannot be opened: %r" % (name, result.stderr.strip()[-300:]))
 
             manual = os.path.join(options.manuals, name + ".1")
             if name in ("scribo-demo", "kartex", "imagora_usg"):

@@ -3,6 +3,7 @@
 // tool, a file system without ACLs, and how a listing is decoded.
 #include "access/tool.h"
 #include "grantor_fixture.h"
+#include "support/scoped_env.h"
 #include "support/test_files.h"
 
 #include "tavrolib/c04_paths.h"
@@ -137,6 +138,28 @@ TEST_F(AccessToolTest, AFileSystemWithoutAclsReportsTheFailure)
     EXPECT_EQ(result.text, "Object: /proc/self/comm\nUnable to complete the action for proc file system!");
     EXPECT_TRUE(notes.shown.isEmpty());
     EXPECT_EQ(aclOf(object), before);
+}
+
+// Without the acl package the tools are missing: the user is told which
+// tool and which package, in the language of the window, and nothing runs.
+TEST_F(AccessToolTest, AMissingToolIsNamedWithItsPackage)
+{
+    const std::string object = makeFolder("db");
+    const std::string emptyPath = makeFolder("no tools");
+    tavro::test::ScopedEnv env;
+    env.set("PATH", emptyPath);
+    for (auto [language, expected] : {std::pair{Language::English, "The tool setfacl is not installed"},
+                                      std::pair{Language::Czech, "Nástroj getfacl není nainstalován"}}) {
+        Notes notes;
+        AccessTool tool(language, notes.sink());
+        const Action action = language == Language::English ? Action::ReadWrite : Action::List;
+        RunResult result = tool.run(QString::fromStdString(object), QString::fromStdString(kUser), action, true);
+        EXPECT_EQ(result.status, RunStatus::Failed);
+        ASSERT_EQ(notes.shown.size(), 1);
+        EXPECT_TRUE(notes.shown.front().startsWith(QString::fromUtf8(expected))) << notes.shown.front().toStdString();
+        EXPECT_TRUE(notes.shown.front().contains("acl")) << notes.shown.front().toStdString();
+        EXPECT_TRUE(result.text.contains(notes.shown.front())) << result.text.toStdString();
+    }
 }
 
 TEST_F(AccessToolTest, AListingComesBehindTheLegendAndItsFileIsRemoved)

@@ -4,6 +4,7 @@
 // another thread, and jobs that must leave no file.
 // Rendered pages are kept as PNG under the build tree.
 #include "pdf_pages.h"
+#include "picture/view.h"
 #include "print/job.h"
 #include "print/page.h"
 #include "support/temp_root.h"
@@ -155,6 +156,64 @@ TEST_F(Page, HeaderLeavesOutTheLabelOfAnEmptyValue)
         for (const char *always : {"RTG hrudniku", "Imagora 1.0", "Popis", "Report line", "Vytisteno programem"})
             EXPECT_TRUE(text.contains(always)) << always;
         EXPECT_TRUE(text.contains("2026")) << "record time";
+    }
+}
+
+// Whether two texts of the header are drawn over each other: they share a
+// line (the middle of one lies within the other's height; the two lines
+// at the left are stacked closer than a line's full height) and their
+// widths meet.
+bool overprints(const QRect &a, const QRect &b)
+{
+    const bool sameLine = (a.center().y() >= b.top() && a.center().y() <= b.bottom()) ||
+                          (b.center().y() >= a.top() && b.center().y() <= a.bottom());
+    return sameLine && a.left() <= b.right() && b.left() <= a.right();
+}
+
+// The header is measured in the font the system really gives: with wider
+// fonts than the one asked for, or long values, no text is drawn over
+// another and every one stays in the box; the values are kept whole where
+// there is room.
+TEST_F(Page, HeaderTextsNeverOverlapWhateverTheFont)
+{
+    QImage sheet(2480, 3508, QImage::Format_RGB32);  // A4 at 300 dpi
+    sheet.setDotsPerMeterX(11811);
+    sheet.setDotsPerMeterY(11811);
+    const double perCm = 300 / 2.54;
+    const QRect box(QPoint(int(1 * perCm), int(1.5 * perCm)), QPoint(int(19 * perCm), int(2.7 * perCm)));
+    const QString longName = "Procházková-Novotná Marie Magdalena Alžběta";
+    const QString longExam = "CT hrudníku a břicha s kontrastní látkou, kontrola po operaci";
+    const struct {
+        const char *family;
+        QString name, examination;
+        bool nameWhole;
+    } cases[] = {
+        {"Liberation Sans", "Novakova Jana", "RTG hrudniku", true},
+        {"DejaVu Sans", "Novakova Jana", "RTG hrudniku", true},
+        {"DejaVu Sans Mono", "Novakova Jana", longExam, true},
+        {"DejaVu Sans", longName, longExam, true},
+        {"DejaVu Serif", longName + " " + longName, longExam, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.family) + " / " + c.name.toStdString());
+        PrintHeader header = content().header;
+        header.name = c.name;
+        header.examination = c.examination;
+        const HeaderLayout layout = headerLayout(header, box, perCm, perCm, &sheet, c.family);
+        ASSERT_GE(layout.texts.size(), 5u);  // the version, the labels and values at least
+        for (std::size_t i = 0; i < layout.texts.size(); ++i) {
+            const HeaderText &a = layout.texts[i];
+            EXPECT_TRUE(box.contains(a.place)) << a.text.toStdString();
+            EXPECT_FALSE(a.place.intersects(layout.logo)) << a.text.toStdString();
+            for (std::size_t j = i + 1; j < layout.texts.size(); ++j)
+                EXPECT_FALSE(overprints(a.place, layout.texts[j].place))
+                    << a.text.toStdString() << " | " << layout.texts[j].text.toStdString();
+        }
+        const bool whole = std::any_of(layout.texts.begin(), layout.texts.end(),
+                                       [&](const HeaderText &t) { return t.text == c.name; });
+        EXPECT_EQ(whole, c.nameWhole);
+        EXPECT_TRUE(std::any_of(layout.texts.begin(), layout.texts.end(),
+                                [](const HeaderText &t) { return t.text == "855215/0002"; }));
     }
 }
 

@@ -12,8 +12,11 @@
  * $TAVRO_ROOT when that is set (the home folder then is $TAVRO_ROOT/home):
  *     0 the system root "/"                    1 the system folder /etc/
  *     2 program files /opt/                    3 system libraries /usr/lib/
- *    10 temporary ($TMPDIR or /tmp/; when it is missing, the first existing
- *       of 104, 100, 4100, else the system root)
+ *    10 temporary: the user's own folder "tavro-UID/tmp/" (mode 0700) below
+ *       $TMPDIR or /tmp/, since every user of the workstation shares those;
+ *       when another user or a link holds that name, a new private folder
+ *       of the program's own; when none can be made, the first existing of
+ *       104, 100, 4100, else the system root
  *   100 application data $XDG_CONFIG_HOME     103 ~/.local/
  *   104 local application data $XDG_DATA_HOME  105 cache $XDG_CACHE_HOME
  *   107-109 pictures, music, videos (XDG user folders)

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST_F(SpecialFolders, WithoutRootTheXdgVariablesAreHonoured)
     EXPECT_EQ(specialFolder(0), "/");
     EXPECT_EQ(specialFolder(2), "/opt/");
     EXPECT_EQ(specialFolder(4100), "/var/lib/");
-    EXPECT_EQ(specialFolder(10), base + "/t/");
+    EXPECT_EQ(specialFolder(10), base + "/t/tavro-" + std::to_string(geteuid()) + "/tmp/");
     EXPECT_EQ(specialFolder(100), base + "/cfg/");
     EXPECT_EQ(specialFolder(1004), base + "/cfg/autostart/");
     EXPECT_EQ(specialFolder(104), base + "/data/");
@@ -134,7 +135,40 @@ TEST_F(SpecialFolders, WithoutRootUnusableVariablesFallBack)
     EXPECT_EQ(specialFolder(100), base + "/h/.config/");
     EXPECT_EQ(specialFolder(104), base + "/h/.local/share/");
     EXPECT_EQ(specialFolder(105), base + "/h/.cache/");
-    EXPECT_EQ(specialFolder(10), "/tmp/");
+    EXPECT_EQ(tavro::platform::temporaryBase(), "/tmp/");
+}
+
+// Every user of a workstation shares $TMPDIR: the temporary folder is a
+// private folder of the user's own there, and a name another user took
+// first (or planted as a link) is never used.
+TEST_F(SpecialFolders, TemporaryFolderIsTheUsersOwn)
+{
+    const std::string shared = root.path() + "/shared";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    env.unset("TAVRO_ROOT");
+    env.set("TMPDIR", shared);
+    const std::string user = shared + "/tavro-" + std::to_string(geteuid());
+
+    EXPECT_EQ(specialFolder(10), user + "/tmp/");
+    for (const std::string &folder : {user, user + "/tmp"})
+        EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all) << folder;
+
+    // Left open to others by hand: closed again.
+    fs::permissions(user, fs::perms::all);
+    EXPECT_EQ(specialFolder(10), user + "/tmp/");
+    EXPECT_EQ(fs::status(user).permissions(), fs::perms::owner_all);
+
+    // Planted as a link to a folder of someone else's choosing.
+    fs::remove_all(user);
+    const std::string target = root.path() + "/target";
+    fs::create_directory(target);
+    fs::create_directory_symlink(target, user);
+    const std::string own = specialFolder(10);
+    EXPECT_TRUE(own.starts_with(user + "-")) << own;
+    EXPECT_EQ(fs::status(own).permissions(), fs::perms::owner_all);
+    EXPECT_TRUE(fs::is_empty(target));
+    EXPECT_EQ(specialFolder(10), own) << "one folder for the whole program";
 }
 
 }  // namespace
