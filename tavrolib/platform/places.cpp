@@ -1,5 +1,6 @@
 #include "platform/places.h"
 
+#include "platform/lasting.h"
 #include "platform/private_folder.h"
 #include "platform/read_file.h"
 #include "platform/system_text.h"
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,15 +121,17 @@ std::string userTemporaryFolder()
     const std::string user = base + "tavro-" + std::to_string(::geteuid());
     if (makePrivateFolder(user) && makePrivateFolder(user + "/tmp"))
         return user + "/tmp";
-    static const std::string own = [&] {
-        std::string folder = makeUniquePrivateFolder(user + "-");
+    static Lasting<std::string> own;
+    static std::mutex making;
+    std::lock_guard lock(making);
+    if (own->empty()) {
+        *own = makeUniquePrivateFolder(user + "-");
         std::fprintf(stderr,
                      "tavro: refusing the temporary folder %s: it is not a private folder of this user "
                      "(made by another user, or a link); using %s\n",
-                     user.c_str(), folder.empty() ? "none" : folder.c_str());
-        return folder;
-    }();
-    return own;
+                     user.c_str(), own->empty() ? "none" : own->c_str());
+    }
+    return *own;
 }
 
 // Resolves places for one call: under TAVRO_ROOT nothing of the environment but
