@@ -77,6 +77,7 @@ void InstallRunner::reportFailure(const char *format, ...)
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
     C16_ErrWatch(0, line, C16_LEVEL_SERIOUS, 0, 1, 1);
+    host_->failureReported(line);
     const char *folder = text(Text::ExePath);
     if (!*folder || !C00_FindFileFolder(folder, 1))
         return;

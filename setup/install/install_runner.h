@@ -50,6 +50,10 @@ public:
     // A file is about to be installed as `target`: show it and serve the
     // window, where the user may ask to stop (InstallRunner::requestStop).
     virtual void copying(const char *target) { (void)target; }
+    // A failure the runner reported (in the error channel and the install
+    // log as well): a host without a person at the window says it where
+    // someone will read it.
+    virtual void failureReported(const char *line) { (void)line; }
 };
 
 class InstallRunner {

@@ -83,8 +83,12 @@ TEST_F(WindowProgram, UninstallWithDebugRunsInPlace)
 TEST_F(WindowProgram, AnInstallationThatFailsEndsWithExitCode1)
 {
     writeFile(path("opt/TAVRO"), "a file where the folder would be");
-    EXPECT_EQ(run({"/lang:E", "/auto"}), 1);
+    // Unattended, nobody reads the window: the failure is on standard error too.
+    const std::string said = path("stderr.txt");
+    EXPECT_EQ(DemoProductTest::run("/bin/sh", {"-c", "exec \"$0\" /lang:E /auto 2>\"$1\"", source("setup"), said}), 1);
     EXPECT_NE(log().find("Finished: 0 % / The folder cannot be created: " + app()), std::string::npos);
+    EXPECT_NE(readFile(said).find("setup: The folder of kind 1 cannot be created (" + app() + ")"), std::string::npos)
+        << readFile(said);
     EXPECT_EQ(registered(0x18001), "");
 }
 

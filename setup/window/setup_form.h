@@ -88,6 +88,8 @@ public:
     const char *versionText() override { return version_.c_str(); }
     void closeWindow() override;
     void copying(const char *target) override;
+    // Unattended ("/auto"), nobody reads the window: on standard error too.
+    void failureReported(const char *line) override;
     void processMessages() override;
     void windowControl(int32_t code, int32_t extra) override;
     int32_t bitmapPanel(const BitmapPanelRequest &request) override;

@@ -324,6 +324,12 @@ void TSetupForm::copying(const char *target)
     processMessages();
 }
 
+void TSetupForm::failureReported(const char *line)
+{
+    if (options_.unattended)
+        std::fprintf(stderr, "setup: %s\n", platform::toSystem(line).c_str());
+}
+
 void TSetupForm::windowControl(int32_t code, int32_t)
 {
     if (code == 100) {
