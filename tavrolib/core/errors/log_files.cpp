@@ -6,6 +6,9 @@
 #include "platform/folder_lock.h"
 #include "core/frame/hooks.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace tavro::errors {
 
 namespace {
@@ -13,24 +16,32 @@ namespace {
 constexpr int kCommonLogKind = 4;
 
 // A failed write is skipped: the other logs and outputs still take the run.
-void appendToLog(const std::string &path, std::string_view chunk)
+// The failure, with the system's reason, is added to `failures`.
+void appendToLog(const std::string &path, std::string_view chunk, std::string &failures)
 {
     platform::makeWritable(path);
+    bool written;
     if (platform::fileExists(path)) {
-        platform::appendToFile(path, chunk);
-        return;
+        written = platform::appendToFile(path, chunk);
+    } else {
+        std::string fresh = "-\r\n";
+        fresh += chunk;
+        written = platform::appendToFile(path, fresh);
     }
-    std::string fresh = "-\r\n";
-    fresh += chunk;
-    platform::appendToFile(path, fresh);
+    if (!written)
+        failures += (failures.empty() ? "" : "; ") + path + ": " + std::strerror(errno);
 }
 
-// The log's folder is created when missing and held locked while `write` runs.
+// The log's folder is created when missing and held locked while `write`
+// runs; a folder that cannot be made is added to `failures` instead.
 template <class Write>
-void underFolderLock(const std::string &file, Write write)
+void underFolderLock(const std::string &file, std::string &failures, Write write)
 {
     std::string folder = folderOf(file);
-    platform::makeFolders(folder);
+    if (!platform::makeFolders(folder)) {
+        failures += (failures.empty() ? "" : "; ") + folder + ": " + std::strerror(errno);
+        return;
+    }
     platform::UniqueFd lock = platform::lockFolder(folder);
     write();
 }
@@ -62,10 +73,11 @@ std::string currentTwoFile(const TwoFileLog &log)
     return useFirst ? log.file1 : log.file2;
 }
 
-void appendToLogs(const Channel &channel, std::string_view content, std::string_view frame)
+std::string appendToLogs(const Channel &channel, std::string_view content, std::string_view frame)
 {
+    std::string failures;
     if (content.empty())
-        return;
+        return failures;
     std::string chunk;
     if (!frame.empty()) {
         chunk.reserve(content.size() + frame.size() + kFrameEnd.size() + 4);
@@ -74,10 +86,11 @@ void appendToLogs(const Channel &channel, std::string_view content, std::string_
     }
     const UnlimitedLog &unlimited = channel.unlimited;
     if (!unlimited.file.empty())
-        underFolderLock(unlimited.file, [&] { appendToLog(unlimited.file, content); });
+        underFolderLock(unlimited.file, failures, [&] { appendToLog(unlimited.file, content, failures); });
     const TwoFileLog &twoFile = channel.twoFile;
     if (!twoFile.file1.empty() && !twoFile.file2.empty())
-        underFolderLock(twoFile.file1, [&] { appendToLog(currentTwoFile(twoFile), content); });
+        underFolderLock(twoFile.file1, failures, [&] { appendToLog(currentTwoFile(twoFile), content, failures); });
+    return failures;
 }
 
 }  // namespace tavro::errors

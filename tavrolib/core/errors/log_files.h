@@ -32,6 +32,8 @@ std::string currentTwoFile(const TwoFileLog &log);
 // A missing log is created with the line "-"; a read-only one is made
 // writable. Each log's folder is locked while it is written, so that
 // programs ending at the same time neither mix nor lose their runs.
-void appendToLogs(const Channel &channel, std::string_view content, std::string_view frame);
+// The logs that could not be written, each with the system's reason
+// ("path: reason; ..."); empty when all were.
+std::string appendToLogs(const Channel &channel, std::string_view content, std::string_view frame);
 
 }  // namespace tavro::errors

@@ -12,6 +12,9 @@
 
 #include <sys/file.h>
 
+#include <cstdio>
+#include <mutex>
+
 namespace tavro::errors::logs {
 
 namespace {
@@ -52,10 +55,22 @@ std::string lockKey(const WorkingFiles &files)
     return "errors-" + platform::nameHash(files.log);
 }
 
-// Appends one working file to the logs, framed when `frame` is given.
+// Appends one working file to the logs, framed when `frame` is given. A run
+// that no log could take is not lost with the working files: it is added
+// to "<program>log.kept" beside them, and standard error says so once.
 void mergeFile(const Channel &channel, const std::string &file, std::string_view frame)
 {
-    appendToLogs(channel, platform::readWholeFile(file), frame);
+    const std::string content = platform::readWholeFile(file);
+    const std::string failures = appendToLogs(channel, content, frame);
+    if (failures.empty())
+        return;
+    const std::string kept = file.substr(0, file.rfind('.')) + ".kept";
+    const bool keptWritten = platform::appendToFile(kept, content);
+    static std::once_flag once;
+    std::call_once(once, [&] {
+        std::fprintf(stderr, "tavro: cannot write the log (%s); %s\n", failures.c_str(),
+                     keptWritten ? ("this run's lines are kept in " + kept).c_str() : "this run's lines are lost");
+    });
 }
 
 void deleteWorkingFiles(const WorkingFiles &files)

@@ -91,4 +91,25 @@ TEST_F(ErrorLogFiles, FoldersThatCannotBeMadeLeaveTheOtherOutputs)
     EXPECT_TRUE(fs::is_regular_file(R + "/home/.config/TAVRO"));
 }
 
+// The common logs cannot be written (a file where their folder belongs, as
+// for a user who may not write the machine's log folder): the run is not
+// lost with the working files but kept beside them, and standard error
+// names the log and the reason.
+TEST_F(ErrorLogFiles, ARunNoLogTakesIsKeptBesideTheWorkingFiles)
+{
+    writeFile(R + "/var/lib/TAVRO", "a file");
+    open(true, 255);
+    C16_ErrWatch(4, "The folder of kind 1 cannot be created", 8, 0, 1, 0);
+    ::testing::internal::CaptureStderr();
+    C16_ErrClose();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string kept = workingFolder + "errtestlog.kept";
+    EXPECT_NE(readFile(kept).find("The folder of kind 1 cannot be created"), std::string::npos) << readFile(kept);
+    EXPECT_NE(said.find("cannot write the log (" + R + "/var/lib/TAVRO/errtest/: Not a directory"), std::string::npos)
+        << said;
+    EXPECT_NE(said.find(kept), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(workingErr));
+    EXPECT_FALSE(fs::exists(workingLog));
+}
+
 }  // namespace
