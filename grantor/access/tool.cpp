@@ -123,7 +123,6 @@ RunResult AccessTool::run(const QString &objectText, const QString &userText, Ac
         const QString missing = m.toolMissing.arg(QString::fromStdString(words.front()), kToolPackage);
         const std::string line = words.front() + " is not installed (package " + kToolPackage + ")";
         C16_ErrWatch(kLogNumber, line.c_str(), C16_LEVEL_WARNING, 0, 1, 0);
-        notify_(missing);
         result.text += '\n' + missing;
         return result;
     }

@@ -140,8 +140,8 @@ TEST_F(AccessToolTest, AFileSystemWithoutAclsReportsTheFailure)
     EXPECT_EQ(aclOf(object), before);
 }
 
-// Without the acl package the tools are missing: the user is told which
-// tool and which package, in the language of the window, and nothing runs.
+// Without the acl package the tools are missing: the memo's failure lines
+// name the tool and the package, in the language of the window.
 TEST_F(AccessToolTest, AMissingToolIsNamedWithItsPackage)
 {
     const std::string object = makeFolder("db");
@@ -155,10 +155,11 @@ TEST_F(AccessToolTest, AMissingToolIsNamedWithItsPackage)
         const Action action = language == Language::English ? Action::ReadWrite : Action::List;
         RunResult result = tool.run(QString::fromStdString(object), QString::fromStdString(kUser), action, true);
         EXPECT_EQ(result.status, RunStatus::Failed);
-        ASSERT_EQ(notes.shown.size(), 1);
-        EXPECT_TRUE(notes.shown.front().startsWith(QString::fromUtf8(expected))) << notes.shown.front().toStdString();
-        EXPECT_TRUE(notes.shown.front().contains("acl")) << notes.shown.front().toStdString();
-        EXPECT_TRUE(result.text.contains(notes.shown.front())) << result.text.toStdString();
+        const QStringList lines = result.text.split('\n');
+        ASSERT_EQ(lines.size(), 3) << result.text.toStdString();
+        EXPECT_TRUE(lines[2].startsWith(QString::fromUtf8(expected))) << result.text.toStdString();
+        EXPECT_TRUE(lines[2].endsWith(" acl.")) << result.text.toStdString();
+        EXPECT_TRUE(notes.shown.isEmpty()) << notes.shown.join('|').toStdString();
     }
 }
 

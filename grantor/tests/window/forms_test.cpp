@@ -170,6 +170,7 @@ TEST_F(FormsTest, AFailedListingShowsWhyInsteadOfTheTables)
     ASSERT_TRUE(shown.shown);
     EXPECT_TRUE(shown.result.startsWith(QString::fromStdString("Object: " + top + "\nUnable to complete the action for ")))
         << shown.result.toStdString();
+    EXPECT_TRUE(shown.result.contains("The tool getfacl is not installed")) << shown.result.toStdString();
     EXPECT_TRUE(shown.object.isEmpty());
     EXPECT_FALSE(form.listingWindow()->TableAccess->isVisible());
 }
