@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <future>
 #include <cmath>
+#include <string_view>
 
 namespace imagora {
 
@@ -120,6 +121,21 @@ QImage decodeJpegWithShown(std::span<const uint8_t> bytes, const DecodeExtras &e
 
 }  // namespace
 
+QString missingReaderPackage(std::span<const uint8_t> bytes)
+{
+    const auto starts = [bytes](std::string_view magic, size_t at = 0) {
+        return bytes.size() >= at + magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin() + at);
+    };
+    QByteArray format;
+    if (starts({"II*\0", 4}) || starts({"MM\0*", 4}))
+        format = "tiff";
+    else if (starts("RIFF") && starts("WEBP", 8))
+        format = "webp";
+    if (format.isEmpty() || QImageReader::supportedImageFormats().contains(format))
+        return {};
+    return QStringLiteral("qt6-image-formats-plugins");
+}
+
 QImage decodePicture(const QString &path, const DecodeExtras &extras)
 {
     QFile file(path);
@@ -147,8 +163,11 @@ QImage decodePicture(const QString &path, const DecodeExtras &extras)
     if (claimed.isValid() && !pictureFits(claimed.width(), claimed.height()))
         return {};
     QImage image = reader.read();
-    if (image.isNull())
+    if (image.isNull()) {
+        if (extras.missingPackage)
+            *extras.missingPackage = missingReaderPackage(view);
         return {};
+    }
     return image.convertToFormat(QImage::Format_RGB32);
 }
 

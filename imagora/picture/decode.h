@@ -54,7 +54,16 @@ struct DecodeExtras {
     // still decodes on a second thread, so it can be painted first. The
     // shown copy is then left to be scaled from the full picture.
     std::function<void(const QImage &)> preview;
+    // Receives the Debian package that would decode the picture when its
+    // format is known but Qt's plug-in for it is not installed (TIFF and
+    // WebP come with qt6-image-formats-plugins).
+    QString *missingPackage = nullptr;
 };
+
+// The Debian package that brings Qt's reader for the picture in `bytes`
+// when its format is recognised by its first bytes (TIFF, WebP) and no
+// reader for it is installed; empty otherwise.
+QString missingReaderPackage(std::span<const uint8_t> bytes);
 
 // The picture in `path`; PPM and metafiles are chosen by the file's
 // upper-cased extension, the other kinds by their content.

@@ -4,9 +4,12 @@
 #include "picture/decode.h"
 #include "picture/marks.h"
 
+#include "support/temp_root.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -227,6 +230,40 @@ TEST(DecodePicture, ShownCopyOfALargeJpeg)
                 difference += std::abs(qGreen(shown.pixel(x, y)) - qGreen(expected.pixel(x, y))) +
                               std::abs(qBlue(shown.pixel(x, y)) - qBlue(expected.pixel(x, y)));
         EXPECT_LT(double(difference) / (2.0 * shown.width() * shown.height()), 3.0);
+    }
+}
+
+// A TIFF scan on a workstation without Qt's image format plug-ins: the
+// viewer names the package instead of an empty pane. The plug-in folders
+// are taken away before any picture is read in this process.
+TEST(DecodePicture, AFormatWithoutItsReaderNamesThePackage)
+{
+    tavro::test::TempRoot root;
+    QCoreApplication::setLibraryPaths({QString::fromStdString(root.path())});
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *package;
+    } cases[] = {
+        {"tiff little-endian", QByteArray("II*\0\x08\0\0\0", 8), "qt6-image-formats-plugins"},
+        {"tiff big-endian", QByteArray("MM\0*\0\0\0\x08", 8), "qt6-image-formats-plugins"},
+        {"webp", QByteArray("RIFF\x10\0\0\0WEBPVP8 ", 16), "qt6-image-formats-plugins"},
+        {"riff that is no webp", QByteArray("RIFF\x10\0\0\0AVI LIST", 16), ""},
+        {"png header only", QByteArray("\x89PNG\r\n\x1a\n", 8), ""},
+        {"garbage", QByteArray("not a picture at all"), ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = QString::fromStdString(root.path()) + "/scan.tif";
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(c.bytes);
+        out.close();
+        QString missing = "untouched";
+        DecodeExtras extras;
+        extras.missingPackage = &missing;
+        EXPECT_TRUE(decodePicture(file, extras).isNull());
+        EXPECT_EQ(missing, QString(c.package));
     }
 }
 

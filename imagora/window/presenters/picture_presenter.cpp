@@ -15,6 +15,7 @@ QString PicturePresenter::show(Item &item, const QString &path)
     area_.showView();
     PictureView *view = area_.view;
     QImage shown;
+    QString missingPackage;
     QImage picture = decodePicture(path, {.shownSize = [view](QSize size) { return view->shownSize(size); },
                                           .shown = &shown,
                                           .log = voice_.log,
@@ -24,7 +25,8 @@ QString PicturePresenter::show(Item &item, const QString &path)
                                               [view](const QImage &copy) {
                                                   view->setPicture(copy, nullptr, nullptr);
                                                   view->repaint();
-                                              }});
+                                              },
+                                          .missingPackage = &missingPackage});
     if (picture.isNull()) {
         voice_.log("cannot decode " + item.name);
         // Only a JPEG that cannot be decoded is told by sound; other kinds
@@ -34,7 +36,14 @@ QString PicturePresenter::show(Item &item, const QString &path)
             QApplication::beep();
     }
     const QString dimensions = picture.isNull() ? QString() : dimensionsText(picture.size());
-    view->setPlaceholder(item.name);
+    // A format whose reader is not installed says which package brings it.
+    const QString missing = missingPackage.isEmpty()
+                                ? QString()
+                                : voice_.tx(637, "This picture cannot be shown: the package %1 is not installed.")
+                                      .arg(missingPackage);
+    if (!missing.isEmpty())
+        voice_.log(item.name + ": " + missing);
+    view->setPlaceholder(missing.isEmpty() ? item.name : item.name + "\n" + missing);
     view->setPicture(std::move(picture), &item.marks, &item.curves, std::move(shown));
     return dimensions;
 }
