@@ -66,9 +66,16 @@ file(GLOB TAVROLIB_INSTALLED_HEADERS ${PROJECT_SOURCE_DIR}/tavrolib/include/tavr
   ${PROJECT_SOURCE_DIR}/tavrolib/include/tavrolib/tavro_*.h ${PROJECT_SOURCE_DIR}/tavrolib/include/tavrolib/export.h)
 install(FILES ${TAVROLIB_INSTALLED_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tavrolib COMPONENT development)
 
-# (An unpacked tree: pkg-config --define-variable=prefix=FOLDER.)
-configure_file(${PROJECT_SOURCE_DIR}/packaging/tavrolib.pc.in ${PROJECT_BINARY_DIR}/packaging/tavrolib.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/packaging/tavrolib.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+# Written when installing, with the prefix the installation really goes to
+# (cmake --install --prefix may differ from the configured one).
+install(CODE "
+  set(TAVRO_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+  set(CMAKE_INSTALL_INCLUDEDIR \"${CMAKE_INSTALL_INCLUDEDIR}\")
+  set(TAVRO_PRIVATE_LIBDIR \"${TAVRO_PRIVATE_LIBDIR}\")
+  set(PROJECT_VERSION \"${PROJECT_VERSION}\")
+  configure_file(\"${PROJECT_SOURCE_DIR}/packaging/tavrolib.pc.in\" \"${PROJECT_BINARY_DIR}/packaging/tavrolib.pc\" @ONLY)
+  file(INSTALL \"${PROJECT_BINARY_DIR}/packaging/tavrolib.pc\"
+       DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\")"
   COMPONENT development)
 
 set(TAVROLIB_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/TavroLib)
