@@ -80,6 +80,10 @@ void writeApplications(ReportWriter &writer, const FolderLists &lists, const Rep
     const int step = count > 0 ? (95 - progress) / count : 0;
     sections.resetPalette();
     for (int i = 0; i < count; ++i) {
+        // The programs' sections take most of the report's time: a stop is
+        // taken between two of them.
+        if (settings.stopped && settings.stopped())
+            break;
         settings.progress(progress);
         progress += step;
         if (sections.write(i, folders[static_cast<std::size_t>(i)], SectionMode::Full))

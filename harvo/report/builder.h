@@ -42,7 +42,8 @@ struct ReportSettings {
     bool systemInformation = false;  // add the system-information export
     // Called with the progress in percent (0 to 100, 101 when finished).
     std::function<void(int)> progress;
-    // Asked between the report's parts; true ends the build unfinished.
+    // Asked between the report's parts and between two programs' sections;
+    // true ends the build unfinished.
     std::function<bool()> stopped;
 };
 
