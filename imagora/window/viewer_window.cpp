@@ -80,6 +80,8 @@ ViewerWindow::ViewerWindow(const Api &api, Startup startup)
 {
     setObjectName("TCtrlForm");
     caption_ = QStringLiteral("Imagora");
+    // The list lines ask it while the window is built.
+    others_ = std::make_unique<OtherPatients>([this](int n, const char *f) { return tx(n, f); });
     buildWindow();
     wirePresenters();
     connect(&watch_, &FolderWatch::tick, this, &ViewerWindow::onWatchTick);
@@ -597,7 +599,6 @@ struct ViewerWindow::Presenters {
 
 void ViewerWindow::wirePresenters()
 {
-    others_ = std::make_unique<OtherPatients>([this](int n, const char *f) { return tx(n, f); });
     const PictureArea area{screen_, still_};
     const PresenterVoice voice{[this](int n, const char *f) { return tx(n, f); },
                                [this](const QString &line) { log(line); },
