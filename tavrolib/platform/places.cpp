@@ -13,6 +13,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace tavro::platform {
@@ -117,20 +118,23 @@ std::string passwdHome()
 // and says so.
 std::string userTemporaryFolder()
 {
-    const std::string base = temporaryBase();
-    const std::string user = base + "tavro-" + std::to_string(::geteuid());
-    if (makePrivateFolder(user) && makePrivateFolder(user + "/tmp"))
-        return user + "/tmp";
     static Lasting<std::string> own;
     static std::mutex making;
     std::lock_guard lock(making);
-    if (own->empty()) {
-        *own = makeUniquePrivateFolder(user + "-");
+    // Once refused, the program keeps its own folder for the rest of the run.
+    if (!own->empty())
+        return *own;
+    const std::string user = temporaryBase() + "tavro-" + std::to_string(::geteuid());
+    if (makePrivateFolder(user) && makePrivateFolder(user + "/tmp"))
+        return user + "/tmp";
+    *own = makeUniquePrivateFolder(user + "-");
+    static bool said = false;
+    if (!std::exchange(said, true))
         std::fprintf(stderr,
                      "tavro: refusing the temporary folder %s: it is not a private folder of this user "
-                     "(made by another user, or a link); using %s\n",
-                     user.c_str(), own->empty() ? "none" : own->c_str());
-    }
+                     "(made by another user, or a link); %s%s\n",
+                     user.c_str(), own->empty() ? "no private folder could be made either" : "using ",
+                     own->c_str());
     return *own;
 }
 

@@ -20,6 +20,7 @@ constexpr int kCommonLogKind = 4;
 void appendToLog(const std::string &path, std::string_view chunk, std::string &failures)
 {
     platform::makeWritable(path);
+    errno = 0;
     bool written;
     if (platform::fileExists(path)) {
         written = platform::appendToFile(path, chunk);
@@ -29,7 +30,7 @@ void appendToLog(const std::string &path, std::string_view chunk, std::string &f
         written = platform::appendToFile(path, fresh);
     }
     if (!written)
-        failures += (failures.empty() ? "" : "; ") + path + ": " + std::strerror(errno);
+        failures += (failures.empty() ? "" : "; ") + path + ": " + (errno ? std::strerror(errno) : "short write");
 }
 
 // The log's folder is created when missing and held locked while `write`
@@ -73,24 +74,33 @@ std::string currentTwoFile(const TwoFileLog &log)
     return useFirst ? log.file1 : log.file2;
 }
 
-std::string appendToLogs(const Channel &channel, std::string_view content, std::string_view frame)
+LogsWritten appendToLogs(const Channel &channel, std::string_view content, std::string_view frame)
 {
-    std::string failures;
+    LogsWritten result;
+    std::string &failures = result.failures;
     if (content.empty())
-        return failures;
+        return result;
     std::string chunk;
     if (!frame.empty()) {
         chunk.reserve(content.size() + frame.size() + kFrameEnd.size() + 4);
         chunk.append(frame).append("\r\n").append(content).append(kFrameEnd).append("\r\n");
         content = chunk;
     }
+    result.chunk = content;
+    const auto write = [&](const std::string &file, auto current) {
+        ++result.tried;
+        const std::size_t before = failures.size();
+        underFolderLock(file, failures, [&] { appendToLog(current(), content, failures); });
+        if (failures.size() == before)
+            ++result.written;
+    };
     const UnlimitedLog &unlimited = channel.unlimited;
     if (!unlimited.file.empty())
-        underFolderLock(unlimited.file, failures, [&] { appendToLog(unlimited.file, content, failures); });
+        write(unlimited.file, [&] { return unlimited.file; });
     const TwoFileLog &twoFile = channel.twoFile;
     if (!twoFile.file1.empty() && !twoFile.file2.empty())
-        underFolderLock(twoFile.file1, failures, [&] { appendToLog(currentTwoFile(twoFile), content, failures); });
-    return failures;
+        write(twoFile.file1, [&] { return currentTwoFile(twoFile); });
+    return result;
 }
 
 }  // namespace tavro::errors

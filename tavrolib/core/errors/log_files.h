@@ -32,8 +32,15 @@ std::string currentTwoFile(const TwoFileLog &log);
 // A missing log is created with the line "-"; a read-only one is made
 // writable. Each log's folder is locked while it is written, so that
 // programs ending at the same time neither mix nor lose their runs.
-// The logs that could not be written, each with the system's reason
-// ("path: reason; ..."); empty when all were.
-std::string appendToLogs(const Channel &channel, std::string_view content, std::string_view frame);
+struct LogsWritten {
+    int tried = 0, written = 0;
+    // The logs that could not be written, each with the system's reason
+    // ("path: reason; ...").
+    std::string failures;
+    // What was appended, framed as in the logs.
+    std::string chunk;
+    bool noneTookIt() const { return tried > 0 && written == 0; }
+};
+LogsWritten appendToLogs(const Channel &channel, std::string_view content, std::string_view frame);
 
 }  // namespace tavro::errors

@@ -60,15 +60,14 @@ std::string lockKey(const WorkingFiles &files)
 // to "<program>log.kept" beside them, and standard error says so once.
 void mergeFile(const Channel &channel, const std::string &file, std::string_view frame)
 {
-    const std::string content = platform::readWholeFile(file);
-    const std::string failures = appendToLogs(channel, content, frame);
-    if (failures.empty())
+    const LogsWritten logs = appendToLogs(channel, platform::readWholeFile(file), frame);
+    if (!logs.noneTookIt())
         return;
     const std::string kept = file.substr(0, file.rfind('.')) + ".kept";
-    const bool keptWritten = platform::appendToFile(kept, content);
+    const bool keptWritten = platform::appendToFile(kept, logs.chunk);
     static std::once_flag once;
     std::call_once(once, [&] {
-        std::fprintf(stderr, "tavro: cannot write the log (%s); %s\n", failures.c_str(),
+        std::fprintf(stderr, "tavro: cannot write the log (%s); %s\n", logs.failures.c_str(),
                      keptWritten ? ("this run's lines are kept in " + kept).c_str() : "this run's lines are lost");
     });
 }
