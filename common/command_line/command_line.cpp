@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -80,23 +81,55 @@ bool waylandAnswers(const std::string &name)
     return answered;
 }
 
+// The platforms Qt will try, in order: QT_QPA_PLATFORM's list ("xcb;wayland",
+// each perhaps with ":options"), or the display servers when it is unset.
+std::vector<std::string> platformsToTry()
+{
+    const std::string value = variable("QT_QPA_PLATFORM");
+    if (value.empty())
+        return {"xcb", "wayland"};
+    std::vector<std::string> platforms;
+    std::size_t start = 0;
+    while (start <= value.size()) {
+        std::size_t end = value.find(';', start);
+        if (end == std::string::npos)
+            end = value.size();
+        std::string name = value.substr(start, end - start);
+        name = name.substr(0, name.find(':'));
+        if (!name.empty())
+            platforms.push_back(name);
+        start = end + 1;
+    }
+    return platforms;
+}
+
 // Why no window can be shown; empty when one can.
 std::string displayProblem()
 {
-    const std::string platform = variable("QT_QPA_PLATFORM");
     const std::string x = variable("DISPLAY"), wayland = variable("WAYLAND_DISPLAY");
-    const bool serverPlatform = platform.empty() || platform.starts_with("xcb") || platform.starts_with("wayland");
-    if (!serverPlatform)
-        return {};
-    if (x.empty() && wayland.empty())
+    std::string problem;
+    for (const std::string &platform : platformsToTry()) {
+        std::string why;
+        if (platform == "xcb") {
+            if (x.empty())
+                why = "DISPLAY is not set";
+            else if (!xServerAccepts(x))
+                why = "cannot open DISPLAY=" + x + " (no display server there, or it does not let this user in)";
+        } else if (platform == "wayland" || platform.starts_with("wayland-")) {
+            if (wayland.empty())
+                why = "WAYLAND_DISPLAY is not set";
+            else if (!waylandAnswers(wayland))
+                why = "cannot open WAYLAND_DISPLAY=" + wayland + " (no compositor answers there)";
+        }
+        if (why.empty())
+            return {};
+        // The first reason is the one that counts: the platform asked for first.
+        if (problem.empty())
+            problem = why;
+    }
+    if (x.empty() && wayland.empty() && variable("QT_QPA_PLATFORM").empty())
         return "no display: set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen";
-    const bool xOnly = platform.starts_with("xcb"), waylandOnly = platform.starts_with("wayland");
-    if (!waylandOnly && !x.empty() && xServerAccepts(x))
-        return {};
-    if (!xOnly && !wayland.empty() && waylandAnswers(wayland))
-        return {};
-    std::string which = !x.empty() && !waylandOnly ? "DISPLAY=" + x : "WAYLAND_DISPLAY=" + wayland;
-    return "no display: cannot open " + which + " (no display server there, or it does not let this user in)";
+    return "no display: " + (problem.empty() ? std::string("QT_QPA_PLATFORM names no platform") : problem);
 }
 
 }  // namespace

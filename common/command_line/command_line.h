@@ -36,11 +36,12 @@ int failure(const Program &program, const std::string &what, int code = 1);
 // value or one of the suite's slash switches.
 bool isOption(const char *argument);
 
-// Whether a window can be shown: QT_QPA_PLATFORM names a platform other
-// than the display servers', or the X server of DISPLAY accepts this
-// program (it is connected to and let in), or the Wayland compositor's
-// socket of WAYLAND_DISPLAY answers. Checked before Qt starts, which would
-// abort on a display it cannot open.
+// Whether a window can be shown: one of the platforms Qt will try
+// (QT_QPA_PLATFORM's list, else X and Wayland) can be used. A platform other
+// than the display servers' (offscreen, ...) always can; X when the server
+// of DISPLAY accepts this program (it is connected to and let in); Wayland
+// when the compositor's socket of WAYLAND_DISPLAY answers. Checked before
+// Qt starts, which would abort on a display it cannot open.
 bool haveDisplay();
 
 // The message for a window program without a usable display (none set, or
