@@ -9,6 +9,7 @@
 
 #include "tavrolib/c07_language.h"
 #include "tavrolib/c10_panels.h"
+#include "tavrolib/c11_shell.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -95,13 +96,38 @@ void showMessage(Language language, const QString &text)
                   kDialogBorderFirstButton, 0);
 }
 
+namespace {
+
+// The folder itself when it exists, else its nearest existing parent.
+QString nearestExisting(const QString &path)
+{
+    QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    while (!QFileInfo(folder).isDir() && folder != QDir::rootPath())
+        folder = QDir::cleanPath(folder + QStringLiteral("/.."));
+    return folder;
+}
+
+}  // namespace
+
+QString homeFolder()
+{
+    // The path system names the home's ".local" (special folder 103), not the
+    // home itself; under TAVRO_ROOT both lie in the root's own home.
+    const QString local = tavro::panels::fromLibraryName(C11_GetSpecialFolders(103));
+    if (local.isEmpty())
+        return QDir::homePath();
+    return QDir::cleanPath(local + QStringLiteral("/.."));
+}
+
 QString startFolderFor(const QString &objectText)
 {
     const QString text = objectText.trimmed();
+    if (text.isEmpty())
+        return nearestExisting(homeFolder());
     const QFileInfo info(text);
-    if (text.isEmpty() || !info.exists())
-        return QDir::homePath();
-    return QDir::cleanPath(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
+    if (info.isFile())
+        return QDir::cleanPath(info.absolutePath());
+    return nearestExisting(text);
 }
 
 GrantorWindow::GrantorWindow(Language language, QWidget *parent)

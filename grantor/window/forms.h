@@ -18,7 +18,7 @@ class QToolButton;
 
 namespace grantor {
 
-// Shows `text` in the suite's message panel (350 x 120, " Grantor", "OK").
+// Shows `text` in the suite's message panel (350 x 120, "Grantor", "OK").
 void showPanel(Language language, const QString &text);
 // The same panel sized to its text (a message with a path).
 void showMessage(Language language, const QString &text);
@@ -28,8 +28,14 @@ void showMessage(Language language, const QString &text);
 // the file is.
 void showHelp(Language language);
 
+// The user's home folder as the path system places it (in TAVRO_ROOT's
+// home when that is set).
+QString homeFolder();
+
 // Where the folder dialog starts for the object field's text: the folder
-// it names, the folder of the file it names, else the home folder.
+// it names, the folder of the file it names, else the nearest existing
+// folder above what it names; with no text, the home folder (or the
+// nearest existing folder above it).
 QString startFolderFor(const QString &objectText);
 
 class GrantorWindow : public QDialog {

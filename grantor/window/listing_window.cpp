@@ -11,7 +11,8 @@ namespace grantor {
 
 namespace {
 
-constexpr QChar kBreak(0x200B);  // a zero-width space: a long path may wrap after '/'
+constexpr QChar kBreak(0x200B);
+constexpr int kCellPadding = 2;  // above and below a row's line of text  // a zero-width space: a long path may wrap after '/'
 
 QString breakable(QString path)
 {
@@ -34,8 +35,15 @@ QTableWidget *table(const QString &name, const Texts &t, QWidget *parent)
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setWordWrap(true);
+    // One line of text per entry; what does not fit is elided, and the
+    // tool tip gives the tool's own notation.
+    table->setWordWrap(false);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QHeaderView *rows = table->verticalHeader();
+    const int lineHeight = table->fontMetrics().lineSpacing() + 2 * kCellPadding;
+    rows->setMinimumSectionSize(lineHeight);
+    rows->setDefaultSectionSize(lineHeight);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
     QHeaderView *header = table->horizontalHeader();
     header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
@@ -144,7 +152,6 @@ void ListingWindow::fill(QTableWidget *table, const AclListing &listing, const s
             table->setItem(row, column, item);
         }
     }
-    table->resizeRowsToContents();
 }
 
 void ListingWindow::showListing(const AclListing &listing, const QString &fileSystem, bool folder,

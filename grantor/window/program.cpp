@@ -76,8 +76,12 @@ int runCommandLine(Language language, int32_t systemCode)
     const std::optional<std::string> object = switchValue("/object:");
     const std::string action = switchValue("/action:").value_or("");
     const std::optional<std::string> user = switchValue("/user:");
-    if (!object || (!action.empty() && action != "info" && action != "rw" && action != "ro")) {
-        tavro::command_line::usageError(kProgram, object ? "/action: takes info, rw or ro" : "no /object: given");
+    // An empty /object: names no object: a usage error, as a missing one.
+    const bool noObject = !object || QString::fromStdString(*object).trimmed().isEmpty();
+    if (noObject || (!action.empty() && action != "info" && action != "rw" && action != "ro")) {
+        tavro::command_line::usageError(kProgram, !object     ? "no /object: given"
+                                                  : noObject ? "/object: needs a folder or file"
+                                                             : "/action: takes info, rw or ro");
         return kExitUsage;
     }
 

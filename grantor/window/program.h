@@ -20,7 +20,7 @@ namespace grantor {
 // Exit codes.
 enum ExitCode : int {
     kExitDone = 0,
-    kExitUsage = 1,        // no /object:, or an unknown /action:
+    kExitUsage = 1,        // no or an empty /object:, or an unknown /action:
     kExitNoObject = 2,     // the object does not exist
     kExitBadUser = 3,      // no user name, or one that is invalid or unknown
     kExitToolFailed = 4,   // the tool is missing or reported an error

@@ -13,7 +13,8 @@ Texts fromTable(Language language)
     auto tx = [language](int number) { return tableText(language, number); };
     Texts t;
     t.title = tx(2);
-    t.panelTitle = tx(3);
+    // Entry 3 carries a leading blank for other uses; a title has none.
+    t.panelTitle = tx(3).trimmed();
     t.currentUser = tx(4);
     t.adminNote = tx(5);
     t.responsibility = tx(6);

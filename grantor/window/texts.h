@@ -11,7 +11,7 @@ namespace grantor {
 
 struct Texts {
     QString title;           // "Grantor"
-    QString panelTitle;      // " Grantor"
+    QString panelTitle;      // "Grantor", the message panels' title
     QString currentUser;     // " [Current user: "
     QString adminNote;       // LabelAdminNote
     QString responsibility;  // LabelResponsibility

@@ -4,6 +4,7 @@
 
 #include "platform/account_names.h"
 #include "platform/user_accounts.h"
+#include "support/scoped_env.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -62,6 +63,7 @@ TEST_F(GrantorChoosersTest, TheFolderDialogStartsAtTheFieldsFolder)
 {
     const std::string folder = makeFolder("exams/2026");
     const std::string file = makeFile("exams/2026/ecg.dat");
+    const QString home = QString::fromStdString(makeFolder("home"));
     struct Case {
         std::string field;
         QString start;
@@ -69,12 +71,35 @@ TEST_F(GrantorChoosersTest, TheFolderDialogStartsAtTheFieldsFolder)
         {folder, QString::fromStdString(folder)},
         {folder + "/", QString::fromStdString(folder)},
         {file, QString::fromStdString(folder)},
-        {root.path() + "/missing/folder", QDir::homePath()},
-        {"", QDir::homePath()},
-        {"   ", QDir::homePath()},
+        {folder + "/missing/deeper", QString::fromStdString(folder)},
+        {root.path() + "/missing/folder", QString::fromStdString(root.path())},
+        {file + "/below-a-file", QString::fromStdString(folder)},
+        {"", home},
+        {"   ", home},
     };
     for (const Case &c : cases)
         EXPECT_EQ(startFolderFor(QString::fromStdString(c.field)).toStdString(), c.start.toStdString()) << c.field;
+}
+
+TEST_F(GrantorChoosersTest, AnEmptyFieldStartsAtTheHomeOfThePathSystem)
+{
+    // Under TAVRO_ROOT the home lies in the root, whatever HOME says; a home
+    // not yet made gives the nearest folder above it.
+    tavro::test::ScopedEnv env;
+    const std::string elsewhere = makeFolder("elsewhere");
+    env.set("HOME", elsewhere);
+    EXPECT_EQ(startFolderFor({}).toStdString(), root.path());
+    const std::string home = makeFolder("home");
+    EXPECT_EQ(startFolderFor({}).toStdString(), home);
+
+    // Without it, the user's own home.
+    env.unset("TAVRO_ROOT");
+    EXPECT_EQ(startFolderFor({}).toStdString(), elsewhere);
+
+    env.set("TAVRO_ROOT", root.path());
+    GrantorWindow form(Language::English);
+    form.CBoxObject->setEditText({});
+    EXPECT_EQ(form.makeFolderDialog()->directory().absolutePath().toStdString(), home);
 }
 
 TEST_F(GrantorChoosersTest, AChosenFolderFillsTheObjectField)

@@ -73,6 +73,7 @@ TEST_F(CommandLineTest, ActionsReportThroughExitCodesAndStreams)
         int code;
         std::string out;  // expected in standard output
         std::string err;  // expected in standard error
+        std::string notOut = {};  // not in standard output
     } const cases[] = {
         {{"/object:" + top}, "C.UTF-8", kExitDone, "# file: " + top + "\n", ""},
         {{"/user:" + kUser, "/action:rw", "/object:" + top}, "C.UTF-8", kExitDone, "user:nobody:rwx\n", ""},
@@ -88,6 +89,10 @@ TEST_F(CommandLineTest, ActionsReportThroughExitCodesAndStreams)
          "Specifikovaný objekt (složka, soubor) neexistuje!\n"},
         {{"/object:" + top, "/action:delete"}, "C.UTF-8", kExitUsage, "", "Try 'grantor --help'."},
         {{"/action:info"}, "C.UTF-8", kExitUsage, "", "Try 'grantor --help'."},
+        {{"/object:"}, "C.UTF-8", kExitUsage, "", "Try 'grantor --help'."},
+        {{"/object:\"\"", "/action:info"}, "cs_CZ.UTF-8", kExitUsage, "", "Try 'grantor --help'."},
+        {{"/object:  ", "/action:rw", "/user:" + kUser}, "C.UTF-8", kExitUsage, "", "Try 'grantor --help'."},
+        {{"/object:" + top}, "cs_CZ.UTF-8", kExitDone, "Grantor – stručná nápověda ===", "", "Quick Help"},
         {{"/object:/proc/self/comm", "/action:ro", "/user:" + kUser}, "C.UTF-8", kExitToolFailed, "",
          "Unable to complete the action for proc file system!\n"},
         {{"/swidx:1000", "/object:" + top}, "C.UTF-8", kExitSystemTooOld, "",
@@ -102,6 +107,9 @@ TEST_F(CommandLineTest, ActionsReportThroughExitCodesAndStreams)
             EXPECT_NE(o.out.find(c.out), std::string::npos) << what << o.out;
         } else {
             EXPECT_EQ(o.out, "") << what;
+        }
+        if (!c.notOut.empty()) {
+            EXPECT_EQ(o.out.find(c.notOut), std::string::npos) << what << o.out;
         }
         if (!c.err.empty()) {
             EXPECT_NE(o.err.find(c.err), std::string::npos) << what;

@@ -222,6 +222,24 @@ TEST(Start, ALowSystemCodeShowsThePanelAndNoForm)
     EXPECT_FALSE(formSeen);
 }
 
+TEST(Start, MessageTitlesAreTheProgramsNameWithoutABlank)
+{
+    for (Language language : {Language::English, Language::Czech})
+        for (auto show : {&showPanel, &showMessage}) {
+            QString title;
+            panelDuring([&] {
+                QTimer look;
+                QObject::connect(&look, &QTimer::timeout, [&] {
+                    if (QWidget *panel = QApplication::activeModalWidget(); panel && title.isEmpty())
+                        title = panel->windowTitle();
+                });
+                look.start(1);
+                show(language, QStringLiteral("text"));
+            });
+            EXPECT_EQ(title.toStdString(), "Grantor");
+        }
+}
+
 TEST(Start, ACurrentSystemRunsTheFormUntilExit)
 {
     int result = -1;

@@ -34,6 +34,16 @@ TEST(GrantorRightsInWords, EachRightByNameAndWhatTheMaskLeaves)
         EXPECT_EQ(rightsInWords(c.language, c.rights, c.effective), c.words) << c.rights.toStdString();
 }
 
+// Whether every row of `table` is as tall as one line of its text.
+bool oneLineRows(const QTableWidget *table)
+{
+    const int line = table->fontMetrics().lineSpacing();
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (table->rowHeight(row) < line || table->rowHeight(row) >= 2 * line)
+            return false;
+    return table->rowCount() > 0;
+}
+
 // Whether every column of `table` is in view: no sideways scrolling.
 bool fitsSideways(const QTableWidget *table)
 {
@@ -59,7 +69,7 @@ TEST_F(GrantorListingTest, ARealFolderReadsWithoutSidewaysScrollingAtTheDefaultS
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_TRUE(form.grab().save(GRANTOR_SCREENSHOTS "/grantor-window.png"));
 
-    bool fits = false, bold = true, fixedPitch = true;
+    bool fits = false, oneLine = false, bold = true, fixedPitch = true;
     QSize size;
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
@@ -69,6 +79,7 @@ TEST_F(GrantorListingTest, ARealFolderReadsWithoutSidewaysScrollingAtTheDefaultS
         look.stop();
         size = window->size();
         fits = fitsSideways(window->TableAccess) && fitsSideways(window->TableDefaults);
+        oneLine = oneLineRows(window->TableAccess) && oneLineRows(window->TableDefaults);
         bold = window->TableAccess->font().bold();
         fixedPitch = QFontInfo(window->TableAccess->font()).fixedPitch();
         EXPECT_TRUE(window->grab().save(GRANTOR_SCREENSHOTS "/grantor-listing.png"));
@@ -82,8 +93,36 @@ TEST_F(GrantorListingTest, ARealFolderReadsWithoutSidewaysScrollingAtTheDefaultS
 
     EXPECT_EQ(size, QSize(700, 600));
     EXPECT_TRUE(fits);
+    EXPECT_TRUE(oneLine) << "rows as tall as one line of text";
     EXPECT_FALSE(bold);
     EXPECT_FALSE(fixedPitch);
+}
+
+TEST(GrantorListingRows, EveryRowIsOneLineTallWhicheverListingCameBefore)
+{
+    const QString file = "# file: /data/exam.dat\n# owner: doctor\n# group: practice\n"
+                         "user::rw-\nuser:nurse:rw-\t#effective:r--\ngroup::r--\nmask::r--\nother::---\n";
+    const QString folder = "# file: /data\n# owner: doctor\n# group: practice\n"
+                           "user::rwx\nuser:nurse:rwx\t#effective:r-x\ngroup::r-x\nmask::r-x\nother::---\n"
+                           "default:user::rwx\ndefault:user:nurse:rwx\ndefault:group::r-x\n"
+                           "default:mask::rwx\ndefault:other::---\n";
+    ListingWindow window(Language::Czech, "Grantor");
+    // A folder, a file (no inherited entries shown), then a folder again,
+    // each time in a window shown afresh, as the buttons do.
+    const std::pair<QString, bool> shown[] = {{folder, true}, {file, false}, {folder, true}};
+    int number = 0;
+    for (const auto &[listing, isFolder] : shown) {
+        window.showListing(parseAclListing(listing), "ext4", isFolder, {});
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        ++number;
+        EXPECT_TRUE(oneLineRows(window.TableAccess)) << "listing " << number;
+        if (isFolder) {
+            EXPECT_TRUE(oneLineRows(window.TableDefaults)) << "listing " << number;
+        }
+        window.hide();
+    }
 }
 
 }  // namespace
