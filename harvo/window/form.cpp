@@ -34,6 +34,7 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include <iterator>
 #include <utility>
 
 namespace harvo {
