@@ -23,6 +23,9 @@
 #include <sstream>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace harvo {
 
@@ -107,28 +110,52 @@ std::string mountField(const std::string &field)
     return text;
 }
 
+struct Mount {
+    std::string device, point, type;
+};
+
+// The table's mounts, one per mount point. A point mounted more than once
+// (a file system mounted again over it, as containers and session managers
+// do with /dev/shm) shows only its last mount, the one on top: the others
+// cannot be reached there, and the sizes read at the point are the top's.
+// The point keeps its first place in the table.
+std::vector<Mount> mountsIn(const std::string &table)
+{
+    std::vector<Mount> mounts;
+    std::unordered_map<std::string, std::size_t> places;  // point -> index in mounts
+    for (const std::string &line : linesIn(table)) {
+        std::istringstream fields(line);
+        Mount mount;
+        if (!(fields >> mount.device >> mount.point >> mount.type))
+            continue;
+        mount.device = mountField(mount.device);
+        mount.point = mountField(mount.point);
+        const auto [place, first] = places.emplace(mount.point, mounts.size());
+        if (first)
+            mounts.push_back(std::move(mount));
+        else
+            mounts[place->second] = std::move(mount);
+    }
+    return mounts;
+}
+
 void writeMounts(std::string &out, const SystemRoots &roots)
 {
     heading(out, "Mounted File Systems");
     out += padded("Mount point", 31) + " " + padded("Type", 10) + " " + padded("Size MB", 10) + " " +
            padded("Free MB", 10) + " Device" + kCrLf;
-    for (const std::string &line : linesIn(wholeFile(roots.proc + "/self/mounts"))) {
-        std::istringstream fields(line);
-        std::string device, point, type;
-        if (!(fields >> device >> point >> type))
-            continue;
-        point = mountField(point);
+    for (const Mount &mount : mountsIn(wholeFile(roots.proc + "/self/mounts"))) {
         struct statvfs volume {};
         std::string size = "?", free = "?";
-        if (::statvfs(point.c_str(), &volume) == 0) {
+        if (::statvfs(mount.point.c_str(), &volume) == 0) {
             if (volume.f_blocks == 0)
                 continue;
             const unsigned long long unit = volume.f_frsize ? volume.f_frsize : volume.f_bsize;
             size = format("%llu", static_cast<unsigned long long>(volume.f_blocks) * unit / 1048576ull);
             free = format("%llu", static_cast<unsigned long long>(volume.f_bavail) * unit / 1048576ull);
         }
-        out += padded(oneLine(point), 31) + " " + padded(oneLine(type), 10) + " " + padded(size, 10) + " " +
-               padded(free, 10) + " " + oneLine(mountField(device)) + kCrLf;
+        out += padded(oneLine(mount.point), 31) + " " + padded(oneLine(mount.type), 10) + " " + padded(size, 10) +
+               " " + padded(free, 10) + " " + oneLine(mount.device) + kCrLf;
     }
     out += kCrLf;
 }

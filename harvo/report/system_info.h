@@ -13,7 +13,9 @@
 //   [Disks]                   report/linux/disks.h
 //   [Mounted File Systems]    procfs "self/mounts" with the size and free
 //                             space of each; file systems without blocks
-//                             (procfs, sysfs and the like) are left out
+//                             (procfs, sysfs and the like) are left out,
+//                             and a point mounted more than once shows once,
+//                             with the mount on top
 //   [Libraries]               report/linux/libraries.h
 //   [Suite Services]          running processes whose program lies in the
 //                             suite's folder, with the program's version,

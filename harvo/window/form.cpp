@@ -34,6 +34,7 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include <iterator>
 #include <utility>
 
 namespace harvo {
@@ -133,6 +134,18 @@ Texts textsIn(Language language)
     return loadedTexts();
 }
 
+// A contact field's label; the table marks every one as required, so the
+// mark goes when the fields may stay empty.
+QLabel *fieldLabel(const QString &text, bool required, QLineEdit *field, QWidget *parent)
+{
+    QString shown = text;
+    if (!required && shown.trimmed().endsWith(QLatin1Char('*')))
+        shown = shown.trimmed().chopped(1).trimmed();
+    QLabel *label = boldLabel(shown, parent);
+    label->setBuddy(field);
+    return label;
+}
+
 QToolButton *atButton(QLineEdit *field, const QString &tip, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
@@ -178,6 +191,8 @@ CollectorWindow::CollectorWindow(const FormOptions &options, QWidget *parent)
     QFont memoFont(QStringLiteral("Courier New"));
     memoFont.setBold(true);
     MemoComment->setFont(memoFont);
+    // Tab leaves the comment for the next control instead of typing a tab.
+    MemoComment->setTabChangesFocus(true);
     ChBoxHtml = new QCheckBox(texts_.html, this);
     ChBoxHtml->setChecked(true);
     // The export is built in, so only the system's version decides.
@@ -211,13 +226,14 @@ CollectorWindow::CollectorWindow(const FormOptions &options, QWidget *parent)
     buildUtilities();
 
     auto *grid = new QGridLayout(this);
-    grid->addWidget(boldLabel(texts_.customer, this), 0, 0);
-    grid->addWidget(boldLabel(texts_.customerContact, this), 0, 1, 1, 2);
+    const bool required = options.contactsRequired;
+    grid->addWidget(fieldLabel(texts_.customer, required, EditCustomer, this), 0, 0);
+    grid->addWidget(fieldLabel(texts_.customerContact, required, EditCustomerContact, this), 0, 1, 1, 2);
     grid->addWidget(EditCustomer, 1, 0);
     grid->addWidget(EditCustomerContact, 1, 1);
     grid->addWidget(ButtonAtCustomerContact, 1, 2);
-    grid->addWidget(boldLabel(texts_.worker, this), 2, 0);
-    grid->addWidget(boldLabel(texts_.workerContact, this), 2, 1, 1, 2);
+    grid->addWidget(fieldLabel(texts_.worker, required, EditWorker, this), 2, 0);
+    grid->addWidget(fieldLabel(texts_.workerContact, required, EditWorkerContact, this), 2, 1, 1, 2);
     grid->addWidget(EditWorker, 3, 0);
     grid->addWidget(EditWorkerContact, 3, 1);
     grid->addWidget(ButtonAtWorkerContact, 3, 2);
@@ -237,6 +253,15 @@ CollectorWindow::CollectorWindow(const FormOptions &options, QWidget *parent)
     buttons->addWidget(xcButtUtility);
     buttons->addWidget(xcButtHelp);
     grid->addLayout(buttons, 10, 0, 1, 3);
+    // Tab goes as the window reads: row by row, left to right, each "@"
+    // right after its contact field, the buttons as they stand at the bottom.
+    QWidget *const order[] = {EditCustomer, EditCustomerContact, ButtonAtCustomerContact,
+                              EditWorker,   EditWorkerContact,   ButtonAtWorkerContact,
+                              MemoComment,  ChBoxHtml,           ChBoxSysInfo,
+                              xcButtStart,  xcButtShow,          xcButtSave,
+                              xcButtSend,   xcButtUtility,       xcButtHelp};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
     // The designed size, wider when the language's texts need more room
     // (the Czech labels are longer than the English ones).
     const QSize needed = minimumSizeHint();

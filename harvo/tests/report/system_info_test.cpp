@@ -36,9 +36,15 @@ protected:
         makeFile(s + "sys/bus/usb/devices/1-1:1.0/bInterfaceClass", "ff\n");
         makeFolder(s + "sys/bus/usb/drivers/ftdi_sio");
         std::filesystem::create_symlink("../../../bus/usb/drivers/ftdi_sio", rootPath(s + "sys/bus/usb/devices/1-1:1.0/driver"));
+        // "shm" mounted twice the same way and "/no/such/point" with a file
+        // system over another: each point shows once, with its top mount.
         const std::string data = makeFolder("my data");
+        makeFolder("shm");
         makeFile(s + "proc/self/mounts", "/dev/sdz1 " + rootPath("my\\040data") + " ext4 rw 0 0\n"
                                          "proc /proc proc rw 0 0\n"
+                                         "tmpfs " + rootPath("shm") + " tmpfs rw 0 0\n"
+                                         "/dev/sdy1 /no/such/point ext4 rw 0 0\n"
+                                         "tmpfs " + rootPath("shm") + " tmpfs rw 0 0\n"
                                          "server:/share /no/such/point nfs4 rw 0 0\n"
                                          "broken line\n");
         makeFolder(s + "proc/4242");
@@ -84,6 +90,7 @@ TEST_F(HarvoSystemInfoTest, TheExportReadsTheSystemsOwnSources)
         "",
         "Mount point                     Type       Size MB    Free MB    Device",
         "re:" + rootPath("my data") + " +ext4       [0-9]+ +[0-9]+ +/dev/sdz1",
+        "re:" + rootPath("shm") + " +tmpfs      [0-9]+ +[0-9]+ +tmpfs",
         "/no/such/point                  nfs4       ?          ?          server:/share",
         "",
         "...",

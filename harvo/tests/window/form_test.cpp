@@ -12,8 +12,10 @@
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c07_language.h"
 #include "tavrolib/c10_panels.h"
+#include "tavrolib/c17_registry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -23,11 +25,15 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace harvo::test {
 namespace {
@@ -192,6 +198,71 @@ TEST_F(HarvoFormTest, TheAtButtonsTypeAtTheCaret)
     EXPECT_EQ(form.EditCustomerContact->text(), QStringLiteral("clinic@example.org"));
     form.ButtonAtWorkerContact->click();
     EXPECT_EQ(form.EditWorkerContact->text(), QStringLiteral("@"));
+}
+
+// The contact fields' labels carry the required mark only when the fields
+// are required ("/ce" lets them stay empty), in either language.
+TEST_F(HarvoFormTest, TheRequiredMarkFollowsTheOption)
+{
+    struct Case {
+        Language language;
+        bool required;
+    };
+    const Case cases[] = {
+        {Language::English, true}, {Language::English, false}, {Language::Czech, true}, {Language::Czech, false}};
+    for (const Case &c : cases) {
+        CollectorWindow form({c.language, {}, c.required, false});
+        SCOPED_TRACE(std::string(1, letterOf(c.language)) + (c.required ? " required" : " optional"));
+        // The four contact labels are the window's only marked texts.
+        int marked = 0;
+        for (const QLabel *label : form.findChildren<QLabel *>()) {
+            if (!label->isVisibleTo(&form) || label == form.LabelInfo)
+                continue;
+            const QString text = label->text();
+            if (text.contains(QLatin1Char('*'))) {
+                ++marked;
+                EXPECT_TRUE(text.endsWith(QStringLiteral(" *"))) << text.toStdString();
+            }
+        }
+        EXPECT_EQ(marked, c.required ? 4 : 0);
+        EXPECT_EQ(form.LabelInfo->isVisibleTo(&form), c.required);
+    }
+}
+
+// Tab walks the window as it reads: row by row, left to right, each "@"
+// right after its own contact field, then the comment, the check boxes and
+// the buttons along the bottom.
+TEST_F(HarvoFormTest, TabFollowsTheWindowFromTopToBottom)
+{
+    // A server, so that the send button shows among the others.
+    C17_SetRegistryItemStr(TAVRO_HKEY_LOCAL_MACHINE, "SOFTWARE\\TAVRO\\harvo", "FtpServer", "127.0.0.1");
+    CollectorWindow form({Language::English, {}, true, false});
+    ASSERT_TRUE(form.xcButtSend->isVisibleTo(&form));
+    // As after a report: view, save and send take part too.
+    for (QPushButton *button : {form.xcButtShow, form.xcButtSave, form.xcButtSend})
+        button->setEnabled(true);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const std::vector<QWidget *> expected = {
+        form.EditCustomer, form.EditCustomerContact, form.ButtonAtCustomerContact,
+        form.EditWorker,   form.EditWorkerContact,   form.ButtonAtWorkerContact,
+        form.MemoComment,  form.ChBoxHtml,           form.ChBoxSysInfo,
+        form.xcButtStart,  form.xcButtShow,          form.xcButtSave,
+        form.xcButtSend,   form.xcButtUtility,       form.xcButtHelp,
+        form.EditCustomer};
+    form.EditCustomer->setFocus();
+    std::vector<QWidget *> visited = {QApplication::focusWidget()};
+    for (std::size_t i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.push_back(QApplication::focusWidget());
+    }
+    // Each visited control shown by its place in the expected order.
+    std::string places;
+    for (const QWidget *widget : visited)
+        places += std::to_string(std::find(expected.begin(), expected.end(), widget) - expected.begin()) + " ";
+    EXPECT_EQ(visited, expected) << "visited places: " << places;
+    EXPECT_TRUE(form.MemoComment->toPlainText().isEmpty()) << "Tab leaves the comment without typing";
 }
 
 TEST_F(HarvoFormTest, MissingContactFieldsStopTheCollect)
