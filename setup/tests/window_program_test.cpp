@@ -88,8 +88,12 @@ TEST_F(WindowProgram, AnInstallationThatFailsEndsWithExitCode1)
     const std::string said = path("stderr.txt");
     EXPECT_EQ(DemoProductTest::run("/bin/sh", {"-c", "exec \"$0\" /lang:E /auto 2>\"$1\"", source("setup"), said}), 1);
     EXPECT_NE(log().find("Finished: 0 % / The folder cannot be created: " + app()), std::string::npos);
-    EXPECT_NE(readFile(said).find("setup: The folder of kind 1 cannot be created (" + app() + ")"), std::string::npos)
+    // With the system's reason, and once: the page that leads back to the
+    // destination ends an unattended run instead.
+    EXPECT_NE(readFile(said).find("setup: The folder of kind 1 cannot be created (" + app() + "): Not a directory\n"),
+              std::string::npos)
         << readFile(said);
+    EXPECT_EQ(readFile(said).find("phase chain"), std::string::npos) << readFile(said);
     EXPECT_EQ(registered(0x18001), "");
 }
 

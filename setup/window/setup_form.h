@@ -62,7 +62,10 @@ public:
     ~TSetupForm() override;
 
     // ---- The step machine --------------------------------------------------
-    void pressOk();
+    // OK pressed; `byPerson` false for the window's own presses (its start,
+    // the auto-click timer). A person's press lets the next phase be one
+    // shown before.
+    void pressOk(bool byPerson = true);
     int32_t stepCounter() const { return counter_; }
     int32_t autoClick() const { return autoClick_; }
     char language() const { return letter_; }
