@@ -185,6 +185,22 @@ TEST_F(DemoWindow, AFolderThatCannotBeMadeLeadsBackToTheDestination)
     EXPECT_EQ(form.BtnOk->text().toStdString(), "Install");
     screenshot(form, "demo_failed");
     EXPECT_FALSE(form.finished());
+    // Confirmed again, the installation is no settled failure: the end
+    // button asks before it stops it.
+    folder->Edit1->setText(QString::fromStdString(path("apps")));
+    endWhenCopying("grantor");
+    form.pressOk();
+    settle();
+    EXPECT_EQ(question, "Stop the installation?");
+    EXPECT_EQ(form.exitCode(), 3);
+}
+
+TEST_F(DemoWindow, AnotherFolderAfterAnImpossibleOneInstalls)
+{
+    auto &form = show("/lang:E");
+    auto *folder = form.inputPanels().file(1);
+    folder->Edit1->setText("/proc/nowhere/x");
+    press();
     folder->Edit1->setText(QString::fromStdString(path("apps")));
     press();
     EXPECT_TRUE(fs::exists(path("apps/demotools/grantor")));

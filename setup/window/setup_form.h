@@ -25,7 +25,9 @@
 // (when it has one) records what was left and shows the page that says so.
 // An uninstallation asks first whether to remove the product. In the
 // unattended mode ("/auto") every page is confirmed as it stands and every
-// question answered yes.
+// question answered yes, up to a page that reports a failure. After the
+// user's OK a page may lead back to one shown before (a new pass of the
+// runner), and a failure it reported is open again.
 //
 // Closing logs the source, destination and progress, and closes the runner
 // and its panels. A close asked for while a phase runs (the end button

@@ -33,8 +33,13 @@ void TSetupForm::pressOk(bool byPerson)
 {
     if (pressing_ || finished_)
         return;
-    if (byPerson && !options_.unattended)
+    if (byPerson && !options_.unattended) {
         InstallRunnerNewPass(runner_);
+        // A page that reported a failure but leads on (back to a value to
+        // change) is settled by the phase that follows it.
+        if (result_ == kExitFailed && *runner_.text(Text::NextPhase))
+            result_ = -1;
+    }
     // The unattended mode confirms every page as it stands, up to a page
     // that reports a failure: nobody is there to change what it asks for.
     const auto failedUnattended = [this] { return options_.unattended && result_ == kExitFailed; };
