@@ -153,7 +153,8 @@ TEST_F(WindowProgram, AnUnknownSlashSwitchIsAUsageError)
         {{"/@noinimod", "/psim:0", "/psia:0"}, 0, ""},
     };
     for (const Case &c : cases) {
-        std::vector<std::string> args = {"-c", "exec \"$0\" --script --function Init \"$@\" 2>\"$ERR\"", source("setup")};
+        std::vector<std::string> args = {"-c", "exec \"$0\" --script --function Init \"$@\" 2>\"$ERR\"",
+                                         source("setup")};
         args.insert(args.end(), c.args.begin(), c.args.end());
         setenv("ERR", said.c_str(), 1);
         const std::string line = ::testing::PrintToString(c.args);
