@@ -27,6 +27,7 @@
 #include "script/loading.h"
 #include "script/script.h"
 #include "script/script_key.h"
+#include "window/setup_options.h"
 #include "window/setup_program.h"
 
 #include "command_line.h"
@@ -75,6 +76,8 @@ const cli::Program kProgram{
     "      --plain        FILE is not scrambled\n"
     "  -h, --help         show this help and exit\n"
     "      --version      show the version and exit\n"
+    "\n"
+    "A word beginning with '/' that is no switch above and no path is a usage error.\n"
     "\n"
     "Exit codes: 0 installed or uninstalled, 1 failed, 2 usage error,\n"
     "3 stopped by the user.\n"};
@@ -163,6 +166,8 @@ std::variant<Console, int> parse(int argc, char **argv)
             c.dump = true;
         else if (cli::isOption(argv[i]))
             return usage(std::string("unknown option ") + argv[i]);
+        else if (const std::string unknown = tavro::setup::window::UnknownSwitch(argv[i]); !unknown.empty())
+            return usage("unknown switch " + unknown);
     }
     return c;
 }

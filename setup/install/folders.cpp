@@ -5,10 +5,14 @@
 // another program.
 #include "install/install_commands.h"
 
+#include "tool/text.h"
+
 #include "tavrolib/c00_files.h"
 #include "tavrolib/c04_paths.h"
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 namespace tavro::setup::install {
 
@@ -57,8 +61,18 @@ void createFolder(InstallRunner &r, int32_t kind)
     Script &s = r.script();
     const char *path = C04_PS_ManageFolderFile(kind, 0, 0, nullptr, nullptr, nullptr, kCreate);
     if (!path) {
-        r.reportFailure("The folder of kind %d cannot be created (%s)", kind,
-                        C04_PS_GetFolderFile(kind, 0, 0, nullptr, nullptr, nullptr) ?: "no such folder here");
+        // The system's reason, from trying once more: a folder under /proc,
+        // a file in the way, no right to write in the parent.
+        const char *formed = C04_PS_GetFolderFile(kind, 0, 0, nullptr, nullptr, nullptr);
+        std::string reason = "no such folder here";
+        if (formed && *formed) {
+            std::error_code error;
+            std::filesystem::create_directories(platform::toSystem(formed), error);
+            reason = error ? error.message() : "it is not a folder that can be written to";
+        }
+        r.reportFailure("The folder of kind %d cannot be created (%s): %s", kind, formed ? formed : "",
+                        reason.c_str());
+        s.setStrArg(1, platform::fromSystem(reason).c_str());
         s.setIntArg(0, 0);
         return;
     }

@@ -147,6 +147,8 @@ int32_t InstallRunnerRun(InstallRunner &runner, const char *name)
     return 1;
 }
 
+void InstallRunnerNewPass(InstallRunner &runner) { runner.pass_.clear(); }
+
 void InstallRunnerClose(InstallRunner &runner)
 {
     runner.keepPlugIn(nullptr);

@@ -111,6 +111,7 @@ private:
                                   InstallHost *);
     friend void InstallRunnerClose(InstallRunner &);
     friend int32_t InstallRunnerRun(InstallRunner &, const char *);
+    friend void InstallRunnerNewPass(InstallRunner &);
 
     Script script_;
     InstallHost defaultHost_;
@@ -148,6 +149,12 @@ bool InstallRunnerOpen(InstallRunner &runner, const char *buffer, int64_t size, 
 // unknown, or a stop is requested.
 constexpr int32_t kPhaseCameBack = -1;
 int32_t InstallRunnerRun(InstallRunner &runner, const char *name);
+
+// Starts a new pass without running anything: a person confirmed the page,
+// so the next phase may be one shown before (a page that sends the user
+// back to change a value). Phases that follow each other by themselves
+// stay in one pass.
+void InstallRunnerNewPass(InstallRunner &runner);
 
 // Closes the script and the kept plug-in; the runner is closed afterwards.
 void InstallRunnerClose(InstallRunner &runner);

@@ -168,18 +168,46 @@ TEST_F(DemoWindow, AFolderChosenElsewhereGetsTheProductsFolderAndIsRemovedAgain)
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
 }
 
-TEST_F(DemoWindow, AFolderThatCannotBeMadeEndsOnAFailurePage)
+// A destination that cannot exist: the page says so with the system's
+// reason (not a shortfall of free space) and offers the destination again,
+// where another folder installs.
+TEST_F(DemoWindow, AFolderThatCannotBeMadeLeadsBackToTheDestination)
 {
-    tavro::test::writeFile(path("opt/TAVRO"), "a file where the folder would be");
     auto &form = show("/lang:E");
+    auto *folder = form.inputPanels().file(1);
+    folder->Edit1->setText("/proc/nowhere/x");
     press();
-    EXPECT_TRUE(label().starts_with("The folder cannot be created: " + app()));
-    EXPECT_EQ(form.BtnOk->text().toStdString(), "Close");
+    EXPECT_TRUE(label().starts_with("The folder cannot be created: /proc/nowhere/x/demotools/\n"
+                                    "The system says: No such file or directory"))
+        << label();
+    EXPECT_EQ(label().find("free space"), std::string::npos);
+    EXPECT_TRUE(folder->isVisible());
+    EXPECT_EQ(form.BtnOk->text().toStdString(), "Install");
     screenshot(form, "demo_failed");
+    EXPECT_FALSE(form.finished());
+    // Confirmed again, the installation is no settled failure: the end
+    // button asks before it stops it.
+    folder->Edit1->setText(QString::fromStdString(path("apps")));
+    endWhenCopying("grantor");
+    form.pressOk();
+    settle();
+    EXPECT_EQ(question, "Stop the installation?");
+    EXPECT_EQ(form.exitCode(), 3);
+}
+
+TEST_F(DemoWindow, AnotherFolderAfterAnImpossibleOneInstalls)
+{
+    auto &form = show("/lang:E");
+    auto *folder = form.inputPanels().file(1);
+    folder->Edit1->setText("/proc/nowhere/x");
+    press();
+    folder->Edit1->setText(QString::fromStdString(path("apps")));
+    press();
+    EXPECT_TRUE(fs::exists(path("apps/demotools/grantor")));
+    EXPECT_TRUE(label().starts_with("TAVRO Demo Tools is installed in " + path("apps/demotools/"))) << label();
     press();
     EXPECT_TRUE(form.finished());
-    EXPECT_EQ(form.exitCode(), 1);
-    EXPECT_EQ(registered(0x18001), "");
+    EXPECT_EQ(form.exitCode(), 0);
 }
 
 // Stopped on the destination page (nothing is installed yet), before the

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -87,8 +88,12 @@ TEST_F(WindowProgram, AnInstallationThatFailsEndsWithExitCode1)
     const std::string said = path("stderr.txt");
     EXPECT_EQ(DemoProductTest::run("/bin/sh", {"-c", "exec \"$0\" /lang:E /auto 2>\"$1\"", source("setup"), said}), 1);
     EXPECT_NE(log().find("Finished: 0 % / The folder cannot be created: " + app()), std::string::npos);
-    EXPECT_NE(readFile(said).find("setup: The folder of kind 1 cannot be created (" + app() + ")"), std::string::npos)
+    // With the system's reason, and once: the page that leads back to the
+    // destination ends an unattended run instead.
+    EXPECT_NE(readFile(said).find("setup: The folder of kind 1 cannot be created (" + app() + "): Not a directory\n"),
+              std::string::npos)
         << readFile(said);
+    EXPECT_EQ(readFile(said).find("phase chain"), std::string::npos) << readFile(said);
     EXPECT_EQ(registered(0x18001), "");
 }
 
@@ -121,6 +126,45 @@ TEST_F(WindowProgram, NoWindowWithoutAScriptOrInAnInstalledFolder)
     fs::remove(source("sp.sqs"));
     EXPECT_EQ(run({"/lang:E", "/uninstall"}), 1);
     EXPECT_NE(log().find("No install script: " + source("sp.sqs")), std::string::npos);
+}
+
+// Each command line runs the demo script's first function without a window
+// (nothing is installed either way): a slash switch setup does not know is a
+// usage error, while a path beginning with '/' (a value of "/path:", a file
+// parameter) and every switch setup or its library reads is accepted.
+TEST_F(WindowProgram, AnUnknownSlashSwitchIsAUsageError)
+{
+    const std::string said = path("stderr.txt");
+    fs::create_directories(path("media/usb/auto"));
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {{"/foo", "/auto"}, 2, "setup: unknown switch /foo\nTry 'setup --help'.\n"},
+        {{"/lang:E", "/Bogus:value"}, 2, "setup: unknown switch /Bogus:value\nTry 'setup --help'.\n"},
+        {{"/path:" + path("media/usb/auto/"), "/nothing"}, 2, "setup: unknown switch /nothing\nTry 'setup --help'.\n"},
+        {{"/path:" + path("media/usb/auto/"), "/auto"}, 0, ""},
+        {{source("sp.sqs"), "/lang:E"}, 0, ""},
+        {{"/media/usb/missing.mls"}, 0, ""},
+        {{"/uninstall", "/debug", "/deldel", "/test", "/auto"}, 0, ""},
+        {{"/DEBUG2", "/qqq", "/$i:2", "/x0:10", "/y0:20", "/sfile:sp.sqs", "/dbgpath:" + source()}, 0, ""},
+        {{"/@noinimod", "/psim:0", "/psia:0"}, 0, ""},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> args = {"-c", "exec \"$0\" --script --function Init \"$@\" 2>\"$ERR\"",
+                                         source("setup")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        setenv("ERR", said.c_str(), 1);
+        const std::string line = ::testing::PrintToString(c.args);
+        EXPECT_EQ(DemoProductTest::run("/bin/sh", args), c.code) << line;
+        if (c.code == 2) {
+            EXPECT_EQ(readFile(said), c.error) << line;
+        }
+        unsetenv("ERR");
+    }
+    EXPECT_FALSE(fs::exists(app()));
 }
 
 TEST_F(WindowProgram, TheLanguageFileConversion)

@@ -81,7 +81,7 @@ TSetupForm::TSetupForm(const SetupOptions &options) : options_(options)
         move(options_.x0 > 0 ? options_.x0 : x(), options_.y0 > 0 ? options_.y0 : y());
     connect(Timer1, &QTimer::timeout, this, [this] {
         if (autoClick_ == 1 && !pressing_ && !finished_)
-            pressOk();
+            pressOk(false);
     });
     Timer1->start();
 }
@@ -279,7 +279,7 @@ void TSetupForm::showEvent(QShowEvent *event)
         return;
     }
     if (counter_ == 0 && !startLogged_)
-        QTimer::singleShot(0, this, [this] { pressOk(); });
+        QTimer::singleShot(0, this, [this] { pressOk(false); });
 }
 
 void TSetupForm::paintEvent(QPaintEvent *event)

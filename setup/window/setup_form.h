@@ -25,7 +25,9 @@
 // (when it has one) records what was left and shows the page that says so.
 // An uninstallation asks first whether to remove the product. In the
 // unattended mode ("/auto") every page is confirmed as it stands and every
-// question answered yes.
+// question answered yes, up to a page that reports a failure. After the
+// user's OK a page may lead back to one shown before (a new pass of the
+// runner), and a failure it reported is open again.
 //
 // Closing logs the source, destination and progress, and closes the runner
 // and its panels. A close asked for while a phase runs (the end button
@@ -62,7 +64,10 @@ public:
     ~TSetupForm() override;
 
     // ---- The step machine --------------------------------------------------
-    void pressOk();
+    // OK pressed; `byPerson` false for the window's own presses (its start,
+    // the auto-click timer). A person's press lets the next phase be one
+    // shown before.
+    void pressOk(bool byPerson = true);
     int32_t stepCounter() const { return counter_; }
     int32_t autoClick() const { return autoClick_; }
     char language() const { return letter_; }

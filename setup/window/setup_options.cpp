@@ -4,7 +4,10 @@
 
 #include "tavrolib/c00_frame.h"
 
+#include <array>
+#include <cctype>
 #include <cstdlib>
+#include <filesystem>
 
 namespace tavro::setup::window {
 
@@ -26,7 +29,43 @@ std::string folderWithSeparator(const char *value)
     return folder;
 }
 
+constexpr std::array kSwitches = {"/mtol:", "/mtol@:", "/mtolex:", "/mtolex@:", "/dbgpath:", "/uninstall",
+                                  "/debug", "/path:", "/sfile:", "/deldel", "/lang:", "/$i:", "/x0:", "/y0:",
+                                  "/test", "/>", "/auto", "/qqq", "/@inimod:", "/@noinimod", "/psim:", "/psia:"};
+
+bool startsWithNoCase(std::string_view word, std::string_view name)
+{
+    if (word.size() < name.size())
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(word[i])) != std::tolower(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
 }  // namespace
+
+bool IsKnownSwitch(std::string_view word)
+{
+    for (std::string_view name : kSwitches)
+        if (startsWithNoCase(word, name))
+            return true;
+    return false;
+}
+
+std::string UnknownSwitch(const char *word)
+{
+    const std::string_view text = word;
+    if (!text.starts_with('/') || IsKnownSwitch(text))
+        return {};
+    const std::string_view name = text.substr(0, text.find(':'));
+    if (name.find('/', 1) != std::string_view::npos)
+        return {};
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::path(text), error))
+        return {};
+    return std::string(text);
+}
 
 char LanguageParameter()
 {

@@ -13,10 +13,17 @@
 //                                        as it stands and every question
 //                                        answered yes; also when the
 //                                        environment has TAVRO_SETUP_AUTO=1
+//   /> /qqq                              the development conversion of a plain
+//                                        script; the restart shortcut's mark
+//
+// Besides them the library reads "/debug2", "/debug3", "/@inimod:",
+// "/@noinimod", "/psim:" and "/psia:" from the same store. Any other word
+// that begins with a slash and is not a path is a usage error.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tavro::setup::window {
 
@@ -38,6 +45,16 @@ struct SetupOptions {
 // The environment variable that asks for the unattended run mode; "/auto"
 // sets it for the programs setup starts (the uninstalling copy).
 inline constexpr const char *kUnattendedVariable = "TAVRO_SETUP_AUTO";
+
+// Whether `word`, one parameter of the command line, begins with a switch
+// setup or its library reads (letter case ignored; the store also takes a
+// longer word that begins with a switch, "/debug2" for "/debug").
+bool IsKnownSwitch(std::string_view word);
+
+// The slash switch setup does not know in `word`, or an empty text: a word
+// that begins with '/', names no switch above and is no path (a path has a
+// second '/' before any ':', or names something that exists).
+std::string UnknownSwitch(const char *word);
 
 // The letter of "/lang:" in the command-line store, 0 when not given.
 char LanguageParameter();

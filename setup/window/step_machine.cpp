@@ -29,23 +29,32 @@ void logActivity(const std::string &line) { C16_ErrWatch(0, line.c_str(), C16_LE
 
 }  // namespace
 
-void TSetupForm::pressOk()
+void TSetupForm::pressOk(bool byPerson)
 {
     if (pressing_ || finished_)
         return;
-    // The unattended mode confirms every page as it stands.
+    if (byPerson && !options_.unattended) {
+        InstallRunnerNewPass(runner_);
+        // A page that reported a failure but leads on (back to a value to
+        // change) is settled by the phase that follows it.
+        if (result_ == kExitFailed && *runner_.text(Text::NextPhase))
+            result_ = -1;
+    }
+    // The unattended mode confirms every page as it stands, up to a page
+    // that reports a failure: nobody is there to change what it asks for.
+    const auto failedUnattended = [this] { return options_.unattended && result_ == kExitFailed; };
     do {
         autoClick_ = autoClick_ == 1 ? 0 : autoClick_;
         onePress();
     } while ((autoClick_ == 1 || options_.unattended) && !finished_ && !closeAsked_ && counter_ >= 0 &&
-             !runner_.stopRequested());
+             !runner_.stopRequested() && !failedUnattended());
     if (runner_.stopRequested()) {
         runCancelPhase();
         return;
     }
     if (C00_ApplicationTerminateFlag(-1) && result_ < 0)
         result_ = kExitFailed;
-    if (closeAsked_ || counter_ < 0 || C00_ApplicationTerminateFlag(-1))
+    if (closeAsked_ || counter_ < 0 || C00_ApplicationTerminateFlag(-1) || failedUnattended())
         close();
 }
 
