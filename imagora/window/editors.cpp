@@ -106,13 +106,18 @@ void Editors::close()
 
 // ---- The report -------------------------------------------------------------
 
+QByteArray Editors::textOf(EditorHandle editor, bool asRtf) const
+{
+    QByteArray text;
+    QBuffer stream(&text);
+    stream.open(QIODevice::WriteOnly);
+    api_.GetRtfFromEditor(editor, &stream, asRtf ? 1 : 0);
+    return text;
+}
+
 QByteArray Editors::reportRtf() const
 {
-    QByteArray rtf;
-    QBuffer stream(&rtf);
-    stream.open(QIODevice::WriteOnly);
-    api_.GetRtfFromEditor(report_, &stream, 1);
-    return rtf;
+    return textOf(report_, true);
 }
 
 void Editors::setReportRtf(const QByteArray &rtf)
@@ -126,11 +131,7 @@ void Editors::setReportRtf(const QByteArray &rtf)
 
 QByteArray Editors::reportText() const
 {
-    QByteArray plain;
-    QBuffer stream(&plain);
-    stream.open(QIODevice::WriteOnly);
-    api_.GetRtfFromEditor(report_, &stream, 0);
-    return plain;
+    return textOf(report_, false);
 }
 
 void Editors::keepReportAsLoaded()
@@ -213,10 +214,7 @@ void Editors::storeDocument(const QString &workFolder, const std::vector<Item> &
     const int shown = std::exchange(documentShown_, -1);
     if (!api_.RtfChanged(document_, 0))
         return;
-    QByteArray rtf;
-    QBuffer stream(&rtf);
-    stream.open(QIODevice::WriteOnly);
-    api_.GetRtfFromEditor(document_, &stream, 1);
+    const QByteArray rtf = textOf(document_, true);
     const QString path = workFolder + "/" + items[size_t(shown)].name;
     if (const WriteResult written = writeWholeFile(path, rtf.constData(), rtf.size()))
         api_.RtfChanged(document_, 1);
@@ -229,11 +227,7 @@ QByteArray Editors::documentRtf(QByteArray text, bool rich)
     QBuffer in(&text);
     in.open(QIODevice::ReadOnly);
     api_.SendRtfToEditor(document_, &in, rich);
-    QByteArray rtf;
-    QBuffer out(&rtf);
-    out.open(QIODevice::WriteOnly);
-    api_.GetRtfFromEditor(document_, &out, 1);
-    return rtf;
+    return textOf(document_, true);
 }
 
 }  // namespace imagora

@@ -83,6 +83,9 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    // The editor's text as RTF, or as plain text.
+    QByteArray textOf(EditorHandle editor, bool asRtf) const;
+
     const Api &api_;
     std::function<void(const QString &)> log_;
     EditorHandle report_ = nullptr;

@@ -86,7 +86,6 @@ LogsWritten appendToLogs(const Channel &channel, std::string_view content, std::
         chunk.append(frame).append("\r\n").append(content).append(kFrameEnd).append("\r\n");
         content = chunk;
     }
-    result.chunk = content;
     const auto write = [&](const std::string &file, auto current) {
         ++result.tried;
         const std::size_t before = failures.size();
@@ -100,6 +99,8 @@ LogsWritten appendToLogs(const Channel &channel, std::string_view content, std::
     const TwoFileLog &twoFile = channel.twoFile;
     if (!twoFile.file1.empty() && !twoFile.file2.empty())
         write(twoFile.file1, [&] { return currentTwoFile(twoFile); });
+    if (result.noneTookIt())
+        result.chunk = content;
     return result;
 }
 

@@ -37,7 +37,7 @@ struct LogsWritten {
     // The logs that could not be written, each with the system's reason
     // ("path: reason; ...").
     std::string failures;
-    // What was appended, framed as in the logs.
+    // What no log took, framed as in the logs (empty when one took it).
     std::string chunk;
     bool noneTookIt() const { return tried > 0 && written == 0; }
 };
