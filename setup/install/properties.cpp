@@ -69,6 +69,11 @@ void setApplicationProperties(InstallRunner &r)
     fillPaths(r);
     const std::string note = "This user cannot write " + destination + ": installing for this user into " +
                              r.text(Text::ExePath);
+    // Scripts set the properties in several phases: said once.
+    static std::string said;
+    if (note == said)
+        return;
+    said = note;
     C16_ErrWatch(0, note.c_str(), C16_LEVEL_INFO, 0, 1, 1);
     std::fprintf(stderr, "setup: %s\n", note.c_str());
 }
