@@ -39,7 +39,17 @@ const char *dataFolder(InstallRunner &r, const char *given, char *buffer)
     return buffer[0] ? buffer : nullptr;
 }
 
-void fillPaths(InstallRunner &r);
+// Str_ExePath and the folders of kinds 2 to 11 from the path system.
+void fillPaths(InstallRunner &r)
+{
+    setText(r, Text::VistaVirtStore, C11_GetSpecialFolders(201));
+    setText(r, Text::ExePath, C04_PS_GetFolderFile(1, 0, 0, nullptr, nullptr, nullptr));
+    char backup[261];
+    setText(r, Text::ExeBakPath, r.text(Text::ExePath)[0] ? folderPath(r.text(Text::ExePath), r.backupName(), backup)
+                                                            : "");
+    for (int32_t kind = 2; kind <= 11; ++kind)
+        setText(r, Text::SharedPath + (kind - 2), C04_PS_GetFolderFile(kind, 0, 0, nullptr, nullptr, nullptr));
+}
 
 void setApplicationProperties(InstallRunner &r)
 {
@@ -76,18 +86,6 @@ void setApplicationProperties(InstallRunner &r)
     said = note;
     C16_ErrWatch(0, note.c_str(), C16_LEVEL_INFO, 0, 1, 1);
     std::fprintf(stderr, "setup: %s\n", note.c_str());
-}
-
-// Str_ExePath and the folders of kinds 2 to 11 from the path system.
-void fillPaths(InstallRunner &r)
-{
-    setText(r, Text::VistaVirtStore, C11_GetSpecialFolders(201));
-    setText(r, Text::ExePath, C04_PS_GetFolderFile(1, 0, 0, nullptr, nullptr, nullptr));
-    char backup[261];
-    setText(r, Text::ExeBakPath, r.text(Text::ExePath)[0] ? folderPath(r.text(Text::ExePath), r.backupName(), backup)
-                                                            : "");
-    for (int32_t kind = 2; kind <= 11; ++kind)
-        setText(r, Text::SharedPath + (kind - 2), C04_PS_GetFolderFile(kind, 0, 0, nullptr, nullptr, nullptr));
 }
 
 void getKartexFolder(InstallRunner &r)
