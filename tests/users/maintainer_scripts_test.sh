@@ -3,12 +3,13 @@
 # this machine's root in a private mount namespace, so nothing they do
 # reaches the machine itself.
 #
-# usage: maintainer_scripts_test.sh SOURCE_TREE SETTINGS_HELPER
+# usage: maintainer_scripts_test.sh SOURCE_TREE SETTINGS_HELPER ERRORS_HELPER
 #
 # configure makes the group and the shared folders (root:tavro 2775) and
 # writes the database folder the install question was given to the site
 # settings; a hand edit of that file outlives the next configure; two
-# members of the group both write the machine's registry store; purge
+# members of the group both write the machine's registry store and a
+# program's common log, each in a session of their own; purge
 # leaves no folder, no group and no answer. Exit 77 (skipped) unless run as
 # root where unshare, an overlay mount and debconf are at hand.
 set -eu
@@ -19,9 +20,10 @@ if [ "${1:-}" = --inside ]; then
 else
     inner=0
 fi
-[ "$#" -eq 2 ] || { echo "usage: $0 SOURCE_TREE SETTINGS_HELPER" >&2; exit 2; }
+[ "$#" -eq 3 ] || { echo "usage: $0 SOURCE_TREE SETTINGS_HELPER ERRORS_HELPER" >&2; exit 2; }
 source_tree=$(cd "$1" && pwd)
 helper=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+logger=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
 
 inside() {
     set -eu
@@ -48,17 +50,27 @@ inside() {
     grep -qx 'Db00Path=/mnt/server/data/' /etc/tavro/site.d/database.ini || fail "the hand edit was lost"
 
     cp "$helper" /tmp/settings_helper
-    chmod 755 /tmp/settings_helper
+    cp "$logger" /tmp/errors_helper
+    chmod 755 /tmp/settings_helper /tmp/errors_helper
     for user in tavro-test-tech tavro-test-nurse; do
         useradd -M -N -g nogroup -G tavro "$user"
-        echo | runuser -u "$user" -- sh -c "umask 022; exec env -i PATH=/usr/bin:/bin HOME=/tmp \
-            ASAN_OPTIONS=${ASAN_OPTIONS:-} UBSAN_OPTIONS=${UBSAN_OPTIONS:-} /tmp/settings_helper reg 1 $user" \
-            | grep -qx 'done' || fail "$user could not write the machine's registry"
+        mkdir -m 700 "/tmp/home-$user"
+        chown "$user" "/tmp/home-$user"
+        as_user() {
+            echo | runuser -u "$user" -- sh -c "umask 022; exec env -i PATH=/usr/bin:/bin HOME=/tmp/home-$user \
+                ASAN_OPTIONS=${ASAN_OPTIONS:-} UBSAN_OPTIONS=${UBSAN_OPTIONS:-} $*" | grep -qx 'done'
+        }
+        as_user /tmp/settings_helper reg 1 "$user" || fail "$user could not write the machine's registry"
+        as_user /tmp/errors_helper run sharedlog 1 "$user" 100000 close || fail "$user could not log"
     done
     store=$(iconv -f UTF-16 -t UTF-8 /var/lib/tavro/registry/machine.reg)
+    log=/var/lib/TAVRO/sharedlog/sharedlog@g.log
     for user in tavro-test-tech tavro-test-nurse; do
         echo "$store" | grep -q "\"${user}0\"" || fail "the registry lost the value of $user"
+        grep -q "${user}0" "$log" || fail "the common log lacks the line of $user"
     done
+    [ "$(stat -c '%a %G' /var/lib/TAVRO/sharedlog "$log")" = "2775 tavro
+664 tavro" ] || fail "the common log is not the group's: $(stat -c '%a %G' /var/lib/TAVRO/sharedlog "$log")"
 
     DPKG_MAINTSCRIPT_NAME=postrm "$info/tavro.postrm" purge
     for left in /var/lib/tavro /var/lib/TAVRO /etc/tavro/site.d; do
@@ -89,4 +101,4 @@ fi
 self=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
 unshare -m sh -c "set -e; $overlay; mount -t proc proc $scratch/root/proc; mount --bind /dev $scratch/root/dev;
     exec chroot $scratch/root env ASAN_OPTIONS=\"${ASAN_OPTIONS:-}\" UBSAN_OPTIONS=\"${UBSAN_OPTIONS:-}\" \
-        sh \"$self\" --inside \"$source_tree\" \"$helper\""
+        sh \"$self\" --inside \"$source_tree\" \"$helper\" \"$logger\""
