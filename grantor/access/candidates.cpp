@@ -57,8 +57,9 @@ std::vector<std::string> candidateFolders()
         std::string database = iniDatabasePath(program, product);
         if (database.empty())
             database = registryText(product, kDbPath);
-        // The practice's database folder that a technician set for every workstation.
-        if (database.empty())
+        // An installed product without a database folder of its own: the
+        // practice's, which a technician set for every workstation.
+        if (database.empty() && !program.empty())
             database = normalised(tavro::ini::siteValue("GENERAL", "Db00Path").value_or(std::string()));
         programs.push_back(program);
         databases.push_back(database);
