@@ -18,7 +18,7 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libavdevice-dev ffmpeg
   libjpeg-dev libjpeg-turbo-progs
   libdcmtk-dev dcmtk
-  dpkg-dev file lintian desktop-file-utils
+  dpkg-dev file lintian desktop-file-utils appstream po-debconf
   xvfb openbox xdotool x11-utils
 )
 

@@ -1,6 +1,7 @@
 #include "access/candidates.h"
 
 #include "tool/files.h"
+#include "tool/settings.h"
 #include "tavrolib/c15_ini.h"
 #include "tavrolib/c17_registry.h"
 
@@ -56,6 +57,10 @@ std::vector<std::string> candidateFolders()
         std::string database = iniDatabasePath(program, product);
         if (database.empty())
             database = registryText(product, kDbPath);
+        // An installed product without a database folder of its own: the
+        // practice's, which a technician set for every workstation.
+        if (database.empty() && !program.empty())
+            database = normalised(tavro::ini::siteValue("GENERAL", "Db00Path").value_or(std::string()));
         programs.push_back(program);
         databases.push_back(database);
     }

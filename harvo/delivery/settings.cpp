@@ -1,8 +1,7 @@
 #include "delivery/settings.h"
 
+#include "tool/settings.h"
 #include "tool/text.h"
-
-#include "tavrolib/c17_registry.h"
 
 #include <charconv>
 #include <optional>
@@ -13,25 +12,17 @@ namespace {
 
 constexpr const char *kKey = "SOFTWARE\\TAVRO\\harvo";
 
+// The site's values are in section [harvo] of the site settings.
+constexpr const char *kSiteSection = "harvo";
+
 std::string textSetting(const char *name)
 {
-    for (TavroRegRoot root : {TAVRO_HKEY_CURRENT_USER, TAVRO_HKEY_LOCAL_MACHINE}) {
-        char value[1024] = {};
-        if (C17_GetRegistryItemStr(root, kKey, name, value, sizeof value))
-            return value;
-    }
-    return {};
+    return tavro::ini::layeredText(kKey, name, kSiteSection).value_or(std::string());
 }
 
 std::optional<uint32_t> numberSetting(const char *name)
 {
-    for (TavroRegRoot root : {TAVRO_HKEY_CURRENT_USER, TAVRO_HKEY_LOCAL_MACHINE}) {
-        TavroBool found = 0;
-        const uint32_t value = C17_GetRegistryItemDWord(root, kKey, name, &found);
-        if (found)
-            return value;
-    }
-    return std::nullopt;
+    return tavro::ini::layeredNumber(kKey, name, kSiteSection);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Where the finished report is sent: the service centre's server, its
 // folder and account. They are values of the key SOFTWARE\TAVRO\harvo in the
 // registry store; a value in the user's key wins over the machine's, so the
-// account's password may live in the user's own settings only.
+// account's password may live in the user's own settings only. Under both
+// lie the site settings of the practice (section [harvo] of
+// /etc/tavro/site.ini and site.d/, core/ini/site.h), where a technician
+// sets the service centre's server once for every workstation.
 //
 //   FtpServer      the server as "SCHEME://host[:port][/folder]" or a plain
 //                  host (FTP); empty: no delivery (the default). Schemes:

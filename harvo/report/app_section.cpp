@@ -11,6 +11,7 @@
 #include "tavrolib/c00_frame.h"
 #include "tavrolib/c04_paths.h"
 #include "tavrolib/c15_ini.h"
+#include "tool/settings.h"
 
 #include <strings.h>
 
@@ -214,7 +215,10 @@ void ApplicationSections::writeSettings(const std::string &folder, const std::st
     TavroIni ini = nullptr;
     if (!C15_IniOpen(&ini, settings.c_str()))
         return;
-    const std::string database = iniText(ini, "GENERAL", "Db00Path");
+    std::string database = iniText(ini, "GENERAL", "Db00Path");
+    // Without a folder of the user's own, the practice's from the site settings.
+    if (database.empty())
+        database = tavro::ini::siteValue("GENERAL", "Db00Path").value_or(std::string());
     const std::string user = iniText(ini, "GENERAL", "UName");
     const std::string company = iniText(ini, "GENERAL", "UCompany");
     C15_IniClose(&ini);

@@ -4,6 +4,7 @@
 // keeps the folders of other programs and shared folders still marked by
 // another program.
 #include "install/install_commands.h"
+#include "install/install_scope.h"
 
 #include "tool/text.h"
 
@@ -69,6 +70,9 @@ void createFolder(InstallRunner &r, int32_t kind)
             std::error_code error;
             std::filesystem::create_directories(platform::toSystem(formed), error);
             reason = error ? error.message() : "it is not a folder that can be written to";
+            // A user's run: an installation there is one for every user.
+            if (error == std::errc::permission_denied && installer() == Installer::User)
+                reason += "; installing there for every user of the computer needs root (run setup as root)";
         }
         r.reportFailure("The folder of kind %d cannot be created (%s): %s", kind, formed ? formed : "",
                         reason.c_str());

@@ -24,6 +24,8 @@ std::span<const Command> fileCommands();
 std::span<const Command> configCommands();
 std::span<const Command> pluginCommands();
 std::span<const Command> logCommands();
+// GetSpecialFold, taken over from the interpreter (install_scope.cpp).
+std::span<const Command> scopeCommands();
 
 // The folder commands ("sGetFolderFile[KIND]", "sCreateFolderFile[KIND]",
 // "sUninstall[KIND]", "sUninstall[AllFolders]"): true when `name` is one of

@@ -23,7 +23,7 @@ constexpr int64_t kHandOversMax = 20000000;
 const install::Command *findCommand(const char *name)
 {
     for (auto family : {install::propertyCommands(), install::fileCommands(), install::configCommands(),
-                        install::pluginCommands(), install::logCommands()})
+                        install::pluginCommands(), install::logCommands(), install::scopeCommands()})
         for (const install::Command &command : family)
             if (std::strcmp(command.name, name) == 0)
                 return &command;
@@ -93,6 +93,8 @@ bool InstallRunnerOpen(InstallRunner &runner, const char *buffer, int64_t size, 
     InstallRunnerClose(runner);
     runner.host_ = host ? host : &runner.defaultHost_;
     runner.script_.setHost(runner.host_);
+    // Menu entries and shortcuts go where the installation's users see them.
+    runner.script_.handOver("GetSpecialFold");
     if (!runner.script_.open(buffer, size, 64, 64))
         return false;
     std::snprintf(runner.backupName_, sizeof runner.backupName_, "%d_%d/", C00_CurrentDate(),

@@ -2,13 +2,16 @@
 // ("sSetApplicationProperties"), the next phase, the database program's
 // folder and the script's own lines in the error channel.
 #include "install/install_commands.h"
+#include "install/install_scope.h"
 
 #include "tavrolib/c04_paths.h"
 #include "tavrolib/c11_shell.h"
 #include "tavrolib/c16_errors.h"
 #include "tavrolib/c17_registry.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace tavro::setup::install {
 
@@ -36,6 +39,18 @@ const char *dataFolder(InstallRunner &r, const char *given, char *buffer)
     return buffer[0] ? buffer : nullptr;
 }
 
+// Str_ExePath and the folders of kinds 2 to 11 from the path system.
+void fillPaths(InstallRunner &r)
+{
+    setText(r, Text::VistaVirtStore, C11_GetSpecialFolders(201));
+    setText(r, Text::ExePath, C04_PS_GetFolderFile(1, 0, 0, nullptr, nullptr, nullptr));
+    char backup[261];
+    setText(r, Text::ExeBakPath, r.text(Text::ExePath)[0] ? folderPath(r.text(Text::ExePath), r.backupName(), backup)
+                                                            : "");
+    for (int32_t kind = 2; kind <= 11; ++kind)
+        setText(r, Text::SharedPath + (kind - 2), C04_PS_GetFolderFile(kind, 0, 0, nullptr, nullptr, nullptr));
+}
+
 void setApplicationProperties(InstallRunner &r)
 {
     Script &s = r.script();
@@ -47,15 +62,30 @@ void setApplicationProperties(InstallRunner &r)
     const char *shortName = r.text(Text::AppShortName);
     C17_SetApplicationInfo(company, r.text(Text::AppFullName), shortName, nullptr);
     char registered[300];
-    C04_PS_InitPathSystem(company, shortName, flags, dataFolder(r, s.argText(4), registered));
-
-    setText(r, Text::VistaVirtStore, C11_GetSpecialFolders(201));
-    setText(r, Text::ExePath, C04_PS_GetFolderFile(1, 0, 0, nullptr, nullptr, nullptr));
-    char backup[261];
-    setText(r, Text::ExeBakPath, r.text(Text::ExePath)[0] ? folderPath(r.text(Text::ExePath), r.backupName(), backup)
-                                                            : "");
-    for (int32_t kind = 2; kind <= 11; ++kind)
-        setText(r, Text::SharedPath + (kind - 2), C04_PS_GetFolderFile(kind, 0, 0, nullptr, nullptr, nullptr));
+    const char *folder = dataFolder(r, s.argText(4), registered);
+    C04_PS_InitPathSystem(company, shortName, flags, folder);
+    fillPaths(r);
+    // A user who cannot write the product's default destination installs it
+    // for themselves, where the product allows that.
+    if (folder || installer() != Installer::User || !perUserAllowed(flags))
+        return;
+    const std::string destination = r.text(Text::ExePath);
+    if (destination.empty() || mayWrite(destination, Installer::User))
+        return;
+    const std::string own = perUserDestination(company, shortName, flags);
+    if (own.empty())
+        return;
+    C04_PS_InitPathSystem(company, shortName, flags, own.c_str());
+    fillPaths(r);
+    const std::string note = "This user cannot write " + destination + ": installing for this user into " +
+                             r.text(Text::ExePath);
+    // Scripts set the properties in several phases: said once.
+    static std::string said;
+    if (note == said)
+        return;
+    said = note;
+    C16_ErrWatch(0, note.c_str(), C16_LEVEL_INFO, 0, 1, 1);
+    std::fprintf(stderr, "setup: %s\n", note.c_str());
 }
 
 void getKartexFolder(InstallRunner &r)

@@ -1,5 +1,6 @@
 #include "platform/append_file.h"
 
+#include "platform/shared_place.h"
 #include "platform/system_text.h"
 
 #include <cerrno>
@@ -13,7 +14,7 @@ namespace {
 
 int openForAppend(const std::string &path)
 {
-    return ::open(onSystem(path), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
+    return openOrCreate(path, O_WRONLY | O_APPEND, 0644).release();
 }
 
 bool writeOnce(int fd, std::string_view text)

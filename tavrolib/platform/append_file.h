@@ -9,7 +9,7 @@
 namespace tavro::platform {
 
 // Appends `text` to the file `path` (created with mode 0644 less the umask
-// when missing) in one write, so lines of programs appending at the same
+// when missing, group-writable in the shared place: shared_place.h) in one write, so lines of programs appending at the same
 // time do not interleave. False on any failure.
 bool appendToFile(const std::string &path, std::string_view text);
 
@@ -22,7 +22,7 @@ public:
     AppendFile() = default;
 
     // Opens `path` for appending, creating it with mode 0644 less the umask
-    // when missing; refuses a symbolic link. False on failure, leaving the
+    // when missing (group-writable in the shared place); refuses a symbolic link. False on failure, leaving the
     // file closed.
     bool open(const std::string &path);
     bool isOpen() const { return fd_.valid(); }

@@ -1,5 +1,6 @@
 #include "platform/file_lock.h"
 
+#include "platform/shared_place.h"
 #include "platform/system_text.h"
 
 #include <cerrno>
@@ -10,11 +11,7 @@ namespace tavro::platform {
 
 UniqueFd openLockFile(const std::string &path, unsigned mode)
 {
-    int fd;
-    do
-        fd = ::open(onSystem(path), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, mode);
-    while (fd < 0 && errno == EINTR);
-    return UniqueFd(fd);
+    return openOrCreate(path, O_RDWR, static_cast<mode_t>(mode));
 }
 
 bool lockFd(int fd, int operation)

@@ -9,7 +9,8 @@
 namespace tavro::platform {
 
 // Opens `path` for reading and writing, creating it with `mode` (less the
-// umask); refuses a symbolic link. The descriptor is close-on-exec. Invalid
+// umask; in the shared place the group also gets the owner's bits, so every
+// user of the group can take the lock); refuses a symbolic link. The descriptor is close-on-exec. Invalid
 // on failure.
 UniqueFd openLockFile(const std::string &path, unsigned mode = 0600);
 

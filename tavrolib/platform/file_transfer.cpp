@@ -6,6 +6,7 @@
 #include "platform/file_status.h"
 #include "platform/files.h"
 #include "platform/replacement_file.h"
+#include "platform/shared_place.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -109,7 +110,11 @@ bool moveFile(const std::string &from, const std::string &to, bool replace)
 
 bool makeFolder(const std::string &path)
 {
-    return ::mkdir(onSystem(path), 0777) == 0 || (errno == EEXIST && fileStatus(path).isFolder());
+    if (::mkdir(onSystem(path), 0777) == 0) {
+        shareCreatedFolder(path);
+        return true;
+    }
+    return errno == EEXIST && fileStatus(path).isFolder();
 }
 
 bool removeFolder(const std::string &path)

@@ -4,6 +4,7 @@
 
 #include "platform/file_status.h"
 #include "platform/replacement_file.h"
+#include "platform/shared_place.h"
 #include "platform/unique_fd.h"
 
 #include <cerrno>
@@ -41,7 +42,8 @@ bool writeFile(const std::string &path, std::string_view content, int mode)
     UniqueFd fd(::open(onSystem(temp), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode < 0 ? 0666 : 0600));
     if (!fd.valid())
         return false;
-    bool ok = (mode < 0 || ::fchmod(fd.get(), static_cast<mode_t>(mode)) == 0) &&
+    bool ok = (mode < 0 ? shareCreatedFile(fd.get(), path)
+                        : ::fchmod(fd.get(), sharedMode(path, static_cast<mode_t>(mode))) == 0) &&
               writeAll(fd.get(), content.data(), content.size()) && ::fsync(fd.get()) == 0;
     ok = ::close(fd.release()) == 0 && ok;
     if (ok && ::rename(onSystem(temp), onSystem(path)) == 0)
@@ -55,8 +57,12 @@ bool makeFolders(const std::string &path)
     struct stat st {};
     for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
         std::string part = path.substr(0, end);
-        if (!part.empty() && ::mkdir(onSystem(part), 0777) != 0 && errno != EEXIST)
-            return false;
+        if (!part.empty()) {
+            if (::mkdir(onSystem(part), 0777) == 0)
+                shareCreatedFolder(part);
+            else if (errno != EEXIST)
+                return false;
+        }
         if (end == std::string::npos)
             break;
     }

@@ -21,7 +21,8 @@ bool removeFile(const std::string &path);
 // Writes `content` as the whole new content of `path`: a temporary file
 // beside it is written, flushed and renamed over it, so readers see the old
 // or the new content, never a torn one. The new file gets the permission
-// bits `mode`; a negative mode means 0666 less the process umask.
+// bits `mode`; a negative mode means 0666 less the process umask. In the
+// shared place (shared_place.h) the group also gets the owner's bits.
 // False on any failure, also when the new content is in place but its
 // folder could not be flushed: then it may not outlast a power cut.
 bool writeFile(const std::string &path, std::string_view content, int mode = 0644);
@@ -31,7 +32,8 @@ bool writeFile(const std::string &path, std::string_view content, int mode = 064
 bool syncFolderOf(const std::string &path);
 
 // Creates the folder `path` and every missing folder above it (mode 0777
-// less the umask); true when it exists afterwards.
+// less the umask; in the shared place group-writable and setgid); true when
+// it exists afterwards.
 bool makeFolders(const std::string &path);
 
 // Clears the read-only state of the file `path` (no write permission bits)

@@ -4,6 +4,7 @@
 
 #include "platform/file_status.h"
 #include "platform/read_file.h"
+#include "platform/shared_place.h"
 
 #include <cerrno>
 #include <condition_variable>
@@ -99,11 +100,11 @@ ReplacementFile::ReplacementFile(std::string target) : target_(std::move(target)
     struct stat st {};
     mode_t mask = activeBatch ? activeBatch->umask() : processUmask();
     mode_t mode = ::stat(onSystem(target_), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~mask);
-    ::fchmod(fd_.get(), mode);
+    ::fchmod(fd_.get(), sharedMode(target_, mode));
 }
 
 ReplacementFile::ReplacementFile(std::string target, mode_t mode)
-    : target_(std::move(target)), commitMode_(static_cast<int>(mode & 07777))
+    : target_(std::move(target)), commitMode_(static_cast<int>(sharedMode(target_, mode & 07777)))
 {
     open();
 }

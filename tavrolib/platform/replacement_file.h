@@ -20,7 +20,9 @@ class ReplacementFile {
 public:
     // Starts a new version of `target` in the target's folder. It gets the
     // permission bits of the current file, or for a new file 0666 less the
-    // process umask (as it was when the batch began, while one lives).
+    // process umask (as it was when the batch began, while one lives). In
+    // the shared place (shared_place.h) the group also gets the owner's
+    // bits, in this form and the next.
     explicit ReplacementFile(std::string target);
     // The same for a caller that knows the new version's permission bits:
     // it is written with the owner's read and write permission and gets

@@ -5,6 +5,7 @@ tavrolib_sources(
   collation.cpp
   loadable_module.cpp
   files.cpp
+  shared_place.cpp
   file_lock.cpp
   named_mutex.cpp
   places.cpp

@@ -62,5 +62,21 @@ TEST_F(CandidatesTest, MissingFoldersAndEmptyValuesAreLeftOut)
     EXPECT_EQ(candidateFolders(), std::vector<std::string>{database});
 }
 
+// The practice's database folder from the site settings is offered for an
+// installed database program that names none of its own.
+TEST_F(CandidatesTest, TheSiteDatabaseFolderFillsInWhereNoneIsNamed)
+{
+    const std::string program = makeFolder("opt/kartex");
+    const std::string site = makeFolder("srv/practice-db");
+    store("kartex", kExePath, program);
+    tavro::test::writeFile(root.path() + "/etc/tavro/site.d/database.ini", "[GENERAL]\nDb00Path=" + site + "/\n");
+    EXPECT_EQ(candidateFolders(), (std::vector<std::string>{program, site}));
+
+    const std::string own = makeFolder("data/own");
+    store("kartex", kDbPath, own);
+    EXPECT_EQ(candidateFolders(), (std::vector<std::string>{program, own}))
+        << "the program's own folder wins, and the edition that is not installed offers none";
+}
+
 }  // namespace
 }  // namespace grantor::test

@@ -178,5 +178,25 @@ TEST_F(HarvoSecureDeliveryTest, TheServerSettingChoosesTheWay)
     EXPECT_FALSE(deliverySettings().configured()) << "an unknown scheme sends nowhere";
 }
 
+// A practice's technician sets the server once in the site settings; the
+// machine's and the user's own values still win.
+TEST_F(HarvoSecureDeliveryTest, TheSiteSettingsLieUnderTheRegistry)
+{
+    makeFile("etc/tavro/site.ini", "[harvo]\nFtpServer=ftps://service.example.org/in\nFtpPort=990\nFtpUser=practice\n");
+    DeliverySettings read = deliverySettings();
+    EXPECT_EQ(read.server, "service.example.org");
+    EXPECT_TRUE(read.requireTls);
+    EXPECT_EQ(read.portOrDefault(), 990);
+    EXPECT_EQ(read.user, "practice");
+    const char *key = "SOFTWARE\\TAVRO\\harvo";
+    C17_SetRegistryItemStr(TAVRO_HKEY_LOCAL_MACHINE, key, "FtpServer", "sftp://files.example.org");
+    C17_SetRegistryItemStr(TAVRO_HKEY_CURRENT_USER, key, "FtpUser", "petr");
+    read = deliverySettings();
+    EXPECT_EQ(read.scheme, Scheme::Sftp);
+    EXPECT_EQ(read.server, "files.example.org");
+    EXPECT_EQ(read.portOrDefault(), 990) << "the site's port, as no registry value names one";
+    EXPECT_EQ(read.user, "petr");
+}
+
 }  // namespace
 }  // namespace harvo::test

@@ -4,4 +4,5 @@ tavrolib_sources(
   file.cpp
   handle.cpp
   merge.cpp
+  site.cpp
 )
