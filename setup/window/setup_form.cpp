@@ -325,10 +325,12 @@ void TSetupForm::closeWindow() { QTimer::singleShot(0, this, [this] { close(); }
 
 void TSetupForm::closeEvent(QCloseEvent *event)
 {
-    // The close box of the window manager is the end button.
+    // The close box of the window manager is the end button. It answers
+    // after this event: a close() asked for inside a close event is
+    // ignored, and the window would stay open without a way out.
     if (event->spontaneous() && !finished_) {
         event->ignore();
-        askEnd();
+        QTimer::singleShot(0, this, [this] { askEnd(); });
         return;
     }
     if (runner_.isOpen() && runner_.script().state() < 0)
