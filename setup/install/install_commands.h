@@ -24,6 +24,8 @@ std::span<const Command> fileCommands();
 std::span<const Command> configCommands();
 std::span<const Command> pluginCommands();
 std::span<const Command> logCommands();
+std::span<const Command> uninstallerCommands();
+std::span<const Command> sizeCommands();
 
 // The folder commands ("sGetFolderFile[KIND]", "sCreateFolderFile[KIND]",
 // "sUninstall[KIND]", "sUninstall[AllFolders]"): true when `name` is one of
