@@ -24,7 +24,7 @@ const install::Command *findCommand(const char *name)
 {
     for (auto family : {install::propertyCommands(), install::fileCommands(), install::configCommands(),
                         install::pluginCommands(), install::logCommands(), install::uninstallerCommands(),
-                        install::sizeCommands()})
+                        install::sizeCommands(), install::desktopEntryCommands()})
         for (const install::Command &command : family)
             if (std::strcmp(command.name, name) == 0)
                 return &command;

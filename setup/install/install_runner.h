@@ -16,6 +16,8 @@
 //   sWriteToLogInstall, sWriteToLogUninstall    (install_log.cpp)
 //   sInstallUninstaller, sUninstallUninstaller  (uninstaller.cpp)
 //   sGetSourceSize                              (source_size.cpp)
+//   sSetDesktopEntryKey, sSetDesktopEntryList,
+//   sSetDesktopEntryText                        (desktop_entries.cpp)
 //
 // Every other name (the window's, the panels' and the port settings'
 // commands) goes to InstallHost::windowCommand. Failures of files, folders,

@@ -84,6 +84,9 @@ void TSetupForm::goBack()
     RGrpLanguage->hide();
     if (result_ == kExitFailed)
         result_ = -1;
+    // OK as the page had it when it was first shown; a phase of the script
+    // that runs again disables and enables it itself.
+    BtnOk->setEnabled(true);
     if (page.step == kLanguageStep) {
         // The first page as the window opened it.
         counter_ = 0;
