@@ -93,7 +93,7 @@ TEST_F(UninstallRelaunch, TheEntriesSpeakBothLanguagesAndTheirIconsAreInstalled)
     for (const Entry &entry : entries) {
         SCOPED_TRACE(entry.file);
         const std::string text = tavro::test::readFile(entry.file);
-        for (const std::string line : {"Name[cs]=" + entry.nameCs, "Comment[cs]=" + entry.commentCs,
+        for (const std::string &line : {"Name[cs]=" + entry.nameCs, "Comment[cs]=" + entry.commentCs,
                                        "Categories=" + entry.categories, std::string("Name[en]="),
                                        std::string("Comment[en]=")})
             EXPECT_NE(text.find("\n" + line), std::string::npos) << line << "\n" << text;
