@@ -1,8 +1,10 @@
 // `setup /uninstall` as a package tool or a script runs it: the program the
 // caller started waits for its copy in the temporary folder, which runs the
 // uninstallation, and ends with the copy's exit code; the copy is gone
-// afterwards.
+// afterwards. The uninstaller installed with the product does the same
+// without the medium, and the entries the installation writes.
 #include "demo_product_fixture.h"
+#include "support/desktop_entries.h"
 #include "support/test_files.h"
 
 #include "tavrolib/c17_registry.h"
@@ -84,8 +86,8 @@ TEST_F(UninstallRelaunch, TheEntriesSpeakBothLanguagesAndTheirIconsAreInstalled)
     };
     const Entry entries[] = {
         {path("home/Desktop/TAVRO grantor.desktop"), "TAVRO grantor", "Nastaví přístupová práva ke složce",
-         "Utility;System;"},
-        {menu + "TAVRO grantor.desktop", "TAVRO grantor", "Nastaví přístupová práva ke složce", "Utility;System;"},
+         "System;Security;"},
+        {menu + "TAVRO grantor.desktop", "TAVRO grantor", "Nastaví přístupová práva ke složce", "System;Security;"},
         {menu + "TAVRO Demo Tools uninstall.desktop", "Odinstalovat TAVRO Demo Tools",
          "Odebere TAVRO Demo Tools z tohoto počítače", "System;"},
     };
@@ -101,6 +103,9 @@ TEST_F(UninstallRelaunch, TheEntriesSpeakBothLanguagesAndTheirIconsAreInstalled)
         ASSERT_NE(icon, std::string::npos);
         icons.push_back(text.substr(icon + 6, text.find('\n', icon + 1) - icon - 6));
         EXPECT_TRUE(icons.back().starts_with('/') && fs::is_regular_file(icons.back())) << icons.back();
+        if (auto complaints = tavro::test::desktopEntryComplaints(entry.file)) {
+            EXPECT_EQ(*complaints, "");
+        }
     }
     EXPECT_EQ(run(source("setup"), {"/uninstall", "/auto"}), 0);
     for (const std::string &icon : icons)
