@@ -40,18 +40,14 @@ def main(demo_source, shots=None):
         env = dict(os.environ, TAVRO_ROOT=root)
         env.pop("TAVRO_SETUP_AUTO", None)
 
-        def shot(name, title=TITLE):
-            """The window of that title as the screen shows it; with a
-            question open, the whole screen."""
+        def shot(name):
+            """The screen as it is, with the window manager's frames."""
             if not shots or shutil.which("ffmpeg") is None:
                 return
             os.makedirs(shots, exist_ok=True)
-            found = x.windows(title)
-            left, top, width, height = (0, 0) + x.size if len(found) != 1 else x.geometry(found[0])
             subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-video_size",
-                            "%dx%d" % (width, height), "-i", "%s+%d,%d" % (x.display, left, top),
-                            "-frames:v", "1", os.path.join(shots, "setup_x11_%s.png" % name)],
-                           check=False, timeout=30)
+                            "%dx%d" % x.size, "-i", x.display, "-frames:v", "1",
+                            os.path.join(shots, "setup_x11_%s.png" % name)], check=False, timeout=30)
 
         def start(program, *arguments, title=TITLE):
             process = x.start([program] + list(arguments), env=env)
@@ -128,12 +124,12 @@ def main(demo_source, shots=None):
         shutil.rmtree(source)
         setup = start(target, "/uninstall", "/lang:E", title=UNINSTALL_TITLE)
         wait_windows(2, "the question before the uninstallation", UNINSTALL_TITLE)
-        shot("uninstall_question", UNINSTALL_TITLE)
+        shot("uninstall_question")
         x.key("Return")
         wait_for(lambda: not os.path.exists(app), "the program folder to go")
         wait_windows(1, "the page of what was removed", UNINSTALL_TITLE)
         time.sleep(1)
-        shot("removed", UNINSTALL_TITLE)
+        shot("removed")
         close_box(setup, 0, "uninstallation", UNINSTALL_TITLE)
         assert not os.path.exists(uninstaller), "the uninstaller removes itself"
     print("PASS")
