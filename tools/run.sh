@@ -141,6 +141,8 @@ left=$(
   [ -e "$app" ] && echo "the program folder"
   [ -e "$TAVRO_ROOT/home/Desktop/TAVRO grantor.desktop" ] && echo "the desktop shortcut"
   [ -e "$TAVRO_ROOT/home/.local/share/applications/TAVRO grantor.desktop" ] && echo "the menu entry"
+  [ -e "$TAVRO_ROOT/opt/TAVRO/_service/demotools" ] && echo "the uninstaller"
+  [ -e "$TAVRO_ROOT/home/.local/share/applications/TAVRO Demo Tools uninstall.desktop" ] && echo "the uninstaller's menu entry"
   registry | grep -q '^\[.*\\Uninstall\\TAVRO demotools\]' && echo "the uninstall entry"
   registry | grep -q '^\[HKEY_LOCAL_MACHINE\\SOFTWARE\\TAVRO\\demotools\]' && echo "the registration"
   registry | grep -q '^\[.*\\App Paths\\grantor\]' && echo "the App Paths key"
@@ -148,5 +150,5 @@ left=$(
 if [ -n "$left" ]; then
   echo "setup: left of the demo product:" $left
 else
-  echo "setup: nothing of the demo product is left (program folder, shortcut, menu entry, registration, App Paths key, uninstall entry)"
+  echo "setup: nothing of the demo product is left (program folder, shortcut, menu entries, uninstaller, registration, App Paths key, uninstall entry)"
 fi

@@ -26,6 +26,9 @@ std::span<const Command> pluginCommands();
 std::span<const Command> logCommands();
 // GetSpecialFold, taken over from the interpreter (install_scope.cpp).
 std::span<const Command> scopeCommands();
+std::span<const Command> uninstallerCommands();
+std::span<const Command> sizeCommands();
+std::span<const Command> desktopEntryCommands();
 
 // The folder commands ("sGetFolderFile[KIND]", "sCreateFolderFile[KIND]",
 // "sUninstall[KIND]", "sUninstall[AllFolders]"): true when `name` is one of

@@ -23,7 +23,8 @@ constexpr int64_t kHandOversMax = 20000000;
 const install::Command *findCommand(const char *name)
 {
     for (auto family : {install::propertyCommands(), install::fileCommands(), install::configCommands(),
-                        install::pluginCommands(), install::logCommands(), install::scopeCommands()})
+                        install::pluginCommands(), install::logCommands(), install::scopeCommands(),
+                        install::uninstallerCommands(), install::sizeCommands(), install::desktopEntryCommands()})
         for (const install::Command &command : family)
             if (std::strcmp(command.name, name) == 0)
                 return &command;

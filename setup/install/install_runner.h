@@ -14,6 +14,10 @@
 //   sPlugIn, sPlugInSequencer, s29PlugInOpen, s29Str, s29PlugInClose
 //                                               (plugins.cpp)
 //   sWriteToLogInstall, sWriteToLogUninstall    (install_log.cpp)
+//   sInstallUninstaller, sUninstallUninstaller  (uninstaller.cpp)
+//   sGetSourceSize                              (source_size.cpp)
+//   sSetDesktopEntryKey, sSetDesktopEntryList,
+//   sSetDesktopEntryText                        (desktop_entries.cpp)
 //
 // Every other name (the window's, the panels' and the port settings'
 // commands) goes to InstallHost::windowCommand. Failures of files, folders,

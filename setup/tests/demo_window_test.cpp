@@ -68,6 +68,21 @@ protected:
         return found;
     }
 
+    // The files the demo installs from its source, in MB rounded up: its
+    // top folder's files and its folders' trees.
+    int sourceMegabytes() const
+    {
+        uintmax_t bytes = 0;
+        for (const auto &entry : fs::directory_iterator(source()))
+            if (entry.is_regular_file())
+                bytes += entry.file_size();
+            else if (entry.is_directory())
+                for (const auto &file : fs::recursive_directory_iterator(entry.path()))
+                    if (file.is_regular_file())
+                        bytes += file.file_size();
+        return static_cast<int>((bytes + (1 << 20) - 1) >> 20);
+    }
+
     std::unique_ptr<QTimer> clicker;
 };
 
@@ -95,9 +110,20 @@ TEST_F(DemoWindow, EveryPageOfAnInstallationAndAnUninstallation)
     auto *destination = form.inputPanels().file(1);
     ASSERT_TRUE(destination && destination->isVisible());
     EXPECT_EQ(destination->Edit1->text().toStdString(), app());
-    EXPECT_EQ(form.BtnOk->text().toStdString(), "Install");
-    EXPECT_FALSE(fs::exists(app()));  // nothing happens before Install
+    EXPECT_EQ(form.BtnOk->text().toStdString(), "Next");
+    EXPECT_TRUE(form.BtnBack->isVisible());
     screenshot(form, "demo_destination");
+
+    // The summary: the product's own folder and the size of the files it copies.
+    press();
+    EXPECT_FALSE(destination->isVisible());
+    EXPECT_EQ(label(), "Ready to install. TAVRO Demo Tools will be installed into the folder\n" + app() +
+                           "\n\nSize of the files to copy: " + std::to_string(sourceMegabytes()) +
+                           " MB\n\nPress Install to begin, or Back to choose another folder.");
+    EXPECT_EQ(form.BtnOk->text().toStdString(), "Install");
+    EXPECT_TRUE(form.BtnBack->isVisible());
+    EXPECT_FALSE(fs::exists(app()));  // nothing happens before Install
+    screenshot(form, "demo_summary");
 
     auto progress = std::make_unique<QTimer>();
     bool shot = false;
@@ -117,9 +143,13 @@ TEST_F(DemoWindow, EveryPageOfAnInstallationAndAnUninstallation)
     EXPECT_EQ(form.BtnOk->text().toStdString(), "Finish");
     EXPECT_EQ(form.LabelFile->text().toStdString(), "");
     EXPECT_TRUE(fs::exists(app("grantor")));
+    // A last page has one button to end it, and no way back.
+    EXPECT_TRUE(form.BtnOk->isVisible());
+    EXPECT_FALSE(form.BtnKonec->isVisible());
+    EXPECT_FALSE(form.BtnBack->isVisible());
     screenshot(form, "demo_finished");
-    // The outcome is settled: the end button closes without a question.
-    form.BtnKonec->click();
+    // The outcome is settled: Escape closes without a question.
+    QTest::keyClick(&form, Qt::Key_Escape);
     settle();
     EXPECT_TRUE(form.finished());
     EXPECT_EQ(form.exitCode(), 0);
@@ -128,6 +158,8 @@ TEST_F(DemoWindow, EveryPageOfAnInstallationAndAnUninstallation)
     answer(true, "demo_question_remove");
     auto &removal = show("/uninstall /path:" + source());
     EXPECT_EQ(question, "Remove TAVRO Demo Tools from this computer?");
+    EXPECT_EQ(removal.windowTitle().toStdString(), "Uninstall");
+    EXPECT_FALSE(removal.BtnKonec->isVisible());
     EXPECT_TRUE(label().starts_with("TAVRO Demo Tools was removed from this computer:\n- the program folder " + app()));
     EXPECT_NE(label().find("Your own settings and logs stay in " + path("home/.config/TAVRO/demotools/")),
               std::string::npos);
@@ -140,13 +172,83 @@ TEST_F(DemoWindow, EveryPageOfAnInstallationAndAnUninstallation)
     EXPECT_EQ(registered(0x18001), "");
 }
 
+// Back leads page by page to the first one, which has no Back; what the
+// user chose stays on the way forward again.
+TEST_F(DemoWindow, BackLeadsToEveryPageBefore)
+{
+    auto &form = show();
+    EXPECT_FALSE(form.BtnBack->isVisible());
+    press();
+    auto *destination = form.inputPanels().file(1);
+    ASSERT_TRUE(destination && destination->isVisible());
+    form.BtnBack->click();
+    settle();
+    EXPECT_TRUE(form.RGrpLanguage->isVisible());
+    EXPECT_FALSE(destination->isVisible());
+    EXPECT_FALSE(form.BtnBack->isVisible());
+    EXPECT_EQ(label(), "Welcome to the installation of TAVRO Demo Tools.");
+    EXPECT_EQ(form.BtnOk->text().toStdString(), "OK");
+
+    press();
+    destination = form.inputPanels().file(1);
+    ASSERT_TRUE(destination && destination->isVisible());
+    destination->Edit1->setText(QString::fromStdString(path("apps")));
+    press();
+    form.BtnBack->click();
+    settle();
+    destination = form.inputPanels().file(1);
+    ASSERT_TRUE(destination && destination->isVisible());
+    EXPECT_EQ(destination->Edit1->text().toStdString(), path("apps"));
+    EXPECT_TRUE(label().starts_with("TAVRO Demo Tools will be installed into the folder below."));
+    EXPECT_EQ(form.BtnOk->text().toStdString(), "Next");
+    EXPECT_FALSE(fs::exists(path("apps")));
+    screenshot(form, "demo_back");
+
+    press();
+    EXPECT_TRUE(label().starts_with("Ready to install. TAVRO Demo Tools will be installed into the folder\n" +
+                                    path("apps/demotools/")));
+    press();
+    EXPECT_TRUE(fs::exists(path("apps/demotools/grantor")));
+    EXPECT_FALSE(form.BtnBack->isVisible());
+    press();
+    EXPECT_EQ(form.exitCode(), 0);
+}
+
+// Tab goes down the page and then along the buttons; the uninstaller is
+// installed beside the suite's other folders and registered.
+TEST_F(DemoWindow, TabFollowsThePageAndTheUninstallerIsRegistered)
+{
+    auto &form = show();
+    press();
+    auto *destination = form.inputPanels().file(1);
+    ASSERT_NE(destination, nullptr);
+    destination->Edit1->setFocus();
+    std::vector<QWidget *> order{destination->Edit1};
+    for (int i = 0; i < 4; ++i)
+        order.push_back(order.back()->nextInFocusChain());
+    EXPECT_EQ(order, (std::vector<QWidget *>{destination->Edit1, destination->SpeedButton1, form.BtnBack,
+                                             form.BtnOk, form.BtnKonec}));
+    press();
+    press();
+    EXPECT_EQ(registered(0x18001), path("opt/TAVRO/_service/demotools/setup /uninstall"));
+    EXPECT_TRUE(fs::exists(path("opt/TAVRO/_service/demotools/_u.dax")));
+    press();
+    uninstall();
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+}
+
 TEST_F(DemoWindow, ThePagesInCzech)
 {
     auto &form = show("/lang:C");
     EXPECT_TRUE(label().starts_with("TAVRO Demo Tools se nainstaluje do složky níže."));
-    EXPECT_EQ(form.BtnOk->text().toStdString(), "Instalovat");
+    EXPECT_EQ(form.BtnOk->text().toStdString(), "Další");
     EXPECT_EQ(form.BtnKonec->text().toStdString(), "Konec");
     screenshot(form, "demo_destination_C");
+    press();
+    EXPECT_TRUE(label().starts_with("Vše je připraveno. TAVRO Demo Tools se nainstaluje do složky\n" + app()));
+    EXPECT_EQ(form.BtnOk->text().toStdString(), "Instalovat");
+    EXPECT_EQ(form.BtnBack->text().toStdString(), "< &Zpět");
+    screenshot(form, "demo_summary_C");
     press();
     EXPECT_TRUE(label().starts_with("TAVRO Demo Tools je nainstalován ve složce " + app()));
     EXPECT_EQ(form.BtnOk->text().toStdString(), "Dokončit");
@@ -156,6 +258,9 @@ TEST_F(DemoWindow, AFolderChosenElsewhereGetsTheProductsFolderAndIsRemovedAgain)
 {
     auto &form = show("/lang:E");
     form.inputPanels().file(1)->Edit1->setText(QString::fromStdString(path("apps")));
+    press();
+    EXPECT_TRUE(label().starts_with("Ready to install. TAVRO Demo Tools will be installed into the folder\n" +
+                                    path("apps/demotools/")));
     press();
     EXPECT_TRUE(fs::exists(path("apps/demotools/grantor")));
     EXPECT_FALSE(fs::exists(app()));
@@ -177,17 +282,19 @@ TEST_F(DemoWindow, AFolderThatCannotBeMadeLeadsBackToTheDestination)
     auto *folder = form.inputPanels().file(1);
     folder->Edit1->setText("/proc/nowhere/x");
     press();
+    press();
     EXPECT_TRUE(label().starts_with("The folder cannot be created: /proc/nowhere/x/demotools/\n"
                                     "The system says: No such file or directory"))
         << label();
     EXPECT_EQ(label().find("free space"), std::string::npos);
     EXPECT_TRUE(folder->isVisible());
-    EXPECT_EQ(form.BtnOk->text().toStdString(), "Install");
+    EXPECT_EQ(form.BtnOk->text().toStdString(), "Next");
     screenshot(form, "demo_failed");
     EXPECT_FALSE(form.finished());
     // Confirmed again, the installation is no settled failure: the end
     // button asks before it stops it.
     folder->Edit1->setText(QString::fromStdString(path("apps")));
+    press();
     endWhenCopying("grantor");
     form.pressOk();
     settle();
@@ -201,7 +308,9 @@ TEST_F(DemoWindow, AnotherFolderAfterAnImpossibleOneInstalls)
     auto *folder = form.inputPanels().file(1);
     folder->Edit1->setText("/proc/nowhere/x");
     press();
+    press();
     folder->Edit1->setText(QString::fromStdString(path("apps")));
+    press();
     press();
     EXPECT_TRUE(fs::exists(path("apps/demotools/grantor")));
     EXPECT_TRUE(label().starts_with("TAVRO Demo Tools is installed in " + path("apps/demotools/"))) << label();
@@ -223,6 +332,7 @@ TEST_F(DemoWindow, AStoppedInstallationIsRegisteredAndTheUninstallationRemovesIt
             answer(true);
             form.BtnKonec->click();
         } else {
+            press();
             endWhenCopying(point);
             form.pressOk();
         }

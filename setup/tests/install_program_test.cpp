@@ -233,9 +233,11 @@ TEST(InstallProgram, TheDemoProductInstallsAndUninstalls)
     // grantor opens its window: the entries pass no switches.
     EXPECT_EQ(readFile(shortcut).find("/action:"), std::string::npos);
     // On the desktop and in the applications menu: entries desktops start.
+    // The icon they name is installed with the product.
     for (const std::string &entry : {shortcut, menuEntry}) {
         EXPECT_NE(readFile(entry).find("\nExec=\"" + app + "grantor\"\n"), std::string::npos) << readFile(entry);
-        EXPECT_NE(readFile(entry).find("\nIcon=tavro-grantor\n"), std::string::npos) << readFile(entry);
+        EXPECT_NE(readFile(entry).find("\nIcon=" + app + "grantor.svg\n"), std::string::npos) << readFile(entry);
+        EXPECT_TRUE(fs::is_regular_file(app + "grantor.svg"));
         EXPECT_EQ(fs::status(entry).permissions(), fs::perms(0755)) << entry;
         if (auto complaints = tavro::test::desktopEntryComplaints(entry)) {
             EXPECT_EQ(*complaints, "") << entry;

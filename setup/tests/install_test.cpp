@@ -6,6 +6,7 @@
 #include "files/version_files.h"
 
 #include "tavrolib/c00_frame.h"
+#include "tavrolib/c04_paths.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -90,6 +91,56 @@ TEST_F(InstallTest, PropertiesFillThePathVariables)
     EXPECT_EQ(i("Int_00"), 1);
     EXPECT_EQ(s("Str_01"), path("opt/TAVRO/_shared/"));
     EXPECT_TRUE(fs::exists(path("opt/TAVRO/_shared/@_TAVRO_demo.dax")));
+}
+
+// The size of what an installation copies: the source's own files and the
+// named folders' trees, in MB rounded up; a folder that is not there counts
+// nothing.
+TEST_F(InstallTest, TheSourceSizeCountsTheNamedFolders)
+{
+    writeFile(source("sp.sqs"), std::string(1 << 20, 's'));
+    writeFile(source("bin/a"), "1");
+    writeFile(source("docs/deep/b"), std::string(1 << 20, 'b'));
+    run("sGetSourceSize(Int_00,\"\")\r\nsGetSourceSize(Int_01,\"\",\"bin\")\r\n"
+        "sGetSourceSize(Int_02,\"bin\",\"docs\")\r\nsGetSourceSize(Int_03,\"missing\")");
+    EXPECT_EQ(i("Int_00"), 1);
+    EXPECT_EQ(i("Int_01"), 2);
+    EXPECT_EQ(i("Int_02"), 2);
+    EXPECT_EQ(i("Int_03"), 0);
+}
+
+// The uninstaller goes where its marker lists it and nowhere else: an
+// installation source without the marker, and a file the uninstaller did
+// not put in its folder, stay.
+TEST_F(InstallTest, TheUninstallerIsRemovedOnlyWhereItsMarkerIs)
+{
+    writeFile(source("sp.sqs"), "script");
+    writeFile(source("setup.mls"), "texts");
+    writeFile(source("bin/grantor"), "program");
+    C04_SetApplicationPathFile(source("setup").c_str());
+    run("sInstallUninstaller(Int_00,\"/proc/nowhere/x/\")\r\n"
+        "SetString(Str_00,\"" + path("uninstall/demo/") + "\")\r\n"
+        "sInstallUninstaller(Int_01,Str_00)\r\n"
+        "sUninstallUninstaller(Int_02,Str_InstallFromPath)");
+    EXPECT_EQ(i("Int_00"), 0);
+    EXPECT_EQ(i("Int_01"), 1);
+    EXPECT_EQ(i("Int_02"), 1000);
+    EXPECT_TRUE(fs::exists(source("sp.sqs")) && fs::exists(source("setup.mls")));
+    EXPECT_EQ(readFile(path("uninstall/demo/_u.dax")), "setup\nsp.sqs\nsetup.mls\n");
+    EXPECT_EQ(readFile(path("uninstall/demo/sp.sqs")), "script");
+    EXPECT_FALSE(fs::exists(path("uninstall/demo/bin")));
+
+    writeFile(path("uninstall/demo/mine.txt"), "the user's");
+    run("SetString(Str_00,\"" + path("uninstall/demo/") + "\")\r\nsUninstallUninstaller(Int_00,Str_00)");
+    EXPECT_EQ(i("Int_00"), 0);
+    EXPECT_EQ(readFile(path("uninstall/demo/mine.txt")), "the user's");
+    EXPECT_FALSE(fs::exists(path("uninstall/demo/setup")));
+
+    run("SetString(Str_00,\"" + path("uninstall/demo/") + "\")\r\nsInstallUninstaller(Int_00,Str_00)");
+    fs::remove(path("uninstall/demo/mine.txt"));
+    run("SetString(Str_00,\"" + path("uninstall/demo/") + "\")\r\nsUninstallUninstaller(Int_00,Str_00)");
+    EXPECT_EQ(i("Int_00"), 1);
+    EXPECT_FALSE(fs::exists(path("uninstall")));  // its empty parent goes too
 }
 
 TEST_F(InstallTest, FilesFollowTheVersionRules)

@@ -131,6 +131,9 @@ TEST_F(SetupLanguage, EveryPageAndQuestionOfTheDemoSpeaksOneLanguage)
         EXPECT_FALSE(form.finished());
 
         press();
+        EXPECT_EQ(foreign(form, letter), QStringList());
+        screenshot(form, shot + "_summary");
+        press();
         EXPECT_EQ(form.exitCode(), 0);
         EXPECT_EQ(foreign(form, letter), QStringList());
         screenshot(form, shot + "_finished");

@@ -49,7 +49,8 @@ TEST_F(WindowProgram, TheDemoProductInstallsAndUninstallsThroughTheWindow)
     ASSERT_EQ(run({"/lang:E", "/auto"}), 0);
     for (const char *file : {"grantor", "tavroinfo", "grantor#E.lng", "README.txt", "install.log"})
         EXPECT_TRUE(fs::exists(app(file))) << file;
-    EXPECT_NE(registered(0x18001).find(source("setup /uninstall")), std::string::npos);
+    // The uninstall entry names the uninstaller installed with the product, not the medium.
+    EXPECT_EQ(registered(0x18001), path("opt/TAVRO/_service/demotools/setup /uninstall"));
     std::string installed = log();
     for (const std::string &line : std::vector<std::string>{"LANGUAGE: [E]", "INSTALL: TAVRO Demo Tools", "Info: TAVRO Demo Tools", "Source: " + source(),
           "Destination: " + app(), "Finished: 100 % / TAVRO Demo Tools is installed in " + app() + " grantor and tavroinfo", "Exit"})

@@ -215,6 +215,18 @@ void InputPanels::clear()
     browseStyle_ = 2;
 }
 
+void InputPanels::hideAll()
+{
+    for (const auto &panel : edits_)
+        panel->hide();
+    for (const auto &panel : files_)
+        panel->hide();
+    for (const auto &panel : lists_)
+        panel->hide();
+    for (const auto &panel : checkBoxes_)
+        panel->hide();
+}
+
 TCEditPanel *InputPanels::edit(int32_t id) const { return findPanel(edits_, id); }
 TCFilePanel *InputPanels::file(int32_t id) const { return findPanel(files_, id); }
 TCListPanel *InputPanels::list(int32_t id) const { return findPanel(lists_, id); }

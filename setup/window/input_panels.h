@@ -102,6 +102,9 @@ public:
     void setContext(QWidget *parent, int32_t left, int32_t top);
     // Destroys every panel and empties the tables.
     void clear();
+    // Hides every panel (a page left by the Back button); the page shown
+    // again creates or shows its own.
+    void hideAll();
     // Executes the panel command `name`; false when it is none.
     bool command(Script &script, const char *name);
 

@@ -145,11 +145,14 @@ void TSetupForm::buildControls()
     PnlPcWarn->hide();
 
     PnlControl = new QWidget(this);
+    BtnBack = new QPushButton(PnlControl);
     BtnOk = new QPushButton(PnlControl);
     BtnKonec = new QPushButton(PnlControl);
-    for (QPushButton *b : {BtnOk, BtnKonec})
+    for (QPushButton *b : {BtnBack, BtnOk, BtnKonec})
         b->resize(100, 35);
-    // Enter presses OK wherever the focus is, except on the end button.
+    BtnBack->hide();
+    connect(BtnBack, &QPushButton::clicked, this, [this] { goBack(); });
+    // Enter presses OK wherever the focus is, except on the end and Back buttons.
     BtnOk->setDefault(true);
     connect(BtnOk, &QPushButton::clicked, this, [this] { pressOk(); });
     connect(BtnKonec, &QPushButton::clicked, this, [this] { askEnd(); });
@@ -171,6 +174,7 @@ void TSetupForm::layoutPanels()
     PnlControl->setGeometry(kPictureWidth, kSetHeight, w - kPictureWidth, h - kSetHeight);
     BtnKonec->move(PnlControl->width() - 100 - 18, (PnlControl->height() - 35) / 2);
     BtnOk->move(BtnKonec->x() - 100 - 8, BtnKonec->y());
+    BtnBack->move(BtnOk->x() - 100 - 8, BtnKonec->y());
 }
 
 void TSetupForm::applyLanguage()
@@ -189,17 +193,20 @@ void TSetupForm::applyOwnTexts()
     LoadOwnTexts();
     tavro::window_language::applyLanguage(letter_);
     // What the script has set stays; the rest follows the language.
+    // An uninstallation says so in its caption.
+    const QString caption = OwnTextOf(options_.uninstall ? kUninstallCaption : kCaption);
     if (!scriptCaption_)
-        setWindowTitle(OwnTextOf(kCaption));
+        setWindowTitle(caption);
     // The title of the script's message boxes, until the script names its own.
     if (!scriptTitle_)
-        C04_SetApplicationTitle(toLibrary(OwnTextOf(kCaption)).c_str());
+        C04_SetApplicationTitle(toLibrary(caption).c_str());
     if (version_.empty())
-        LabelVerze->setText(OwnTextOf(kCaption));
+        LabelVerze->setText(caption);
     if (!scriptButtonText_[0])
         BtnOk->setText(OwnTextOf(kOkButton));
     if (!scriptButtonText_[1])
         BtnKonec->setText(OwnTextOf(kEndButton));
+    BtnBack->setText(OwnTextOf(kBackButton));
     if (ports_)
         ports_->applyTexts();
 }
@@ -325,10 +332,12 @@ void TSetupForm::closeWindow() { QTimer::singleShot(0, this, [this] { close(); }
 
 void TSetupForm::closeEvent(QCloseEvent *event)
 {
-    // The close box of the window manager is the end button.
+    // The close box of the window manager is the end button. It answers
+    // after this event: a close() asked for inside a close event is
+    // ignored, and the window would stay open without a way out.
     if (event->spontaneous() && !finished_) {
         event->ignore();
-        askEnd();
+        QTimer::singleShot(0, this, [this] { askEnd(); });
         return;
     }
     if (runner_.isOpen() && runner_.script().state() < 0)

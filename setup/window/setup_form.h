@@ -13,6 +13,14 @@
 // closes the window. With the auto-click flag at 1 the next press follows
 // by itself (at the end of a press, or on the 50 ms timer).
 //
+// The Back button, left of OK, shows the page before again: a fixed step
+// as it was, a page of the script by running its phase again (a new pass;
+// the panels of the page left are hidden first). It is offered on every
+// page after the first until the installation begins to change the
+// computer (its first progress above 0); a last page (the outcome settled,
+// no phase to follow) offers OK alone. The Tab key follows the page from
+// top to bottom, left to right within a row.
+//
 // Keys: Enter presses the default button (OK), Escape is the end button, F1
 // opens setup's help.
 //
@@ -86,6 +94,8 @@ public:
     int exitCode() const { return result_ < 0 ? kExitFailed : result_; }
     // The end button, Escape and the close box: asks, then stops.
     void askEnd();
+    // The Back button: the page before this one again.
+    void goBack();
 
     // ---- InstallHost ---------------------------------------------------------
     void windowCommand(Script &script, const char *name) override;
@@ -112,7 +122,7 @@ public:
     QButtonGroup *languageButtons;
     QWidget *PnlPcWarn;
     QLabel *LblPcWarn, *LblPcWp0, *LblPcWp1, *LblPcWp2;
-    QPushButton *BtnOk, *BtnKonec;
+    QPushButton *BtnBack, *BtnOk, *BtnKonec;
     QTimer *Timer1;
 
 protected:
@@ -145,6 +155,10 @@ private:
     void stopInstallation();
     void runCancelPhase();
     void highlightLanguageGroup(bool focused);
+    // After a press: Back where there is a page to go back to, one button on
+    // a last page, the Tab order of what the page shows.
+    void updateButtons();
+    void orderTabs();
     // F1: setup's help in the current language with the desktop's browser,
     // or a message that says why not and where the file is.
     void showHelp();
@@ -196,6 +210,17 @@ private:
     bool finished_ = false;
     int32_t result_ = -1;  // the settled outcome (an exit code); -1 none yet
     bool asking_ = false;
+    // The pages shown that Back leads to, the current one last: the step
+    // each was shown at and, for a page of the script, the phase that
+    // showed it. `shown_` is the page the latest step ended on; `backPhase_`
+    // the phase the next press runs by name instead of the next one.
+    struct Page {
+        int32_t step = 0;
+        std::string phase;
+    };
+    std::vector<Page> pages_;
+    Page shown_;
+    std::string backPhase_;
     // The caption and button texts the script has set, which a change of
     // language leaves alone.
     bool scriptCaption_ = false;

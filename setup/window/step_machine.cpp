@@ -11,6 +11,9 @@
 #include "tavrolib/c07_language.h"
 #include "tavrolib/c16_errors.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QFile>
 #include <QRadioButton>
 
@@ -54,8 +57,83 @@ void TSetupForm::pressOk(bool byPerson)
     }
     if (C00_ApplicationTerminateFlag(-1) && result_ < 0)
         result_ = kExitFailed;
-    if (closeAsked_ || counter_ < 0 || C00_ApplicationTerminateFlag(-1) || failedUnattended())
+    if (closeAsked_ || counter_ < 0 || C00_ApplicationTerminateFlag(-1) || failedUnattended()) {
         close();
+        return;
+    }
+    // The page this press ended on; once the installation has begun to
+    // change the computer there is no way back.
+    if (runner_.progress() > 0)
+        pages_.clear();
+    else if (pages_.empty() || pages_.back().step != shown_.step || pages_.back().phase != shown_.phase)
+        pages_.push_back(shown_);
+    updateButtons();
+}
+
+void TSetupForm::goBack()
+{
+    if (pressing_ || finished_ || asking_ || pages_.size() < 2)
+        return;
+    pages_.pop_back();
+    const Page page = pages_.back();
+    pages_.pop_back();
+    // What the page left showed goes; a failure it reported is open again.
+    panels_.hideAll();
+    Memo1->hide();
+    PnlPcWarn->hide();
+    RGrpLanguage->hide();
+    if (result_ == kExitFailed)
+        result_ = -1;
+    // OK as the page had it when it was first shown; a phase of the script
+    // that runs again disables and enables it itself.
+    BtnOk->setEnabled(true);
+    if (page.step == kLanguageStep) {
+        // The first page as the window opened it.
+        counter_ = 0;
+        scriptButtonText_[0] = scriptButtonText_[1] = false;
+        applyOwnTexts();
+        runPhase("Create");
+        runPhase("LangChange");
+    } else {
+        counter_ = page.step;
+        if (page.step > kFirstPhaseStep)
+            backPhase_ = page.phase;
+    }
+    pressOk(false);
+}
+
+void TSetupForm::updateButtons()
+{
+    const bool last = counter_ < 0 || (result_ >= 0 && !*runner_.text(Text::NextPhase));
+    BtnBack->setVisible(!last && pages_.size() >= 2);
+    BtnBack->setEnabled(true);
+    // One button ends a last page: OK, which the script names for it.
+    if (last && !BtnOk->isHidden())
+        BtnKonec->hide();
+    orderTabs();
+}
+
+// Tab goes through what the page shows from top to bottom, left to right in
+// a row: the script's panels, the language items, then the buttons.
+void TSetupForm::orderTabs()
+{
+    const auto inCompound = [this](QWidget *widget) {
+        for (QWidget *up = widget->parentWidget(); up && up != this; up = up->parentWidget())
+            if (qobject_cast<QAbstractScrollArea *>(up) || qobject_cast<QComboBox *>(up) ||
+                qobject_cast<QAbstractSpinBox *>(up))
+                return true;
+        return false;
+    };
+    std::vector<QWidget *> chain;
+    for (QWidget *widget : findChildren<QWidget *>())
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(this) && !inCompound(widget))
+            chain.push_back(widget);
+    std::stable_sort(chain.begin(), chain.end(), [this](QWidget *a, QWidget *b) {
+        const QPoint pa = a->mapTo(this, QPoint(0, 0)), pb = b->mapTo(this, QPoint(0, 0));
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    for (size_t i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
 }
 
 void TSetupForm::onePress()
@@ -98,12 +176,20 @@ void TSetupForm::onePress()
     if (step == kFirstPhaseStep) {
         PnlPcWarn->hide();
         counter_ = kFirstPhaseStep;
+        shown_ = {kFirstPhaseStep, "InstallControls"};
         runFirstPhase("InstallControls");
     } else if (step > 0) {
         BtnOk->setEnabled(false);
+        BtnBack->setEnabled(false);
+        // The phase Back asks for (by name: a new pass), else the one the
+        // last phase named.
+        const bool back = !backPhase_.empty();
+        const std::string phase = back ? backPhase_ : runner_.text(Text::NextPhase);
+        backPhase_.clear();
+        shown_ = {step, phase};
         // No next phase (the end), or one that came back (a failure): the
         // installation ends.
-        const int32_t ran = InstallRunnerRun(runner_, nullptr);
+        const int32_t ran = InstallRunnerRun(runner_, back ? phase.c_str() : nullptr);
         LabelFile->clear();
         if (ran <= 0 && !runner_.stopRequested()) {
             counter_ = kEndStep;
@@ -163,6 +249,7 @@ bool TSetupForm::stepStart()
             if (QAbstractButton *current = languageButtons->checkedButton())
                 current->setFocus();
             counter_ = kLanguageStep;
+            shown_ = {kLanguageStep, ""};
             return false;
         }
     } else {
@@ -192,6 +279,7 @@ bool TSetupForm::stepReadMe()
         Memo1->setEnabled(true);
         Memo1->setFocus();
         counter_ = kReadMeStep;
+        shown_ = {kReadMeStep, ""};
         return false;
     }
     return true;
@@ -218,6 +306,7 @@ bool TSetupForm::stepRequirements()
     PnlPcWarn->setGeometry(Memo1->geometry());
     PnlPcWarn->show();
     counter_ = kRequirementsStep;
+    shown_ = {kRequirementsStep, ""};
     C16_ErrWatch(0, check.shortfall ? "The computer falls short of the product's requirements"
                                     : "Computer requirements shown (test mode)",
                  C16_LEVEL_INFO, 0, 1, 1);

@@ -67,6 +67,8 @@ void TSetupForm::runCancelPhase()
         BtnOk->show();
         BtnOk->setEnabled(true);
         BtnOk->setFocus();
+        pages_.clear();
+        updateButtons();
         return;
     }
     close();

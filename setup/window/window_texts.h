@@ -19,7 +19,7 @@ inline constexpr int kOwnTable = 1;
 
 // The numbers of the texts.
 enum OwnText : int {
-    kCaption = 10, kOkButton = 11, kEndButton = 12, kChooseFolder = 13,
+    kCaption = 10, kOkButton = 11, kEndButton = 12, kChooseFolder = 13, kBackButton = 14, kUninstallCaption = 15,
     kYes = 20, kNo = 21, kStopInstall = 22, kStopUninstall = 23, kRemoveProduct = 24,
     kPortColumns = 30,  // 30 to 34
     kRefresh = 35, kDeviceManager = 36, kPortReady = 37, kPortUsed = 38, kPortNone = 39,
