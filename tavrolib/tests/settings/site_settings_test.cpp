@@ -64,10 +64,12 @@ protected:
 TEST_P(SiteLayers, FirstLayerWithAValueCounts)
 {
     const Layers &layers = GetParam();
-    if (layers.user)
+    if (layers.user) {
         ASSERT_TRUE(C17_SetRegistryItemStr(TAVRO_HKEY_CURRENT_USER, kKey, "FtpServer", layers.user->c_str()));
-    if (layers.machine)
+    }
+    if (layers.machine) {
         ASSERT_TRUE(C17_SetRegistryItemStr(TAVRO_HKEY_LOCAL_MACHINE, kKey, "FtpServer", layers.machine->c_str()));
+    }
     if (layers.siteIni)
         writeText(site / "site.ini", *layers.siteIni);
     for (const auto &[name, text] : layers.siteD)
