@@ -15,7 +15,8 @@
 #   <libdir>/pkgconfig, <libdir>/cmake/TavroLib   for programs built against it
 #   share/man/man1
 # Install components: library (the shared library itself), development (its
-# link, headers, pkg-config and CMake files) and suite (everything else). The
+# link, headers, pkg-config and CMake files), editor (libscribo.so and its
+# texts) and suite (everything else). The
 # Debian packages (debian/) split the suite further by path.
 include(CMakePackageConfigHelpers)
 
@@ -34,7 +35,7 @@ endif()
 install(TARGETS _tavrolib LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library
   NAMELINK_COMPONENT development)
 set_target_properties(scribo PROPERTIES INSTALL_RPATH "${TAVRO_RUNPATH_FROM_PRIVATE}")
-install(TARGETS scribo LIBRARY DESTINATION ${TAVRO_PRIVATE_LIBDIR} NAMELINK_SKIP COMPONENT suite)
+install(TARGETS scribo LIBRARY DESTINATION ${TAVRO_PRIVATE_LIBDIR} COMPONENT editor)
 
 # The programs and tools. kartex (a stand-in for an outside program) and the
 # editor's demo host serve the tests and the demo only. The tools linked
@@ -104,7 +105,8 @@ install(CODE "
   # A run path to the library where the loader would not look by itself.
   set(TAVRO_PC_RPATH \"-Wl,-rpath,\\\${libdir} \")
   set(implicit \"${CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES}\")
-  if(\"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}\" IN_LIST implicit)
+  list(FIND implicit \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}\" found)
+  if(found GREATER -1)
     set(TAVRO_PC_RPATH \"\")
   endif()
   configure_file(\"${PROJECT_SOURCE_DIR}/packaging/tavrolib.pc.in\" \"${PROJECT_BINARY_DIR}/packaging/tavrolib.pc\" @ONLY)
