@@ -50,6 +50,16 @@ echo "== lintian"
 lintian --pedantic --fail-on error,warning,pedantic --display-level '>=pedantic' "${changes[@]}"
 
 echo "== hardening-check on every ELF file"
+# Control-flow protection (CET) is marked in a program only when every
+# object linked into it has the mark; where the system's C start files lack
+# it (Debian 12), no program can have it, and only then is it not required.
+cet=()
+printf 'int main(void) { return 0; }\n' > "$scratch/probe.c"
+if gcc -fcf-protection -o "$scratch/probe" "$scratch/probe.c" 2>/dev/null &&
+   ! hardening-check "$scratch/probe" 2>&1 | grep -q "Control flow integrity: yes"; then
+  cet=(--nocfprotection)
+  echo "control-flow protection: the C start files of this system lack it; not required"
+fi
 mkdir "$scratch/tree"
 failed=0
 elves=0
@@ -62,7 +72,7 @@ for deb in "${debs[@]}"; do
   while IFS= read -r -d '' file; do
     [ "$(head -c 4 "$file" | od -An -c | tr -d ' ')" = '177ELF' ] || continue
     elves=$((elves + 1))
-    if ! report=$(hardening-check "$file" 2>&1); then
+    if ! report=$(hardening-check "${cet[@]}" "$file" 2>&1); then
       echo "$report" >&2
       failed=1
     fi
@@ -70,7 +80,7 @@ for deb in "${debs[@]}"; do
   rm -rf "$scratch/one"
 done
 [ "$failed" = 0 ]
-echo "$elves ELF files: stack protector, fortify, relro, bind now, PIE, stack clash, control flow"
+echo "$elves ELF files hardened: stack protector, fortify, relro, bind now, PIE, stack clash${cet[*]:+ (control flow not required)}"
 
 echo "== every program's --help and --version"
 tree=$scratch/tree
