@@ -4,6 +4,7 @@
 # every size (of that size), and its Exec= starts a program the build makes.
 #
 #   check_entries.sh ICON_FOLDER "SIZES" "PROGRAM_FILES" ENTRY...
+# A program file installed under another name is given as NAME=FILE.
 set -u
 
 icons=$1 sizes=$2 programs=$3
@@ -46,7 +47,11 @@ for entry in "$@"; do
   program=${exec_line%% *}
   found=
   for file in $programs; do
-    [ "$(basename "$file")" = "$program" ] && [ -x "$file" ] && found=yes
+    case $file in
+      *=*) name=${file%%=*} file=${file#*=} ;;
+      *) name=$(basename "$file") ;;
+    esac
+    [ "$name" = "$program" ] && [ -x "$file" ] && found=yes
   done
   [ -n "$found" ] || fail "Exec= starts '$program', which the build does not make"
 done

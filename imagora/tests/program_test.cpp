@@ -66,16 +66,16 @@ QString programFolder(const QString &name, const QList<QPair<QString, QString>> 
 
 TEST(Program, MissingLibrariesAndFunctionsStopItBeforeAnyWindow)
 {
-    const QString tavrolib = QString(IMAGORA_FOLDER) + "/lib_tavrolib.so";
+    const QString tavrolib = QString(IMAGORA_FOLDER) + "/lib_tavrolib.so.1";
     const QString scribo = QString(IMAGORA_FOLDER) + "/libscribo.so";
     const struct {
         const char *folder;
         QList<QPair<QString, QString>> links;
         const char *line;
     } cases[] = {
-        {"no-tavrolib", {{"libscribo.so", scribo}}, "imagora_scan: lib_tavrolib.so: "},
-        {"no-scribo", {{"lib_tavrolib.so", tavrolib}}, "imagora_scan: libscribo.so: "},
-        {"stub-scribo", {{"lib_tavrolib.so", tavrolib}, {"libscribo.so", STUB_SCRIBO}},
+        {"no-tavrolib", {{"libscribo.so", scribo}}, "imagora_scan: lib_tavrolib.so.1: "},
+        {"no-scribo", {{"lib_tavrolib.so.1", tavrolib}}, "imagora_scan: libscribo.so: "},
+        {"stub-scribo", {{"lib_tavrolib.so.1", tavrolib}, {"libscribo.so", STUB_SCRIBO}},
          "imagora_scan: libscribo.so: no function OpenEditor"},
     };
     for (const auto &c : cases) {

@@ -1,13 +1,13 @@
-# The editor's texts in an installation: installs the library's component
+# The editor's texts in an installation: installs the editor's component
 # into PREFIX and runs the window-language tests of TEST_PROGRAM against the
 # installed libscribo.so, which must find its text table in the installed
 # data folder (there is none beside it).
 #   cmake -DBUILD=... -DPREFIX=... -DLIBDIR=... -DTEST_PROGRAM=... -P installed_texts.cmake
 file(REMOVE_RECURSE ${PREFIX})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX} --component library
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX} --component editor
   RESULT_VARIABLE result OUTPUT_QUIET)
 if(NOT result EQUAL 0)
-  message(FATAL_ERROR "installing the library component failed: ${result}")
+  message(FATAL_ERROR "installing the editor component failed: ${result}")
 endif()
 set(library ${PREFIX}/${LIBDIR}/libscribo.so)
 if(NOT EXISTS ${library})

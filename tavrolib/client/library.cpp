@@ -14,7 +14,7 @@ bool Library::open(const std::string &folder, const char *file, std::string &err
         return true;
     std::string path = file;
     if (!folder.empty())
-        for (const char *place : {"/", "/" TAVRO_PRIVATE_LIBDIR_FROM_BIN "/"})
+        for (const char *place : {"/", "/" TAVRO_PRIVATE_LIBDIR_FROM_BIN "/", "/" TAVRO_LIBDIR_FROM_BIN "/"})
             if (const std::string there = folder + place + file; access(there.c_str(), F_OK) == 0) {
                 path = there;
                 break;

@@ -98,7 +98,10 @@ def main():
     parser.add_argument("--version", required=True)
     parser.add_argument("--manuals", required=True)
     parser.add_argument("--program", nargs=3, action="append", metavar=("NAME", "KIND", "PATH"))
+    # A program installed as another command; its manual page has that name.
+    parser.add_argument("--command", nargs=2, action="append", default=[], metavar=("NAME", "COMMAND"))
     options = parser.parse_args()
+    commands = dict(options.command)
     base = tempfile.mkdtemp(prefix="tavro-command-line-")
     try:
         for name, kind, path in options.program:
@@ -141,7 +144,7 @@ def main():
                     check("cannot open DISPLAY=:" in result.stderr,
                           "%s with a display that cannot be opened: %r" % (name, result.stderr.strip()[-300:]))
 
-            manual = os.path.join(options.manuals, name + ".1")
+            manual = os.path.join(options.manuals, commands.get(name, name) + ".1")
             if name in ("scribo-demo", "kartex", "imagora_usg"):
                 check(name == "imagora_usg" or not os.path.exists(manual), "%s has a manual page" % name)
                 continue
@@ -154,7 +157,7 @@ def main():
             check(in_help == in_manual, "%s: only in --help %s, only in the manual %s"
                   % (name, sorted(in_help - in_manual), sorted(in_manual - in_help)))
             groff = subprocess.run(["groff", "-man", "-Tutf8", "-ww", "-z", manual], capture_output=True, text=True)
-            check(groff.returncode == 0 and groff.stderr == "", "%s.1: %s" % (name, groff.stderr.strip()))
+            check(groff.returncode == 0 and groff.stderr == "", "%s: %s" % (manual, groff.stderr.strip()))
     finally:
         shutil.rmtree(base, ignore_errors=True)
     print("%d failures" % len(failures) if failures else "all passed")

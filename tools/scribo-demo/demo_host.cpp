@@ -60,7 +60,7 @@ bool save(const QString &file, const QByteArray &bytes)
 
 bool bind(Exports &exports)
 {
-    void *tavrolib = dlopen("lib_tavrolib.so", RTLD_NOW);
+    void *tavrolib = dlopen("lib_tavrolib.so.1", RTLD_NOW);
     void *scribo = tavrolib ? dlopen("libscribo.so", RTLD_NOW) : nullptr;
     if (!scribo) {
         std::fprintf(stderr, "scribo-demo: %s\n", dlerror());

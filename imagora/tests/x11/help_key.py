@@ -62,7 +62,7 @@ def main(viewer):
         os.makedirs(copy_folder)
         copy = os.path.join(copy_folder, "imagora_scan")
         shutil.copy(os.path.realpath(viewer), copy)
-        for library in ("lib_tavrolib.so", "libscribo.so"):
+        for library in ("lib_tavrolib.so.1", "libscribo.so"):
             os.symlink(os.path.realpath(os.path.join(help_folder, library)),
                        os.path.join(copy_folder, library))
 

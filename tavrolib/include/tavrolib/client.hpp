@@ -46,7 +46,9 @@
 
 namespace tavro::client {
 
-inline constexpr const char *kTavrolibFile = "lib_tavrolib.so";
+// The library's SONAME: what a program that loads it at run time opens (the
+// unversioned name exists only where the development files are installed).
+inline constexpr const char *kTavrolibFile = "lib_tavrolib.so.1";
 
 // A library of the process. Plain values only (a program may keep one in a
 // static of a shared library): it stays loaded until close().
@@ -54,9 +56,9 @@ class Library {
 public:
     // The copy of `file` this process has loaded already (one library state
     // per process), else the first `file` that is there in `folder` (the
-    // build tree keeps the libraries beside the programs) or in the private
-    // library folder of an installation beside it (folder/../lib/tavro), else
-    // the loader's search. `global` makes its names visible to libraries
+    // build tree keeps the libraries beside the programs), in the private
+    // library folder of an installation beside it (folder/../lib/tavro) or in
+    // its library folder (folder/../lib), else the loader's search. `global` makes its names visible to libraries
     // loaded later.
     // False with `error` "file: why" when it cannot be loaded.
     bool open(const std::string &folder, const char *file, std::string &error, bool global = false);
