@@ -9,7 +9,7 @@
 # the suite may be left.
 #   tools/check-install.sh BUILD_DIR PACKAGE_DIR
 # Run as root. BUILD_DIR is a build of the tree with its tests (the stand-in
-# kartex comes from there); PACKAGE_DIR holds the packages
+# kartex is copied from there); PACKAGE_DIR holds the packages
 # (tools/check-packages.sh BUILD_DIR PACKAGE_DIR leaves them there). The
 # machine has what the packages need at run time, since it built and
 # tested them: dpkg installs them without a network.
@@ -37,6 +37,10 @@ mount -t tmpfs -o mode=1777 tmp "$root/tmp"
 mount -t tmpfs -o mode=0755 run "$root/run"
 mkdir -p "$root/tmp/packages"
 cp "$packages"/*.deb "$root/tmp/packages/"
+# The stand-in is copied in: the build tree may lie below /tmp, which the
+# scratch root hides. In there it binds the installed library.
+cp "$build/tools/kartex/kartex" "$root/tmp/kartex"
+chmod 755 "$root/tmp/kartex"
 in_root() { chroot "$root" "$@"; }
 
 echo "== install (dpkg -i)"
@@ -100,7 +104,7 @@ EOF
 chmod 755 "$root/tmp/workstation.sh"
 for user in tech nurse; do
   in_root runuser --login "$user" --whitelist-environment=ASAN_OPTIONS,UBSAN_OPTIONS \
-    -c "/tmp/workstation.sh $build/tools/kartex/kartex"
+    -c "/tmp/workstation.sh /tmp/kartex"
 done
 
 echo "== purge"
