@@ -16,7 +16,7 @@ build=(
   libhunspell-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libavdevice-dev
   libjpeg-dev
-  libdcmtk-dev
+  libdcmtk-dev libopenjp2-7-dev
 )
 # What the programs need at run time beyond the libraries (the tests and the
 # install check run them).
@@ -30,7 +30,7 @@ test=(
   python3-pyftpdlib
   openssh-server openssl
   poppler-utils
-  ffmpeg libjpeg-turbo-progs dcmtk
+  ffmpeg libjpeg-turbo-progs dcmtk libopenjp2-tools orthanc
   dpkg-dev file lintian devscripts desktop-file-utils appstream
   xvfb openbox xdotool x11-utils
 )
