@@ -40,7 +40,8 @@ cp "$packages"/*.deb "$root/tmp/packages/"
 # The stand-in is copied in: the build tree may lie below /tmp, which the
 # scratch root hides. In there it binds the installed library.
 cp "$build/tools/kartex/kartex" "$root/tmp/kartex"
-chmod 755 "$root/tmp/kartex"
+cp "$(dirname "$0")/view-record.sh" "$root/tmp/view-record.sh"
+chmod 755 "$root/tmp/kartex" "$root/tmp/view-record.sh"
 in_root() { chroot "$root" "$@"; }
 
 echo "== install (dpkg -i)"
@@ -70,35 +71,11 @@ cat > "$root/tmp/workstation.sh" <<'EOF'
 #!/bin/bash
 set -euo pipefail
 kartex=$1
-view=$HOME/view
-mkdir -p "$view"
 for program in harvo grantor tavro-setup tavroinfo; do
   "$program" --help >/dev/null
   echo "$USER: $("$program" --version)"
 done
-imagora-pack --draw "$view/chest.jpg" 640 480 "Chest PA"
-printf '%s' '{\rtf1\ansi Finding: lungs clear.\par}' > "$view/report.rtf"
-imagora-pack "$view/record.dat" --exam "Chest" --report "$view/report.rtf" "$view/chest.jpg"
-coproc KARTEX { QT_QPA_PLATFORM=offscreen "$kartex" --workplace Reception --user "$USER" \
-  --database "$HOME/practice-db" 2>&1; }
-expect() {
-  while read -r -t 60 line <&"${KARTEX[0]}"; do
-    [[ "$line" == "$1"* ]] && return 0
-    echo "kartex: $line"
-  done
-  echo "$USER: the stand-in did not say \"$1\"" >&2
-  return 1
-}
-expect "patient 1"
-echo "record scan 20261213 101500 $view/record.dat" >&"${KARTEX[1]}"
-expect "record scan"
-echo "start /usr/bin/imagora_scan --screenshot $view/viewer.png" >&"${KARTEX[1]}"
-expect "started"
-expect "satellite ready"
-for _ in $(seq 600); do [ -s "$view/viewer.png" ] && break; sleep 0.1; done
-echo quit >&"${KARTEX[1]}"
-wait "$KARTEX_PID" || true
-[ -s "$view/viewer.png" ] || { echo "$USER: the viewer took no picture of the record" >&2; exit 1; }
+/tmp/view-record.sh "$kartex" /usr/bin "$HOME/view"
 echo "$USER: the installed viewer showed the record"
 EOF
 chmod 755 "$root/tmp/workstation.sh"

@@ -104,33 +104,9 @@ done
 [ "$failed" = 0 ]
 
 echo "== the viewer from the unpacked tree"
-bin=$tree/usr/bin
-view=$scratch/view
-mkdir -p "$view"
-"$bin/imagora-pack" --draw "$view/chest.jpg" 640 480 "Chest PA"
-printf '%s' '{\rtf1\ansi Finding: lungs clear.\par}' > "$view/report.rtf"
-"$bin/imagora-pack" "$view/record.dat" --exam "Chest" --report "$view/report.rtf" "$view/chest.jpg"
 # The stand-in database program holds the patient and the record, and starts
 # the viewer for it; the viewer finds its libraries from its own folder.
-coproc KARTEX { QT_QPA_PLATFORM=offscreen "$build/tools/kartex/kartex" --workplace Reception --user doctor \
-  --database "$TAVRO_ROOT/practice-db"; }
-expect() {
-  while read -r -t 60 line <&"${KARTEX[0]}"; do
-    [[ "$line" == "$1"* ]] && return 0
-  done
-  echo "the stand-in did not say \"$1\"" >&2
-  return 1
-}
-expect "patient 1"
-echo "record scan 20261213 101500 $view/record.dat" >&"${KARTEX[1]}"
-expect "record scan"
-echo "start $bin/imagora_scan --screenshot $view/viewer.png" >&"${KARTEX[1]}"
-expect "started"
-expect "satellite ready"
-for _ in $(seq 600); do [ -s "$view/viewer.png" ] && break; sleep 0.1; done
-echo quit >&"${KARTEX[1]}"
-wait "$KARTEX_PID" || true
-[ -s "$view/viewer.png" ] || { echo "the viewer from the unpacked tree took no picture" >&2; exit 1; }
+USER=doctor "$source_dir/tools/view-record.sh" "$build/tools/kartex/kartex" "$tree/usr/bin" "$scratch/view"
 echo "the viewer ran from the unpacked tree and showed the record"
 
 if [ -n "$keep" ]; then
