@@ -15,14 +15,12 @@ files) must be group-writable with the group of the shared folder. Exit 77
 """
 import grp
 import os
-import pwd
-import shutil
 import stat
 import subprocess
 import sys
 import tempfile
 
-SKIP = 77
+from second_user import SKIP, second_user, shared_program
 
 
 def free_group_id():
@@ -58,21 +56,13 @@ def text_of(path):
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
-    if os.geteuid() != 0 or not shutil.which('setpriv'):
-        print('needs root and setpriv')
-        return SKIP
-    try:
-        nobody = pwd.getpwnam('nobody')
-    except KeyError:
-        print('needs the user nobody')
+    nobody = second_user('setpriv')
+    if nobody is None:
         return SKIP
     gid = free_group_id()
 
     with tempfile.TemporaryDirectory() as scratch:
-        os.chmod(scratch, 0o755)
-        helper = os.path.join(scratch, 'settings_helper')
-        shutil.copy2(sys.argv[1], helper)
-        os.chmod(helper, 0o755)
+        helper = shared_program(scratch, sys.argv[1])
         root = os.path.join(scratch, 'root')
         var_lib = os.path.join(root, 'var', 'lib')
         os.makedirs(var_lib, 0o755)

@@ -11,15 +11,13 @@ must not be stopped by the first one's. Exit 77 (skipped) unless run as
 root with runuser and the user nobody.
 """
 import os
-import pwd
 import re
-import shutil
 import stat
 import subprocess
 import sys
 import tempfile
 
-SKIP = 77
+from second_user import SKIP, second_user, shared_program
 
 
 def temporary_folder(output):
@@ -50,21 +48,13 @@ def check_private(folder, uid, who):
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
-    if os.geteuid() != 0 or not shutil.which('runuser'):
-        print('needs root and runuser')
-        return SKIP
-    try:
-        nobody = pwd.getpwnam('nobody')
-    except KeyError:
-        print('needs the user nobody')
+    nobody = second_user('runuser')
+    if nobody is None:
         return SKIP
 
     with tempfile.TemporaryDirectory() as scratch:
         # Everything the second user must reach lies in a folder all may enter.
-        os.chmod(scratch, 0o755)
-        program = os.path.join(scratch, 'tavroinfo')
-        shutil.copy2(sys.argv[1], program)
-        os.chmod(program, 0o755)
+        program = shared_program(scratch, sys.argv[1])
         shared = os.path.join(scratch, 'tmp')
         os.mkdir(shared)
         os.chmod(shared, 0o1777)
