@@ -68,13 +68,15 @@ struct Font {
     int codePage = 0;  // \cpg, 0 when not given
 };
 
-// Groups whose content is never text of the document.
+// Groups whose content is never text of the document; among them the
+// defaults of character and paragraph formats (defchp, defpap), which the
+// writer's own formats assume to be the plain ones.
 constexpr std::string_view kSkippedDestinations[] = {
     "fldinst", "stylesheet", "info", "footnote", "annotation", "listtable", "listoverridetable", "revtbl",
     "rsidtbl", "xmlnstbl", "pntext", "pntxta", "pntxtb", "objdata", "nonshppict", "themedata",
     "colorschememapping", "latentstyles", "datastore", "generator", "filetbl", "mmathPr", "fchars", "lchars",
     "pgdsctbl", "bkmkstart", "bkmkend", "template", "docvar", "comment", "title", "author", "operator",
-    "nonesttables",
+    "nonesttables", "defchp", "defpap",
 };
 
 // Groups whose content the editor cannot show and the writer writes back.
@@ -138,7 +140,7 @@ public:
         flush();
         finishPicture();
         closeTable();
-        cursor_.setBlockFormat(blockFormat());
+        lastParagraph();
         if (!kept_.isEmpty())
             document_.addResource(QTextDocument::UserResource, QUrl(QString::fromLatin1(kKeptGroupsResource)), kept_);
     }
@@ -713,11 +715,11 @@ private:
         // The empty paragraph that the last \par began is the table's place,
         // unless it is the document's first or follows a table.
         QTextBlock before = into.block().previous();
-        if (into.block().length() == 1 && before.isValid() && !QTextCursor(before).currentTable())
-            into.deletePreviousChar();
         // A table that begins the document: the paragraph the text engine
         // keeps before it is no paragraph of the RTF.
-        bool leading = into.block().length() == 1 && !into.block().previous().isValid();
+        bool leading = into.block().length() == 1 && !before.isValid();
+        if (into.block().length() == 1 && before.isValid() && !QTextCursor(before).currentTable())
+            into.deletePreviousChar();
         insertTable(into, rows_, *cells_);
         rows_.clear();
         if (leading) {
@@ -939,6 +941,16 @@ private:
         cursor_.setBlockFormat(blockFormat());
         pageBreak_ = false;
         cursor_.insertBlock(blockFormat(), format_);
+    }
+
+    // The paragraph after the last \par takes the paragraph format, but an
+    // empty one does not begin a page: it would add an empty page.
+    void lastParagraph()
+    {
+        QTextBlockFormat format = blockFormat();
+        if (cursor_.block().length() == 1)
+            format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+        cursor_.setBlockFormat(format);
     }
 
     // The format of the next run: a changed state ends the pending run first.
