@@ -224,5 +224,16 @@ TEST(RtfKeptGroups, AreBounded)
     EXPECT_TRUE(written.contains("{\\footer f}"));
 }
 
+// A kept group nested deeper than the reader's stack is kept whole, and
+// comes back the same from every round.
+TEST(RtfKeptGroups, DeepGroupsAreKeptWhole)
+{
+    QByteArray header = "{\\header" + QByteArray(3000, '{') + "x" + QByteArray(3000, '}') + "}";
+    auto document = readDocument("{\\rtf1 a" + header + " b}");
+    QByteArray written = rtf::write(*document, 1250);
+    EXPECT_TRUE(written.contains(header));
+    EXPECT_EQ(rtf::write(*readDocument(written), 1250), written);
+}
+
 }  // namespace
 }  // namespace scribo::test

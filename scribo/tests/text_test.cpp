@@ -32,7 +32,7 @@ TEST_P(EditorRoundTrip, WritesWhatItRead)
     EXPECT_EQ(describe(*readDocument(second)), describe(*readDocument(first)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, EditorRoundTrip, ::testing::Values("control.rtf", "writer.rtf", "items.rtf"));
+INSTANTIATE_TEST_SUITE_P(Fixtures, EditorRoundTrip, ::testing::Values("control.rtf", "writer.rtf", "items.rtf", "exchange.rtf"));
 
 // The editor shows its own margins and writes its text font; the indents
 // the document came with are written back as they were.
