@@ -89,6 +89,19 @@ TEST(RtfTables, ReadWithTheirStructure)
     EXPECT_TRUE(text.endsWith(QString::fromUtf8("|{f=Times New Roman:After the table.}|"))) << text.toStdString();
 }
 
+// A cell merged over others holds their paragraphs with their formats, the
+// same in every round.
+TEST(RtfTables, MergedCellsKeepTheirParagraphs)
+{
+    auto document = readDocument("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\trowd\\clmgf\\cellx2880\\clmrg\\cellx5760\\clmrg\\clvmrg\\cellx2880"
+                                 "\\cellx8640\\pard\\intbl\\cell\\qr a\\cell b\\par}");
+    EXPECT_EQ(describe(*document), "|[0,0]<r>{f=Arial:a}|[0,0]<r>{f=Arial:b}|[0,0]<r>|[0,3]|<r>");
+    QByteArray written = rtf::write(*document, 1250);
+    auto again = readDocument(written);
+    EXPECT_EQ(describe(*again), describe(*document));
+    EXPECT_EQ(rtf::write(*again, 1250), written);
+}
+
 TEST(RtfTables, WrittenBackAsTables)
 {
     auto first = readDocument(kWordTable);
