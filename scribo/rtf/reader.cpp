@@ -153,6 +153,7 @@ private:
         flushBytes();
         skip_ = 0;
         starred_ = false;
+        groupOpened_ = true;
         if (stack_.size() >= kMaxDepth) {
             ++overflow_;
             return;
@@ -166,6 +167,7 @@ private:
         flushBytes();
         skip_ = 0;
         starred_ = false;
+        groupOpened_ = false;
         if (overflow_ > 0) {
             --overflow_;
             return;
@@ -226,6 +228,8 @@ private:
 
     void controlSymbol(char c)
     {
+        if (c != '*')
+            groupOpened_ = false;
         switch (c) {
         case '\'': hexByte(); return;
         case '*': starred_ = true; return;
@@ -259,6 +263,8 @@ private:
     {
         bool starred = starred_;
         starred_ = false;
+        firstInGroup_ = groupOpened_;
+        groupOpened_ = false;
         if (word != "u" && word != "bin")
             skip_ = 0;
         int value = parameter.value_or(1);
@@ -325,11 +331,11 @@ private:
     }
 
     // A destination the editor cannot show: kept when it is a group of the
-    // text (and there is room), else skipped.
+    // text that it opens (and there is room), else skipped.
     void skipOrKeep()
     {
-        bool keep = state_.destination == Destination::Text && overflow_ == 0 && stack_.size() > 1 &&
-                    state_.groupStart && !state_.keeping;
+        bool keep = state_.destination == Destination::Text && firstInGroup_ && overflow_ == 0 &&
+                    stack_.size() > 1 && state_.groupStart && !state_.keeping;
         state_.destination = Destination::Skip;
         state_.keeping = keep;
     }
@@ -876,6 +882,7 @@ private:
     // Bytes of text in the current font's code page.
     void byteText(const QByteArray &bytes)
     {
+        groupOpened_ = false;
         QByteArray rest = bytes;
         if (skip_ > 0) {
             qsizetype dropped = std::min<qsizetype>(skip_, rest.size());
@@ -1086,6 +1093,8 @@ private:
     State state_;
     bool starred_ = false;
     int skip_ = 0;
+    bool groupOpened_ = false;  // nothing but \* read since the last '{'
+    bool firstInGroup_ = false; // the current control word is the group's first
 
     int ansiCodePage_;
     int defaultFont_ = 0;

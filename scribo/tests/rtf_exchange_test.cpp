@@ -235,5 +235,18 @@ TEST(RtfKeptGroups, DeepGroupsAreKeptWhole)
     EXPECT_EQ(rtf::write(*readDocument(written), 1250), written);
 }
 
+// Only a group that a destination opens is kept: text before the word is
+// the document's, and is not written a second time with the group.
+TEST(RtfKeptGroups, OnlyGroupsADestinationOpens)
+{
+    auto document = readDocument("{\\rtf1 a{b\\footerf z}{ \\*\\x y}{\\*\\kept k}c}");
+    EXPECT_EQ(document->toPlainText(), "ab c");
+    QByteArray written = rtf::write(*document, 1250);
+    EXPECT_TRUE(written.contains("}\r\n{\\*\\kept k}\r\n\\pard")) << written.toStdString();
+    auto again = readDocument(written);
+    EXPECT_EQ(again->toPlainText(), "ab c");
+    EXPECT_EQ(rtf::write(*again, 1250), written);
+}
+
 }  // namespace
 }  // namespace scribo::test
