@@ -8,22 +8,23 @@
 // \ulnone \strike \cf \fs \f \v \protect \super \sub \nosupersub \up \dn
 // \plain, the paragraph formats \pard \li \fi \ri \ql \qc \qr \qj \pagebb and
 // tab stops (\tx, \tqr \tqc \tqdec, leaders), \par \page \line \tab and the
-// common symbols; tables
-// (\trowd ... \cellx, \intbl, \cell, \row) as QTextTables with their column
+// common symbols; tables (\trowd ... \cellx, \intbl, \cell, \row) as
+// QTextTables with their column
 // widths, merged cells, cell borders and shading (rtf/table.h), tables
 // nested in cells as text of their cell; from other word processors PNG,
 // JPEG and DIB pictures (\pict, scaled by \picscalex/\picscaley; shape
 // pictures: the \pict of a shape's "pib" property, else its \shprslt; of
 // \shppict and \nonshppict the first), field results and \bin data.
 // Headers, footers and unknown \* destinations are kept (below); anything
-// else is skipped. Bad input gives some text, never a crash: groups nest to any
-// depth without recursion, numbers saturate at 32 bits, indexes that name
-// no font or colour are ignored.
+// else is skipped. Bad input gives some text, never a crash: groups nest to
+// any depth without recursion, numbers saturate at 32 bits, indexes that
+// name no font or colour are ignored.
 //
-// write() gives the RTF of a document: the same formats and tables
-// (column widths that are not fixed share a text width of 6.25 inches),
-// characters outside the code page as \uN. read(write(read(x))) reads as read(x), and write()
-// of what it wrote reads back to the same bytes.
+// write() gives the RTF of a document: the same formats, tables and kept
+// groups (column widths that are not fixed share a text width of 6.25
+// inches), characters outside the code page as \uN. read(write(read(x)))
+// reads as read(x), and write() of what it wrote reads back to the same
+// bytes.
 //
 // Lengths: indents are kept in the document in pixels of 96 per inch
 // (one pixel is 15 twips).
@@ -66,8 +67,9 @@ constexpr int kHiddenProperty = QTextFormat::UserProperty + 1;     // bool: \v
 constexpr int kProtectedProperty = QTextFormat::UserProperty + 2;  // bool: \protect
 
 // Paragraph properties: the indents as read (int, twips), the tab leaders
-// (QString, one character per tab position: ' ' none, '.' dots, '-'
-// hyphens, '_' underline, '=' thick line, 'm' middle dots), and the mark of
+// (QString, one character per tab position: ' ' none, '.' dots, 'm'
+// middle dots, '-' hyphens, '_' underline, 't' thick line, '=' equal
+// signs), and the mark of
 // the empty paragraph that only holds a leading table's place (bool).
 constexpr int kKeptLeftIndentProperty = QTextFormat::UserProperty + 3;
 constexpr int kKeptRightIndentProperty = QTextFormat::UserProperty + 4;

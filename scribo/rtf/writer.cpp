@@ -1,5 +1,5 @@
 // The RTF writer: a header with the font and colour tables of what the
-// document uses, then each paragraph with its format and runs, writing only
+// document uses and the groups the reader kept, then each paragraph with its format and runs, writing only
 // the properties that change from one run to the next, and each table row
 // by row (\trowd, the cells' definitions, the cells' paragraphs, \row).
 #include "rtf/codepage.h"
