@@ -9,12 +9,12 @@
 // \plain, the paragraph formats \pard \li \fi \ri \ql \qc \qr \qj \pagebb and
 // tab stops (\tx, \tqr \tqc \tqdec, leaders), \par \page \line \tab and the
 // common symbols; tables (\trowd ... \cellx, \intbl, \cell, \row) as
-// QTextTables with their column
-// widths, merged cells, cell borders and shading (rtf/table.h), tables
-// nested in cells as text of their cell; from other word processors PNG,
-// JPEG and DIB pictures (\pict, scaled by \picscalex/\picscaley; shape
-// pictures: the \pict of a shape's "pib" property, else its \shprslt; of
-// \shppict and \nonshppict the first), field results and \bin data.
+// QTextTables with their column widths, merged cells, cell borders and
+// shading (rtf/table.h), tables nested in cells as text of their cell;
+// from other word processors PNG, JPEG and DIB pictures (\pict, scaled by
+// \picscalex/\picscaley; shape pictures: the \pict of a shape's "pib"
+// property, else its \shprslt; of \shppict and \nonshppict the first),
+// field results and \bin data.
 // Headers, footers and unknown \* destinations are kept (below); anything
 // else is skipped. Bad input gives some text, never a crash: groups nest to
 // any depth without recursion, numbers saturate at 32 bits, indexes that

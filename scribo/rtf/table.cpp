@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <set>
+#include <utility>
 
 namespace scribo::rtf {
 
@@ -196,17 +198,17 @@ QTextTableFormat tableFormat(const std::vector<TableRow> &rows, const Grid &grid
     return format;
 }
 
-// Copies the text of a cell into the table's cell: into its first
-// paragraph while the cell is empty, else (a cell merged over the cells of
-// others) as paragraphs after its own; an empty text adds nothing then.
-void fill(const QTextTableCell &cell, const QTextDocument &source, CellText text)
+// Copies the text of a cell into the table's cell: into its paragraph
+// while the cell is empty, else (a cell merged over others, `first` false
+// for all texts but its own) as paragraphs after its own. The empty text
+// of a covered cell adds nothing.
+void fill(const QTextTableCell &cell, const QTextDocument &source, CellText text, bool first)
 {
+    if (!first && text.end <= text.start)
+        return;
     QTextCursor into = cell.lastCursorPosition();
-    if (cell.firstPosition() != cell.lastPosition()) {
-        if (text.end <= text.start)
-            return;
+    if (cell.firstPosition() != cell.lastPosition())
         into.insertBlock();
-    }
     QTextBlock to = into.block();
     if (text.end > text.start) {
         QTextCursor range(const_cast<QTextDocument *>(&source));  // reads only
@@ -241,9 +243,12 @@ void insertTable(QTextCursor &cursor, const std::vector<TableRow> &rows, const Q
                                   static_cast<int>(cell.end - cell.start + 1));
     // The text goes in after the merges: the text engine's merge joins the
     // paragraphs of merged cells and drops their formats.
+    std::set<std::pair<int, int>> filled;  // row and column of the cells filled
     for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t i = 0; i < rows[r].cells.size() && i < kMaxCells; ++i)
-            fill(table->cellAt(static_cast<int>(r), static_cast<int>(grid.startOf(r, i))), cellText, rows[r].cells[i]);
+        for (size_t i = 0; i < rows[r].cells.size() && i < kMaxCells; ++i) {
+            QTextTableCell cell = table->cellAt(static_cast<int>(r), static_cast<int>(grid.startOf(r, i)));
+            fill(cell, cellText, rows[r].cells[i], filled.insert({cell.row(), cell.column()}).second);
+        }
     cursor.setPosition(table->lastPosition() + 1);
 }
 

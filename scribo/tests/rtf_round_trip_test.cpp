@@ -89,17 +89,32 @@ TEST(RtfTables, ReadWithTheirStructure)
     EXPECT_TRUE(text.endsWith(QString::fromUtf8("|{f=Times New Roman:After the table.}|"))) << text.toStdString();
 }
 
-// A cell merged over others holds their paragraphs with their formats, the
-// same in every round.
+// A cell merged over others holds their paragraphs with their formats,
+// its own format when they are empty, the same in every round.
 TEST(RtfTables, MergedCellsKeepTheirParagraphs)
 {
-    auto document = readDocument("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\trowd\\clmgf\\cellx2880\\clmrg\\cellx5760\\clmrg\\clvmrg\\cellx2880"
-                                 "\\cellx8640\\pard\\intbl\\cell\\qr a\\cell b\\par}");
-    EXPECT_EQ(describe(*document), "|[0,0]<r>{f=Arial:a}|[0,0]<r>{f=Arial:b}|[0,0]<r>|[0,3]|<r>");
-    QByteArray written = rtf::write(*document, 1250);
-    auto again = readDocument(written);
-    EXPECT_EQ(describe(*again), describe(*document));
-    EXPECT_EQ(rtf::write(*again, 1250), written);
+    struct Case {
+        const char *rtf;
+        const char *read;
+    };
+    const Case cases[] = {
+        {"\\trowd\\clmgf\\cellx2880\\clmrg\\cellx5760\\clmrg\\clvmrg\\cellx2880\\cellx8640"
+         "\\pard\\intbl\\cell\\qr a\\cell b\\par}",
+         "|[0,0]<r>{f=Arial:a}|[0,0]<r>{f=Arial:b}|[0,0]<r>|[0,3]|<r>"},
+        {"\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\pard\\intbl\\qc\\cell\\pard\\intbl\\cell\\row"
+         "\\trowd\\clvmgf\\cellx1000\\cellx2000\\pard\\intbl\\qr\\cell\\cell\\row"
+         "\\trowd\\clvmrg\\cellx1000\\cellx2000\\pard\\intbl\\qj\\cell\\cell\\row\\pard}",
+         "|[0,0]<c>|[1,0]<r>|[1,1]<r>|[2,1]<j>|"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rtf);
+        auto document = readDocument(QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}}") + c.rtf);
+        EXPECT_EQ(describe(*document), c.read);
+        QByteArray written = rtf::write(*document, 1250);
+        auto again = readDocument(written);
+        EXPECT_EQ(describe(*again), describe(*document));
+        EXPECT_EQ(rtf::write(*again, 1250), written);
+    }
 }
 
 TEST(RtfTables, WrittenBackAsTables)
