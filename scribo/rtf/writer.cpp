@@ -401,7 +401,7 @@ private:
         else if (alignment & Qt::AlignJustify)
             word("qj");
         writeIndents(format);
-        if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+        if ((format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) && !isEmptyLast(block))
             word("pagebb");
         writeTabs(format);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -450,6 +450,18 @@ private:
                         word(leader.word);
             word("tx", static_cast<int>(std::clamp(std::lround(tabs[i].position * kTwipsPerPixel), 0L, 1L << 24)));
         }
+    }
+
+    // The document's last paragraph when it writes no text: it begins no
+    // page, as the reader reads it.
+    bool isEmptyLast(const QTextBlock &block) const
+    {
+        if (block != document_.lastBlock())
+            return false;
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (writes(it.fragment()))
+                return false;
+        return true;
     }
 
     void twips(const char *name, double pixels)

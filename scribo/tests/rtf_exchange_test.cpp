@@ -198,6 +198,18 @@ std::vector<ExchangeCase> exchangeCases()
 INSTANTIATE_TEST_SUITE_P(Constructs, RtfExchange, ::testing::ValuesIn(exchangeCases()),
                          [](const ::testing::TestParamInfo<ExchangeCase> &info) { return info.param.name; });
 
+// A page break on the document's empty last paragraph (one that RTF gives
+// no text) would add an empty page: it is neither read nor written.
+TEST(RtfPageBreaks, AnEmptyLastParagraphBeginsNoPage)
+{
+    for (const char *rtf : {"{\\rtf1 a\\par\\pagebb}", "{\\rtf1 a\\page}", "{\\rtf1 a\\par\\pagebb\\'01}"}) {
+        SCOPED_TRACE(rtf);
+        QByteArray written = rtf::write(*readDocument(rtf), 1250);
+        EXPECT_FALSE(written.contains("pagebb")) << written.toStdString();
+        EXPECT_EQ(rtf::write(*readDocument(written), 1250), written);
+    }
+}
+
 // The writer's defaults are its own: the defaults of formats that another
 // word processor wrote are not kept, the kept groups of a document read
 // before do not reach the next one.
