@@ -47,6 +47,21 @@
  * line (an older "fraze.dxt" in the program folder is taken over while the
  * user has none); the GDT item file is "<host>EdGdt@u.ini" (see
  * LoadProtectedItems).
+ *
+ * RTF from other word processors: what the editor cannot show, it keeps.
+ * Shown: bold, italic, underline, strike, colours, sizes, alignment, super-
+ * and subscript (\super \sub \up \dn), tab stops (\tx, right, centre and
+ * decimal), page breaks (\page, \pagebb; PrintEditor begins a page there),
+ * tables with merged cells, borders and shading, and PNG, JPEG and DIB
+ * pictures at their shown size (goal size times \picscalex/\picscaley),
+ * also as shapes (\shp) and as \shppict, once each. Shown the editor's way
+ * and written back as read: paragraph indents (\li \ri \fi), which the
+ * editor replaces by its own margins on screen. Kept and written back
+ * unchanged: tab leaders, headers and footers (\header, \footer and their
+ * l/r/f forms) and unknown \* destinations, written after the colour
+ * table, their font and colour numbers as they were. Replaced: the font
+ * family, by the editor's text font (SetEditorFontName). A table that
+ * begins the text gains no empty paragraph before it.
  */
 #ifndef SCRIBO_H
 #define SCRIBO_H
@@ -221,7 +236,8 @@ SCRIBO_API void SetEditorCharSet(EditorHandle editor, int32_t charset);
 /* ---- Text ------------------------------------------------------------- */
 
 /* Replaces the text with the whole stream (from position 0), as RTF or as
- * plain text; clears the modified state; posts WP_LOAD. The stream's size. */
+ * plain text; clears the modified state; posts WP_LOAD. The stream's size.
+ * What RTF the editor cannot show is kept for GetRtfFromEditor (above). */
 SCRIBO_API int64_t SendRtfToEditor(EditorHandle editor, QIODevice *stream, int32_t isRtf);
 
 /* Writes the text at the stream's position, as RTF or as plain text (lines

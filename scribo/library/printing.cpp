@@ -202,6 +202,18 @@ void clearIndents(QTextDocument &document)
     edit.endEditBlock();
 }
 
+// The page's first paragraph stands at the top of its page already: a page
+// break before it would leave the page empty.
+void dropFirstPageBreak(QTextDocument &copy)
+{
+    QTextBlock first = copy.begin();
+    QTextBlockFormat format = first.blockFormat();
+    if (!(format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
+        return;
+    format.setPageBreakPolicy(format.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysBefore);
+    QTextCursor(first).setBlockFormat(format);
+}
+
 // Where a page starts: `first` itself, or in a table the start of the row
 // that holds it, with the table whole in the copy (its rows above taken out
 // there, but for the header rows).
@@ -312,6 +324,7 @@ int printPage(const QTextDocument &document, QPainter &painter, const QRect &are
                               end, formatted);
         copy = visibleCopy(document, hidden, copyFrom, to, formatted, plainFont);
         clearIndents(*copy);
+        dropFirstPageBreak(*copy);
         anchor = start.table ? startInTable(*copy, start) : 0;
         copy->documentLayout()->setPaintDevice(painter.device());
         copy->setDocumentMargin(0);

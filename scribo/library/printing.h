@@ -14,7 +14,8 @@ namespace scribo {
 // painter's device) at the device's resolution, with all indents 0; without
 // `formatted` as plain black text in `plainFont`. Hidden text and trailing
 // blanks (spaces, tabs, paragraph and line ends) are not printed. A line or
-// a table row that does not fit begins the next page; a page that begins
+// a table row that does not fit begins the next page, and so does a
+// formatted paragraph with a page break before it (PageBreak_AlwaysBefore); a page that begins
 // in a table begins at the start of a row, under the table's header rows.
 // Returns the first character that did not fit, 0 when the rest of the
 // text fits (or there is nothing to print). At least one line (or row) is

@@ -66,12 +66,15 @@ QImage decodePicture(const Picture &picture)
 
 QSizeF pictureSize(const Picture &picture, QSize image)
 {
-    auto side = [](int twips, int pixels) {
+    auto side = [](int twips, int pixels, int scale) {
         double goal = twips / kTwipsPerPixel;
         double value = goal >= 1 && goal <= kMaxPixels ? goal : pixels;
+        if (scale >= 1 && scale <= 10000)
+            value = value * scale / 100;
         return std::clamp(value, 1.0, kMaxPixels);
     };
-    return {side(picture.widthTwips, image.width()), side(picture.heightTwips, image.height())};
+    return {side(picture.widthTwips, image.width(), picture.scaleX),
+            side(picture.heightTwips, image.height(), picture.scaleY)};
 }
 
 QByteArray pictureGroup(const QImage &image, QSizeF size)

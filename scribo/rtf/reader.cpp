@@ -12,7 +12,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <QTextOption>
 #include <QTextTable>
+#include <QUrl>
 
 #include <algorithm>
 #include <climits>
@@ -30,7 +32,14 @@ namespace {
 // deepest stacked one.
 constexpr size_t kMaxDepth = 1024;
 
-enum class Destination { Text, Skip, FontTable, ColourTable, Picture };
+// Shape: a shape's instance (\shpinst), whose only text is the picture of
+// its "pib" property; ShapeName: the name of a shape property (\sn).
+enum class Destination { Text, Skip, FontTable, ColourTable, Picture, Shape, ShapeName };
+
+enum class Vertical { Normal, Super, Sub };
+
+// At most this many tab stops per paragraph; further \tx are ignored.
+constexpr qsizetype kMaxTabs = 64;
 
 struct State {
     Destination destination = Destination::Text;
@@ -38,10 +47,18 @@ struct State {
     bool bold = false, italic = false, underline = false, strike = false, hidden = false, protect = false;
     int colour = 0;
     int halfPoints = 24;
+    Vertical vertical = Vertical::Normal;
     int unicodeSkip = 1;
     Qt::Alignment alignment = Qt::AlignLeft;
     int leftIndent = 0, rightIndent = 0, firstIndent = 0;
+    bool pageBreakBefore = false;  // \pagebb
+    QList<QTextOption::Tab> tabs;
+    QString leaders;  // one per tab (rtf/document.h)
+    QTextOption::TabType tabType = QTextOption::LeftTab;  // of the next \tx
+    QChar leader = QLatin1Char(' ');                     // of the next \tx
     bool inTable = false;  // \intbl
+    const char *groupStart = nullptr;  // the group's '{'
+    bool keeping = false;              // the group is kept verbatim
 };
 
 struct Font {
@@ -51,14 +68,29 @@ struct Font {
     int codePage = 0;  // \cpg, 0 when not given
 };
 
-// Groups whose content is never text of the document.
+// Groups whose content is never text of the document; among them the
+// defaults of character and paragraph formats (defchp, defpap), which the
+// writer's own formats assume to be the plain ones.
 constexpr std::string_view kSkippedDestinations[] = {
-    "fldinst", "stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl",
-    "footerr", "footerf", "footnote", "annotation", "listtable", "listoverridetable", "revtbl", "rsidtbl",
-    "xmlnstbl", "pntext", "pntxta", "pntxtb", "objdata", "nonshppict", "shpinst", "themedata",
+    "fldinst", "stylesheet", "info", "footnote", "annotation", "listtable", "listoverridetable", "revtbl",
+    "rsidtbl", "xmlnstbl", "pntext", "pntxta", "pntxtb", "objdata", "nonshppict", "themedata",
     "colorschememapping", "latentstyles", "datastore", "generator", "filetbl", "mmathPr", "fchars", "lchars",
     "pgdsctbl", "bkmkstart", "bkmkend", "template", "docvar", "comment", "title", "author", "operator",
-    "nonesttables",
+    "nonesttables", "defchp", "defpap",
+};
+
+// Groups whose content the editor cannot show and the writer writes back.
+constexpr std::string_view kKeptDestinations[] = {
+    "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf",
+};
+
+// Tab leaders and their characters in kTabLeadersProperty.
+struct Leader {
+    std::string_view word;
+    char16_t character;
+};
+constexpr Leader kLeaders[] = {
+    {"tldot", u'.'}, {"tlmdot", u'm'}, {"tlhyph", u'-'}, {"tlul", u'_'}, {"tlth", u't'}, {"tleq", u'='},
 };
 
 // Symbols written as control words.
@@ -108,7 +140,9 @@ public:
         flush();
         finishPicture();
         closeTable();
-        cursor_.setBlockFormat(blockFormat());
+        lastParagraph();
+        if (!kept_.isEmpty())
+            document_.addResource(QTextDocument::UserResource, QUrl(QString::fromLatin1(kKeptGroupsResource)), kept_);
     }
 
 private:
@@ -119,11 +153,13 @@ private:
         flushBytes();
         skip_ = 0;
         starred_ = false;
+        groupOpened_ = true;
         if (stack_.size() >= kMaxDepth) {
             ++overflow_;
             return;
         }
         stack_.push_back(state_);
+        state_.groupStart = in_ - 1;
     }
 
     void closeGroup()
@@ -131,6 +167,7 @@ private:
         flushBytes();
         skip_ = 0;
         starred_ = false;
+        groupOpened_ = false;
         if (overflow_ > 0) {
             --overflow_;
             return;
@@ -145,6 +182,8 @@ private:
             commitFont();
         if (state_.destination == Destination::Picture && outer.destination != Destination::Picture)
             finishPicture();
+        if (state_.keeping && !outer.keeping)
+            keepGroup();
         state_ = outer;
         stack_.pop_back();
         formatChanged_ = true;
@@ -189,6 +228,8 @@ private:
 
     void controlSymbol(char c)
     {
+        if (c != '*')
+            groupOpened_ = false;
         switch (c) {
         case '\'': hexByte(); return;
         case '*': starred_ = true; return;
@@ -222,6 +263,8 @@ private:
     {
         bool starred = starred_;
         starred_ = false;
+        firstInGroup_ = groupOpened_;
+        groupOpened_ = false;
         if (word != "u" && word != "bin")
             skip_ = 0;
         int value = parameter.value_or(1);
@@ -232,7 +275,7 @@ private:
         if (state_.destination == Destination::Skip || destinationWord(word))
             return;
         if (starred) {
-            state_.destination = Destination::Skip;
+            skipOrKeep();
             return;
         }
         // In the tables too, \u has a fallback to skip.
@@ -245,6 +288,8 @@ private:
         case Destination::FontTable: fontTableWord(word, value); return;
         case Destination::ColourTable: colourTableWord(word, value); return;
         case Destination::Picture: pictureWord(word, value, parameter.has_value()); return;
+        case Destination::Shape:
+        case Destination::ShapeName: return;
         case Destination::Text: break;
         }
         if (documentWord(word, value) || characterWord(word, value, parameter.has_value()) ||
@@ -261,19 +306,75 @@ private:
     bool destinationWord(std::string_view word)
     {
         bool inText = state_.destination == Destination::Text;
+        bool inShape = state_.destination == Destination::Shape;
         if (word == "shppict")
             return inText;
+        if (word == "shp" || word == "sv")
+            return shapeWord(word, inText, inShape);
         if (word == "fonttbl" && inText)
             state_.destination = Destination::FontTable;
         else if (word == "colortbl" && inText)
             state_.destination = Destination::ColourTable;
-        else if (word == "pict" && inText)
+        else if (word == "pict" && (inText || (inShape && shapeProperty_.trimmed() == "pib")))
             startPicture();
+        else if (word == "shpinst" || word == "shprslt" || word == "sn" || word == "sp" || (word == "pict" && inShape))
+            return shapeWord(word, inText, inShape);
+        else if (std::find(std::begin(kKeptDestinations), std::end(kKeptDestinations), word) !=
+                 std::end(kKeptDestinations))
+            skipOrKeep();
         else if (std::find(std::begin(kSkippedDestinations), std::end(kSkippedDestinations), word) !=
                  std::end(kSkippedDestinations))
             state_.destination = Destination::Skip;
         else
             return false;
+        return true;
+    }
+
+    // A destination the editor cannot show: kept when it is a group of the
+    // text that it opens (and there is room), else skipped.
+    void skipOrKeep()
+    {
+        bool keep = state_.destination == Destination::Text && firstInGroup_ && overflow_ == 0 &&
+                    stack_.size() > 1 && state_.groupStart && !state_.keeping;
+        state_.destination = Destination::Skip;
+        state_.keeping = keep;
+    }
+
+    void keepGroup()
+    {
+        qsizetype length = in_ - state_.groupStart;
+        if (kept_.size() + length <= kMaxKeptBytes)
+            kept_.append(state_.groupStart, length);
+    }
+
+    // ---- shapes ----
+
+    // A shape (\shp) shows the picture of its instance's "pib" property;
+    // its result (\shprslt), which holds the same picture for readers that
+    // know no shapes, only when the instance gave none. Shape properties
+    // other than the picture are skipped.
+    bool shapeWord(std::string_view word, bool inText, bool inShape)
+    {
+        if (word == "shp") {
+            if (inText)
+                shapePicture_ = false;
+            return inText;
+        }
+        if (word == "sv")
+            return inShape;
+        if (word == "shpinst" && inText)
+            state_.destination = Destination::Shape;
+        else if (word == "shprslt" && inText && shapePicture_)
+            state_.destination = Destination::Skip;
+        else if (word == "sn" && inShape) {
+            state_.destination = Destination::ShapeName;
+            shapeProperty_.clear();
+        } else if (word == "sp" && inShape)
+            shapeProperty_.clear();
+        else if (word == "pict" && inShape)
+            state_.destination = Destination::Skip;
+        else
+            return inText && word == "shprslt";
         return true;
     }
 
@@ -316,6 +417,17 @@ private:
             state_.hidden = on;
         else if (word == "protect")
             state_.protect = on;
+        else if (word == "super")
+            state_.vertical = Vertical::Super;
+        else if (word == "sub")
+            state_.vertical = Vertical::Sub;
+        else if (word == "nosupersub")
+            state_.vertical = Vertical::Normal;
+        else if (word == "up" || word == "dn") {
+            // Raised or lowered by half-points: shown as super- or subscript.
+            Vertical moved = word == "up" ? Vertical::Super : Vertical::Sub;
+            state_.vertical = !hasValue || value > 0 ? moved : Vertical::Normal;
+        }
         else if (word == "cf") {
             if (value >= 0 && static_cast<size_t>(value) < colours_.size())
                 state_.colour = value;
@@ -333,29 +445,41 @@ private:
         return true;
     }
 
+    // \plain: the character properties as they start, the others kept.
     void resetCharacter()
     {
-        State fresh;
-        fresh.destination = state_.destination;
-        fresh.unicodeSkip = state_.unicodeSkip;
-        fresh.alignment = state_.alignment;
-        fresh.leftIndent = state_.leftIndent;
-        fresh.rightIndent = state_.rightIndent;
-        fresh.firstIndent = state_.firstIndent;
-        fresh.inTable = state_.inTable;
-        fresh.font = fonts_.count(defaultFont_) ? defaultFont_ : -1;
-        state_ = fresh;
+        const State fresh;
+        state_.font = fonts_.count(defaultFont_) ? defaultFont_ : -1;
+        state_.bold = fresh.bold;
+        state_.italic = fresh.italic;
+        state_.underline = fresh.underline;
+        state_.strike = fresh.strike;
+        state_.hidden = fresh.hidden;
+        state_.protect = fresh.protect;
+        state_.colour = fresh.colour;
+        state_.halfPoints = fresh.halfPoints;
+        state_.vertical = fresh.vertical;
     }
 
     bool paragraphWord(std::string_view word, int value)
     {
         if (word == "par" || word == "nestrow" || word == "sect")
             paragraph();
+        else if (word == "page")
+            pageBreak();
         else if (word == "pard") {
-            state_.alignment = Qt::AlignLeft;
+            const State fresh;
+            state_.alignment = fresh.alignment;
             state_.leftIndent = state_.rightIndent = state_.firstIndent = 0;
+            state_.pageBreakBefore = false;
+            state_.tabs.clear();
+            state_.leaders.clear();
+            state_.tabType = fresh.tabType;
+            state_.leader = fresh.leader;
             state_.inTable = false;
-        } else if (word == "ql")
+        } else if (word == "pagebb")
+            state_.pageBreakBefore = value != 0;
+        else if (word == "ql")
             state_.alignment = Qt::AlignLeft;
         else if (word == "qc")
             state_.alignment = Qt::AlignHCenter;
@@ -370,8 +494,49 @@ private:
         else if (word == "fi")
             state_.firstIndent = value;
         else
-            return false;
+            return tabWord(word, value);
         return true;
+    }
+
+    // A tab stop is its kind and leader, then its position (\tx); a bar
+    // tab (\tb) is not shown and not kept.
+    bool tabWord(std::string_view word, int value)
+    {
+        if (word == "tx") {
+            if (state_.tabs.size() < kMaxTabs) {
+                QChar delimiter = state_.tabType == QTextOption::DelimiterTab ? QLatin1Char('.') : QChar();
+                state_.tabs.append(QTextOption::Tab(value / kTwipsPerPixel, state_.tabType, delimiter));
+                state_.leaders.append(state_.leader);
+            }
+        } else if (word == "tqr" || word == "tqc" || word == "tqdec") {
+            state_.tabType = word == "tqr"   ? QTextOption::RightTab
+                             : word == "tqc" ? QTextOption::CenterTab
+                                             : QTextOption::DelimiterTab;
+            return true;
+        } else if (word != "tb") {
+            for (const Leader &entry : kLeaders)
+                if (entry.word == word) {
+                    state_.leader = QChar(entry.character);
+                    return true;
+                }
+            return false;
+        }
+        state_.tabType = QTextOption::LeftTab;
+        state_.leader = QLatin1Char(' ');
+        return true;
+    }
+
+    // \page: the text after it begins a page. It ends a paragraph that has
+    // text; an empty one (after \par) begins the page itself. Not in tables.
+    void pageBreak()
+    {
+        if (state_.inTable)
+            return;
+        flush();
+        placeText();
+        if (cursor_.block().length() > 1)
+            paragraph();
+        pageBreak_ = true;
     }
 
     // ---- tables ----
@@ -556,10 +721,18 @@ private:
         // The empty paragraph that the last \par began is the table's place,
         // unless it is the document's first or follows a table.
         QTextBlock before = into.block().previous();
+        // A table that begins the document: the paragraph the text engine
+        // keeps before it is no paragraph of the RTF.
+        bool leading = into.block().length() == 1 && !before.isValid();
         if (into.block().length() == 1 && before.isValid() && !QTextCursor(before).currentTable())
             into.deletePreviousChar();
         insertTable(into, rows_, *cells_);
         rows_.clear();
+        if (leading) {
+            QTextBlockFormat place;
+            place.setProperty(kLeadingPlaceProperty, true);
+            QTextCursor(document_.begin()).mergeBlockFormat(place);
+        }
         return into;
     }
 
@@ -653,6 +826,10 @@ private:
             picture_.widthTwips = value;
         else if (word == "pichgoal" && hasValue)
             picture_.heightTwips = value;
+        else if (word == "picscalex" && hasValue)
+            picture_.scaleX = value;
+        else if (word == "picscaley" && hasValue)
+            picture_.scaleY = value;
     }
 
     void pictureBytes(const QByteArray &bytes)
@@ -689,6 +866,7 @@ private:
         format.setHeight(size.height());
         placeText();
         cursor_.insertImage(format);
+        shapePicture_ = true;
     }
 
     // ---- text ----
@@ -704,6 +882,7 @@ private:
     // Bytes of text in the current font's code page.
     void byteText(const QByteArray &bytes)
     {
+        groupOpened_ = false;
         QByteArray rest = bytes;
         if (skip_ > 0) {
             qsizetype dropped = std::min<qsizetype>(skip_, rest.size());
@@ -717,6 +896,11 @@ private:
         case Destination::FontTable: fontTableBytes(rest); return;
         case Destination::ColourTable: colourTableBytes(rest); return;
         case Destination::Picture: pictureBytes(rest); return;
+        case Destination::Shape: return;
+        case Destination::ShapeName:
+            if (shapeProperty_.size() < 64)
+                shapeProperty_.append(rest.left(64));
+            return;
         case Destination::Text: break;
         }
         int page = textCodePage();
@@ -762,7 +946,18 @@ private:
         flush();
         placeText();
         cursor_.setBlockFormat(blockFormat());
+        pageBreak_ = false;
         cursor_.insertBlock(blockFormat(), format_);
+    }
+
+    // The paragraph after the last \par takes the paragraph format, but an
+    // empty one does not begin a page: it would add an empty page.
+    void lastParagraph()
+    {
+        QTextBlockFormat format = blockFormat();
+        if (cursor_.block().length() == 1)
+            format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+        cursor_.setBlockFormat(format);
     }
 
     // The format of the next run: a changed state ends the pending run first.
@@ -827,6 +1022,10 @@ private:
             format.setProperty(kHiddenProperty, true);
         if (state_.protect)
             format.setProperty(kProtectedProperty, true);
+        if (state_.vertical == Vertical::Super)
+            format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        else if (state_.vertical == Vertical::Sub)
+            format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
         return format;
     }
 
@@ -837,6 +1036,16 @@ private:
         format.setLeftMargin(state_.leftIndent / kTwipsPerPixel);
         format.setRightMargin(state_.rightIndent / kTwipsPerPixel);
         format.setTextIndent(state_.firstIndent / kTwipsPerPixel);
+        format.setProperty(kKeptLeftIndentProperty, state_.leftIndent);
+        format.setProperty(kKeptRightIndentProperty, state_.rightIndent);
+        format.setProperty(kKeptFirstIndentProperty, state_.firstIndent);
+        if (state_.pageBreakBefore || (pageBreak_ && !state_.inTable))
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        if (!state_.tabs.isEmpty()) {
+            format.setTabPositions(state_.tabs);
+            if (state_.leaders.count(QLatin1Char(' ')) != state_.leaders.size())
+                format.setProperty(kTabLeadersProperty, state_.leaders);
+        }
         return format;
     }
 
@@ -884,6 +1093,8 @@ private:
     State state_;
     bool starred_ = false;
     int skip_ = 0;
+    bool groupOpened_ = false;  // nothing but \* read since the last '{'
+    bool firstInGroup_ = false; // the current control word is the group's first
 
     int ansiCodePage_;
     int defaultFont_ = 0;
@@ -908,6 +1119,11 @@ private:
     bool pictureOpen_ = false;
     int highNibble_ = -1;
     int pictureCount_ = 0;
+    bool shapePicture_ = false;  // the current shape showed its picture
+    QByteArray shapeProperty_;   // the name of the current shape property
+
+    bool pageBreak_ = false;  // \page: the current paragraph begins a page
+    QByteArray kept_;         // the kept groups (rtf/document.h)
 
     bool formatChanged_ = true;
     QTextCharFormat format_;

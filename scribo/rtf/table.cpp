@@ -2,6 +2,7 @@
 
 #include "rtf/document.h"
 
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <set>
+#include <utility>
 
 namespace scribo::rtf {
 
@@ -195,19 +198,31 @@ QTextTableFormat tableFormat(const std::vector<TableRow> &rows, const Grid &grid
     return format;
 }
 
-// Copies the text of a cell into the table's cell (empty so far).
-void fill(const QTextTableCell &cell, const QTextDocument &source, CellText text)
+// Copies the text of a cell into the table's cell: into its paragraph
+// while the cell is empty, else (a cell merged over others, `first` false
+// for all texts but its own) as paragraphs after its own. The empty text
+// of a covered cell adds nothing.
+void fill(const QTextTableCell &cell, const QTextDocument &source, CellText text, bool first)
 {
+    if (!first && text.end <= text.start)
+        return;
+    QTextCursor into = cell.lastCursorPosition();
+    if (cell.firstPosition() != cell.lastPosition())
+        into.insertBlock();
+    QTextBlock to = into.block();
     if (text.end > text.start) {
         QTextCursor range(const_cast<QTextDocument *>(&source));  // reads only
         range.setPosition(text.start);
         range.setPosition(text.end, QTextCursor::KeepAnchor);
-        QTextCursor into = cell.firstCursorPosition();
         into.insertFragment(QTextDocumentFragment(range));
     }
-    // The cell's first block takes the paragraph format; its character
-    // format is the cell's own.
-    cell.firstCursorPosition().setBlockFormat(source.findBlock(text.start).blockFormat());
+    // Every paragraph takes its format from the source: the fragment gives
+    // neither the first paragraph's (its character format is the cell's
+    // own) nor the last one's, which joins the cell's block.
+    QTextBlock from = source.findBlock(text.start);
+    for (; from.isValid() && to.isValid() && from.position() <= text.end && to.position() <= cell.lastPosition();
+         from = from.next(), to = to.next())
+        QTextCursor(to).setBlockFormat(from.blockFormat());
 }
 
 }  // namespace
@@ -218,18 +233,22 @@ void insertTable(QTextCursor &cursor, const std::vector<TableRow> &rows, const Q
     QTextTable *table = cursor.insertTable(static_cast<int>(rows.size()), static_cast<int>(grid.columns()),
                                            tableFormat(rows, grid));
     const std::vector<std::vector<GridCell>> &cells = grid.cells();
-    for (size_t r = 0; r < rows.size(); ++r) {
-        int row = static_cast<int>(r);
-        for (size_t i = 0; i < rows[r].cells.size() && i < kMaxCells; ++i)
-            fill(table->cellAt(row, static_cast<int>(grid.startOf(r, i))), cellText, rows[r].cells[i]);
+    for (size_t r = 0; r < rows.size(); ++r)
         for (const GridCell &cell : cells[r])
-            table->cellAt(row, static_cast<int>(cell.start)).setFormat(cellFormat(cell.definition));
-    }
+            table->cellAt(static_cast<int>(r), static_cast<int>(cell.start)).setFormat(cellFormat(cell.definition));
     for (size_t r = 0; r < rows.size(); ++r)
         for (const GridCell &cell : cells[r])
             if (!cell.joinedAbove && (cell.rows > 1 || cell.end > cell.start))
                 table->mergeCells(static_cast<int>(r), static_cast<int>(cell.start), static_cast<int>(cell.rows),
                                   static_cast<int>(cell.end - cell.start + 1));
+    // The text goes in after the merges: the text engine's merge joins the
+    // paragraphs of merged cells and drops their formats.
+    std::set<std::pair<int, int>> filled;  // row and column of the cells filled
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t i = 0; i < rows[r].cells.size() && i < kMaxCells; ++i) {
+            QTextTableCell cell = table->cellAt(static_cast<int>(r), static_cast<int>(grid.startOf(r, i)));
+            fill(cell, cellText, rows[r].cells[i], filled.insert({cell.row(), cell.column()}).second);
+        }
     cursor.setPosition(table->lastPosition() + 1);
 }
 

@@ -1,5 +1,5 @@
 // The RTF writer: a header with the font and colour tables of what the
-// document uses, then each paragraph with its format and runs, writing only
+// document uses and the groups the reader kept, then each paragraph with its format and runs, writing only
 // the properties that change from one run to the next, and each table row
 // by row (\trowd, the cells' definitions, the cells' paragraphs, \row).
 #include "rtf/codepage.h"
@@ -11,11 +11,13 @@
 #include <QTextFrame>
 #include <QTextImageFormat>
 #include <QTextTable>
+#include <QUrl>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace scribo::rtf {
@@ -32,6 +34,16 @@ struct Run {
     int halfPoints = 24;
     int colour = 0;
     bool bold = false, italic = false, underline = false, strike = false, hidden = false, protect = false;
+    QTextCharFormat::VerticalAlignment vertical = QTextCharFormat::AlignNormal;  // super, sub or normal
+};
+
+// Tab leaders by their character in kTabLeadersProperty.
+struct Leader {
+    char16_t character;
+    const char *word;
+};
+constexpr Leader kLeaders[] = {
+    {u'.', "tldot"}, {u'm', "tlmdot"}, {u'-', "tlhyph"}, {u'_', "tlul"}, {u't', "tlth"}, {u'=', "tleq"},
 };
 
 class Writer {
@@ -47,6 +59,7 @@ public:
         out_ = "{\\rtf1\\ansi\\ansicpg" + QByteArray::number(page_.number()) + "\\deff0\\uc1";
         writeFontTable();
         writeColourTable();
+        writeKeptGroups();
         writeFrame(*document_.rootFrame());
         out_ += "}\r\n";
         return out_;
@@ -138,6 +151,9 @@ private:
         run.strike = format.fontStrikeOut();
         run.hidden = format.boolProperty(kHiddenProperty);
         run.protect = format.boolProperty(kProtectedProperty);
+        if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript ||
+            format.verticalAlignment() == QTextCharFormat::AlignSubScript)
+            run.vertical = format.verticalAlignment();
         return run;
     }
 
@@ -167,6 +183,18 @@ private:
         needSpace_ = false;
     }
 
+    // The groups the reader kept (headers, footers, unknown destinations),
+    // as they were read.
+    void writeKeptGroups()
+    {
+        QByteArray kept =
+            document_.resource(QTextDocument::UserResource, QUrl(QString::fromLatin1(kKeptGroupsResource))).toByteArray();
+        if (kept.isEmpty())
+            return;
+        out_ += kept + "\r\n";
+        needSpace_ = false;
+    }
+
     // ---- paragraphs and tables ----
 
     // The paragraphs and tables of a frame in order; a paragraph ends with
@@ -174,7 +202,10 @@ private:
     // last \row. The paragraphs of other frames are written in their place.
     void writeFrame(const QTextFrame &frame)
     {
-        for (auto it = frame.begin(); !it.atEnd(); ++it) {
+        auto it = frame.begin();
+        if (&frame == document_.rootFrame() && isLeadingPlace(it))
+            ++it;
+        for (; !it.atEnd(); ++it) {
             if (QTextFrame *child = it.currentFrame()) {
                 auto *table = qobject_cast<QTextTable *>(child);
                 if (table && isWritten(*table)) {
@@ -189,6 +220,17 @@ private:
             writeBlock(it.currentBlock(), false);
             paragraphOpen_ = true;
         }
+    }
+
+    // The empty paragraph before a table that begins the document, which
+    // only the text engine needs (rtf/document.h).
+    static bool isLeadingPlace(QTextFrame::iterator it)
+    {
+        QTextBlock block = it.currentBlock();
+        if (!block.isValid() || block.length() > 1 || !block.blockFormat().boolProperty(kLeadingPlaceProperty))
+            return false;
+        ++it;
+        return !it.atEnd() && qobject_cast<QTextTable *>(it.currentFrame());
     }
 
     void endParagraph()
@@ -358,9 +400,10 @@ private:
             word("qr");
         else if (alignment & Qt::AlignJustify)
             word("qj");
-        twips("li", format.leftMargin());
-        twips("ri", format.rightMargin());
-        twips("fi", format.textIndent());
+        writeIndents(format);
+        if ((format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) && !isEmptyLast(block))
+            word("pagebb");
+        writeTabs(format);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             QTextFragment fragment = it.fragment();
             if (!writes(fragment))
@@ -372,6 +415,53 @@ private:
             else
                 text(fragment.text());
         }
+    }
+
+    // The indents as read where the paragraph has them (the editor shows
+    // its own margins instead), else as shown.
+    void writeIndents(const QTextBlockFormat &format)
+    {
+        if (format.hasProperty(kKeptLeftIndentProperty)) {
+            for (auto [name, property] : {std::pair{"li", kKeptLeftIndentProperty}, std::pair{"ri", kKeptRightIndentProperty},
+                                          std::pair{"fi", kKeptFirstIndentProperty}})
+                if (int value = format.intProperty(property))
+                    word(name, value);
+            return;
+        }
+        twips("li", format.leftMargin());
+        twips("ri", format.rightMargin());
+        twips("fi", format.textIndent());
+    }
+
+    void writeTabs(const QTextBlockFormat &format)
+    {
+        QList<QTextOption::Tab> tabs = format.tabPositions();
+        QString leaders = format.stringProperty(kTabLeadersProperty);
+        for (qsizetype i = 0; i < tabs.size(); ++i) {
+            switch (tabs[i].type) {
+            case QTextOption::RightTab: word("tqr"); break;
+            case QTextOption::CenterTab: word("tqc"); break;
+            case QTextOption::DelimiterTab: word("tqdec"); break;
+            case QTextOption::LeftTab: break;
+            }
+            if (i < leaders.size())
+                for (const Leader &leader : kLeaders)
+                    if (leaders[i] == QChar(leader.character))
+                        word(leader.word);
+            word("tx", static_cast<int>(std::clamp(std::lround(tabs[i].position * kTwipsPerPixel), 0L, 1L << 24)));
+        }
+    }
+
+    // The document's last paragraph when it writes no text: it begins no
+    // page, as the reader reads it.
+    bool isEmptyLast(const QTextBlock &block) const
+    {
+        if (block != document_.lastBlock())
+            return false;
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (writes(it.fragment()))
+                return false;
+        return true;
     }
 
     void twips(const char *name, double pixels)
@@ -399,6 +489,10 @@ private:
         toggle(run.strike, current_.strike, "strike", "strike0");
         toggle(run.hidden, current_.hidden, "v", "v0");
         toggle(run.protect, current_.protect, "protect", "protect0");
+        if (run.vertical != current_.vertical)
+            word(run.vertical == QTextCharFormat::AlignSuperScript ? "super"
+                 : run.vertical == QTextCharFormat::AlignSubScript ? "sub"
+                                                                   : "nosupersub");
         current_ = run;
     }
 

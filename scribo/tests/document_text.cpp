@@ -33,6 +33,10 @@ QString properties(const QTextCharFormat &format)
         list << "v";
     if (format.boolProperty(rtf::kProtectedProperty))
         list << "p";
+    if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+        list << "sup";
+    else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        list << "sub";
     if (format.fontPointSize() > 0 && format.fontPointSize() != 12)
         list << QString::number(format.fontPointSize()) + "pt";
     if (format.foreground().style() != Qt::NoBrush)
@@ -59,6 +63,23 @@ QString blockFormat(const QTextBlockFormat &format)
     twips("li", format.leftMargin());
     twips("ri", format.rightMargin());
     twips("fi", format.textIndent());
+    if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+        list << "pb";
+    QStringList tabs;
+    QString leaders = format.stringProperty(rtf::kTabLeadersProperty);
+    for (qsizetype i = 0; i < format.tabPositions().size(); ++i) {
+        QTextOption::Tab tab = format.tabPositions()[i];
+        const char *kind = tab.type == QTextOption::RightTab       ? "r"
+                           : tab.type == QTextOption::CenterTab    ? "c"
+                           : tab.type == QTextOption::DelimiterTab ? "d"
+                                                                   : "";
+        QString text = kind + QString::number(std::lround(tab.position * rtf::kTwipsPerPixel));
+        if (i < leaders.size() && leaders[i] != QLatin1Char(' '))
+            text += "(" + leaders.mid(i, 1) + ")";
+        tabs << text;
+    }
+    if (!tabs.isEmpty())
+        list << "tabs=" + tabs.join(',');
     return list.isEmpty() ? QString() : "<" + list.join(' ') + ">";
 }
 

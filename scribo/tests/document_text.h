@@ -1,7 +1,9 @@
 // A document as one line of text for comparing: paragraphs joined by '|',
-// a paragraph's format as <c r j li= ri= fi=> (twips) when not plain left,
-// runs with properties as {props:text} where props lists what is not plain
-// (b i u s v p, size "10pt" when not 12, colour "#rrggbb", "f=Family" when
+// a paragraph's format as <c r j li= ri= fi= pb tabs=> (twips; pb: a page
+// break before it; tabs: each position with r c d for right, centre and
+// decimal tabs and the leader in brackets) when not plain left, runs with
+// properties as {props:text} where props lists what is not plain (b i u s
+// v p, sup and sub, size "10pt" when not 12, colour "#rrggbb", "f=Family" when
 // set). Adjacent runs with the same properties are one run. A tab shows as
 // "\t", a line break as "\n", a picture as "[image WxH]". A paragraph in a
 // table cell begins with the cell's "[row,column]".

@@ -40,10 +40,14 @@ int printAll(const Scribo &api, EditorHandle editor, QPdfWriter &writer, bool fo
     return pages;
 }
 
-QStringList pdfLines(const QString &file)
+// The text lines of a PDF file, or of its page `page` (from 1) when given.
+QStringList pdfLines(const QString &file, int page = 0)
 {
+    QStringList arguments{"-layout"};
+    if (page > 0)
+        arguments << "-f" << QString::number(page) << "-l" << QString::number(page);
     QProcess process;
-    process.start("pdftotext", {"-layout", file, "-"});
+    process.start("pdftotext", arguments << file << "-");
     process.waitForFinished(60000);
     QString text = QString::fromUtf8(process.readAllStandardOutput());
     QStringList lines;
@@ -167,6 +171,31 @@ TEST_F(PrintTest, LongTableGoesOnOverThePages)
         line = line.simplified();
     EXPECT_EQ(printed.removeAll("Name Value"), pages);
     EXPECT_EQ(printed, expected);
+}
+
+// A paragraph with a page break before it begins a page, as each word
+// processor writes the break: the paragraph's \pagebb, a \page in the text.
+TEST_F(PrintTest, PageBreakBeginsAPage)
+{
+    const QByteArray reports[] = {
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}}\\pard\\plain \\s0 Findings on page one"
+        "\\par \\pard\\plain \\s0\\pagebb Conclusion on page two\\par \\pard\\plain \\s0 Signature\\par }",
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\\pard\\plain {Findings on page one}{\\page }"
+        "{Conclusion on page two}\\par Signature\\par }",
+    };
+    EditorHandle editor = open();
+    for (const QByteArray &report : reports) {
+        SCOPED_TRACE(report.toStdString());
+        load(editor, report);
+        QTemporaryDir folder;
+        QString file = folder.filePath("report.pdf");
+        {
+            QPdfWriter writer(file);
+            EXPECT_EQ(printAll(api, editor, writer, 1), 2);
+        }
+        EXPECT_EQ(pdfLines(file, 1), QStringList{"Findings on page one"});
+        EXPECT_EQ(pdfLines(file, 2), (QStringList{"Conclusion on page two", "Signature"}));
+    }
 }
 
 TEST_F(PrintTest, HiddenTextIsNotPrinted)

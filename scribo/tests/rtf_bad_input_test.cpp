@@ -102,5 +102,19 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"NulBytes", QByteArray("{\\rtf1 a\0b}", 11), "a"},
                       BadCase{"EmptyInput", "", ""}));
 
+INSTANTIATE_TEST_SUITE_P(
+    Destinations, RtfBadInput,
+    ::testing::Values(BadCase{"ShapePropertyNameWithoutEnd",
+                              "{\\rtf1 t{\\shp{\\*\\shpinst{\\sp{\\sn " + QByteArray(100000, 'p') + "}}}}", "t"},
+                      BadCase{"ShapeResultOutsideAShape", "{\\rtf1 a{\\shprslt b}{\\sv {\\sn c}}d}", "abcd"},
+                      BadCase{"PictureScaleAbsurd",
+                              "{\\rtf1 p{\\pict\\pngblip\\picscalex-99999999999\\picscaley0 89504e47}q}", "pq"},
+                      BadCase{"KeptGroupDeeperThanTheStack",
+                              "{\\rtf1 a{\\header" + QByteArray(3000, '{') + "x" + QByteArray(3000, '}') + "} b}", "a b"},
+                      BadCase{"KeptGroupWithoutEnd", "{\\rtf1 a{\\footer{\\*\\x " + QByteArray(1000, '{'), "a"},
+                      BadCase{"PageBreaksEverywhere", "{\\rtf1 \\page\\page a\\page\\intbl b\\page\\cell\\row\\page}", "a"},
+                      BadCase{"TabStopsPastTheLimit", "{\\rtf1" + QByteArray("\\tqr\\tldot\\tx-100").repeated(10000) + " t}",
+                              "t"}));
+
 }  // namespace
 }  // namespace scribo::test

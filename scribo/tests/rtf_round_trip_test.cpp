@@ -29,7 +29,7 @@ TEST_P(RtfRoundTrip, ReadsBackAsReadAndIsStable)
     EXPECT_EQ(rtf::write(*second, 1250), written);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, RtfRoundTrip, ::testing::Values("control.rtf", "writer.rtf", "items.rtf"));
+INSTANTIATE_TEST_SUITE_P(Fixtures, RtfRoundTrip, ::testing::Values("control.rtf", "writer.rtf", "items.rtf", "exchange.rtf"));
 
 TEST(RtfFixtures, ReadAsTheirWritersMeant)
 {
@@ -50,6 +50,30 @@ TEST(RtfFixtures, ReadAsTheirWritersMeant)
     EXPECT_FALSE(writer.contains("Header") || writer.contains("Someone") || writer.contains("Normal"));
 }
 
+// A report as another word processor writes it, with a header and footer,
+// a leading table with merged cells and shading, super- and subscripts, tab
+// stops, indents, a shape picture and a page break: one round keeps it all,
+// the header and footer as they were and no paragraph before the table.
+TEST(RtfFixtures, ExchangedReportKeepsWhatItCarries)
+{
+    auto document = readDocument(fixture("exchange.rtf"));
+    EXPECT_EQ(describe(*document), QString::fromUtf8(
+                  "|[0,0]{b f=Liberation Serif:Vyšetření}|[0,1]{f=Liberation Serif:Výsledek}|[1,0]{f=Liberation Serif:Leu}"
+                  "|[1,1]<r>{f=Liberation Serif:7,2 × 10}{sup f=Liberation Serif:9}{f=Liberation Serif:/l}"
+                  "|[1,2]{#c00000 f=Liberation Serif:vysoké}|<li=567 ri=283 fi=-283 tabs=1134,r9638(.)>"
+                  "{f=Liberation Serif:CO}{sub f=Liberation Serif:2}{f=Liberation Serif:\\t5,1 kPa}"
+                  "|{f=Liberation Serif:Logo: }{image 24x12:[]}{f=Liberation Serif: }{i f=Liberation Serif:konec}"
+                  "|<pb>{f=Liberation Serif:Závěr: kontrola za 3 měsíce.}|"));
+    EXPECT_EQ(describeTables(*document), QString::fromUtf8("2x3 gap=108 widths=3000,3000,3000 0,0 t=10s b=10s bg=#d9d9d9:Vyšetření "
+                                                    "0,1+1x2 t=10s:Výsledek 1,0:Leu 1,1:7,2 × 109/l 1,2:vysoké"));
+    QByteArray written = rtf::write(*document, 1250);
+    EXPECT_TRUE(written.contains("{\\colortbl ;\\red192\\green0\\blue0;\\red217\\green217\\blue217;}\r\n"
+                                 "{\\header\\pard\\plain \\s23\\qc\\tqc\\tx4819\\tqr\\tx9638 Ordinace Dr. N\\'e1zev"
+                                 "\\tab\\tab Tel. 123\\par}{\\footer\\pard\\plain \\s24\\qc Strana {\\field"
+                                 "{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}\r\n\\trowd"))
+        << written.toStdString();
+}
+
 TEST(RtfTables, ReadWithTheirStructure)
 {
     auto document = readDocument(kWordTable);
@@ -63,6 +87,34 @@ TEST(RtfTables, ReadWithTheirStructure)
         << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromUtf8("|[1,1]<r>{f=Times New Roman:142}|"))) << text.toStdString();
     EXPECT_TRUE(text.endsWith(QString::fromUtf8("|{f=Times New Roman:After the table.}|"))) << text.toStdString();
+}
+
+// A cell merged over others holds their paragraphs with their formats,
+// its own format when they are empty, the same in every round.
+TEST(RtfTables, MergedCellsKeepTheirParagraphs)
+{
+    struct Case {
+        const char *rtf;
+        const char *read;
+    };
+    const Case cases[] = {
+        {"\\trowd\\clmgf\\cellx2880\\clmrg\\cellx5760\\clmrg\\clvmrg\\cellx2880\\cellx8640"
+         "\\pard\\intbl\\cell\\qr a\\cell b\\par}",
+         "|[0,0]<r>{f=Arial:a}|[0,0]<r>{f=Arial:b}|[0,0]<r>|[0,3]|<r>"},
+        {"\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\pard\\intbl\\qc\\cell\\pard\\intbl\\cell\\row"
+         "\\trowd\\clvmgf\\cellx1000\\cellx2000\\pard\\intbl\\qr\\cell\\cell\\row"
+         "\\trowd\\clvmrg\\cellx1000\\cellx2000\\pard\\intbl\\qj\\cell\\cell\\row\\pard}",
+         "|[0,0]<c>|[1,0]<r>|[1,1]<r>|[2,1]<j>|"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rtf);
+        auto document = readDocument(QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}}") + c.rtf);
+        EXPECT_EQ(describe(*document), c.read);
+        QByteArray written = rtf::write(*document, 1250);
+        auto again = readDocument(written);
+        EXPECT_EQ(describe(*again), describe(*document));
+        EXPECT_EQ(rtf::write(*again, 1250), written);
+    }
 }
 
 TEST(RtfTables, WrittenBackAsTables)

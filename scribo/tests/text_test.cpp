@@ -32,17 +32,57 @@ TEST_P(EditorRoundTrip, WritesWhatItRead)
     EXPECT_EQ(describe(*readDocument(second)), describe(*readDocument(first)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, EditorRoundTrip, ::testing::Values("control.rtf", "writer.rtf", "items.rtf"));
+INSTANTIATE_TEST_SUITE_P(Fixtures, EditorRoundTrip, ::testing::Values("control.rtf", "writer.rtf", "items.rtf", "exchange.rtf"));
 
+// The editor shows its own margins and writes its text font; the indents
+// the document came with are written back as they were.
 TEST_F(TextTest, LoadAppliesTheParagraphFormatAndTextFont)
 {
     EditorHandle editor = open();
     api.SetEditor(editor, 4, 4, 0, 0);
     load(editor, fixture("control.rtf"));
+    QTextBlockFormat shown = part<QTextEdit>(editor, "RichEditor")->document()->begin().blockFormat();
+    EXPECT_EQ(shown.leftMargin(), 4);
+    EXPECT_EQ(shown.rightMargin(), 4);
     QString described = describe(*readDocument(rtf(editor)));
-    EXPECT_TRUE(described.startsWith("<li=60 ri=60>{11pt f=Courier New:N\u00e1lez: }{b 11pt f=Courier New:bez"))
+    EXPECT_TRUE(described.startsWith("<li=1 ri=4>{11pt f=Courier New:N\u00e1lez: }{b 11pt f=Courier New:bez"))
         << described.toStdString();
     EXPECT_FALSE(described.contains("Arial"));
+}
+
+// A report from another word processor, loaded and saved without a change:
+// what the editor shows in its own way (indents) and what it cannot show
+// (header, footer, tab leaders) goes back out as it came in, the same on
+// every later round; a table that begins the report gains no paragraph.
+TEST_F(TextTest, ReportFromAnotherWordProcessorKeepsWhatTheEditorCannotShow)
+{
+    const QByteArray report =
+        "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\froman\\fcharset238 Liberation Serif;}}\r\n"
+        "{\\header\\pard\\plain\\qc Practice Dr. N\\'e1zev\\par}{\\footer\\pard\\plain\\qc Page 1\\par}\r\n"
+        "\\trowd\\cellx3000\\cellx6000\\pard\\intbl Test\\cell Result\\cell\\row\r\n"
+        "\\pard\\li567\\fi-283\\tqr\\tldot\\tx9638 Leu\\tab 7,2 \\'d7 10{\\super 9}/l\\par\r\n"
+        "\\pard\\pagebb Conclusion\\par}";
+    EditorHandle editor = open();
+    api.SetEditor(editor, 4, 4, 0, 0);
+    load(editor, report);
+
+    const QTextDocument &document = *part<QTextEdit>(editor, "RichEditor")->document();
+    QTextBlock leu = document.findBlock(static_cast<int>(document.toPlainText().indexOf("Leu")));
+    EXPECT_EQ(leu.blockFormat().leftMargin(), 4);
+    EXPECT_EQ(leu.blockFormat().tabPositions().value(0).position, 9638 / 15.0);
+    EXPECT_EQ(leu.blockFormat().tabPositions().value(0).type, QTextOption::RightTab);
+    EXPECT_EQ(leu.next().blockFormat().pageBreakPolicy(), QTextFormat::PageBreak_AlwaysBefore);
+
+    QByteArray saved = rtf(editor);
+    for (const char *part : {"{\\header\\pard\\plain\\qc Practice Dr. N\\'e1zev\\par}{\\footer\\pard\\plain\\qc Page 1\\par}\r\n"
+                             "\\trowd",
+                             "\\pard\\li567\\fi-283\\tqr\\tldot\\tx9638 Leu\\tab 7,2 \\'d7 10\\super 9\\nosupersub /l\\par",
+                             "\\pard\\pagebb Conclusion"})
+        EXPECT_TRUE(saved.contains(part)) << "missing " << part << " in\n" << saved.constData();
+    EXPECT_EQ(readDocument(saved)->toPlainText(), readDocument(report)->toPlainText());
+    EXPECT_EQ(describeTables(*readDocument(saved)), describeTables(*readDocument(report)));
+    load(editor, saved);
+    EXPECT_EQ(rtf(editor), saved);
 }
 
 // Every paragraph of a long document with differing paragraph formats
