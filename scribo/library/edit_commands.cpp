@@ -10,6 +10,8 @@
 #include "library/phrases/box.h"
 #include "library/protection.h"
 #include "library/rich_editor.h"
+#include "library/tables/table_edit.h"
+#include "library/tables/table_menu.h"
 #include "library/text_search.h"
 
 #include <QAction>
@@ -18,6 +20,10 @@
 #include <QComboBox>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QTextBlock>
 #include <QToolButton>
 
@@ -54,7 +60,58 @@ void EditForm::runCommand(Command command)
     case Command::Phrases: phraseComboBox_->showPopup(); break;
     case Command::PhraseEditor: openPhraseEditor(); break;
     case Command::PhraseOption: menuItems_[4]->toggle(); break;
+    case Command::Print: print(); break;
+    case Command::PrintPreview: printPreview(); break;
+    case Command::InsertTable: tables_->run(tables::TableCommand::InsertTable); break;
+    case Command::RowBelow: tables_->run(tables::TableCommand::RowBelow); break;
+    case Command::ColumnRight: tables_->run(tables::TableCommand::ColumnRight); break;
+    case Command::RemoveRows: tables_->run(tables::TableCommand::RemoveRows); break;
+    case Command::RemoveColumns: tables_->run(tables::TableCommand::RemoveColumns); break;
+    case Command::MergeCells: tables_->run(tables::TableCommand::Merge); break;
+    case Command::SplitCell: tables_->run(tables::TableCommand::Split); break;
+    case Command::Borders:
+        tables_->run(tables::hasBorders(richEditor_->textCursor()) ? tables::TableCommand::BordersOff
+                                                                    : tables::TableCommand::BordersOn);
+        break;
     }
+}
+
+void EditForm::cut()
+{
+    richEditor_->guardedCut();
+}
+
+// ---- printing -------------------------------------------------------------
+
+void EditForm::printTo(QPrinter &printer)
+{
+    QPainter painter(&printer);
+    QRect area(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
+    int next = 0;
+    for (bool first = true; first || next != 0; first = false) {
+        if (!first)
+            printer.newPage();
+        next = printPage(painter, area, true, next);
+    }
+}
+
+void EditForm::print()
+{
+    auto *dialog = new QPrintDialog(this);
+    dialog->setObjectName(QStringLiteral("PrintDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setOption(QAbstractPrintDialog::PrintSelection, false);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] { printTo(*dialog->printer()); });
+    dialog->open();
+}
+
+void EditForm::printPreview()
+{
+    auto *preview = new QPrintPreviewDialog(this);
+    preview->setObjectName(QStringLiteral("PrintPreview"));
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    connect(preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *printer) { printTo(*printer); });
+    preview->open();
 }
 
 void EditForm::copy()

@@ -156,6 +156,16 @@ void RichEditor::guardedUndo()
     }
 }
 
+void RichEditor::guardedCut()
+{
+    QTextCursor selection = textCursor();
+    if (guarded(selection.selectionStart(), selection.selectionEnd())) {
+        QApplication::beep();
+        return;
+    }
+    cut();
+}
+
 void RichEditor::guardedRedo()
 {
     QString before = protectedText(*document());

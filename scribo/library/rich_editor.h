@@ -45,6 +45,8 @@ public:
     // Undo and redo that are taken back when they changed protected text.
     void guardedUndo();
     void guardedRedo();
+    // Cut, refused with a beep when the selection holds protected text.
+    void guardedCut();
 
 protected:
     bool event(QEvent *event) override;

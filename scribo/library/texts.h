@@ -43,6 +43,26 @@ enum : int {
     SpellingLanguage,
     CzechLanguage,
     EnglishLanguage,
+    Undo = 70,  // 70..74: the window's own items of the text's context menu
+    Redo,
+    Cut,
+    Print,
+    PrintPreview,
+    TableMenu = 80,  // 80..94: the table submenu and the new table's dialog
+    InsertTable,
+    RowAbove,
+    RowBelow,
+    ColumnLeft,
+    ColumnRight,
+    RemoveRows,
+    RemoveColumns,
+    MergeCells,
+    SplitCell,
+    BordersOn,
+    BordersOff,
+    InsertTableTitle,
+    TableRows,
+    TableColumns,
 };
 }  // namespace text
 

@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                 }},
         KeyCase{"CtrlN", Qt::Key_N, Qt::ControlModifier,
                 [](WindowTest &t, EditorHandle e) {
-                    EXPECT_FALSE(t.part<QMenu>(e, "ContextMenu")->actions()[4]->isChecked());
+                    EXPECT_FALSE(t.part<QAction>(e, "PhraseWithLineEnd")->isChecked());
                 }},
         KeyCase{"F1", Qt::Key_F1, Qt::NoModifier,
                 [](WindowTest &t, EditorHandle) { EXPECT_EQ(t.recorder.params(WP_HELP), std::vector<int32_t>{0}); }},

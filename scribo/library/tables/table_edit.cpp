@@ -291,6 +291,18 @@ Outcome setBorders(QTextCursor &cursor, bool on)
     });
 }
 
+bool hasBorders(const QTextCursor &cursor)
+{
+    QTextTable *table = tableAt(cursor);
+    if (!table)
+        return false;
+    QTextCharFormat format = table->cellAt(cursor).format();
+    return std::any_of(std::begin(kSides), std::end(kSides), [&](const Side &side) {
+        return format.intProperty(side.style) != QTextFrameFormat::BorderStyle_None &&
+               format.doubleProperty(side.width) > 0;
+    });
+}
+
 void widenHairlines(QTextDocument &document)
 {
     bool undo = document.isUndoRedoEnabled();

@@ -45,6 +45,9 @@ Outcome splitCell(QTextCursor &cursor);
 // cells, of every cell of the table) on (one pixel, solid black) or off.
 Outcome setBorders(QTextCursor &cursor, bool on);
 
+// True when the cursor's cell has a border on any side.
+bool hasBorders(const QTextCursor &cursor);
+
 // A cell border with a style but no width (RTF's \brdrhair, or \brdrs
 // without \brdrw) takes no room and would not be drawn: such borders of the
 // document's tables become one pixel wide. Not an undo step.
