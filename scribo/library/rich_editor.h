@@ -1,7 +1,7 @@
 // The text area of an editor window: a QTextEdit that reports keys and
 // mouse releases to its window, keeps the hard line limit and the maximum
 // length while typing and pasting, gives the window its keyboard commands,
-// and refuses every edit of protected text (typing, Delete, Backspace, cut,
+// moves from cell to cell of a table with Tab and Shift+Tab, and refuses every edit of protected text (typing, Delete, Backspace, cut,
 // paste, drop, input method, undo, redo) unless protection is off.
 #pragma once
 

@@ -193,6 +193,28 @@ TEST(TableEdit, OutsideATableOrOnProtectedTextNothingChanges)
     EXPECT_EQ(guarded.toPlainText(), "ab");
 }
 
+TEST(TableEdit, TabGoesFromCellToCellAndAddsARowAtTheEnd)
+{
+    QTextCursor cursor;
+    auto document = twoByThree(cursor);
+    QTextTable *table = tableAt(cursor);
+    ASSERT_EQ(nextCell(cursor, false), Outcome::Done);
+    EXPECT_EQ(cursor.selectedText(), "0,2");
+    ASSERT_EQ(nextCell(cursor, false), Outcome::Done);
+    EXPECT_EQ(cursor.selectedText(), "1,0");
+    ASSERT_EQ(nextCell(cursor, true), Outcome::Done);
+    EXPECT_EQ(cursor.selectedText(), "0,2");
+    cursor = table->cellAt(1, 2).firstCursorPosition();
+    ASSERT_EQ(nextCell(cursor, false), Outcome::Done);
+    EXPECT_EQ(table->rows(), 3);
+    EXPECT_EQ(table->cellAt(cursor).row(), 2);
+    EXPECT_EQ(table->cellAt(cursor).column(), 0);
+    cursor = table->cellAt(0, 0).firstCursorPosition();
+    EXPECT_EQ(nextCell(cursor, true), Outcome::NothingToDo);
+    QTextCursor outside(document.get());
+    EXPECT_EQ(nextCell(outside, false), Outcome::NotInTable);
+}
+
 // A border with a style and no width (\brdrhair, \brdrs alone) is drawn:
 // one pixel wide; borders with a width and without a style stay as they are.
 TEST(TableEdit, BordersWithoutAWidthBecomeOnePixelWide)

@@ -3,6 +3,7 @@
 #include "library/protection.h"
 #include "rtf/table.h"
 
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -148,6 +149,12 @@ Outcome insertTable(QTextCursor &cursor, int rows, int columns, double width)
     return inEditBlock(cursor, [&] {
         cursor.clearSelection();
         cursor.setPosition(at);
+        // In an empty paragraph after text the table takes the paragraph's
+        // place, as a paragraph follows every table anyway.
+        QTextBlock block = cursor.block();
+        if (block.length() == 1 && block.previous().isValid() && !tableAt(cursor) &&
+            !tableAt(QTextCursor(block.previous())) && !touchesProtected(*cursor.document(), at - 1, at))
+            cursor.deletePreviousChar();
         QTextTableFormat format;
         format.setBorder(0);
         format.setBorderCollapse(true);
@@ -214,7 +221,11 @@ Outcome removeRows(QTextCursor &cursor)
         return outcome;
     return inEditBlock(cursor, [&] {
         Span span = selectedSpan(cursor, *table);
+        bool whole = span.rows >= table->rows();
+        int column = table->cellAt(cursor).column();
         table->removeRows(span.row, span.rows);
+        if (!whole)
+            cursor = table->cellAt(std::min(span.row, table->rows() - 1), column).firstCursorPosition();
     });
 }
 
@@ -228,7 +239,10 @@ Outcome removeColumns(QTextCursor &cursor)
         QTextTableFormat format = table->format();
         QList<QTextLength> widths = format.columnWidthConstraints();
         bool whole = span.columns >= table->columns();
+        int row = table->cellAt(cursor).row();
         table->removeColumns(span.column, span.columns);
+        if (!whole)
+            cursor = table->cellAt(row, std::min(span.column, table->columns() - 1)).firstCursorPosition();
         if (!whole && span.column < widths.size()) {
             widths.remove(span.column, std::min<qsizetype>(span.columns, widths.size() - span.column));
             format = table->format();
@@ -289,6 +303,39 @@ Outcome setBorders(QTextCursor &cursor, bool on)
                 cell.setFormat(format);
             }
     });
+}
+
+Outcome nextCell(QTextCursor &cursor, bool backward)
+{
+    QTextTable *table = tableAt(cursor);
+    if (!table)
+        return Outcome::NotInTable;
+    QTextTableCell cell = table->cellAt(cursor);
+    int row = cell.row();
+    int column = backward ? cell.column() - 1 : cell.column() + cell.columnSpan();
+    // Over the cells that continue others to the next cell that begins.
+    for (;;) {
+        if (column < 0) {
+            if (--row < 0)
+                return Outcome::NothingToDo;
+            column = table->columns() - 1;
+        } else if (column >= table->columns()) {
+            ++row;
+            column = 0;
+        }
+        if (row >= table->rows()) {
+            QTextCursor last = table->cellAt(table->rows() - 1, 0).firstCursorPosition();
+            if (Outcome added = insertRow(last, true); added != Outcome::Done)
+                return added;
+        }
+        QTextTableCell next = table->cellAt(row, column);
+        if (next.row() == row && next.column() == column) {
+            cursor = next.firstCursorPosition();
+            cursor.setPosition(next.lastPosition(), QTextCursor::KeepAnchor);
+            return Outcome::Done;
+        }
+        column += backward ? -1 : 1;
+    }
 }
 
 bool hasBorders(const QTextCursor &cursor)

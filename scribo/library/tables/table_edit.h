@@ -25,8 +25,9 @@ enum class Outcome {
 QTextTable *tableAt(const QTextCursor &cursor);
 
 // A table of `rows` × `columns` (each at least 1, at most the reader's
-// limits) at the cursor, in a paragraph of its own, its columns sharing
-// `width` pixels; the cursor ends in its first cell.
+// limits) at the cursor, its columns sharing `width` pixels; in an empty
+// paragraph after text it takes the paragraph's place. The cursor ends in
+// its first cell.
 Outcome insertTable(QTextCursor &cursor, int rows, int columns, double width);
 
 // A row above or below the cursor's row, with the cells' formats of that row.
@@ -34,7 +35,8 @@ Outcome insertRow(QTextCursor &cursor, bool below);
 // A column left or right of the cursor's column, taking half of its width.
 Outcome insertColumn(QTextCursor &cursor, bool right);
 // The rows (or columns) of the selected cells, or of the cursor's cell;
-// removing the last one removes the table.
+// removing the last one removes the table. The cursor ends in the cell
+// that took the place of its own.
 Outcome removeRows(QTextCursor &cursor);
 Outcome removeColumns(QTextCursor &cursor);
 // The selected cells joined into one; their text goes into it.
@@ -44,6 +46,11 @@ Outcome splitCell(QTextCursor &cursor);
 // All four borders of the selected cells (or, without a selection of
 // cells, of every cell of the table) on (one pixel, solid black) or off.
 Outcome setBorders(QTextCursor &cursor, bool on);
+
+// The cursor to the next cell (the previous one when `backward`), its text
+// selected as word processors do; Tab in the last cell adds a row below
+// and goes there. NotInTable outside a table (Tab is then a character).
+Outcome nextCell(QTextCursor &cursor, bool backward);
 
 // True when the cursor's cell has a border on any side.
 bool hasBorders(const QTextCursor &cursor);
