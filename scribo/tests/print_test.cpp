@@ -2,7 +2,12 @@
 #include "document_text.h"
 #include "host/host.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -230,6 +235,40 @@ TEST_F(PrintTest, BitmapOfTheTextAreaIsTransparentBehindTheText)
             drawn += target.pixel(x, y) != QColor(Qt::white).rgb();
     EXPECT_GT(drawn, 50);
     EXPECT_EQ(api.GetHdcBmpFromEditor(editor, &painter), 0);  // an inactive painter
+}
+
+// Ctrl+P opens the print dialog, whose printer gets every page; Ctrl+Shift+P
+// the preview of the same pages.
+TEST_F(PrintTest, PrintAndPreviewFromTheWindow)
+{
+    EditorHandle editor = open();
+    api.ShowEditor(editor, 20, 20, 500, 300, nullptr);
+    load(editor, numberedLines(120), false);
+    auto *area = part<QTextEdit>(editor, "RichEditor");
+
+    QTest::keyClick(area, Qt::Key_P, Qt::ControlModifier);
+    auto *dialog = window(editor)->findChild<QPrintDialog *>("PrintDialog");
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    QTemporaryDir folder;
+    QString file = folder.filePath("printed.pdf");
+    dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+    dialog->printer()->setOutputFileName(file);
+    dialog->printer()->setPageSize(QPageSize(QPageSize::A4));
+    dialog->QDialog::accept();
+    QStringList printed = pdfLines(file);
+    ASSERT_EQ(printed.size(), 120);
+    EXPECT_EQ(printed.front(), "Line 001 of the report");
+    EXPECT_EQ(printed.back(), "Line 120 of the report");
+
+    QTest::keyClick(area, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    auto *preview = window(editor)->findChild<QPrintPreviewDialog *>("PrintPreview");
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+    auto *pages = preview->findChild<QPrintPreviewWidget *>();
+    ASSERT_TRUE(pages);
+    EXPECT_GE(pages->pageCount(), 2);
+    preview->close();
 }
 
 }  // namespace
