@@ -243,6 +243,7 @@ void EditForm::buildControls()
         findNext(findDialog_);
         return true;
     };
+    richEditor_->escapeTaken = [this] { return closeSearch(); };
     richEditor_->protectionOff = [this] { return InternalChange::on() || printing_ || protecting_; };
 
     phrases_ = std::make_unique<phrases::PhraseList>(fromLibraryName(editorFileName("EdPhr", "dxt").constData()), this,

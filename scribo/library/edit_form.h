@@ -117,6 +117,9 @@ public:
     FindDialog *openSearch(bool replace);
     // Find next of the open dialog: true when a hit was selected.
     bool findNext(FindDialog *dialog);
+    // Closes an open find or replace dialog (Escape in the text); false
+    // when none was open.
+    bool closeSearch();
     void replaceHit(FindDialog *dialog);
     void replaceEvery(FindDialog *dialog);
     // Replace All as one change (one undo step, one WP_MODIFY); how many.
@@ -157,6 +160,7 @@ private:
     void appendItem(const GdtItem &item);
     void deleteLinesWith(const QString &part, bool all);
     void notFound(const QString &text);
+    void keepClearOfSelection(QWidget *dialog);
     QWidget *control(int index) const;
     int rtfCodePage() const;
     int32_t packedSize() const;

@@ -216,6 +216,8 @@ void RichEditor::keyPressEvent(QKeyEvent *event)
     }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && enterTaken && enterTaken())
         return;
+    if (event->key() == Qt::Key_Escape && escapeTaken && escapeTaken())
+        return;
     // Tab and Shift+Tab go from cell to cell in a table.
     if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {

@@ -32,6 +32,8 @@ public:
     std::function<void(Command)> command;
     // Enter: true when the window took it (find next), so it is swallowed.
     std::function<bool()> enterTaken;
+    // Escape: true when the window took it (an open find dialog closed).
+    std::function<bool()> escapeTaken;
     // True while changes to protected text are allowed.
     std::function<bool()> protectionOff;
 

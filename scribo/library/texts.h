@@ -48,6 +48,7 @@ enum : int {
     Cut,
     Print,
     PrintPreview,
+    SearchWrapped = 79,  // the status line's note when find went on from the start
     TableMenu = 80,  // 80..94: the table submenu and the new table's dialog
     InsertTable,
     RowAbove,
