@@ -100,6 +100,31 @@ TEST_F(PrintTest, ThreePagesEveryLineOnceInOrder)
     EXPECT_EQ(api.RtfChanged(editor, 0), 0);
 }
 
+// What printing keeps of a document from page to page is dropped when the
+// text changes: a shorter text prints fewer pages.
+TEST_F(PrintTest, PrintingAgainAfterAnEditPrintsTheEditedText)
+{
+    EditorHandle editor = open();
+    load(editor, numberedLines(120), false);
+    QTemporaryDir folder;
+    auto printTo = [&](const QString &file) {
+        QPdfWriter writer(file);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setResolution(300);
+        return printAll(api, editor, writer, 1);
+    };
+    EXPECT_EQ(printTo(folder.filePath("long.pdf")), 3);
+    auto *area = part<QTextEdit>(editor, "RichEditor");
+    QTextCursor rest = area->document()->find("Line 041");
+    rest.setPosition(rest.selectionStart());
+    rest.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    rest.removeSelectedText();
+    EXPECT_EQ(printTo(folder.filePath("short.pdf")), 1);
+    QStringList printed = pdfLines(folder.filePath("short.pdf"));
+    ASSERT_EQ(printed.size(), 40);
+    EXPECT_EQ(printed.back(), "Line 040 of the report");
+}
+
 TEST_F(PrintTest, PlainPrintAndEmptyText)
 {
     EditorHandle editor = open();
