@@ -21,12 +21,12 @@
 #include <QComboBox>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QScreen>
-#include <QStatusBar>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTextBlock>
 #include <QToolButton>
 

@@ -91,7 +91,7 @@ void TableMenu::fill(QMenu *menu)
 
 InsertTableDialog *TableMenu::dialog() const
 {
-    return editor_->window()->findChild<InsertTableDialog *>(QStringLiteral("InsertTableDialog"));
+    return dialog_;
 }
 
 bool TableMenu::run(TableCommand command)
@@ -102,11 +102,12 @@ bool TableMenu::run(TableCommand command)
     Outcome outcome = Outcome::NothingToDo;
     switch (command) {
     case TableCommand::InsertTable: {
-        if (InsertTableDialog *open = dialog()) {
-            open->raise();
+        if (dialog_) {
+            dialog_->raise();
             return true;
         }
         auto *ask = new InsertTableDialog(editor_->window());
+        dialog_ = ask;
         QObject::connect(ask, &QDialog::accepted, editor_,
                          [this, ask] { insertTable(ask->rows()->value(), ask->columns()->value()); });
         ask->setWindowModality(Qt::WindowModal);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 
@@ -59,6 +60,7 @@ private:
 
     QTextEdit *editor_;
     QMenu *submenu_ = nullptr;
+    QPointer<InsertTableDialog> dialog_;
 };
 
 }  // namespace scribo::tables
