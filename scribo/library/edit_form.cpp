@@ -28,6 +28,7 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
@@ -180,6 +181,8 @@ void EditForm::buildControls()
     sortButton_ = toolButton(toolPanel_, "SortButton", QStringLiteral("\u2195"), {572, 8, 25, 22}, true);
     phraseComboBox_ = new phrases::PhraseBox(toolPanel_);
     phraseComboBox_->setGeometry(147, 4, 299, 22);
+    // Says what the box is while it is empty (it is no font box).
+    phraseComboBox_->lineEdit()->setPlaceholderText(tx(text::PhraseBoxHint));
     gdtButton_ = toolButton(toolPanel_, "GDTButton", QStringLiteral("G"), {512, 8, 25, 22}, false);
     notepadButton_ = toolButton(toolPanel_, "SpeedButtonNotepad", QStringLiteral("\u270e"), {468, 8, 25, 22}, false);
     notepadButton_->setToolTip(tx(text::PhrasesEditing));

@@ -19,6 +19,7 @@ enum : int {
     PhrasesEditing = 12,
     LastItem = 14,
     Language = 15,  // the letter of the language the texts are in
+    PhraseBoxHint = 16,  // the empty phrase box's placeholder
     StatusHint = 20,
     FirstColour = 21,  // 16 colour names, in the colour list's order
     FindTitle = 40,

@@ -162,6 +162,8 @@ TEST_F(TableWindow, KeysMakeAndChangeATableEachUndoneInOneStep)
     tableKey(Qt::Key_S);
     EXPECT_EQ(table()->cellAt(1, 1).columnSpan(), 1);
 
+    window(editor)->grab().save(QDir(SCRIBO_SHOTS).filePath("table-made.png"));
+
     // The table as RTF, read back by a new editor, and as text lines.
     EXPECT_EQ(textLines(), "Findings:|BP\t120/80\t|\t\t|");
     EditorHandle again = open();
