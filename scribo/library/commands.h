@@ -23,6 +23,17 @@ enum class Command {
     Phrases,       // Ctrl+D: open the phrase list
     PhraseEditor,  // Ctrl+E: open the phrase editor; in the phrase editor, close it
     PhraseOption,  // Ctrl+N: toggle "phrase + new line"
+    Print,         // Ctrl+P: the print dialog
+    PrintPreview,  // Ctrl+Shift+P
+    // Tables: Ctrl+Shift and a letter.
+    InsertTable,    // T: asks for rows and columns
+    RowBelow,       // R
+    ColumnRight,    // C
+    RemoveRows,     // K
+    RemoveColumns,  // L
+    MergeCells,     // M
+    SplitCell,      // S
+    Borders,        // B: borders on, or off when the cell has them
 };
 
 // The command of a key, if it has one.

@@ -10,7 +10,10 @@
 #include "library/phrases/box.h"
 #include "library/protection.h"
 #include "library/rich_editor.h"
+#include "library/tables/table_edit.h"
+#include "library/tables/table_menu.h"
 #include "library/text_search.h"
+#include "library/texts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +21,12 @@
 #include <QComboBox>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTextBlock>
 #include <QToolButton>
 
@@ -26,6 +35,9 @@
 namespace scribo {
 
 namespace {
+
+// How long a note stays in the status line, in milliseconds.
+constexpr int kNoteTime = 4000;
 
 // A message box that is modal for the user without blocking the caller.
 void inform(QWidget *window, QMessageBox::Icon icon, const QString &text, const char *name)
@@ -54,7 +66,58 @@ void EditForm::runCommand(Command command)
     case Command::Phrases: phraseComboBox_->showPopup(); break;
     case Command::PhraseEditor: openPhraseEditor(); break;
     case Command::PhraseOption: menuItems_[4]->toggle(); break;
+    case Command::Print: print(); break;
+    case Command::PrintPreview: printPreview(); break;
+    case Command::InsertTable: tables_->run(tables::TableCommand::InsertTable); break;
+    case Command::RowBelow: tables_->run(tables::TableCommand::RowBelow); break;
+    case Command::ColumnRight: tables_->run(tables::TableCommand::ColumnRight); break;
+    case Command::RemoveRows: tables_->run(tables::TableCommand::RemoveRows); break;
+    case Command::RemoveColumns: tables_->run(tables::TableCommand::RemoveColumns); break;
+    case Command::MergeCells: tables_->run(tables::TableCommand::Merge); break;
+    case Command::SplitCell: tables_->run(tables::TableCommand::Split); break;
+    case Command::Borders:
+        tables_->run(tables::hasBorders(richEditor_->textCursor()) ? tables::TableCommand::BordersOff
+                                                                    : tables::TableCommand::BordersOn);
+        break;
     }
+}
+
+void EditForm::cut()
+{
+    richEditor_->guardedCut();
+}
+
+// ---- printing -------------------------------------------------------------
+
+void EditForm::printTo(QPrinter &printer)
+{
+    QPainter painter(&printer);
+    QRect area(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
+    int next = 0;
+    for (bool first = true; first || next != 0; first = false) {
+        if (!first)
+            printer.newPage();
+        next = printPage(painter, area, true, next);
+    }
+}
+
+void EditForm::print()
+{
+    auto *dialog = new QPrintDialog(this);
+    dialog->setObjectName(QStringLiteral("PrintDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setOption(QAbstractPrintDialog::PrintSelection, false);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] { printTo(*dialog->printer()); });
+    dialog->open();
+}
+
+void EditForm::printPreview()
+{
+    auto *preview = new QPrintPreviewDialog(this);
+    preview->setObjectName(QStringLiteral("PrintPreview"));
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    connect(preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *printer) { printTo(*printer); });
+    preview->open();
 }
 
 void EditForm::copy()
@@ -87,31 +150,82 @@ FindDialog *EditForm::openSearch(bool replace)
         dialog->findNext = [this, self] { findNext(self); };
         dialog->replaceOne = [this, self] { replaceHit(self); };
         dialog->replaceEvery = [this, self] { replaceEvery(self); };
+        dialog->move(richEditor_->mapToGlobal(QPoint(richEditor_->width() / 2, 0)) -
+                     QPoint(dialog->sizeHint().width() / 2, 0));
     }
-    dialog->setSearchText(richEditor_->textCursor().selectedText());
+    // The selected text, else what the other dialog searched last.
+    QString selected = richEditor_->textCursor().selectedText();
+    QPointer<FindDialog> &other = replace ? findDialog_ : replaceDialog_;
+    if (!selected.isEmpty() && !selected.contains(QChar::ParagraphSeparator))
+        dialog->setSearchText(selected);
+    else if (other && !other->searchText().isEmpty())
+        dialog->setSearchText(other->searchText());
+    else
+        dialog->setSearchText(dialog->searchText());
     dialog->adjustSize();
-    QPoint top = richEditor_->mapToGlobal(QPoint(richEditor_->width() / 2, 0));
-    dialog->move(top.x() - dialog->width() / 2, top.y());
     dialog->show();
     dialog->raise();
+    keepClearOfSelection(dialog);
     return dialog;
 }
 
+// A dialog over the selected text moves above it, or below it where there
+// is no room above.
+void EditForm::keepClearOfSelection(QWidget *dialog)
+{
+    QTextCursor selection = richEditor_->textCursor();
+    QTextCursor start = selection;
+    start.setPosition(selection.selectionStart());
+    QRect covered = richEditor_->cursorRect(start).united(richEditor_->cursorRect(selection));
+    covered.moveTopLeft(richEditor_->viewport()->mapToGlobal(covered.topLeft()));
+    QRect frame = dialog->frameGeometry();
+    if (!frame.intersects(covered))
+        return;
+    QRect screen = dialog->screen() ? dialog->screen()->availableGeometry() : QRect();
+    int above = covered.top() - frame.height() - 8;
+    int top = (screen.isNull() || above >= screen.top()) ? above : covered.bottom() + 8;
+    dialog->move(dialog->x(), top + (dialog->y() - frame.y()));
+}
+
 // From the end of the selection (the start of the text without one) to the
-// end of the text; a hit is selected and scrolled into view.
+// end of the text, then on from the start of the text with a note in the
+// status line; a hit is selected and scrolled into view, the dialog moved
+// off it.
 bool EditForm::findNext(FindDialog *dialog)
 {
     QTextCursor selection = richEditor_->textCursor();
     int from = selection.hasSelection() ? selection.selectionEnd() : 0;
-    QTextCursor hit = findFrom(*richEditor_->document(), dialog->searchText(), from, dialog->options());
+    QTextDocument &document = *richEditor_->document();
+    QTextCursor hit = findFrom(document, dialog->searchText(), from, dialog->options());
+    bool wrapped = false;
+    if (hit.isNull() && from > 0) {
+        hit = findFrom(document, dialog->searchText(), 0, dialog->options());
+        wrapped = !hit.isNull();
+    }
     if (hit.isNull()) {
         notFound(dialog->searchText());
         return false;
     }
+    if (wrapped)
+        statusBar_->showMessage(tx(text::SearchWrapped), kNoteTime);
+    else
+        statusBar_->clearMessage();
     richEditor_->setFocus();
     richEditor_->setTextCursor(hit);
     richEditor_->ensureCursorVisible();
+    keepClearOfSelection(dialog);
     return true;
+}
+
+bool EditForm::closeSearch()
+{
+    bool closed = false;
+    for (FindDialog *dialog : {findDialog_.data(), replaceDialog_.data()})
+        if (dialog && dialog->isVisible()) {
+            dialog->close();
+            closed = true;
+        }
+    return closed;
 }
 
 void EditForm::notFound(const QString &text)

@@ -14,6 +14,7 @@
 #include "library/rich_editor.h"
 #include "library/spelling/spell_check.h"
 #include "library/start_up.h"
+#include "library/tables/table_menu.h"
 #include "library/texts.h"
 #include "rtf/codepage.h"
 #include "scribo.h"
@@ -25,7 +26,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
@@ -178,6 +181,8 @@ void EditForm::buildControls()
     sortButton_ = toolButton(toolPanel_, "SortButton", QStringLiteral("\u2195"), {572, 8, 25, 22}, true);
     phraseComboBox_ = new phrases::PhraseBox(toolPanel_);
     phraseComboBox_->setGeometry(147, 4, 299, 22);
+    // Says what the box is while it is empty (it is no font box).
+    phraseComboBox_->lineEdit()->setPlaceholderText(tx(text::PhraseBoxHint));
     gdtButton_ = toolButton(toolPanel_, "GDTButton", QStringLiteral("G"), {512, 8, 25, 22}, false);
     notepadButton_ = toolButton(toolPanel_, "SpeedButtonNotepad", QStringLiteral("\u270e"), {468, 8, 25, 22}, false);
     notepadButton_->setToolTip(tx(text::PhrasesEditing));
@@ -241,6 +246,7 @@ void EditForm::buildControls()
         findNext(findDialog_);
         return true;
     };
+    richEditor_->escapeTaken = [this] { return closeSearch(); };
     richEditor_->protectionOff = [this] { return InternalChange::on() || printing_ || protecting_; };
 
     phrases_ = std::make_unique<phrases::PhraseList>(fromLibraryName(editorFileName("EdPhr", "dxt").constData()), this,
@@ -263,17 +269,38 @@ void EditForm::buildContextMenu()
 {
     contextMenu_ = new QMenu(this);
     contextMenu_->setObjectName(QStringLiteral("ContextMenu"));
-    menuItems_[0] = contextMenu_->addAction(QString(), this, &EditForm::copy);
-    menuItems_[1] = contextMenu_->addAction(QString(), this, &EditForm::paste);
-    menuItems_[2] = contextMenu_->addAction(QString(), richEditor_, &QTextEdit::selectAll);
+    auto item = [this](const char *name, auto *receiver, auto slot) {
+        QAction *action = contextMenu_->addAction(QString(), receiver, slot);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    undoItem_ = item("Undo", richEditor_, &RichEditor::guardedUndo);
+    redoItem_ = item("Redo", richEditor_, &RichEditor::guardedRedo);
+    contextMenu_->addSeparator();
+    cutItem_ = item("Cut", this, &EditForm::cut);
+    menuItems_[0] = item("Copy", this, &EditForm::copy);
+    menuItems_[1] = item("Paste", this, &EditForm::paste);
+    menuItems_[2] = item("SelectAll", richEditor_, &QTextEdit::selectAll);
     menuItems_[3] = contextMenu_->addSeparator();
-    menuItems_[4] = contextMenu_->addAction(QString());
+    menuItems_[4] = item("PhraseWithLineEnd", this, [] {});
     menuItems_[4]->setCheckable(true);
     connect(menuItems_[4], &QAction::toggled, this, [this](bool on) { phrases_->setWithLineEnd(on); });
-    menuItems_[5] = contextMenu_->addAction(QString(), this, &EditForm::openPhraseEditor);
+    menuItems_[5] = item("EditPhrases", this, &EditForm::openPhraseEditor);
+    contextMenu_->addSeparator();
+    tables_ = std::make_unique<tables::TableMenu>(richEditor_);
+    tables_->fill(contextMenu_);
+    printItem_ = item("Print", this, &EditForm::print);
+    previewItem_ = item("PrintPreview", this, &EditForm::printPreview);
     richEditor_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(richEditor_, &QWidget::customContextMenuRequested, this,
             [this](QPoint at) {
+                QTextDocument *document = richEditor_->document();
+                undoItem_->setEnabled(document->isUndoAvailable());
+                redoItem_->setEnabled(document->isRedoAvailable());
+                bool selected = richEditor_->textCursor().hasSelection();
+                cutItem_->setEnabled(selected);
+                menuItems_[0]->setEnabled(selected);
+                tables_->fill(contextMenu_);
                 spellCheck_->fillMenu(contextMenu_, at);
                 contextMenu_->popup(richEditor_->viewport()->mapToGlobal(at));
             });
@@ -306,8 +333,18 @@ void EditForm::applyLanguage()
     statusPanels_[2]->setText(language_[richEditor_->overwriteMode() ? 4 : 2]);
     if (!statusPanels_[1]->text().isEmpty())
         statusPanels_[1]->setText(language_[3]);
+    // An item's keys after a tab, as menus show them.
+    auto withKeys = [](const QString &text, const QKeySequence &keys) {
+        return text + QLatin1Char('\t') + keys.toString(QKeySequence::NativeText);
+    };
+    undoItem_->setText(withKeys(tx(text::Undo), QKeySequence::Undo));
+    redoItem_->setText(withKeys(tx(text::Redo), QKeySequence::Redo));
+    cutItem_->setText(withKeys(tx(text::Cut), QKeySequence::Cut));
+    printItem_->setText(withKeys(tx(text::Print), QKeySequence(Qt::CTRL | Qt::Key_P)));
+    previewItem_->setText(withKeys(tx(text::PrintPreview), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)));
+    const QKeySequence itemKeys[3] = {QKeySequence::Copy, QKeySequence::Paste, QKeySequence::SelectAll};
     for (int item = 0; item < 3; ++item)
-        menuItems_[item]->setText(language_[9 + item]);
+        menuItems_[item]->setText(withKeys(language_[9 + item], itemKeys[item]));
     for (int item = 4; item < 6; ++item) {
         const QString &text = language_[9 + item];
         menuItems_[item]->setText(text);

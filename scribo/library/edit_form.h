@@ -3,8 +3,14 @@
 // format and the text font, and notifies the host; find and replace, the
 // GDT item list and the keyboard commands are its own. Its features sit
 // beside it and are wired here: spelling (spelling/spell_check.h), change
-// detection and the text limits (changes/change_watch.h) and the phrases
-// (phrases/phrase_list.h). The C interface (exports.cpp) drives it.
+// detection and the text limits (changes/change_watch.h), the phrases
+// (phrases/phrase_list.h) and table editing (tables/table_menu.h). The C
+// interface (exports.cpp) drives it.
+//
+// The window has no font box: the host chooses one font for the whole text
+// (SetEditorFontName, SetEditorFontSize), and the paragraph format puts it
+// back on every load, paste and read-out, so a font chosen for a part of
+// the text would not stay.
 //
 // Its work is spread over files by subject: edit_form.cpp (controls,
 // showing, set-up), edit_text.cpp (text in and out, caret, formats, the
@@ -34,6 +40,7 @@ class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QStatusBar;
 class QToolButton;
 
@@ -52,6 +59,9 @@ class PhraseList;
 }  // namespace phrases
 namespace spelling {
 class SpellCheck;
+}
+namespace tables {
+class TableMenu;
 }
 
 class EditForm : public QWidget {
@@ -95,10 +105,21 @@ public:
     void runCommand(Command command);
     void paste();
     void copy();
+    // Cut, refused (a beep) when the selection holds protected text.
+    void cut();
+    // The print dialog, then every page of the formatted text on its
+    // printer; the print preview of the same pages.
+    void print();
+    void printPreview();
+    // Every page of the formatted text through printPage.
+    void printTo(QPrinter &printer);
     // The find or replace dialog, opened on the selected text.
     FindDialog *openSearch(bool replace);
     // Find next of the open dialog: true when a hit was selected.
     bool findNext(FindDialog *dialog);
+    // Closes an open find or replace dialog (Escape in the text); false
+    // when none was open.
+    bool closeSearch();
     void replaceHit(FindDialog *dialog);
     void replaceEvery(FindDialog *dialog);
     // Replace All as one change (one undo step, one WP_MODIFY); how many.
@@ -139,6 +160,7 @@ private:
     void appendItem(const GdtItem &item);
     void deleteLinesWith(const QString &part, bool all);
     void notFound(const QString &text);
+    void keepClearOfSelection(QWidget *dialog);
     QWidget *control(int index) const;
     int rtfCodePage() const;
     int32_t packedSize() const;
@@ -183,6 +205,7 @@ private:
     std::unique_ptr<spelling::SpellCheck> spellCheck_;
     std::unique_ptr<changes::ChangeWatch> changes_;
     std::unique_ptr<phrases::PhraseList> phrases_;
+    std::unique_ptr<tables::TableMenu> tables_;
     QStatusBar *statusBar_ = nullptr;
     std::array<QLabel *, 4> statusPanels_{};
     QToolButton *boldButton_ = nullptr;
@@ -197,7 +220,12 @@ private:
     QToolButton *phraseDeleteButton_ = nullptr;
     QLabel *labelEditor_ = nullptr;
     QMenu *contextMenu_ = nullptr;
-    std::array<QAction *, 6> menuItems_{};
+    std::array<QAction *, 6> menuItems_{};  // Copy, Paste, Select all, -, the two phrase items
+    QAction *undoItem_ = nullptr;
+    QAction *redoItem_ = nullptr;
+    QAction *cutItem_ = nullptr;
+    QAction *printItem_ = nullptr;
+    QAction *previewItem_ = nullptr;
 };
 
 }  // namespace scribo

@@ -44,7 +44,7 @@ void EditForm::dressPhraseEditor(EditForm &editor)
     for (int item = 2; item <= 8; ++item)
         editor.setLanguageItem(item, language_[item]);
     for (int item = 9; item <= 11; ++item)
-        editor.setLanguageItem(item, menuItems_[item - 9]->text());
+        editor.setLanguageItem(item, language_[item]);
     editor.setLanguageItem(12, language_[12]);
     editor.setLanguageItem(13, QStringLiteral("-"));
     editor.setLanguageItem(14, QStringLiteral("-"));

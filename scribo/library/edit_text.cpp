@@ -9,6 +9,7 @@
 #include "library/printing.h"
 #include "library/rich_editor.h"
 #include "library/spelling/spell_check.h"
+#include "library/tables/table_edit.h"
 #include "library/text_lines.h"
 #include "library/texts.h"
 #include "rtf/codepage.h"
@@ -122,6 +123,7 @@ void EditForm::load(const QByteArray &bytes, bool isRtf)
             rtf::read(bytes, *document, libraryCodePage());
         else
             rtf::readPlain(bytes, *document, libraryCodePage());
+        tables::widenHairlines(*document);
         applyParagraphFormat();
         document->setModified(false);
         richEditor_->setUpdatesEnabled(true);

@@ -25,9 +25,10 @@ namespace {
 
 using Ranges = std::vector<std::pair<int, int>>;  // (position, length), in order
 
-// The first part of the text a page is laid out from, in visible characters;
-// a part that does not fill the page grows fourfold.
-constexpr int kFirstPart = 8192;
+// The first part of the text a page is laid out from, in visible characters
+// (at least this, else a quarter more than the page before took); a part
+// that does not fill the page grows fourfold.
+constexpr int kFirstPart = 512;
 
 // The hidden text (\v) of a document.
 Ranges hiddenRanges(const QTextDocument &document)
@@ -91,6 +92,41 @@ int printedEnd(const QTextDocument &document, const Ranges &hidden)
     }
     return visiblePosition(hidden, end);
 }
+
+// What every page needs of the whole document: its hidden text and the end
+// of the printed range. Kept on the document (a child object that dies with
+// it) and dropped at its next change, so that printing page after page
+// scans the document once instead of once per page.
+class DocumentScan : public QObject {
+public:
+    static DocumentScan &of(const QTextDocument &document)
+    {
+        auto *scan = static_cast<DocumentScan *>(document.findChild<QObject *>(kName, Qt::FindDirectChildrenOnly));
+        if (!scan)
+            scan = new DocumentScan(const_cast<QTextDocument &>(document));  // a cache, not a change
+        if (!scan->valid_) {
+            scan->hidden = hiddenRanges(document);
+            scan->end = printedEnd(document, scan->hidden);
+            scan->valid_ = true;
+        }
+        return *scan;
+    }
+
+    Ranges hidden;
+    int end = 0;
+    int lastPage = 0;  // visible characters of the page printed last
+
+private:
+    static constexpr QLatin1StringView kName{"scribo-print-scan"};
+
+    explicit DocumentScan(QTextDocument &document) : QObject(&document)
+    {
+        setObjectName(kName);
+        connect(&document, &QTextDocument::contentsChange, this, [this] { valid_ = false; });
+    }
+
+    bool valid_ = false;
+};
 
 // The outermost table that `position` lies in, or null.
 QTextTable *outerTable(const QTextDocument &document, int position)
@@ -304,8 +340,9 @@ int printPage(const QTextDocument &document, QPainter &painter, const QRect &are
     if (!painter.isActive() || area.width() <= 0 || area.height() <= 0 || first < 0)
         return 0;
     // Hidden text is not printed; positions in and out count it all the same.
-    Ranges hidden = hiddenRanges(document);
-    int end = printedEnd(document, hidden);
+    DocumentScan &scan = DocumentScan::of(document);
+    const Ranges &hidden = scan.hidden;
+    int end = scan.end;
     PageStart start = pageStart(document, std::min(first, document.characterCount() - 1), formatted);
     int firstVisible = visiblePosition(hidden, start.position);
     if (firstVisible >= end)
@@ -319,7 +356,7 @@ int printPage(const QTextDocument &document, QPainter &painter, const QRect &are
     std::unique_ptr<QTextDocument> copy;
     int anchor = 0;  // the copy's position of the page's first character
     int next = 0;
-    for (int64_t part = kFirstPart;; part *= 4) {
+    for (int64_t part = std::max(kFirstPart, scan.lastPage + scan.lastPage / 4);; part *= 4) {
         int to = paragraphEnd(document, hidden, firstVisible + static_cast<int>(std::min<int64_t>(part, end - firstVisible)),
                               end, formatted);
         copy = visibleCopy(document, hidden, copyFrom, to, formatted, plainFont);
@@ -345,6 +382,8 @@ int printPage(const QTextDocument &document, QPainter &painter, const QRect &are
     context.palette.setColor(QPalette::Text, Qt::black);
     copy->documentLayout()->draw(&painter, context);
     painter.restore();
+    if (next > 0)
+        scan.lastPage = next - anchor;
     return next > 0 ? documentPosition(hidden, firstVisible + next - anchor) : 0;
 }
 

@@ -1,6 +1,7 @@
 #include "library/rich_editor.h"
 
 #include "library/protection.h"
+#include "library/tables/table_edit.h"
 #include "rtf/document.h"
 
 #include <QApplication>
@@ -156,6 +157,16 @@ void RichEditor::guardedUndo()
     }
 }
 
+void RichEditor::guardedCut()
+{
+    QTextCursor selection = textCursor();
+    if (guarded(selection.selectionStart(), selection.selectionEnd())) {
+        QApplication::beep();
+        return;
+    }
+    cut();
+}
+
 void RichEditor::guardedRedo()
 {
     QString before = protectedText(*document());
@@ -205,6 +216,20 @@ void RichEditor::keyPressEvent(QKeyEvent *event)
     }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && enterTaken && enterTaken())
         return;
+    if (event->key() == Qt::Key_Escape && escapeTaken && escapeTaken())
+        return;
+    // Tab and Shift+Tab go from cell to cell in a table.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        QTextCursor cursor = textCursor();
+        tables::Outcome moved = tables::nextCell(cursor, event->key() == Qt::Key_Backtab);
+        if (moved == tables::Outcome::Done)
+            setTextCursor(cursor);
+        else if (moved != tables::Outcome::NotInTable)
+            QApplication::beep();
+        if (moved != tables::Outcome::NotInTable)
+            return;
+    }
     QString typed = event->text();
     bool character = !typed.isEmpty() && (typed.at(0).unicode() >= 0x20 || typed == QLatin1String("\r") ||
                                           typed == QLatin1String("\t") || typed == QLatin1String("\b"));

@@ -1,7 +1,7 @@
 // The text area of an editor window: a QTextEdit that reports keys and
 // mouse releases to its window, keeps the hard line limit and the maximum
 // length while typing and pasting, gives the window its keyboard commands,
-// and refuses every edit of protected text (typing, Delete, Backspace, cut,
+// moves from cell to cell of a table with Tab and Shift+Tab, and refuses every edit of protected text (typing, Delete, Backspace, cut,
 // paste, drop, input method, undo, redo) unless protection is off.
 #pragma once
 
@@ -32,6 +32,8 @@ public:
     std::function<void(Command)> command;
     // Enter: true when the window took it (find next), so it is swallowed.
     std::function<bool()> enterTaken;
+    // Escape: true when the window took it (an open find dialog closed).
+    std::function<bool()> escapeTaken;
     // True while changes to protected text are allowed.
     std::function<bool()> protectionOff;
 
@@ -45,6 +47,8 @@ public:
     // Undo and redo that are taken back when they changed protected text.
     void guardedUndo();
     void guardedRedo();
+    // Cut, refused with a beep when the selection holds protected text.
+    void guardedCut();
 
 protected:
     bool event(QEvent *event) override;

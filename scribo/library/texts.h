@@ -19,6 +19,7 @@ enum : int {
     PhrasesEditing = 12,
     LastItem = 14,
     Language = 15,  // the letter of the language the texts are in
+    PhraseBoxHint = 16,  // the empty phrase box's placeholder
     StatusHint = 20,
     FirstColour = 21,  // 16 colour names, in the colour list's order
     FindTitle = 40,
@@ -43,6 +44,27 @@ enum : int {
     SpellingLanguage,
     CzechLanguage,
     EnglishLanguage,
+    Undo = 70,  // 70..74: the window's own items of the text's context menu
+    Redo,
+    Cut,
+    Print,
+    PrintPreview,
+    SearchWrapped = 79,  // the status line's note when find went on from the start
+    TableMenu = 80,  // 80..94: the table submenu and the new table's dialog
+    InsertTable,
+    RowAbove,
+    RowBelow,
+    ColumnLeft,
+    ColumnRight,
+    RemoveRows,
+    RemoveColumns,
+    MergeCells,
+    SplitCell,
+    BordersOn,
+    BordersOff,
+    InsertTableTitle,
+    TableRows,
+    TableColumns,
 };
 }  // namespace text
 

@@ -115,10 +115,10 @@ TEST_F(EditorTest, ViewersSetUp)
     EXPECT_EQ(window(document)->parentWidget(), &panel);
     EXPECT_EQ(window(document)->geometry(), QRect(0, 0, 500, 400));
     EXPECT_FALSE(part(document, "StatusBar")->isVisible());
-    QList<QAction *> items = part<QMenu>(document, "ContextMenu")->actions();
-    EXPECT_TRUE(items[0]->isVisible());
-    EXPECT_FALSE(items[4]->isVisible());
-    EXPECT_FALSE(items[5]->isVisible());
+    auto *menu = part<QMenu>(document, "ContextMenu");
+    EXPECT_TRUE(menu->findChild<QAction *>("Copy")->isVisible());
+    EXPECT_FALSE(menu->findChild<QAction *>("PhraseWithLineEnd")->isVisible());
+    EXPECT_FALSE(menu->findChild<QAction *>("EditPhrases")->isVisible());
     EXPECT_EQ(api.GetEditorOrder(report), 1);
     EXPECT_EQ(api.GetEditorOrder(document), 0);
     close(document);

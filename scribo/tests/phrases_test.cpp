@@ -311,7 +311,7 @@ TEST_F(PhraseTest, PhraseEditorEditsTheFileAndCtrlEClosesIt)
 TEST_F(PhraseTest, ContextMenuItemFiveOpensThePhraseEditor)
 {
     EditorHandle editor = openWithPhrases();
-    window(editor)->findChild<QMenu *>("ContextMenu")->actions()[5]->trigger();
+    window(editor)->findChild<QMenu *>("ContextMenu")->findChild<QAction *>("EditPhrases")->trigger();
     EXPECT_EQ(recorder.params(WP_PHRASESON), std::vector<int32_t>{4});
     for (QWidget *widget : QApplication::topLevelWidgets())
         if (widget->objectName() == "PhraseEditor")

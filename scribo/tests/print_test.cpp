@@ -2,7 +2,12 @@
 #include "document_text.h"
 #include "host/host.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -97,6 +102,31 @@ TEST_F(PrintTest, ThreePagesEveryLineOnceInOrder)
     EXPECT_EQ(area->document()->availableUndoSteps(), undoSteps);
     EXPECT_EQ(recorder.params(WP_MODIFY), std::vector<int32_t>{});
     EXPECT_EQ(api.RtfChanged(editor, 0), 0);
+}
+
+// What printing keeps of a document from page to page is dropped when the
+// text changes: a shorter text prints fewer pages.
+TEST_F(PrintTest, PrintingAgainAfterAnEditPrintsTheEditedText)
+{
+    EditorHandle editor = open();
+    load(editor, numberedLines(120), false);
+    QTemporaryDir folder;
+    auto printTo = [&](const QString &file) {
+        QPdfWriter writer(file);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setResolution(300);
+        return printAll(api, editor, writer, 1);
+    };
+    EXPECT_EQ(printTo(folder.filePath("long.pdf")), 3);
+    auto *area = part<QTextEdit>(editor, "RichEditor");
+    QTextCursor rest = area->document()->find("Line 041");
+    rest.setPosition(rest.selectionStart());
+    rest.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    rest.removeSelectedText();
+    EXPECT_EQ(printTo(folder.filePath("short.pdf")), 1);
+    QStringList printed = pdfLines(folder.filePath("short.pdf"));
+    ASSERT_EQ(printed.size(), 40);
+    EXPECT_EQ(printed.back(), "Line 040 of the report");
 }
 
 TEST_F(PrintTest, PlainPrintAndEmptyText)
@@ -259,6 +289,40 @@ TEST_F(PrintTest, BitmapOfTheTextAreaIsTransparentBehindTheText)
             drawn += target.pixel(x, y) != QColor(Qt::white).rgb();
     EXPECT_GT(drawn, 50);
     EXPECT_EQ(api.GetHdcBmpFromEditor(editor, &painter), 0);  // an inactive painter
+}
+
+// Ctrl+P opens the print dialog, whose printer gets every page; Ctrl+Shift+P
+// the preview of the same pages.
+TEST_F(PrintTest, PrintAndPreviewFromTheWindow)
+{
+    EditorHandle editor = open();
+    api.ShowEditor(editor, 20, 20, 500, 300, nullptr);
+    load(editor, numberedLines(120), false);
+    auto *area = part<QTextEdit>(editor, "RichEditor");
+
+    QTest::keyClick(area, Qt::Key_P, Qt::ControlModifier);
+    auto *dialog = window(editor)->findChild<QPrintDialog *>("PrintDialog");
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    QTemporaryDir folder;
+    QString file = folder.filePath("printed.pdf");
+    dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+    dialog->printer()->setOutputFileName(file);
+    dialog->printer()->setPageSize(QPageSize(QPageSize::A4));
+    dialog->QDialog::accept();
+    QStringList printed = pdfLines(file);
+    ASSERT_EQ(printed.size(), 120);
+    EXPECT_EQ(printed.front(), "Line 001 of the report");
+    EXPECT_EQ(printed.back(), "Line 120 of the report");
+
+    QTest::keyClick(area, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    auto *preview = window(editor)->findChild<QPrintPreviewDialog *>("PrintPreview");
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+    auto *pages = preview->findChild<QPrintPreviewWidget *>();
+    ASSERT_TRUE(pages);
+    EXPECT_GE(pages->pageCount(), 2);
+    preview->close();
 }
 
 }  // namespace

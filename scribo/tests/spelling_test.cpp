@@ -189,6 +189,41 @@ TEST(SpellingWords, DictionaryInItsOwnEncodingConvertsWords)
     EXPECT_TRUE(notes[0].contains(QLatin1String("EBCDIC-NONSENSE"))) << notes[0].toStdString();
 }
 
+// A report in Czech with English terms: a word is right when either
+// dictionary knows it, suggestions come from both; a missing dictionary is
+// left out with a note and the others still check.
+TEST(SpellingWords, TwoDictionariesAtOnce)
+{
+    REQUIRE_DICTIONARIES();
+    Fixture fixture("cs_CZ");
+    Speller &speller = *fixture.speller;
+    ASSERT_TRUE(speller.setLanguages({QStringLiteral("cs_CZ"), QStringLiteral("en_US")}));
+    EXPECT_TRUE(speller.known(QString::fromUtf8("srdeční")));
+    EXPECT_TRUE(speller.known(QStringLiteral("heart")));
+    EXPECT_FALSE(speller.known(QStringLiteral("hearrt")));
+    EXPECT_FALSE(speller.known(QStringLiteral("pacjent")));
+    QStringList suggested = speller.suggestions(QStringLiteral("hearrt"));
+    EXPECT_TRUE(suggested.contains(QStringLiteral("heart"))) << suggested.join(", ").toStdString();
+    suggested = speller.suggestions(QStringLiteral("pacjent"));
+    EXPECT_TRUE(suggested.contains(QStringLiteral("pacient"))) << suggested.join(", ").toStdString();
+    EXPECT_LE(suggested.size(), 7);
+    EXPECT_EQ(suggested.removeDuplicates(), 0);
+
+    // The background check judges as the speller does.
+    WordJudge judge = speller.judge();
+    EXPECT_TRUE(judge.known(QStringLiteral("heart")));
+    EXPECT_TRUE(judge.known(QString::fromUtf8("srdeční")));
+    EXPECT_FALSE(judge.known(QStringLiteral("hearrt")));
+
+    fixture.notes.clear();
+    EXPECT_FALSE(speller.setLanguages({QStringLiteral("xx_NONE"), QStringLiteral("en_US")}));
+    EXPECT_TRUE(speller.active());
+    EXPECT_TRUE(speller.known(QStringLiteral("heart")));
+    EXPECT_FALSE(speller.known(QString::fromUtf8("srdeční")));
+    ASSERT_EQ(fixture.notes.size(), 1);
+    EXPECT_TRUE(fixture.notes[0].contains(QLatin1String("xx_NONE"))) << fixture.notes[0].toStdString();
+}
+
 TEST(SpellingWordLists, AddedWordIsKnownAtOnceAndTheOtherWordsStay)
 {
     REQUIRE_DICTIONARIES();

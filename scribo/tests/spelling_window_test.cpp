@@ -175,6 +175,50 @@ TEST_F(SpellingWindow, PracticeWordsInTheSharedFolderCountInEveryWindow)
     EXPECT_TRUE(waitForUnderlines(text(second), {"pacjent", "tlakk"}));
 }
 
+// Both languages checked at once from the language submenu, remembered in
+// the user's settings for the next window; the last one cannot be unchecked.
+TEST_F(SpellingWindow, TwoLanguagesCheckedAtOnceAndRemembered)
+{
+    writeSettings("Language=cs_CZ\r\n");
+    EditorHandle editor = open(0x52C);
+    load(editor, "{\\rtf1 Pacient m\\'e1 heart murmur a srdecni hearrt.\\par}");
+    api.ShowEditor(editor, 10, 10, 640, 260, nullptr);
+    QTextEdit *edit = text(editor);
+    ASSERT_TRUE(waitForUnderlines(edit, {"heart", "murmur", "srdecni", "hearrt"}))
+        << underlined(edit).join(",").toStdString();
+    QMenu *menu = openMenu(editor, 2);
+    ASSERT_TRUE(menu);
+    auto *english = menu->findChild<QAction *>("Spelling_en_US");
+    auto *czech = menu->findChild<QAction *>("Spelling_cs_CZ");
+    ASSERT_TRUE(english && czech);
+    EXPECT_TRUE(czech->isChecked());
+    EXPECT_FALSE(english->isChecked());
+    english->trigger();
+    menu->close();
+    EXPECT_TRUE(waitForUnderlines(edit, {"srdecni", "hearrt"})) << underlined(edit).join(",").toStdString();
+    QFile settings(settingsFile());
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(settings.readAll().contains("Language=cs_CZ,en_US"));
+    settings.close();
+
+    EditorHandle next = open(0x590);
+    load(next, "{\\rtf1 Pacient m\\'e1 heart murmur a srdecni hearrt.\\par}");
+    EXPECT_TRUE(waitForUnderlines(text(next), {"srdecni", "hearrt"})) << underlined(text(next)).join(",").toStdString();
+
+    // Czech off leaves English; English off then is refused.
+    menu = openMenu(editor, 2);
+    ASSERT_TRUE(menu);
+    menu->findChild<QAction *>("Spelling_cs_CZ")->trigger();
+    menu->close();
+    EXPECT_TRUE(waitForUnderlines(edit, {"Pacient", "m\u00e1", "srdecni", "hearrt"})) << underlined(edit).join(",").toStdString();
+    menu = openMenu(editor, 2);
+    menu->findChild<QAction *>("Spelling_en_US")->trigger();
+    menu->close();
+    menu = openMenu(editor, 2);
+    EXPECT_TRUE(menu->findChild<QAction *>("Spelling_en_US")->isChecked());
+    menu->close();
+}
+
 TEST_F(SpellingWindow, ContextMenuAddsWordsAndRemembersTheChoices)
 {
     writeSettings("Language=cs_CZ\r\n");

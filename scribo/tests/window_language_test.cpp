@@ -140,7 +140,7 @@ TEST_P(WindowLanguage, EveryTextOfTheEditorIsInTheChosenLanguage)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
     QStringList menuTexts, suggestions;
     for (QAction *action : menu->actions()) {
-        menuTexts << action->text();
+        menuTexts << action->text().section(QLatin1Char('\t'), 0, 0);
         if (action->font().bold())
             suggestions << action->text();
     }

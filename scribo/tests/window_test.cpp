@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -142,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                 }},
         KeyCase{"CtrlN", Qt::Key_N, Qt::ControlModifier,
                 [](WindowTest &t, EditorHandle e) {
-                    EXPECT_FALSE(t.part<QMenu>(e, "ContextMenu")->actions()[4]->isChecked());
+                    EXPECT_FALSE(t.part<QAction>(e, "PhraseWithLineEnd")->isChecked());
                 }},
         KeyCase{"F1", Qt::Key_F1, Qt::NoModifier,
                 [](WindowTest &t, EditorHandle) { EXPECT_EQ(t.recorder.params(WP_HELP), std::vector<int32_t>{0}); }},
@@ -241,6 +242,41 @@ TEST_F(WindowTest, FindScrollsToTheHitAndEnterFindsTheNext)
     EXPECT_EQ(recorder.params(WP_KEYPRESSED).size(), 0u);
     EXPECT_EQ(text(editor)->document()->blockCount(), 201);
     closeWindows("FindDialog");
+}
+
+// At the end of the text find goes on from its start with a note in the
+// status line; the dialog moves off the hit; Escape in the text closes it;
+// Replace opens with the text that Find searched.
+TEST_F(WindowTest, FindWrapsMovesOffTheHitAndHandsItsTextToReplace)
+{
+    EditorHandle editor = shown("needle at the start\r\nand then the end");
+    api.SetStatusBar(editor, 1);
+    select(editor, 0, 10);
+    QTest::keyClick(text(editor), Qt::Key_F, Qt::ControlModifier);
+    QWidget *dialog = visibleWindow("FindDialog");
+    ASSERT_TRUE(dialog);
+    dialog->findChild<QLineEdit *>("SearchText")->setText("needle");
+    // The dialog over the first line, where the hit will be.
+    QPoint firstLine = text(editor)->viewport()->mapToGlobal(text(editor)->cursorRect(QTextCursor(text(editor)->document())).center());
+    dialog->move(firstLine - QPoint(dialog->width() / 2, dialog->height() / 2));
+    dialog->findChild<QPushButton *>("FindNext")->click();
+    EXPECT_EQ(text(editor)->textCursor().selectionStart(), 0);
+    EXPECT_EQ(selected(editor), "needle");
+    EXPECT_EQ(part<QStatusBar>(editor, "StatusBar")->currentMessage(), "Search went on from the start of the text");
+    EXPECT_FALSE(visibleWindow("NotFound"));
+    QRect hit = text(editor)->cursorRect();
+    hit.moveTopLeft(text(editor)->viewport()->mapToGlobal(hit.topLeft()));
+    EXPECT_FALSE(dialog->frameGeometry().intersects(hit)) << dialog->frameGeometry().y() << " " << hit.y();
+
+    QTest::keyClick(text(editor), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    text(editor)->moveCursor(QTextCursor::End);
+    QTest::keyClick(text(editor), Qt::Key_H, Qt::ControlModifier);
+    QWidget *replace = visibleWindow("ReplaceDialog");
+    ASSERT_TRUE(replace);
+    EXPECT_EQ(replace->findChild<QLineEdit *>("SearchText")->text(), "needle");
+    QTest::keyClick(text(editor), Qt::Key_Escape);
+    EXPECT_FALSE(replace->isVisible());
 }
 
 TEST_F(WindowTest, ReplaceAllIsOnePassAndOneChange)

@@ -2,9 +2,13 @@
 
 #include "tavrolib/c04_paths.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QVBoxLayout>
@@ -27,6 +31,9 @@ const char kReport[] =
 
 // The demo's own texts (scribo-demo.mls).
 constexpr int32_t kReportCaption = 2;
+constexpr int32_t kHelpTitle = 3;
+constexpr int32_t kFirstHelpLine = 4, kLastHelpLine = 13;
+constexpr int32_t kSaveQuestion = 14;
 
 const char *codeName(uint32_t code)
 {
@@ -93,6 +100,11 @@ bool bind(Exports &exports)
 
 HostWindow::HostWindow(const Exports &exports) : api_(exports)
 {
+    saveFile = [this] {
+        return QFileDialog::getSaveFileName(this, QString(), QDir::home().filePath(QStringLiteral("report.rtf")),
+                                            QStringLiteral("RTF (*.rtf)"));
+    };
+    quit = [] { QCoreApplication::quit(); };
     setWindowTitle(QStringLiteral("scribo demo"));
     resize(620, 260);
     auto *layout = new QVBoxLayout(this);
@@ -102,8 +114,10 @@ HostWindow::HostWindow(const Exports &exports) : api_(exports)
 
 HostWindow::~HostWindow()
 {
-    api_.CloseEditor(document_);
-    api_.CloseEditor(report_);
+    if (document_)
+        api_.CloseEditor(document_);
+    if (report_)
+        api_.CloseEditor(report_);
 }
 
 bool HostWindow::event(QEvent *event)
@@ -115,7 +129,76 @@ bool HostWindow::event(QEvent *event)
     std::printf("0x%04X %-15s %08X\n", notification->message, codeName(notification->wParam),
                 static_cast<uint32_t>(notification->lParam));
     std::fflush(stdout);
+    if (notification->wParam == WP_HELP)
+        showHelp();
+    else if (notification->wParam == WP_CLOSE && notification->lParam == 0 && notification->message == 0x52C)
+        reportClosed();
     return true;
+}
+
+// Texts of the library's language come in its code page.
+static QString text(const Exports &api, int32_t number)
+{
+    return QString::fromLocal8Bit(api.C07_Tx(number));
+}
+
+void HostWindow::showHelp()
+{
+    QStringList lines;
+    for (int32_t line = kFirstHelpLine; line <= kLastHelpLine; ++line)
+        lines << text(api_, line);
+    auto *help = findChild<QMessageBox *>(QStringLiteral("DemoHelp"));
+    if (!help) {
+        help = new QMessageBox(QMessageBox::Information, text(api_, kHelpTitle), lines.join('\n'), QMessageBox::Close,
+                               this);
+        help->setObjectName(QStringLiteral("DemoHelp"));
+        help->setWindowModality(Qt::NonModal);
+    }
+    help->show();
+    help->raise();
+}
+
+bool HostWindow::reportClosed()
+{
+    if (!report_ || !api_.RtfChanged(report_, 0))
+        return true;
+    QMessageBox ask(QMessageBox::Question, windowTitle(), text(api_, kSaveQuestion),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    ask.setObjectName(QStringLiteral("SaveQuestion"));
+    int answer = ask.exec();
+    if (answer == QMessageBox::Discard)
+        return true;
+    if (answer == QMessageBox::Save) {
+        QString file = saveFile();
+        if (!file.isEmpty() && saveReport(file)) {
+            api_.RtfChanged(report_, 1);
+            return true;
+        }
+    }
+    api_.ShowEditor(report_, -1, -1, -1, -1, nullptr);  // back, with its changes
+    return false;
+}
+
+bool HostWindow::saveReport(const QString &file)
+{
+    QByteArray rtf;
+    QBuffer stream(&rtf);
+    stream.open(QIODevice::WriteOnly);
+    return api_.GetRtfFromEditor(report_, &stream, 1) > 0 && save(file, rtf);
+}
+
+// Closing the host closes the program: the report is asked about first.
+void HostWindow::closeEvent(QCloseEvent *event)
+{
+    if (!reportClosed()) {
+        event->ignore();
+        return;
+    }
+    api_.CloseEditor(document_);
+    api_.CloseEditor(report_);
+    document_ = report_ = nullptr;
+    event->accept();
+    quit();
 }
 
 bool HostWindow::openEditors()

@@ -1,5 +1,9 @@
 // The demo's host window: binds the two libraries by name, opens the
-// editors as the viewer does, and writes one line per notification.
+// editors as the viewer does, and writes one line per notification. It is
+// a host as a program should be one: F1 in an editor (WP_HELP) opens the
+// help, an edited report closed by the user (WP_CLOSE 0) asks whether to
+// save it and comes back on Cancel, and closing the host window asks the
+// same, closes both editors and ends the program.
 #pragma once
 
 #include "scribo.h"
@@ -9,6 +13,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <functional>
 
 namespace demo {
 
@@ -43,10 +48,23 @@ public:
     bool writeOutputs(const QString &folder);
     int notifications() const { return count_; }
 
+    // Where a saved report goes: asks for a file (the default) or, in
+    // tests, gives one; empty: not saved.
+    std::function<QString()> saveFile;
+    // Ends the program (the default quits the application).
+    std::function<void()> quit;
+
 protected:
     bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    void showHelp();
+    // The report closed by the user: true when it may stay closed (saved,
+    // not changed, or the changes discarded); on Cancel it is shown again.
+    bool reportClosed();
+    bool saveReport(const QString &file);
+
     const Exports &api_;
     QWidget *panel_ = nullptr;
     EditorHandle report_ = nullptr;

@@ -16,9 +16,10 @@ Options readOptions(const QByteArray &file)
     Options options;
     tavro::client::IniFile ini(library(), file);
     options.check = ini.readBool(kSection, "Check", options.check);
-    QByteArray language = toLibraryName(options.language);
-    language = ini.readText(kSection, "Language", language);
-    options.language = fromLibraryName(language.constData());
+    QByteArray languages = ini.readText(kSection, "Language", QByteArray());
+    for (const QString &name : fromLibraryName(languages.constData()).split(QLatin1Char(',')))
+        if (!name.trimmed().isEmpty() && !options.languages.contains(name.trimmed()))
+            options.languages << name.trimmed();
     options.personalWords = ini.readBool(kSection, "PersonalWords", options.personalWords);
     options.practiceWords = ini.readBool(kSection, "PracticeWords", options.practiceWords);
     QByteArray folder = toLibraryName(options.dictionaryFolder);
@@ -34,7 +35,7 @@ bool writeOptions(const QByteArray &file, const Options &options)
 {
     tavro::client::IniFile ini(library(), file);
     bool ok = ini.writeBool(kSection, "Check", options.check);
-    return ini.writeText(kSection, "Language", toLibraryName(options.language)) && ok;
+    return ini.writeText(kSection, "Language", toLibraryName(options.languages.join(QLatin1Char(',')))) && ok;
 }
 
 }  // namespace scribo::spelling

@@ -49,9 +49,9 @@ SpellCheck::SpellCheck(QTextEdit *editor)
       menu_(std::make_unique<SpellingMenu>(editor, speller_.get(), highlighter_))
 {
     speller_->changed = [this] { highlighter_->recheck(); };
-    menu_->optionsChosen = [this](bool check, const QString &language) {
+    menu_->optionsChosen = [this](bool check, const QStringList &languages) {
         options_.check = check;
-        options_.language = language;
+        options_.languages = languages;
         writeOptions(settingsFile_, options_);
         apply();
     };
@@ -74,8 +74,10 @@ void SpellCheck::apply()
     highlighter_->setChecking(options_.check);
     if (!options_.check)
         return;
-    QString language = options_.language.isEmpty() ? dictionaryForLetter(suiteLanguage_) : options_.language;
-    speller_->setLanguage(language);
+    QStringList languages = options_.languages;
+    if (languages.isEmpty())
+        languages << dictionaryForLetter(suiteLanguage_);
+    speller_->setLanguages(languages);
 }
 
 void SpellCheck::fillMenu(QMenu *menu, QPoint at)

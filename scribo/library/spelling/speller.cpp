@@ -1,5 +1,7 @@
 #include "library/spelling/speller.h"
 
+#include <algorithm>
+
 namespace scribo::spelling {
 
 QString dictionaryForLetter(char letter)
@@ -17,32 +19,35 @@ QString dictionaryForLetter(char letter)
 namespace {
 
 // Whether `word` is spelt right, remembered per word: a word a list holds
-// (a capitalised word also in lower case) or the dictionary knows. Without a
+// (a capitalised word also in lower case) or a dictionary knows. Without a
 // dictionary every word is.
 template <typename Listed>
-bool rememberedVerdict(const QString &word, Dictionary *dictionary, QHash<QString, bool> &verdicts, Listed listed)
+bool rememberedVerdict(const QString &word, const Dictionaries &dictionaries, QHash<QString, bool> &verdicts,
+                       Listed listed)
 {
-    if (!dictionary)
+    if (dictionaries.empty())
         return true;
     auto verdict = verdicts.constFind(word);
     if (verdict != verdicts.constEnd())
         return *verdict;
-    bool ok = listed(word) || (word[0].isUpper() && listed(word.toLower())) || dictionary->spell(word);
+    bool ok = listed(word) || (word[0].isUpper() && listed(word.toLower())) ||
+              std::any_of(dictionaries.begin(), dictionaries.end(),
+                          [&](const std::shared_ptr<Dictionary> &dictionary) { return dictionary->spell(word); });
     verdicts.insert(word, ok);
     return ok;
 }
 
 }  // namespace
 
-WordJudge::WordJudge(std::shared_ptr<Dictionary> dictionary, QSet<QString> listed)
-    : dictionary_(std::move(dictionary)), listed_(std::move(listed))
+WordJudge::WordJudge(Dictionaries dictionaries, QSet<QString> listed)
+    : dictionaries_(std::move(dictionaries)), listed_(std::move(listed))
 {
 }
 
 // The same verdict as Speller::known.
 bool WordJudge::known(const QString &word)
 {
-    return rememberedVerdict(word, dictionary_.get(), verdicts_, [this](const QString &w) { return listed(w); });
+    return rememberedVerdict(word, dictionaries_, verdicts_, [this](const QString &w) { return listed(w); });
 }
 
 Speller::Speller(const Places &places, std::function<void(const QString &)> log)
@@ -52,19 +57,29 @@ Speller::Speller(const Places &places, std::function<void(const QString &)> log)
     practice_.changed = [this] { knownChanged(); };
 }
 
-bool Speller::setLanguage(const QString &name)
+bool Speller::setLanguages(const QStringList &names)
 {
-    if (name == language_ && dictionary_)
+    if (names == languages_ && dictionaries_.size() == static_cast<size_t>(names.size()))
         return true;
-    language_ = name;
-    dictionary_.reset();
-    QString problem = QStringLiteral("no dictionary for this language");
-    if (!name.isEmpty())
-        dictionary_ = Dictionary::open(places_.dictionaryFolder, name, &problem);
-    if (!dictionary_)
-        log_(QStringLiteral("Spelling off: ") + problem);
+    languages_ = names;
+    dictionaries_.clear();
+    QStringList problems;
+    for (const QString &name : names) {
+        QString problem = QStringLiteral("no dictionary for this language");
+        if (std::shared_ptr<Dictionary> dictionary =
+                name.isEmpty() ? nullptr : Dictionary::open(places_.dictionaryFolder, name, &problem))
+            dictionaries_.push_back(std::move(dictionary));
+        else
+            problems << problem;
+    }
+    if (names.isEmpty())
+        problems << QStringLiteral("no dictionary for this language");
+    if (dictionaries_.empty())
+        log_(QStringLiteral("Spelling off: ") + problems.join(QLatin1String("; ")));
+    else if (!problems.isEmpty())
+        log_(QStringLiteral("Spelling without: ") + problems.join(QLatin1String("; ")));
     knownChanged();
-    return dictionary_ != nullptr;
+    return problems.isEmpty();
 }
 
 void Speller::useWordLists(bool personal, bool practice)
@@ -84,14 +99,27 @@ bool Speller::listed(const QString &word) const
 
 bool Speller::known(const QString &word)
 {
-    return rememberedVerdict(word, dictionary_.get(), verdicts_, [this](const QString &w) { return listed(w); });
+    return rememberedVerdict(word, dictionaries_, verdicts_, [this](const QString &w) { return listed(w); });
 }
 
 QStringList Speller::suggestions(const QString &word, int most)
 {
-    if (!dictionary_)
-        return {};
-    return dictionary_->suggest(word).mid(0, most);
+    std::vector<QStringList> each;
+    for (const std::shared_ptr<Dictionary> &dictionary : dictionaries_)
+        each.push_back(dictionary->suggest(word));
+    QStringList merged;
+    for (qsizetype turn = 0; merged.size() < most; ++turn) {
+        bool more = false;
+        for (const QStringList &suggested : each)
+            if (turn < suggested.size()) {
+                more = true;
+                if (!merged.contains(suggested[turn]) && merged.size() < most)
+                    merged << suggested[turn];
+            }
+        if (!more)
+            break;
+    }
+    return merged;
 }
 
 WordJudge Speller::judge() const
@@ -101,7 +129,7 @@ WordJudge Speller::judge() const
         listed.unite(personal_.words());
     if (usePractice_)
         listed.unite(practice_.words());
-    return WordJudge(dictionary_, std::move(listed));
+    return WordJudge(dictionaries_, std::move(listed));
 }
 
 bool Speller::addWord(const QString &word)

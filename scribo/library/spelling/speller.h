@@ -1,7 +1,9 @@
-// The dictionary set of one editor window: the Hunspell dictionary of the
-// chosen language, the user's personal word list, the practice's shared
-// word list and the words ignored in the current document. A dictionary
-// that is not installed turns checking off with a note in the log.
+// The dictionary set of one editor window: the Hunspell dictionaries of the
+// chosen languages (a word is right when any of them knows it; suggestions
+// come from all), the user's personal word list, the practice's shared word
+// list and the words ignored in the current document. A dictionary that is
+// not installed is left out with a note in the log; without any, checking
+// is off.
 #pragma once
 
 #include "library/spelling/dictionary.h"
@@ -14,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace scribo::spelling {
 
@@ -31,17 +34,19 @@ QString dictionaryForLetter(char letter);
 // What a background check needs to tell known words from misspelt ones: the
 // dictionary (its calls take turns) and copies of the word lists as they
 // were when the check began. Used by one thread; it remembers its verdicts.
+using Dictionaries = std::vector<std::shared_ptr<Dictionary>>;
+
 class WordJudge {
 public:
     WordJudge() = default;
-    WordJudge(std::shared_ptr<Dictionary> dictionary, QSet<QString> listed);
-    bool active() const { return dictionary_ != nullptr; }
+    WordJudge(Dictionaries dictionaries, QSet<QString> listed);
+    bool active() const { return !dictionaries_.empty(); }
     bool known(const QString &word);
 
 private:
     bool listed(const QString &word) const { return listed_.contains(word); }
 
-    std::shared_ptr<Dictionary> dictionary_;
+    Dictionaries dictionaries_;
     QSet<QString> listed_;
     QHash<QString, bool> verdicts_;
 };
@@ -51,10 +56,13 @@ public:
     // `log` takes the notes (a dictionary that is missing).
     Speller(const Places &places, std::function<void(const QString &)> log);
 
-    // Chooses the dictionary; false (and checking off) when it is missing.
-    bool setLanguage(const QString &name);
-    const QString &language() const { return language_; }
-    bool active() const { return dictionary_ != nullptr; }
+    // Chooses the dictionaries; false when one is missing (the others are
+    // used; none: checking off).
+    bool setLanguages(const QStringList &names);
+    bool setLanguage(const QString &name) { return setLanguages(QStringList{name}); }
+    // The languages asked for, also those without a dictionary.
+    const QStringList &languages() const { return languages_; }
+    bool active() const { return !dictionaries_.empty(); }
     void useWordLists(bool personal, bool practice);
     bool usesPersonal() const { return usePersonal_; }
     bool usesPractice() const { return usePractice_; }
@@ -62,6 +70,7 @@ public:
     // True for a word of the dictionary, the word lists or the ignored ones
     // (a capitalised word also when its lower-case form is one).
     bool known(const QString &word);
+    // Suggestions of every dictionary, taken in turns, without repeats.
     QStringList suggestions(const QString &word, int most = 7);
     // A judge for a background check, with the words known now.
     WordJudge judge() const;
@@ -80,8 +89,8 @@ private:
 
     Places places_;
     std::function<void(const QString &)> log_;
-    QString language_;
-    std::shared_ptr<Dictionary> dictionary_;
+    QStringList languages_;
+    Dictionaries dictionaries_;
     WordList personal_;
     WordList practice_;
     bool usePersonal_ = true;

@@ -87,7 +87,7 @@ void SpellingMenu::fill(QMenu *menu, QPoint at)
     check->setChecked(highlighter_->checking());
     QObject::connect(check, &QAction::toggled, editor_, [this](bool on) {
         if (optionsChosen)
-            optionsChosen(on, speller_->language());
+            optionsChosen(on, speller_->languages());
     });
     auto *languages = new QMenu(tx(text::SpellingLanguage), menu);
     languages_ = languages;
@@ -96,10 +96,16 @@ void SpellingMenu::fill(QMenu *menu, QPoint at)
         QString name = QString::fromLatin1(language.name);
         QAction *item = languages->addAction(tx(language.text));
         item->setCheckable(true);
-        item->setChecked(name == speller_->language());
-        QObject::connect(item, &QAction::triggered, editor_, [this, name] {
+        item->setObjectName(QStringLiteral("Spelling_") + name);
+        item->setChecked(speller_->languages().contains(name));
+        QObject::connect(item, &QAction::triggered, editor_, [this, name](bool on) {
+            QStringList chosen = speller_->languages();
+            if (on && !chosen.contains(name))
+                chosen << name;
+            else if (!on && chosen.size() > 1)
+                chosen.removeAll(name);
             if (optionsChosen)
-                optionsChosen(true, name);
+                optionsChosen(true, chosen);
         });
     }
     if (before)

@@ -2,7 +2,7 @@
 // items: up to seven suggestions for the misspelt word under the mouse (a
 // click replaces the word as one undo step), "Ignore" (for this document),
 // "Add to dictionary" (the personal word list), checking on or off and the
-// language of the check. The texts are the editor's (texts.h).
+// languages of the check, each on or off (at least one stays on). The texts are the editor's (texts.h).
 #pragma once
 
 #include <QList>
@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -30,7 +31,7 @@ public:
     void fill(QMenu *menu, QPoint at);
 
     // The user switched checking or chose a language.
-    std::function<void(bool check, const QString &language)> optionsChosen;
+    std::function<void(bool check, const QStringList &languages)> optionsChosen;
     // A word could not be written to the personal word list.
     std::function<void(const QString &word)> addFailed;
 
