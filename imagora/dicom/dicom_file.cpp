@@ -1,5 +1,7 @@
 #include "dicom/dicom_file.h"
 
+#include "dicom/dicom_text.h"
+#include "dicom/jpeg2000.h"
 #include "picture/decode.h"
 
 #include "dcmtk/config/osconfig.h"
@@ -38,6 +40,7 @@ int dicomErrorText(DicomError error)
     case DicomError::NoPicture: return 603;
     case DicomError::TooLarge: return 604;
     case DicomError::Unsupported: return 605;
+    case DicomError::NotDicom: return 638;
     }
     return 602;
 }
@@ -185,7 +188,15 @@ void registerDecoders()
     std::call_once(once, [] {
         // The library's log goes nowhere: every failure is told by the result.
         OFLog::configure(OFLogger::OFF_LOG_LEVEL);
-        DJDecoderRegistration::registerCodecs();
+        // A known tag that an archive passed on as UN is read with its own
+        // VR (the patient's name as a name, not as bytes), and a data set
+        // written in implicit VR under an explicit syntax is read as it is.
+        dcmEnableUnknownVRConversion.set(OFTrue);
+        dcmAutoDetectDatasetXfer.set(OFTrue);
+        // Lossy colour JPEG is made RGB when its markers say YCbCr (JFIF,
+        // Adobe's transform flag, the component ids), whatever the file's
+        // photometric interpretation claims: devices label YCbCr as RGB.
+        DJDecoderRegistration::registerCodecs(EDC_guessLossyOnly);
         DJLSDecoderRegistration::registerCodecs();
         DcmRLEDecoderRegistration::registerCodecs();
         // Released before the library's own statics go.
@@ -197,8 +208,8 @@ void registerDecoders()
     });
 }
 
-// A value as the UTF-8 the library converted it to; bytes that are no
-// UTF-8 (a data set it could not convert) as Latin-1.
+// A value as the UTF-8 it was converted to; bytes that are no UTF-8 (a
+// data set without a character set, or one not converted) as Latin-1.
 QString text(const OFString &value)
 {
     const QByteArrayView bytes(value.c_str(), qsizetype(value.length()));
@@ -215,16 +226,6 @@ QString stringOf(DcmItem &item, const DcmTagKey &key)
     return item.findAndGetOFStringArray(key, value).good() ? text(value) : QString();
 }
 
-// Characters beyond ASCII are made UTF-8 by the library where it can; a
-// data set it cannot convert keeps its bytes, read as Latin-1 (the
-// default repertoire's usual extension).
-void toUtf8(DcmDataset &data)
-{
-    OFString charset;
-    if (data.findAndGetOFStringArray(DCM_SpecificCharacterSet, charset).bad() || charset.empty())
-        return;
-    data.convertToUTF8();
-}
 
 // The value of an element for the tag list, shortened; binary and long
 // values by their size.
@@ -279,41 +280,45 @@ DicomError classify(EI_Status status)
 }
 
 // Monochrome values after the modality transformation, as indices from the
-// smallest value; large pictures in two halves at once.
+// smallest value, in one pass: the range is the one the library found while
+// it made the values (clamped to it all the same, so that no index can pass
+// the end of a window table); large pictures in two halves at once.
 template <typename T>
 void takeValues(const T *data, size_t count, DicomPicture &picture)
 {
-    const size_t half = count >= (size_t(1) << 20) ? count / 2 : 0;
-    const auto range = [data](size_t from, size_t to) {
-        const auto [low, high] = std::minmax_element(data + from, data + to);
-        return std::pair{int64_t(*low), int64_t(*high)};
-    };
-    auto upper = std::async(half ? std::launch::async : std::launch::deferred, range, 0, std::max<size_t>(half, 1));
-    const auto lower = range(half, count);
-    const auto first = upper.get();
-    picture.minimum = std::min(first.first, lower.first);
-    picture.maximum = std::max(first.second, lower.second);
     while (((picture.maximum - picture.minimum) >> picture.shift) > 65535)
         ++picture.shift;
     picture.indices.resize(count);
-    const int64_t minimum = picture.minimum;
+    const int64_t minimum = picture.minimum, maximum = picture.maximum;
     const int shift = picture.shift;
     uint16_t *out = picture.indices.data();
     const auto convert = [=](size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i)
-            out[i] = uint16_t((int64_t(data[i]) - minimum) >> shift);
+        if (shift == 0 && minimum >= INT32_MIN && maximum <= INT32_MAX) {
+            const auto low = int32_t(minimum), high = int32_t(maximum);
+            for (size_t i = from; i < to; ++i)
+                out[i] = uint16_t(std::clamp(int32_t(data[i]), low, high) - low);
+        } else {
+            for (size_t i = from; i < to; ++i)
+                out[i] = uint16_t((std::clamp(int64_t(data[i]), minimum, maximum) - minimum) >> shift);
+        }
     };
+    const size_t half = count >= (size_t(1) << 20) ? count / 2 : 0;
     auto converted = std::async(half ? std::launch::async : std::launch::deferred, convert, 0, half);
     convert(half, count);
     converted.get();
 }
 
-bool takeMonochrome(const DiPixel &pixels, size_t count, DicomPicture &picture)
+bool takeMonochrome(const DicomImage &image, size_t count, DicomPicture &picture)
 {
-    if (pixels.getCount() < count || !pixels.getData())
+    const DiPixel *pixels = image.getInterData();
+    double low = 0, high = 0;
+    if (!pixels || pixels->getCount() < count || !pixels->getData() || !image.getMinMaxValues(low, high) ||
+        !(low <= high) || low < -2147483648.0 || high > 4294967295.0)
         return false;
-    const void *data = pixels.getData();
-    switch (pixels.getRepresentation()) {
+    picture.minimum = int64_t(std::floor(low));
+    picture.maximum = int64_t(std::ceil(high));
+    const void *data = pixels->getData();
+    switch (pixels->getRepresentation()) {
     case EPR_Uint8: takeValues(static_cast<const Uint8 *>(data), count, picture); return true;
     case EPR_Sint8: takeValues(static_cast<const Sint8 *>(data), count, picture); return true;
     case EPR_Uint16: takeValues(static_cast<const Uint16 *>(data), count, picture); return true;
@@ -333,7 +338,9 @@ DicomPicture decode(DcmFileFormat &file, OFCondition read)
         return picture;
     }
     DcmDataset &data = *file.getDataset();
-    toUtf8(data);
+    const TextConversion texts = convertTexts(data);
+    picture.unreadableCharset = texts.refused;
+    picture.nameUnreadable = texts.nameUnreadable;
     picture.patientName = stringOf(data, DCM_PatientName);
     picture.patientId = stringOf(data, DCM_PatientID);
     listTags(data, picture.tags);
@@ -360,7 +367,19 @@ DicomPicture decode(DcmFileFormat &file, OFCondition read)
         return picture;
     }
     const E_TransferSyntax syntax = data.getOriginalXfer();
-    if (DcmXfer(syntax).isEncapsulated()) {
+    if (isJpeg2000(syntax)) {
+        QString why;
+        switch (decodeJpeg2000(data, why)) {
+        case Jpeg2000Result::Decoded: break;
+        case Jpeg2000Result::Damaged: picture.error = DicomError::Damaged; break;
+        case Jpeg2000Result::Unsupported: picture.error = DicomError::Unsupported; break;
+        case Jpeg2000Result::TooLarge: picture.error = DicomError::TooLarge; break;
+        }
+        if (!picture.ok()) {
+            picture.detail = "JPEG 2000: " + why;
+            return picture;
+        }
+    } else if (DcmXfer(syntax).isEncapsulated()) {
         const OFCondition plain = data.chooseRepresentation(EXS_LittleEndianExplicit, nullptr);
         if (plain.bad()) {
             picture.error = DicomError::Unsupported;
@@ -368,7 +387,8 @@ DicomPicture decode(DcmFileFormat &file, OFCondition read)
             return picture;
         }
     }
-    DicomImage image(&data, data.getCurrentXfer(), CIF_MayDetachPixelData);
+    DicomImage image(&data, isJpeg2000(syntax) ? EXS_LittleEndianExplicit : data.getCurrentXfer(),
+                     CIF_MayDetachPixelData);
     if (image.getStatus() != EIS_Normal) {
         picture.error = classify(image.getStatus());
         picture.detail = QString::fromLatin1(DicomImage::getString(image.getStatus()));
@@ -399,8 +419,7 @@ DicomPicture decode(DcmFileFormat &file, OFCondition read)
     const size_t pixels = size_t(picture.width) * size_t(picture.height);
     if (picture.monochrome) {
         picture.inverse = image.getPhotometricInterpretation() == EPI_Monochrome1;
-        const DiPixel *inter = image.getInterData();
-        if (!inter || !takeMonochrome(*inter, pixels * size_t(picture.frames), picture)) {
+        if (!takeMonochrome(image, pixels * size_t(picture.frames), picture)) {
             picture.error = DicomError::Unsupported;
             return picture;
         }
@@ -445,16 +464,21 @@ DicomPicture decode(DcmFileFormat &file, OFCondition read)
 DicomPicture loadDicom(const QString &path)
 {
     registerDecoders();
-    if (!isDicomFile(path)) {
-        DicomPicture picture;
-        picture.error = QFile::exists(path) ? DicomError::Damaged : DicomError::CannotOpen;
+    DicomPicture picture;
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isReadable()) {
+        picture.error = DicomError::CannotOpen;
         return picture;
     }
+    if (!isDicomFile(path)) {
+        picture.error = DicomError::NotDicom;
+        return picture;
+    }
+    // With or without the preamble and the file meta information.
     DcmFileFormat file;
     const OFCondition read = file.loadFile(OFFilename(QFile::encodeName(path).constData()), EXS_Unknown,
-                                           EGL_noChange, DCM_MaxReadLength, ERM_fileOnly);
-    if (read.bad() && !QFileInfo(path).isReadable()) {
-        DicomPicture picture;
+                                           EGL_noChange, DCM_MaxReadLength, ERM_autoDetect);
+    if (read.bad() && !info.isReadable()) {
         picture.error = DicomError::CannotOpen;
         return picture;
     }
@@ -466,9 +490,10 @@ DicomPicture loadDicom(std::span<const uint8_t> bytes)
     // Through a file, as items are read: the library checks element
     // lengths against what remains of a file, not of a memory stream.
     DicomPicture picture;
-    picture.error = DicomError::Damaged;
-    if (!hasDicomPreamble(bytes))
+    if (!looksLikeDicom(bytes.first(std::min<size_t>(bytes.size(), kDicomHeadBytes)), bytes.size())) {
+        picture.error = DicomError::NotDicom;
         return picture;
+    }
     QTemporaryFile file;
     if (!file.open() || file.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()) ||
         !file.flush()) {
@@ -487,14 +512,16 @@ DicomPatient readDicomPatient(const QString &path)
     DcmFileFormat file;
     // Stops before the pixels: the patient's attributes come first.
     if (file.loadFileUntilTag(OFFilename(QFile::encodeName(path).constData()), EXS_Unknown, EGL_noChange, 4096,
-                              ERM_fileOnly, DCM_PixelData)
+                              ERM_autoDetect, DCM_PixelData)
             .bad())
         return patient;
     DcmDataset &data = *file.getDataset();
-    toUtf8(data);
+    const TextConversion texts = convertTexts(data);
     patient.read = true;
     patient.name = stringOf(data, DCM_PatientName);
     patient.id = stringOf(data, DCM_PatientID);
+    patient.nameUnreadable = texts.nameUnreadable;
+    patient.unreadableCharset = texts.refused;
     return patient;
 }
 

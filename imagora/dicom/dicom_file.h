@@ -1,5 +1,9 @@
-// DICOM items: a file with "DICM" at byte 128, read and decoded with DCMTK
-// (compressed transfer syntaxes through its JPEG, JPEG-LS and RLE decoders).
+// DICOM items: a file with "DICM" at byte 128, or a data set without the
+// preamble that reads as DICOM, decoded with DCMTK (compressed transfer
+// syntaxes through its JPEG, JPEG-LS and RLE decoders; JPEG 2000 through
+// OpenJPEG, jpeg2000.h). Known tags sent as UN are read with their own VR;
+// texts are made UTF-8 (dicom_text.h), and a character set that cannot be
+// converted is named in the result, not passed over.
 //
 // Monochrome pictures keep their values after the modality transformation
 // (rescale slope and intercept), as indices into the range from the smallest
@@ -29,13 +33,15 @@ namespace imagora {
 enum class DicomError {
     None,
     CannotOpen,     // no such file, or no permission
-    Damaged,        // not readable as DICOM: truncated, lengths past the end
+    NotDicom,       // the bytes are no DICOM at all (another kind of file)
+    Damaged,        // DICOM, but not readable: truncated, lengths past the end
     NoPicture,      // no pixel data, or its attributes are missing or invalid
     TooLarge,       // all frames together pass the picture limit
     Unsupported,    // a transfer syntax or pixel form the decoders cannot take
 };
 
-// The language text of an error (601 ..); 0 for `None`.
+// The language text of an error (601 .., 638): what is wrong and what the
+// user can do; 0 for `None`.
 int dicomErrorText(DicomError error);
 
 // A line of the tag list: "(0010,0010)", VR, name, value; nested items
@@ -57,7 +63,7 @@ struct DicomWindow {
 
 struct DicomPicture {
     DicomError error = DicomError::None;
-    QString detail;                 // the decoder's own words for an error
+    QString detail;                 // the decoder's own words for an error, for the log
     int width = 0;
     int height = 0;
     int frames = 0;
@@ -82,6 +88,10 @@ struct DicomPicture {
     QString patientName;            // as stored: family^given^...
     QString patientId;
     std::vector<DicomTag> tags;
+    // The Specific Character Set whose texts could not be converted (they
+    // stay as bytes, read as Latin-1), and whether the name is among them.
+    QString unreadableCharset;
+    bool nameUnreadable = false;
 
     bool ok() const { return error == DicomError::None; }
     // The modality value of a pixel (monochrome only).
@@ -100,6 +110,8 @@ struct DicomPatient {
     bool read = false;
     QString name;
     QString id;
+    bool nameUnreadable = false;    // in a character set not converted: not to be compared
+    QString unreadableCharset;
 };
 DicomPatient readDicomPatient(const QString &path);
 
