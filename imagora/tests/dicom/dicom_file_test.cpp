@@ -294,7 +294,7 @@ TEST_F(DicomFiles, BadFilesSayWhyAndNothingElse)
     const QByteArray pixelTag("\xE0\x7F\x10\x00OW\0\0", 8);
     const Case cases[] = {
         {"missing", path("none"), {DicomError::CannotOpen}},
-        {"not DICOM", write("text.dcm", QByteArray(300, 'x')), {DicomError::Damaged}},
+        {"not DICOM", write("text.dcm", QByteArray(300, 'x')), {DicomError::NotDicom}},
         {"only the preamble", write("short", bytes.left(132)), {DicomError::NoPicture, DicomError::Damaged}},
         {"cut in the pixels", write("cut", bytes.left(bytes.size() - 40)), {DicomError::Damaged, DicomError::NoPicture}},
         {"length past the end", write("long", patched(pixelTag + QByteArray("\x00\x01", 2), pixelTag + "\xF0\xFF\xFF\x7F")),
@@ -322,7 +322,7 @@ TEST_F(DicomFiles, BadFilesSayWhyAndNothingElse)
              return f;
          }(),
          {DicomError::NoPicture}},
-        {"unsupported syntax", write("j2k", jpeg2000), {DicomError::Unsupported}},
+        {"JPEG-LS labelled JPEG 2000", write("j2k", jpeg2000), {DicomError::Damaged}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -452,7 +452,7 @@ TEST(DicomPatientGuard, TheItemsPatientAgainstTheRecords)
         {"Svoboda^Petr", "6003030003", RecordPatient{}, true},   // no record patient (acquisition)
     };
     for (const auto &c : cases)
-        EXPECT_EQ(samePatient({true, QString::fromUtf8(c.name), c.id}, c.record), c.same) << c.name << " " << c.id;
+        EXPECT_EQ(samePatient({true, QString::fromUtf8(c.name), c.id, false, {}}, c.record), c.same) << c.name << " " << c.id;
     EXPECT_EQ(personName("Novakova^Jana^Marie^Ing.^CSc."), "Novakova Jana Marie");
     EXPECT_EQ(personName("Yamada^Tarou=山田^太郎"), "Yamada Tarou");
 }
