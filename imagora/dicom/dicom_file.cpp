@@ -226,7 +226,6 @@ QString stringOf(DcmItem &item, const DcmTagKey &key)
     return item.findAndGetOFStringArray(key, value).good() ? text(value) : QString();
 }
 
-
 // The value of an element for the tag list, shortened; binary and long
 // values by their size.
 void takeValue(DcmElement &element, DicomTag &line)
@@ -478,10 +477,6 @@ DicomPicture loadDicom(const QString &path)
     DcmFileFormat file;
     const OFCondition read = file.loadFile(OFFilename(QFile::encodeName(path).constData()), EXS_Unknown,
                                            EGL_noChange, DCM_MaxReadLength, ERM_autoDetect);
-    if (read.bad() && !info.isReadable()) {
-        picture.error = DicomError::CannotOpen;
-        return picture;
-    }
     return decode(file, read);
 }
 

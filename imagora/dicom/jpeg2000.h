@@ -9,7 +9,8 @@
 // precision against Bits Allocated, and sub-sampled components (refused).
 // Colour transformed by the codestream (YBR_RCT, YBR_ICT) comes out as RGB,
 // as OpenJPEG undoes the transform; the photometric interpretation is set
-// so.
+// so. High-throughput JPEG 2000 (1.2.840.10008.1.2.4.201 to .203) is not
+// taken: DCMTK 3.6.7 does not know those transfer syntaxes.
 #pragma once
 
 #include "dcmtk/config/osconfig.h"
@@ -22,9 +23,10 @@ namespace imagora {
 // Whether the data set's pixel data is JPEG 2000 (a syntax this file decodes).
 bool isJpeg2000(E_TransferSyntax syntax);
 
-// Decodes all frames into native pixel data. On failure the data set may
-// hold a partly replaced pixel data element and `why` says what was wrong
-// (in the codestream's own terms, for the log).
+// Decodes all frames into native pixel data; the data set is changed only
+// when every frame was decoded. On failure `why` says what was wrong (in
+// the codestream's own terms, for the log). OpenJPEG's errors come through
+// its error callback, never as output of its own.
 enum class Jpeg2000Result { Decoded, Damaged, Unsupported, TooLarge };
 Jpeg2000Result decodeJpeg2000(DcmDataset &data, QString &why);
 

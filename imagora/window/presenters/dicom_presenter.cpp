@@ -58,8 +58,12 @@ QString DicomPresenter::show(Item &item, const QString &path)
     DicomPatient unread;
     unread.nameUnreadable = picture.nameUnreadable;
     unread.unreadableCharset = picture.unreadableCharset;
-    if (!picture.unreadableCharset.isEmpty())
+    if (picture.nameUnreadable)
         voice_.log(item.name + ": " + others_.unreadableName(unread));
+    else if (!picture.unreadableCharset.isEmpty())
+        voice_.log(item.name + ": " +
+                   voice_.tx(641, "Some texts of the picture cannot be read: their character set (%1) is not supported.")
+                       .arg(picture.unreadableCharset));
     if (const auto other = others_.of(path, patient); other && others_.firstWarning(item.name))
         voice_.tell(others_.warning(item.name, *other, patient), {});
     else if (picture.nameUnreadable && others_.firstWarning(item.name))
