@@ -2,6 +2,7 @@
 
 #include "dicom/dicom_text.h"
 #include "dicom/jpeg2000.h"
+#include "dicom/jpeg_guard.h"
 #include "picture/decode.h"
 
 #include "dcmtk/config/osconfig.h"
@@ -379,6 +380,11 @@ DicomPicture decode(DcmFileFormat &file, OFCondition read)
             return picture;
         }
     } else if (DcmXfer(syntax).isEncapsulated()) {
+        if (isDcmtkJpeg(syntax) && jpegPixelDataStalls(data)) {
+            picture.error = DicomError::Damaged;
+            picture.detail = "JPEG: a TEM marker where a segment should start";
+            return picture;
+        }
         const OFCondition plain = data.chooseRepresentation(EXS_LittleEndianExplicit, nullptr);
         if (plain.bad()) {
             picture.error = DicomError::Unsupported;

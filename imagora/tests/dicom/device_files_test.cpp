@@ -4,6 +4,7 @@
 // data sets without the preamble; and the error a file of each kind gives.
 #include "dicom/dicom_file.h"
 #include "dicom/dicom_text.h"
+#include "dicom/jpeg_guard.h"
 #include "dicom/other_patients.h"
 #include "record/data.h"
 #include "record/folder_watch.h"
@@ -356,10 +357,23 @@ TEST_F(DeviceFiles, EachBadFileGetsItsOwnError)
         QImage(8, 8, QImage::Format_RGB32).save(path(name), format);
         return path(name);
     };
+    const auto temMarker = [&] {
+        DicomContent s;
+        s.bits = 8;
+        const QString plain = written("tem-source", s);
+        EXPECT_EQ(runTool("dcmcjpeg", {"+eb", plain, path("tem")}), 0);
+        QByteArray bytes = contentOf(path("tem"));
+        const qsizetype soi = bytes.indexOf(QByteArray("\xff\xd8\xff", 3));
+        EXPECT_GT(soi, 0);
+        bytes[soi + 3] = '\x01';  // the first segment's marker becomes TEM
+        writeBytes(path("tem"), bytes);
+        return path("tem");
+    };
     struct Case {
         const char *name;
         QString file;
         DicomError error;
+        const char *detail = "";  // how the log's detail begins
     };
     const Case cases[] = {
         {"text", [&] { writeBytes(path("notes.dcm"), QByteArray(400, 'x')); return path("notes.dcm"); }(),
@@ -368,11 +382,12 @@ TEST_F(DeviceFiles, EachBadFileGetsItsOwnError)
         {"a JPEG without extension", image("IM0002", "JPEG"), DicomError::NotDicom},
         {"empty", [&] { writeBytes(path("empty"), {}); return path("empty"); }(), DicomError::NotDicom},
         {"JPEG 2000 codestream cut in the middle",
-         variant("j2k-half", [](QByteArray &b) { b.truncate(b.size() / 2 & ~1); }), DicomError::Damaged},
+         variant("j2k-half", [](QByteArray &b) { b.truncate(b.size() / 2 & ~1); }), DicomError::Damaged, "JPEG 2000: "},
+        {"JPEG with a TEM marker where a segment starts", temMarker(), DicomError::Damaged, "JPEG: "},
         {"JPEG 2000 codestream cut short",
-         variant("j2k-cut", [](QByteArray &b) { b.truncate(60); }), DicomError::Damaged},
+         variant("j2k-cut", [](QByteArray &b) { b.truncate(60); }), DicomError::Damaged, "JPEG 2000: "},
         {"JPEG 2000 garbage instead of the codestream",
-         variant("j2k-garbage", [](QByteArray &b) { b.replace(0, 4, "abcd"); }), DicomError::Damaged},
+         variant("j2k-garbage", [](QByteArray &b) { b.replace(0, 4, "abcd"); }), DicomError::Damaged, "JPEG 2000: "},
         {"a syntax without a decoder (MPEG-2)",
          [&] {
              const QString f = written("mpeg-source");
@@ -388,7 +403,7 @@ TEST_F(DeviceFiles, EachBadFileGetsItsOwnError)
              EXPECT_EQ(runTool("dcmodify", {"-nb", "-m", "(0028,0010)=4", f}), 0);
              return f;
          }(),
-         DicomError::Damaged},
+         DicomError::Damaged, "JPEG 2000: "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -398,9 +413,7 @@ TEST_F(DeviceFiles, EachBadFileGetsItsOwnError)
         const QByteArray bytes = contentOf(c.file);
         EXPECT_EQ(loadDicom(std::span(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()))).error,
                   c.error);
-        if (c.error == DicomError::Damaged) {
-            EXPECT_TRUE(picture.detail.startsWith("JPEG 2000: ")) << picture.detail.toStdString();
-        }
+        EXPECT_TRUE(!*c.detail || picture.detail.startsWith(QLatin1String(c.detail))) << picture.detail.toStdString();
     }
     // Every error has a text of its own.
     std::vector<int> texts;
@@ -410,6 +423,26 @@ TEST_F(DeviceFiles, EachBadFileGetsItsOwnError)
     std::sort(texts.begin(), texts.end());
     EXPECT_EQ(std::adjacent_find(texts.begin(), texts.end()), texts.end());
     EXPECT_EQ(texts.front() > 0, true);
+}
+
+TEST(JpegGuard, TheMarkerWalkStallsOnlyAtTem)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        bool stalls;
+    } cases[] = {
+        {"TEM after SOI", QByteArray("\xff\xd8\xff\x01\x00\x00\x00\x00", 8), true},
+        {"TEM after a restart marker", QByteArray("\xff\xd8\xff\xd0\xff\x01\x00\x00\x00", 9), true},
+        {"TEM after a segment", QByteArray("\xff\xd8\xff\xe0\x00\x04\x00\x00\xff\x01\x00\x00\x00", 13), true},
+        {"start of frame first", QByteArray("\xff\xd8\xff\xc0\x00\x0b\x08\xff\x01\x00\x00", 11), false},
+        {"a segment jumps over FF01", QByteArray("\xff\xd8\xff\xe0\x00\x06\xff\x01\x00\x00\xff\xc3\x00\x00", 14), false},
+        {"no marker", QByteArray("\x00\xd8\xff\x01\x00\x00\x00\x00", 8), false},
+        {"too short to walk", QByteArray("\xff\xd8\xff\x01", 4), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(jpegWalkStalls(reinterpret_cast<const uint8_t *>(c.bytes.constData()), size_t(c.bytes.size())), c.stalls)
+            << c.name;
 }
 
 TEST_F(DeviceFiles, DataSetsWithoutPreambleAreItemsInFoldersAndRecords)
