@@ -161,22 +161,39 @@ QImage renderFrameScaled(const DicomPicture &picture, int frame, const std::vect
         column[size_t(x)] = int(int64_t(x) * size.width() / picture.width);
         ++across[size_t(column[size_t(x)])];
     }
-    std::vector<uint64_t> sums(size_t(size.width()));
-    int row = 0;
-    for (int y = 0; y < size.height(); ++y) {
-        std::fill(sums.begin(), sums.end(), 0);
-        int rows = 0;
-        for (; row < picture.height && int(int64_t(row) * size.height() / picture.height) == y; ++row, ++rows) {
-            const uint16_t *in = source + size_t(row) * size_t(picture.width);
-            for (int x = 0; x < picture.width; ++x)
-                sums[size_t(column[size_t(x)])] += lut[in[x]] & 0xFF;
+    std::vector<uint8_t> greys(table.size());
+    for (size_t i = 0; i < table.size(); ++i)
+        greys[i] = uint8_t(table[i] & 0xFF);
+    const auto copyRows = [&](int from, int to) {
+        std::vector<uint64_t> sums(size_t(size.width()));
+        // The first picture row of copy row `from`.
+        int row = int((int64_t(from) * picture.height + size.height() - 1) / size.height());
+        while (row > 0 && int(int64_t(row - 1) * size.height() / picture.height) >= from)
+            --row;
+        for (int y = from; y < to; ++y) {
+            std::fill(sums.begin(), sums.end(), 0);
+            int rows = 0;
+            for (; row < picture.height && int(int64_t(row) * size.height() / picture.height) == y; ++row, ++rows) {
+                const uint16_t *in = source + size_t(row) * size_t(picture.width);
+                for (int x = 0; x < picture.width; ++x)
+                    sums[size_t(column[size_t(x)])] += greys[in[x]];
+            }
+            auto *line = reinterpret_cast<uint32_t *>(image.scanLine(y));
+            for (int x = 0; x < size.width(); ++x) {
+                const uint64_t count = std::max<uint64_t>(1, uint64_t(across[size_t(x)]) * uint64_t(rows));
+                const int grey = int((sums[size_t(x)] + count / 2) / count);
+                line[x] = qRgb(grey, grey, grey);
+            }
         }
-        auto *line = reinterpret_cast<uint32_t *>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-            const uint64_t count = std::max<uint64_t>(1, uint64_t(across[size_t(x)]) * uint64_t(rows));
-            const int grey = int((sums[size_t(x)] + count / 2) / count);
-            line[x] = qRgb(grey, grey, grey);
-        }
+    };
+    // Large pictures in two halves at once, as the full frame is made.
+    if (int64_t(picture.width) * picture.height >= (int64_t(1) << 20) && size.height() > 1) {
+        const int half = size.height() / 2;
+        auto upper = std::async(std::launch::async, copyRows, 0, half);
+        copyRows(half, size.height());
+        upper.get();
+    } else {
+        copyRows(0, size.height());
     }
     return image;
 }

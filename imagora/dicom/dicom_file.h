@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace imagora {
@@ -61,6 +62,23 @@ struct DicomWindow {
     double width = 1;
 };
 
+// Leaves new elements uninitialised: the indices are written once, right
+// after they are made, so the picture's memory is not cleared first.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <typename U>
+    UninitialisedAllocator(const UninitialisedAllocator<U> &) noexcept {}
+    template <typename U>
+    void construct(U *at) noexcept { ::new (static_cast<void *>(at)) U; }
+    template <typename U, typename... Args>
+    void construct(U *at, Args &&...args) { ::new (static_cast<void *>(at)) U(std::forward<Args>(args)...); }
+};
+
 struct DicomPicture {
     DicomError error = DicomError::None;
     QString detail;                 // the decoder's own words for an error, for the log
@@ -74,7 +92,7 @@ struct DicomPicture {
     int bitsStored = 0;
 
     // Monochrome: value of pixel i of frame f = minimum + (indices[f * width * height + i] << shift).
-    std::vector<uint16_t> indices;
+    std::vector<uint16_t, UninitialisedAllocator<uint16_t>> indices;
     int64_t minimum = 0;
     int64_t maximum = 0;
     int shift = 0;

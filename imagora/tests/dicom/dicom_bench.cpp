@@ -44,14 +44,20 @@ double milliseconds(Clock::time_point since)
 }
 
 // DCMTK's decode alone: the file read and the picture made, as the viewer's
-// loader has it made before its own work starts.
-bool dcmtkDecode(const QString &file)
+// loader has it made before its own work starts; with `shown`, also its
+// 8-bit picture in the file's window (what DCMTK gives to be shown).
+bool dcmtkDecode(const QString &file, bool shown)
 {
     DcmFileFormat format;
     if (format.loadFile(OFFilename(QFile::encodeName(file).constData())).bad())
         return false;
     DicomImage image(&format, EXS_Unknown, CIF_MayDetachPixelData);
-    return image.getStatus() == EIS_Normal && image.getInterData() != nullptr;
+    if (image.getStatus() != EIS_Normal || !image.getInterData())
+        return false;
+    if (!shown)
+        return true;
+    image.setWindow(0);
+    return image.getOutputData(8) != nullptr;
 }
 
 double median(std::vector<double> values)
@@ -101,9 +107,13 @@ int main(int argc, char **argv)
     imagora::CurveBlock curves = imagora::emptyCurves();
 
     for (const QString &file : {ct, radiograph}) {
-        std::vector<double> ours, theirs;
+        std::vector<double> ours, loader, theirs, theirsShown;
         for (int run = 0; run < 7; ++run) {
             auto at = Clock::now();
+            if (!imagora::loadDicom(file).ok())
+                return 1;
+            loader.push_back(milliseconds(at));
+            at = Clock::now();
             if (!control.open(file, &marks, &curves)) {
                 std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
                 return 1;
@@ -112,15 +122,19 @@ int main(int argc, char **argv)
             ours.push_back(milliseconds(at));
             control.close();
             at = Clock::now();
-            if (!dcmtkDecode(file)) {
+            if (!dcmtkDecode(file, false)) {
                 std::fprintf(stderr, "DCMTK cannot decode %s\n", qPrintable(file));
                 return 1;
             }
             theirs.push_back(milliseconds(at));
+            at = Clock::now();
+            dcmtkDecode(file, true);
+            theirsShown.push_back(milliseconds(at));
         }
-        std::printf("%-16s open and first paint %7.1f ms   DCMTK decode %7.1f ms   ratio %.2f (goal <= 1.1)\n",
-                    qPrintable(QFileInfo(file).fileName()), median(ours), median(theirs),
-                    median(ours) / median(theirs));
+        std::printf("%-16s open and first paint %7.1f ms (loader alone %.1f)   DCMTK decode %7.1f ms   ratio %.2f (goal "
+                    "<= 1.1)   DCMTK decode and 8-bit output %7.1f ms   ratio %.2f\n",
+                    qPrintable(QFileInfo(file).fileName()), median(ours), median(loader), median(theirs),
+                    median(ours) / median(theirs), median(theirsShown), median(ours) / median(theirsShown));
     }
 
     control.open(radiograph, &marks, &curves);

@@ -255,6 +255,39 @@ TEST_F(DicomFiles, TheShownPictureFollowsTheWindow)
     EXPECT_TRUE(renderFrameScaled(plain, 0, table, {32, 4}).isNull());
 }
 
+TEST_F(DicomFiles, TheShownCopyOfALargePictureIsTheAverageOfItsPixels)
+{
+    // Large enough to be made in two halves at once; sizes that do not divide.
+    DicomContent s;
+    s.width = 1031;
+    s.height = 1019;
+    s.sample = [](int, int x, int y, int) { return (x * 7 + y * 13 + (x * y) % 97) % 4096; };
+    ASSERT_TRUE(writeDicom(path("large"), s));
+    const DicomPicture picture = loadDicom(path("large"));
+    ASSERT_TRUE(picture.ok());
+    const std::vector<uint32_t> table = windowTable(picture, picture.fileWindow);
+    const QImage full = renderFrame(picture, 0, table);
+    for (const QSize size : {QSize(300, 301), QSize(1030, 7), QSize(1, 1018)}) {
+        const QImage copy = renderFrameScaled(picture, 0, table, size);
+        ASSERT_EQ(copy.size(), size);
+        std::vector<uint64_t> sums(size_t(size.width() * size.height())), counts(sums.size());
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                const size_t at = size_t(int64_t(y) * size.height() / picture.height) * size_t(size.width()) +
+                                  size_t(int64_t(x) * size.width() / picture.width);
+                sums[at] += qGray(full.pixel(x, y));
+                ++counts[at];
+            }
+        int wrong = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const size_t at = size_t(y * size.width() + x);
+                wrong += qGray(copy.pixel(x, y)) != int((sums[at] + counts[at] / 2) / counts[at]);
+            }
+        EXPECT_EQ(wrong, 0) << size.width() << " x " << size.height();
+    }
+}
+
 TEST_F(DicomFiles, BadFilesSayWhyAndNothingElse)
 {
     const QString good = ctSlice("good");
