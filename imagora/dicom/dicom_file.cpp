@@ -127,11 +127,63 @@ QImage renderFrame(const DicomPicture &picture, int frame, const std::vector<uin
     return image;
 }
 
+namespace {
+
+// A picture made larger: each copy pixel's grey lies between the four
+// nearest picture pixels (bilinear, in 1/256 steps), as a smooth scaling of
+// the full frame gives it.
+QImage enlarged(const uint16_t *source, int width, int height, const std::vector<uint32_t> &table, QImage image)
+{
+    std::vector<uint8_t> greys(table.size());
+    for (size_t i = 0; i < table.size(); ++i)
+        greys[i] = uint8_t(table[i] & 0xFF);
+    // Where the centre of copy pixel i falls in the picture: whole pixel and fraction.
+    const auto places = [](int copy, int picture) {
+        std::vector<std::pair<int, int>> at(static_cast<size_t>(copy));
+        for (int i = 0; i < copy; ++i) {
+            const int64_t p = std::clamp<int64_t>((int64_t(2 * i + 1) * picture * 256) / (2 * int64_t(copy)) - 128, 0,
+                                                  int64_t(picture - 1) * 256);
+            at[size_t(i)] = {int(p >> 8), int(p & 255)};
+        }
+        return at;
+    };
+    const auto columns = places(image.width(), width), rows = places(image.height(), height);
+    const auto copyRows = [&](int from, int to) {
+        for (int y = from; y < to; ++y) {
+            const auto [row, fy] = rows[size_t(y)];
+            const uint16_t *upper = source + size_t(row) * size_t(width);
+            const uint16_t *lower = source + size_t(std::min(row + 1, height - 1)) * size_t(width);
+            auto *line = reinterpret_cast<uint32_t *>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const auto [column, fx] = columns[size_t(x)];
+                const int next = std::min(column + 1, width - 1);
+                const int top = greys[upper[column]] * 256 + (greys[upper[next]] - greys[upper[column]]) * fx;
+                const int bottom = greys[lower[column]] * 256 + (greys[lower[next]] - greys[lower[column]]) * fx;
+                const int grey = (top * 256 + (bottom - top) * fy + 32768) >> 16;
+                line[x] = qRgb(grey, grey, grey);
+            }
+        }
+    };
+    if (int64_t(image.width()) * image.height() >= (int64_t(1) << 19)) {
+        const int half = image.height() / 2;
+        auto upper = std::async(std::launch::async, copyRows, 0, half);
+        copyRows(half, image.height());
+        upper.get();
+    } else {
+        copyRows(0, image.height());
+    }
+    return image;
+}
+
+}  // namespace
+
 QImage renderFrameScaled(const DicomPicture &picture, int frame, const std::vector<uint32_t> &table, QSize size,
                          bool smooth)
 {
-    if (frame < 0 || frame >= picture.frames || size.isEmpty() || size.width() > picture.width ||
-        size.height() > picture.height)
+    const bool smaller = size.width() <= picture.width && size.height() <= picture.height;
+    const bool larger = size.width() >= picture.width && size.height() >= picture.height;
+    if (frame < 0 || frame >= picture.frames || size.isEmpty() || !(smaller || larger) ||
+        !pictureFits(size.width(), size.height()))
         return {};
     if (!picture.monochrome)
         return picture.colour[size_t(frame)].scaled(size, Qt::IgnoreAspectRatio,
@@ -141,6 +193,8 @@ QImage renderFrameScaled(const DicomPicture &picture, int frame, const std::vect
         return {};
     const uint16_t *source = picture.indices.data() + size_t(frame) * size_t(picture.width) * size_t(picture.height);
     const uint32_t *lut = table.data();
+    if (smooth && !smaller)
+        return enlarged(source, picture.width, picture.height, table, std::move(image));
     if (!smooth) {
         std::vector<int> columns(size_t(size.width()));
         for (int x = 0; x < size.width(); ++x)

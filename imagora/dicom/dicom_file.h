@@ -143,10 +143,11 @@ std::vector<uint32_t> windowTable(const DicomPicture &picture, const DicomWindow
 // Frame `frame`: monochrome through `table` as an 8-bit grey picture,
 // colour as stored (24-bit).
 QImage renderFrame(const DicomPicture &picture, int frame, const std::vector<uint32_t> &table);
-// The same at a smaller `size`: the shown copy of a fitted picture. Smooth
-// averages the shown grey over each copy pixel's part of the picture (as a
-// smooth scaling of the full frame would); otherwise the nearest pixel is
-// taken, for the frames of a window drag.
+// The same at another `size`: the shown copy of a fitted picture, smaller
+// or larger in both directions. Smooth averages the shown grey over each
+// copy pixel's part of the picture, or (larger) takes it between the four
+// nearest pixels, as a smooth scaling of the full frame would; otherwise
+// the nearest pixel is taken, for the frames of a window drag.
 QImage renderFrameScaled(const DicomPicture &picture, int frame, const std::vector<uint32_t> &table, QSize size,
                          bool smooth = true);
 

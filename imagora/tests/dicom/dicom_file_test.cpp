@@ -253,6 +253,15 @@ TEST_F(DicomFiles, TheShownPictureFollowsTheWindow)
     const QImage third = renderFrameScaled(plain, 0, table, {5, 3});
     EXPECT_EQ(third.size(), QSize(5, 3));
     EXPECT_TRUE(renderFrameScaled(plain, 0, table, {32, 4}).isNull());
+    // Three times larger: a copy pixel on a picture pixel's centre has its
+    // grey, the next one a third of the way to the neighbour's; the nearest
+    // pixel while dragging.
+    const QImage thrice = renderFrameScaled(plain, 0, table, {48, 24});
+    ASSERT_EQ(thrice.size(), QSize(48, 24));
+    EXPECT_EQ(qGray(thrice.pixel(4, 4)), qGray(full.pixel(1, 1)));  // (4 + 0.5) / 3 - 0.5 = 1
+    const double oneThird = qGray(full.pixel(1, 1)) + (qGray(full.pixel(2, 1)) - qGray(full.pixel(1, 1))) / 3.0;
+    EXPECT_NEAR(qGray(thrice.pixel(5, 4)), oneThird, 1);
+    EXPECT_EQ(renderFrameScaled(plain, 0, table, {48, 24}, false).pixel(4, 4), full.pixel(1, 1));
 }
 
 TEST_F(DicomFiles, TheShownCopyOfALargePictureIsTheAverageOfItsPixels)
