@@ -1,5 +1,8 @@
 #include "dicom/dicom_file.h"
 
+#include "dicom/dicom_text.h"
+#include "dicom/jpeg2000.h"
+#include "dicom/jpeg_guard.h"
 #include "picture/decode.h"
 
 #include "dcmtk/config/osconfig.h"
@@ -38,6 +41,7 @@ int dicomErrorText(DicomError error)
     case DicomError::NoPicture: return 603;
     case DicomError::TooLarge: return 604;
     case DicomError::Unsupported: return 605;
+    case DicomError::NotDicom: return 638;
     }
     return 602;
 }
@@ -123,11 +127,63 @@ QImage renderFrame(const DicomPicture &picture, int frame, const std::vector<uin
     return image;
 }
 
+namespace {
+
+// A picture made larger: each copy pixel's grey lies between the four
+// nearest picture pixels (bilinear, in 1/256 steps), as a smooth scaling of
+// the full frame gives it.
+QImage enlarged(const uint16_t *source, int width, int height, const std::vector<uint32_t> &table, QImage image)
+{
+    std::vector<uint8_t> greys(table.size());
+    for (size_t i = 0; i < table.size(); ++i)
+        greys[i] = uint8_t(table[i] & 0xFF);
+    // Where the centre of copy pixel i falls in the picture: whole pixel and fraction.
+    const auto places = [](int copy, int picture) {
+        std::vector<std::pair<int, int>> at(static_cast<size_t>(copy));
+        for (int i = 0; i < copy; ++i) {
+            const int64_t p = std::clamp<int64_t>((int64_t(2 * i + 1) * picture * 256) / (2 * int64_t(copy)) - 128, 0,
+                                                  int64_t(picture - 1) * 256);
+            at[size_t(i)] = {int(p >> 8), int(p & 255)};
+        }
+        return at;
+    };
+    const auto columns = places(image.width(), width), rows = places(image.height(), height);
+    const auto copyRows = [&](int from, int to) {
+        for (int y = from; y < to; ++y) {
+            const auto [row, fy] = rows[size_t(y)];
+            const uint16_t *upper = source + size_t(row) * size_t(width);
+            const uint16_t *lower = source + size_t(std::min(row + 1, height - 1)) * size_t(width);
+            auto *line = reinterpret_cast<uint32_t *>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const auto [column, fx] = columns[size_t(x)];
+                const int next = std::min(column + 1, width - 1);
+                const int top = greys[upper[column]] * 256 + (greys[upper[next]] - greys[upper[column]]) * fx;
+                const int bottom = greys[lower[column]] * 256 + (greys[lower[next]] - greys[lower[column]]) * fx;
+                const int grey = (top * 256 + (bottom - top) * fy + 32768) >> 16;
+                line[x] = qRgb(grey, grey, grey);
+            }
+        }
+    };
+    if (int64_t(image.width()) * image.height() >= (int64_t(1) << 19)) {
+        const int half = image.height() / 2;
+        auto upper = std::async(std::launch::async, copyRows, 0, half);
+        copyRows(half, image.height());
+        upper.get();
+    } else {
+        copyRows(0, image.height());
+    }
+    return image;
+}
+
+}  // namespace
+
 QImage renderFrameScaled(const DicomPicture &picture, int frame, const std::vector<uint32_t> &table, QSize size,
                          bool smooth)
 {
-    if (frame < 0 || frame >= picture.frames || size.isEmpty() || size.width() > picture.width ||
-        size.height() > picture.height)
+    const bool smaller = size.width() <= picture.width && size.height() <= picture.height;
+    const bool larger = size.width() >= picture.width && size.height() >= picture.height;
+    if (frame < 0 || frame >= picture.frames || size.isEmpty() || !(smaller || larger) ||
+        !pictureFits(size.width(), size.height()))
         return {};
     if (!picture.monochrome)
         return picture.colour[size_t(frame)].scaled(size, Qt::IgnoreAspectRatio,
@@ -137,6 +193,8 @@ QImage renderFrameScaled(const DicomPicture &picture, int frame, const std::vect
         return {};
     const uint16_t *source = picture.indices.data() + size_t(frame) * size_t(picture.width) * size_t(picture.height);
     const uint32_t *lut = table.data();
+    if (smooth && !smaller)
+        return enlarged(source, picture.width, picture.height, table, std::move(image));
     if (!smooth) {
         std::vector<int> columns(size_t(size.width()));
         for (int x = 0; x < size.width(); ++x)
@@ -157,22 +215,39 @@ QImage renderFrameScaled(const DicomPicture &picture, int frame, const std::vect
         column[size_t(x)] = int(int64_t(x) * size.width() / picture.width);
         ++across[size_t(column[size_t(x)])];
     }
-    std::vector<uint64_t> sums(size_t(size.width()));
-    int row = 0;
-    for (int y = 0; y < size.height(); ++y) {
-        std::fill(sums.begin(), sums.end(), 0);
-        int rows = 0;
-        for (; row < picture.height && int(int64_t(row) * size.height() / picture.height) == y; ++row, ++rows) {
-            const uint16_t *in = source + size_t(row) * size_t(picture.width);
-            for (int x = 0; x < picture.width; ++x)
-                sums[size_t(column[size_t(x)])] += lut[in[x]] & 0xFF;
+    std::vector<uint8_t> greys(table.size());
+    for (size_t i = 0; i < table.size(); ++i)
+        greys[i] = uint8_t(table[i] & 0xFF);
+    const auto copyRows = [&](int from, int to) {
+        std::vector<uint64_t> sums(size_t(size.width()));
+        // The first picture row of copy row `from`.
+        int row = int((int64_t(from) * picture.height + size.height() - 1) / size.height());
+        while (row > 0 && int(int64_t(row - 1) * size.height() / picture.height) >= from)
+            --row;
+        for (int y = from; y < to; ++y) {
+            std::fill(sums.begin(), sums.end(), 0);
+            int rows = 0;
+            for (; row < picture.height && int(int64_t(row) * size.height() / picture.height) == y; ++row, ++rows) {
+                const uint16_t *in = source + size_t(row) * size_t(picture.width);
+                for (int x = 0; x < picture.width; ++x)
+                    sums[size_t(column[size_t(x)])] += greys[in[x]];
+            }
+            auto *line = reinterpret_cast<uint32_t *>(image.scanLine(y));
+            for (int x = 0; x < size.width(); ++x) {
+                const uint64_t count = std::max<uint64_t>(1, uint64_t(across[size_t(x)]) * uint64_t(rows));
+                const int grey = int((sums[size_t(x)] + count / 2) / count);
+                line[x] = qRgb(grey, grey, grey);
+            }
         }
-        auto *line = reinterpret_cast<uint32_t *>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-            const uint64_t count = std::max<uint64_t>(1, uint64_t(across[size_t(x)]) * uint64_t(rows));
-            const int grey = int((sums[size_t(x)] + count / 2) / count);
-            line[x] = qRgb(grey, grey, grey);
-        }
+    };
+    // Large pictures in two halves at once, as the full frame is made.
+    if (int64_t(picture.width) * picture.height >= (int64_t(1) << 20) && size.height() > 1) {
+        const int half = size.height() / 2;
+        auto upper = std::async(std::launch::async, copyRows, 0, half);
+        copyRows(half, size.height());
+        upper.get();
+    } else {
+        copyRows(0, size.height());
     }
     return image;
 }
@@ -185,7 +260,15 @@ void registerDecoders()
     std::call_once(once, [] {
         // The library's log goes nowhere: every failure is told by the result.
         OFLog::configure(OFLogger::OFF_LOG_LEVEL);
-        DJDecoderRegistration::registerCodecs();
+        // A known tag that an archive passed on as UN is read with its own
+        // VR (the patient's name as a name, not as bytes), and a data set
+        // written in implicit VR under an explicit syntax is read as it is.
+        dcmEnableUnknownVRConversion.set(OFTrue);
+        dcmAutoDetectDatasetXfer.set(OFTrue);
+        // Lossy colour JPEG is made RGB when its markers say YCbCr (JFIF,
+        // Adobe's transform flag, the component ids), whatever the file's
+        // photometric interpretation claims: devices label YCbCr as RGB.
+        DJDecoderRegistration::registerCodecs(EDC_guessLossyOnly);
         DJLSDecoderRegistration::registerCodecs();
         DcmRLEDecoderRegistration::registerCodecs();
         // Released before the library's own statics go.
@@ -197,8 +280,8 @@ void registerDecoders()
     });
 }
 
-// A value as the UTF-8 the library converted it to; bytes that are no
-// UTF-8 (a data set it could not convert) as Latin-1.
+// A value as the UTF-8 it was converted to; bytes that are no UTF-8 (a
+// data set without a character set, or one not converted) as Latin-1.
 QString text(const OFString &value)
 {
     const QByteArrayView bytes(value.c_str(), qsizetype(value.length()));
@@ -213,17 +296,6 @@ QString stringOf(DcmItem &item, const DcmTagKey &key)
 {
     OFString value;
     return item.findAndGetOFStringArray(key, value).good() ? text(value) : QString();
-}
-
-// Characters beyond ASCII are made UTF-8 by the library where it can; a
-// data set it cannot convert keeps its bytes, read as Latin-1 (the
-// default repertoire's usual extension).
-void toUtf8(DcmDataset &data)
-{
-    OFString charset;
-    if (data.findAndGetOFStringArray(DCM_SpecificCharacterSet, charset).bad() || charset.empty())
-        return;
-    data.convertToUTF8();
 }
 
 // The value of an element for the tag list, shortened; binary and long
@@ -279,41 +351,45 @@ DicomError classify(EI_Status status)
 }
 
 // Monochrome values after the modality transformation, as indices from the
-// smallest value; large pictures in two halves at once.
+// smallest value, in one pass: the range is the one the library found while
+// it made the values (clamped to it all the same, so that no index can pass
+// the end of a window table); large pictures in two halves at once.
 template <typename T>
 void takeValues(const T *data, size_t count, DicomPicture &picture)
 {
-    const size_t half = count >= (size_t(1) << 20) ? count / 2 : 0;
-    const auto range = [data](size_t from, size_t to) {
-        const auto [low, high] = std::minmax_element(data + from, data + to);
-        return std::pair{int64_t(*low), int64_t(*high)};
-    };
-    auto upper = std::async(half ? std::launch::async : std::launch::deferred, range, 0, std::max<size_t>(half, 1));
-    const auto lower = range(half, count);
-    const auto first = upper.get();
-    picture.minimum = std::min(first.first, lower.first);
-    picture.maximum = std::max(first.second, lower.second);
     while (((picture.maximum - picture.minimum) >> picture.shift) > 65535)
         ++picture.shift;
     picture.indices.resize(count);
-    const int64_t minimum = picture.minimum;
+    const int64_t minimum = picture.minimum, maximum = picture.maximum;
     const int shift = picture.shift;
     uint16_t *out = picture.indices.data();
     const auto convert = [=](size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i)
-            out[i] = uint16_t((int64_t(data[i]) - minimum) >> shift);
+        if (shift == 0 && minimum >= INT32_MIN && maximum <= INT32_MAX) {
+            const auto low = int32_t(minimum), high = int32_t(maximum);
+            for (size_t i = from; i < to; ++i)
+                out[i] = uint16_t(std::clamp(int32_t(data[i]), low, high) - low);
+        } else {
+            for (size_t i = from; i < to; ++i)
+                out[i] = uint16_t((std::clamp(int64_t(data[i]), minimum, maximum) - minimum) >> shift);
+        }
     };
+    const size_t half = count >= (size_t(1) << 20) ? count / 2 : 0;
     auto converted = std::async(half ? std::launch::async : std::launch::deferred, convert, 0, half);
     convert(half, count);
     converted.get();
 }
 
-bool takeMonochrome(const DiPixel &pixels, size_t count, DicomPicture &picture)
+bool takeMonochrome(const DicomImage &image, size_t count, DicomPicture &picture)
 {
-    if (pixels.getCount() < count || !pixels.getData())
+    const DiPixel *pixels = image.getInterData();
+    double low = 0, high = 0;
+    if (!pixels || pixels->getCount() < count || !pixels->getData() || !image.getMinMaxValues(low, high) ||
+        !(low <= high) || low < -2147483648.0 || high > 4294967295.0)
         return false;
-    const void *data = pixels.getData();
-    switch (pixels.getRepresentation()) {
+    picture.minimum = int64_t(std::floor(low));
+    picture.maximum = int64_t(std::ceil(high));
+    const void *data = pixels->getData();
+    switch (pixels->getRepresentation()) {
     case EPR_Uint8: takeValues(static_cast<const Uint8 *>(data), count, picture); return true;
     case EPR_Sint8: takeValues(static_cast<const Sint8 *>(data), count, picture); return true;
     case EPR_Uint16: takeValues(static_cast<const Uint16 *>(data), count, picture); return true;
@@ -333,7 +409,9 @@ DicomPicture decode(DcmFileFormat &file, OFCondition read)
         return picture;
     }
     DcmDataset &data = *file.getDataset();
-    toUtf8(data);
+    const TextConversion texts = convertTexts(data);
+    picture.unreadableCharset = texts.refused;
+    picture.nameUnreadable = texts.nameUnreadable;
     picture.patientName = stringOf(data, DCM_PatientName);
     picture.patientId = stringOf(data, DCM_PatientID);
     listTags(data, picture.tags);
@@ -360,7 +438,24 @@ DicomPicture decode(DcmFileFormat &file, OFCondition read)
         return picture;
     }
     const E_TransferSyntax syntax = data.getOriginalXfer();
-    if (DcmXfer(syntax).isEncapsulated()) {
+    if (isJpeg2000(syntax)) {
+        QString why;
+        switch (decodeJpeg2000(data, why)) {
+        case Jpeg2000Result::Decoded: break;
+        case Jpeg2000Result::Damaged: picture.error = DicomError::Damaged; break;
+        case Jpeg2000Result::Unsupported: picture.error = DicomError::Unsupported; break;
+        case Jpeg2000Result::TooLarge: picture.error = DicomError::TooLarge; break;
+        }
+        if (!picture.ok()) {
+            picture.detail = "JPEG 2000: " + why;
+            return picture;
+        }
+    } else if (DcmXfer(syntax).isEncapsulated()) {
+        if (isDcmtkJpeg(syntax) && jpegPixelDataStalls(data)) {
+            picture.error = DicomError::Damaged;
+            picture.detail = "JPEG: a TEM marker where a segment should start";
+            return picture;
+        }
         const OFCondition plain = data.chooseRepresentation(EXS_LittleEndianExplicit, nullptr);
         if (plain.bad()) {
             picture.error = DicomError::Unsupported;
@@ -368,7 +463,8 @@ DicomPicture decode(DcmFileFormat &file, OFCondition read)
             return picture;
         }
     }
-    DicomImage image(&data, data.getCurrentXfer(), CIF_MayDetachPixelData);
+    DicomImage image(&data, isJpeg2000(syntax) ? EXS_LittleEndianExplicit : data.getCurrentXfer(),
+                     CIF_MayDetachPixelData);
     if (image.getStatus() != EIS_Normal) {
         picture.error = classify(image.getStatus());
         picture.detail = QString::fromLatin1(DicomImage::getString(image.getStatus()));
@@ -399,8 +495,7 @@ DicomPicture decode(DcmFileFormat &file, OFCondition read)
     const size_t pixels = size_t(picture.width) * size_t(picture.height);
     if (picture.monochrome) {
         picture.inverse = image.getPhotometricInterpretation() == EPI_Monochrome1;
-        const DiPixel *inter = image.getInterData();
-        if (!inter || !takeMonochrome(*inter, pixels * size_t(picture.frames), picture)) {
+        if (!takeMonochrome(image, pixels * size_t(picture.frames), picture)) {
             picture.error = DicomError::Unsupported;
             return picture;
         }
@@ -445,19 +540,20 @@ DicomPicture decode(DcmFileFormat &file, OFCondition read)
 DicomPicture loadDicom(const QString &path)
 {
     registerDecoders();
-    if (!isDicomFile(path)) {
-        DicomPicture picture;
-        picture.error = QFile::exists(path) ? DicomError::Damaged : DicomError::CannotOpen;
-        return picture;
-    }
-    DcmFileFormat file;
-    const OFCondition read = file.loadFile(OFFilename(QFile::encodeName(path).constData()), EXS_Unknown,
-                                           EGL_noChange, DCM_MaxReadLength, ERM_fileOnly);
-    if (read.bad() && !QFileInfo(path).isReadable()) {
-        DicomPicture picture;
+    DicomPicture picture;
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isReadable()) {
         picture.error = DicomError::CannotOpen;
         return picture;
     }
+    if (!isDicomFile(path)) {
+        picture.error = DicomError::NotDicom;
+        return picture;
+    }
+    // With or without the preamble and the file meta information.
+    DcmFileFormat file;
+    const OFCondition read = file.loadFile(OFFilename(QFile::encodeName(path).constData()), EXS_Unknown,
+                                           EGL_noChange, DCM_MaxReadLength, ERM_autoDetect);
     return decode(file, read);
 }
 
@@ -466,9 +562,10 @@ DicomPicture loadDicom(std::span<const uint8_t> bytes)
     // Through a file, as items are read: the library checks element
     // lengths against what remains of a file, not of a memory stream.
     DicomPicture picture;
-    picture.error = DicomError::Damaged;
-    if (!hasDicomPreamble(bytes))
+    if (!looksLikeDicom(bytes.first(std::min<size_t>(bytes.size(), kDicomHeadBytes)), bytes.size())) {
+        picture.error = DicomError::NotDicom;
         return picture;
+    }
     QTemporaryFile file;
     if (!file.open() || file.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()) ||
         !file.flush()) {
@@ -487,14 +584,16 @@ DicomPatient readDicomPatient(const QString &path)
     DcmFileFormat file;
     // Stops before the pixels: the patient's attributes come first.
     if (file.loadFileUntilTag(OFFilename(QFile::encodeName(path).constData()), EXS_Unknown, EGL_noChange, 4096,
-                              ERM_fileOnly, DCM_PixelData)
+                              ERM_autoDetect, DCM_PixelData)
             .bad())
         return patient;
     DcmDataset &data = *file.getDataset();
-    toUtf8(data);
+    const TextConversion texts = convertTexts(data);
     patient.read = true;
     patient.name = stringOf(data, DCM_PatientName);
     patient.id = stringOf(data, DCM_PatientID);
+    patient.nameUnreadable = texts.nameUnreadable;
+    patient.unreadableCharset = texts.refused;
     return patient;
 }
 

@@ -1,5 +1,9 @@
-// DICOM items: a file with "DICM" at byte 128, read and decoded with DCMTK
-// (compressed transfer syntaxes through its JPEG, JPEG-LS and RLE decoders).
+// DICOM items: a file with "DICM" at byte 128, or a data set without the
+// preamble that reads as DICOM, decoded with DCMTK (compressed transfer
+// syntaxes through its JPEG, JPEG-LS and RLE decoders; JPEG 2000 through
+// OpenJPEG, jpeg2000.h). Known tags sent as UN are read with their own VR;
+// texts are made UTF-8 (dicom_text.h), and a character set that cannot be
+// converted is named in the result, not passed over.
 //
 // Monochrome pictures keep their values after the modality transformation
 // (rescale slope and intercept), as indices into the range from the smallest
@@ -21,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace imagora {
@@ -29,13 +34,15 @@ namespace imagora {
 enum class DicomError {
     None,
     CannotOpen,     // no such file, or no permission
-    Damaged,        // not readable as DICOM: truncated, lengths past the end
+    NotDicom,       // the bytes are no DICOM at all (another kind of file)
+    Damaged,        // DICOM, but not readable: truncated, lengths past the end
     NoPicture,      // no pixel data, or its attributes are missing or invalid
     TooLarge,       // all frames together pass the picture limit
     Unsupported,    // a transfer syntax or pixel form the decoders cannot take
 };
 
-// The language text of an error (601 ..); 0 for `None`.
+// The language text of an error (601 .., 638): what is wrong and what the
+// user can do; 0 for `None`.
 int dicomErrorText(DicomError error);
 
 // A line of the tag list: "(0010,0010)", VR, name, value; nested items
@@ -55,9 +62,26 @@ struct DicomWindow {
     double width = 1;
 };
 
+// Leaves new elements uninitialised: the indices are written once, right
+// after they are made, so the picture's memory is not cleared first.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <typename U>
+    UninitialisedAllocator(const UninitialisedAllocator<U> &) noexcept {}
+    template <typename U>
+    void construct(U *at) noexcept { ::new (static_cast<void *>(at)) U; }
+    template <typename U, typename... Args>
+    void construct(U *at, Args &&...args) { ::new (static_cast<void *>(at)) U(std::forward<Args>(args)...); }
+};
+
 struct DicomPicture {
     DicomError error = DicomError::None;
-    QString detail;                 // the decoder's own words for an error
+    QString detail;                 // the decoder's own words for an error, for the log
     int width = 0;
     int height = 0;
     int frames = 0;
@@ -68,7 +92,7 @@ struct DicomPicture {
     int bitsStored = 0;
 
     // Monochrome: value of pixel i of frame f = minimum + (indices[f * width * height + i] << shift).
-    std::vector<uint16_t> indices;
+    std::vector<uint16_t, UninitialisedAllocator<uint16_t>> indices;
     int64_t minimum = 0;
     int64_t maximum = 0;
     int shift = 0;
@@ -82,6 +106,10 @@ struct DicomPicture {
     QString patientName;            // as stored: family^given^...
     QString patientId;
     std::vector<DicomTag> tags;
+    // The Specific Character Set whose texts could not be converted (they
+    // stay as bytes, read as Latin-1), and whether the name is among them.
+    QString unreadableCharset;
+    bool nameUnreadable = false;
 
     bool ok() const { return error == DicomError::None; }
     // The modality value of a pixel (monochrome only).
@@ -100,6 +128,8 @@ struct DicomPatient {
     bool read = false;
     QString name;
     QString id;
+    bool nameUnreadable = false;    // in a character set not converted: not to be compared
+    QString unreadableCharset;
 };
 DicomPatient readDicomPatient(const QString &path);
 
@@ -113,10 +143,11 @@ std::vector<uint32_t> windowTable(const DicomPicture &picture, const DicomWindow
 // Frame `frame`: monochrome through `table` as an 8-bit grey picture,
 // colour as stored (24-bit).
 QImage renderFrame(const DicomPicture &picture, int frame, const std::vector<uint32_t> &table);
-// The same at a smaller `size`: the shown copy of a fitted picture. Smooth
-// averages the shown grey over each copy pixel's part of the picture (as a
-// smooth scaling of the full frame would); otherwise the nearest pixel is
-// taken, for the frames of a window drag.
+// The same at another `size`: the shown copy of a fitted picture, smaller
+// or larger in both directions. Smooth averages the shown grey over each
+// copy pixel's part of the picture, or (larger) takes it between the four
+// nearest pixels, as a smooth scaling of the full frame would; otherwise
+// the nearest pixel is taken, for the frames of a window drag.
 QImage renderFrameScaled(const DicomPicture &picture, int frame, const std::vector<uint32_t> &table, QSize size,
                          bool smooth = true);
 

@@ -47,6 +47,8 @@ bool samePatient(const DicomPatient &item, const RecordPatient &record)
     const QString id = plainNumber(item.id);
     if (!id.isEmpty() && !birth.isEmpty() && id != birth)
         return false;
+    if (item.nameUnreadable)
+        return true;
     const QStringList parts = item.name.section('=', 0, 0).split('^');
     const QString family = plainLetters(parts.value(0));
     const QString given = plainLetters(parts.value(1));
@@ -71,7 +73,12 @@ std::optional<DicomPatient> OtherPatients::of(const QString &path, const RecordP
         read.written = file.lastModified();
         read.patient = readDicomPatient(path);
     }
-    if (!read.patient.read || samePatient(read.patient, record))
+    if (!read.patient.read)
+        return std::nullopt;
+    // A name that could not be read is not compared: the user is asked.
+    const bool recordPatient = !plainNumber(record.birthNumber).isEmpty() ||
+                               !plainLetters(record.surname + record.firstName).isEmpty();
+    if (samePatient(read.patient, record) && !(read.patient.nameUnreadable && recordPatient))
         return std::nullopt;
     return read.patient;
 }
@@ -89,10 +96,19 @@ QString OtherPatients::warning(const QString &item, const DicomPatient &patient,
     const auto person = [](const QString &name, const QString &number) {
         return (name.isEmpty() ? QString("?") : name) + (number.isEmpty() ? QString() : "  (" + number + ")");
     };
-    return tx_(630, "The picture belongs to another patient!") + "\n" + item + "\n\n" +
-           tx_(631, "Patient of the record:") + " " +
+    const QString heading = patient.nameUnreadable && samePatient(patient, record)
+                                ? unreadableName(patient) + "\n" + tx_(640, "Check that the picture belongs to the patient of the record.")
+                                : tx_(630, "The picture belongs to another patient!");
+    return heading + "\n" + item + "\n\n" + tx_(631, "Patient of the record:") + " " +
            person((record.surname + " " + record.firstName).trimmed(), record.birthNumber) + "\n" +
-           tx_(632, "Patient of the picture:") + " " + person(personName(patient.name), patient.id);
+           tx_(632, "Patient of the picture:") + " " +
+           person(patient.nameUnreadable ? QString() : personName(patient.name), patient.id);
+}
+
+QString OtherPatients::unreadableName(const DicomPatient &patient) const
+{
+    return tx_(639, "The patient's name in the picture cannot be read: its character set (%1) is not supported.")
+        .arg(patient.unreadableCharset);
 }
 
 std::vector<OtherPatients::Found> OtherPatients::find(std::span<const Item> items, const QString &folder,

@@ -32,7 +32,8 @@ struct RecordPatient {
 // given that is not the birth number (compared without separators), or a
 // name given that is not the record's (family and given names, in any
 // letter case, accents aside). An item without ID and name, or a record
-// without a patient, contradicts nothing.
+// without a patient, contradicts nothing; nor does a name that could not be
+// read (its character set not converted), which is not compared.
 bool samePatient(const DicomPatient &item, const RecordPatient &record);
 // A person name of DICOM ("Family^Given^Middle^Prefix^Suffix") as it is
 // read: "Family Given Middle".
@@ -44,12 +45,16 @@ public:
     explicit OtherPatients(Text tx);
 
     // The patient of the DICOM file at `path` when it contradicts the
-    // record's; read once per file version.
+    // record's, or when its name could not be read and the record has a
+    // patient (the user is asked then); read once per file version.
     std::optional<DicomPatient> of(const QString &path, const RecordPatient &record);
     // True the first time for an item name: its warning is due.
     bool firstWarning(const QString &name);
-    // The warning of an item of another patient.
+    // The warning of an item of another patient, or of one whose name
+    // could not be read.
     QString warning(const QString &item, const DicomPatient &patient, const RecordPatient &record) const;
+    // That the patient's name could not be read, naming the character set.
+    QString unreadableName(const DicomPatient &patient) const;
 
     // A DICOM item of another patient: its index in the items given, its
     // warning, and whether the warning is due (the first for the item).

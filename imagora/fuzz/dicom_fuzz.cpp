@@ -1,5 +1,6 @@
 // Fuzzes the viewer's DICOM item loader from memory: reading, the size and
-// frame checks, decoding (compressed syntaxes included), the tag list and
+// frame checks, decoding (compressed syntaxes included, JPEG 2000 through
+// OpenJPEG), the texts in their character sets, the tag list and
 // one shown frame. Whatever the bytes, the result is an error or a picture
 // whose pixels match its claimed size.
 #include "dicom/dicom_file.h"

@@ -1,9 +1,10 @@
-// DICOM items against DCMTK's own converter, side by side in one run
+// DICOM items against DCMTK's own decode, side by side in one run
 // (Release build; run by hand: build-release/imagora/tests/imagora_dicom_bench):
 //   open and first paint: the item read, decoded and painted fitted in a
-//         picture area through the viewer's DICOM control, against
-//         `dcm2pnm FILE /dev/null` (a process, as it is used), median of
-//         several runs; goal: at most 1.3 times dcm2pnm
+//         picture area through the viewer's DICOM control, against DCMTK
+//         alone in the same process (the file read and a DicomImage made:
+//         decompression and modality transformation), median of several
+//         runs, interleaved; goal: at most 1.1 times DCMTK's decode
 //         - a 512 x 512 16-bit CT slice
 //         - a 3000 x 3000 16-bit radiograph
 //   window drag: 60 moves of a right drag over the radiograph, each frame
@@ -15,9 +16,12 @@
 #include "picture/view.h"
 #include "video/player.h"
 
+#include "dcmtk/dcmimgle/dcmimage.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -37,6 +41,23 @@ using Clock = std::chrono::steady_clock;
 double milliseconds(Clock::time_point since)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+}
+
+// DCMTK's decode alone: the file read and the picture made, as the viewer's
+// loader has it made before its own work starts; with `shown`, also its
+// 8-bit picture in the file's window (what DCMTK gives to be shown).
+bool dcmtkDecode(const QString &file, bool shown)
+{
+    DcmFileFormat format;
+    if (format.loadFile(OFFilename(QFile::encodeName(file).constData())).bad())
+        return false;
+    DicomImage image(&format, EXS_Unknown, CIF_MayDetachPixelData);
+    if (image.getStatus() != EIS_Normal || !image.getInterData())
+        return false;
+    if (!shown)
+        return true;
+    image.setWindow(0);
+    return image.getOutputData(8) != nullptr;
 }
 
 double median(std::vector<double> values)
@@ -86,9 +107,13 @@ int main(int argc, char **argv)
     imagora::CurveBlock curves = imagora::emptyCurves();
 
     for (const QString &file : {ct, radiograph}) {
-        std::vector<double> ours, theirs;
+        std::vector<double> ours, loader, theirs, theirsShown;
         for (int run = 0; run < 7; ++run) {
             auto at = Clock::now();
+            if (!imagora::loadDicom(file).ok())
+                return 1;
+            loader.push_back(milliseconds(at));
+            at = Clock::now();
             if (!control.open(file, &marks, &curves)) {
                 std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
                 return 1;
@@ -97,15 +122,19 @@ int main(int argc, char **argv)
             ours.push_back(milliseconds(at));
             control.close();
             at = Clock::now();
-            if (imagora::test::runTool("dcm2pnm", {file, "/dev/null"}) != 0) {
-                std::fprintf(stderr, "dcm2pnm failed on %s\n", qPrintable(file));
+            if (!dcmtkDecode(file, false)) {
+                std::fprintf(stderr, "DCMTK cannot decode %s\n", qPrintable(file));
                 return 1;
             }
             theirs.push_back(milliseconds(at));
+            at = Clock::now();
+            dcmtkDecode(file, true);
+            theirsShown.push_back(milliseconds(at));
         }
-        std::printf("%-16s open and first paint %7.1f ms   dcm2pnm %7.1f ms   ratio %.2f (goal <= 1.3)\n",
-                    qPrintable(QFileInfo(file).fileName()), median(ours), median(theirs),
-                    median(ours) / median(theirs));
+        std::printf("%-16s open and first paint %7.1f ms (loader alone %.1f)   DCMTK decode %7.1f ms   ratio %.2f (goal "
+                    "<= 1.1)   DCMTK decode and 8-bit output %7.1f ms   ratio %.2f\n",
+                    qPrintable(QFileInfo(file).fileName()), median(ours), median(loader), median(theirs),
+                    median(ours) / median(theirs), median(theirsShown), median(ours) / median(theirsShown));
     }
 
     control.open(radiograph, &marks, &curves);

@@ -253,6 +253,48 @@ TEST_F(DicomFiles, TheShownPictureFollowsTheWindow)
     const QImage third = renderFrameScaled(plain, 0, table, {5, 3});
     EXPECT_EQ(third.size(), QSize(5, 3));
     EXPECT_TRUE(renderFrameScaled(plain, 0, table, {32, 4}).isNull());
+    // Three times larger: a copy pixel on a picture pixel's centre has its
+    // grey, the next one a third of the way to the neighbour's; the nearest
+    // pixel while dragging.
+    const QImage thrice = renderFrameScaled(plain, 0, table, {48, 24});
+    ASSERT_EQ(thrice.size(), QSize(48, 24));
+    EXPECT_EQ(qGray(thrice.pixel(4, 4)), qGray(full.pixel(1, 1)));  // (4 + 0.5) / 3 - 0.5 = 1
+    const double oneThird = qGray(full.pixel(1, 1)) + (qGray(full.pixel(2, 1)) - qGray(full.pixel(1, 1))) / 3.0;
+    EXPECT_NEAR(qGray(thrice.pixel(5, 4)), oneThird, 1);
+    EXPECT_EQ(renderFrameScaled(plain, 0, table, {48, 24}, false).pixel(4, 4), full.pixel(1, 1));
+}
+
+TEST_F(DicomFiles, TheShownCopyOfALargePictureIsTheAverageOfItsPixels)
+{
+    // Large enough to be made in two halves at once; sizes that do not divide.
+    DicomContent s;
+    s.width = 1031;
+    s.height = 1019;
+    s.sample = [](int, int x, int y, int) { return (x * 7 + y * 13 + (x * y) % 97) % 4096; };
+    ASSERT_TRUE(writeDicom(path("large"), s));
+    const DicomPicture picture = loadDicom(path("large"));
+    ASSERT_TRUE(picture.ok());
+    const std::vector<uint32_t> table = windowTable(picture, picture.fileWindow);
+    const QImage full = renderFrame(picture, 0, table);
+    for (const QSize size : {QSize(300, 301), QSize(1030, 7), QSize(1, 1018)}) {
+        const QImage copy = renderFrameScaled(picture, 0, table, size);
+        ASSERT_EQ(copy.size(), size);
+        std::vector<uint64_t> sums(size_t(size.width() * size.height())), counts(sums.size());
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                const size_t at = size_t(int64_t(y) * size.height() / picture.height) * size_t(size.width()) +
+                                  size_t(int64_t(x) * size.width() / picture.width);
+                sums[at] += qGray(full.pixel(x, y));
+                ++counts[at];
+            }
+        int wrong = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const size_t at = size_t(y * size.width() + x);
+                wrong += qGray(copy.pixel(x, y)) != int((sums[at] + counts[at] / 2) / counts[at]);
+            }
+        EXPECT_EQ(wrong, 0) << size.width() << " x " << size.height();
+    }
 }
 
 TEST_F(DicomFiles, BadFilesSayWhyAndNothingElse)
@@ -294,7 +336,7 @@ TEST_F(DicomFiles, BadFilesSayWhyAndNothingElse)
     const QByteArray pixelTag("\xE0\x7F\x10\x00OW\0\0", 8);
     const Case cases[] = {
         {"missing", path("none"), {DicomError::CannotOpen}},
-        {"not DICOM", write("text.dcm", QByteArray(300, 'x')), {DicomError::Damaged}},
+        {"not DICOM", write("text.dcm", QByteArray(300, 'x')), {DicomError::NotDicom}},
         {"only the preamble", write("short", bytes.left(132)), {DicomError::NoPicture, DicomError::Damaged}},
         {"cut in the pixels", write("cut", bytes.left(bytes.size() - 40)), {DicomError::Damaged, DicomError::NoPicture}},
         {"length past the end", write("long", patched(pixelTag + QByteArray("\x00\x01", 2), pixelTag + "\xF0\xFF\xFF\x7F")),
@@ -322,7 +364,7 @@ TEST_F(DicomFiles, BadFilesSayWhyAndNothingElse)
              return f;
          }(),
          {DicomError::NoPicture}},
-        {"unsupported syntax", write("j2k", jpeg2000), {DicomError::Unsupported}},
+        {"JPEG-LS labelled JPEG 2000", write("j2k", jpeg2000), {DicomError::Damaged}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -452,7 +494,7 @@ TEST(DicomPatientGuard, TheItemsPatientAgainstTheRecords)
         {"Svoboda^Petr", "6003030003", RecordPatient{}, true},   // no record patient (acquisition)
     };
     for (const auto &c : cases)
-        EXPECT_EQ(samePatient({true, QString::fromUtf8(c.name), c.id}, c.record), c.same) << c.name << " " << c.id;
+        EXPECT_EQ(samePatient({true, QString::fromUtf8(c.name), c.id, false, {}}, c.record), c.same) << c.name << " " << c.id;
     EXPECT_EQ(personName("Novakova^Jana^Marie^Ing.^CSc."), "Novakova Jana Marie");
     EXPECT_EQ(personName("Yamada^Tarou=山田^太郎"), "Yamada Tarou");
 }

@@ -12,11 +12,15 @@ namespace {
 const char *errorFallback(DicomError error)
 {
     switch (error) {
-    case DicomError::CannotOpen: return "The file cannot be opened.";
-    case DicomError::Damaged: return "The file is damaged or ends early.";
-    case DicomError::NoPicture: return "The file holds no picture that can be shown.";
-    case DicomError::TooLarge: return "The picture is too large.";
-    case DicomError::Unsupported: return "The picture's encoding cannot be decoded.";
+    case DicomError::CannotOpen: return "The file cannot be opened. Check that it still exists and that you may read it.";
+    case DicomError::NotDicom:
+        return "The file is not a DICOM file. Open it with the program that made it, or remove it from the record.";
+    case DicomError::Damaged: return "The file is damaged or ends early. Copy it again from the device or the archive.";
+    case DicomError::NoPicture:
+        return "The file holds no picture that can be shown (it may be a report, a measurement or a waveform).";
+    case DicomError::TooLarge: return "The picture is too large to be shown on this computer.";
+    case DicomError::Unsupported:
+        return "The picture is stored in a compression this viewer cannot decode. Ask for it to be sent uncompressed.";
     case DicomError::None: break;
     }
     return "";
@@ -39,18 +43,31 @@ QString DicomPresenter::show(Item &item, const QString &path)
     if (!dicom_->open(path, &item.marks, &item.curves)) {
         view->setPicture({}, nullptr, nullptr);
         view->setPlaceholder(item.name);
-        QString text = voice_.tx(600, "The DICOM file cannot be shown:") + " " + item.name + "\n" +
-                       voice_.tx(dicomErrorText(dicom_->error()), errorFallback(dicom_->error()));
-        if (!dicom_->detail().isEmpty())
-            text += " (" + dicom_->detail() + ")";
-        voice_.log(text);
+        const QString text = voice_.tx(600, "The DICOM file cannot be shown:") + " " + item.name + "\n" +
+                             voice_.tx(dicomErrorText(dicom_->error()), errorFallback(dicom_->error()));
+        // The decoder's own words go to the log only.
+        voice_.log(dicom_->detail().isEmpty() ? text : text + " (" + dicom_->detail() + ")");
         voice_.tell(text, {});
         return {};
     }
+    const DicomPicture &picture = *dicom_->picture();
     const RecordPatient patient = patient_();
+    // Texts in a character set that could not be converted are told: in the
+    // log always, on the screen once per item (within the guard's warning
+    // when the record has a patient).
+    DicomPatient unread;
+    unread.nameUnreadable = picture.nameUnreadable;
+    unread.unreadableCharset = picture.unreadableCharset;
+    if (picture.nameUnreadable)
+        voice_.log(item.name + ": " + others_.unreadableName(unread));
+    else if (!picture.unreadableCharset.isEmpty())
+        voice_.log(item.name + ": " +
+                   voice_.tx(641, "Some texts of the picture cannot be read: their character set (%1) is not supported.")
+                       .arg(picture.unreadableCharset));
     if (const auto other = others_.of(path, patient); other && others_.firstWarning(item.name))
         voice_.tell(others_.warning(item.name, *other, patient), {});
-    const DicomPicture &picture = *dicom_->picture();
+    else if (picture.nameUnreadable && others_.firstWarning(item.name))
+        voice_.tell(item.name + "\n" + others_.unreadableName(unread), {});
     return dimensionsText({picture.width, picture.height}, picture.frames);
 }
 
