@@ -109,6 +109,15 @@ void Scu::close(bool release)
         abortAssociation();
 }
 
+Connection connectionOf(const PacsSettings &settings, int index)
+{
+    const PacsNodeSetting &node = settings.nodes.at(static_cast<size_t>(index));
+    Connection connection;
+    connection.node = {node.name, node.aeTitle, node.host, node.port, node.caFile};
+    connection.local = {settings.aeTitle, settings.receivePort, settings.connectSeconds, settings.responseSeconds};
+    return connection;
+}
+
 bool parseNode(const QString &text, Node &node)
 {
     static const QRegularExpression form(QStringLiteral("^([^@]{1,16})@([^:@]+):(\\d{1,5})$"));

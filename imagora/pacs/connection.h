@@ -6,6 +6,8 @@
 // association or a silent peer is found and worded in one place here.
 #pragma once
 
+#include "record/settings.h"
+
 #include <QString>
 
 #include <dcmtk/config/osconfig.h>
@@ -84,6 +86,10 @@ private:
 
 // The outcome of a failed network condition, with its text.
 Status statusOf(const OFCondition &condition);
+
+// The connection to node `index` of the settings (which must exist), with
+// the viewer's AE title, receive port and time-outs.
+Connection connectionOf(const PacsSettings &settings, int index);
 
 // "AE@host:port" as a node; false when it is not of that form.
 bool parseNode(const QString &text, Node &node);
