@@ -4,8 +4,12 @@
 #include <dcmtk/dcmnet/diutil.h>
 #include <dcmtk/dcmtls/tlslayer.h>
 
+#include <dcmtk/oflog/oflog.h>
+
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <mutex>
 
 namespace imagora::pacs {
 
@@ -46,7 +50,13 @@ Status statusOf(const OFCondition &condition)
     return {Outcome::PeerFailed, text};
 }
 
-Scu::Scu() = default;
+Scu::Scu()
+{
+    // DCMTK's network layer reports every message at its info level; the
+    // viewer's log wants only what went wrong, and the outcomes here word it.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { OFLog::getLogger("dcmtk.dcmnet").setLogLevel(OFLogger::WARN_LOG_LEVEL); });
+}
 
 Scu::~Scu()
 {

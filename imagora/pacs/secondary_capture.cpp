@@ -29,6 +29,34 @@ void put(DcmDataset &dataset, const DcmTagKey &key, const QString &value)
 
 }  // namespace
 
+Patient patientOfRecord(const QString &surname, const QString &firstName, const QString &birthNumber)
+{
+    Patient patient{surname, firstName, birthNumber.trimmed(), {}, {}};
+    QString digits = birthNumber;
+    digits.remove(QLatin1Char('/')).remove(QLatin1Char(' '));
+    bool numeric = false;
+    digits.toLongLong(&numeric);
+    if (!numeric || (digits.size() != 9 && digits.size() != 10))
+        return patient;
+    const int yy = digits.left(2).toInt();
+    int month = digits.mid(2, 2).toInt();
+    const int day = digits.mid(4, 2).toInt();
+    QString sex = QStringLiteral("M");
+    if (month > 50) {
+        month -= 50;
+        sex = QStringLiteral("F");
+    }
+    if (month > 20)
+        month -= 20;
+    const int year = digits.size() == 9 ? 1900 + yy : (yy < 54 ? 2000 + yy : 1900 + yy);
+    const QDate date(year, month, day);
+    if (date.isValid()) {
+        patient.birthDate = date;
+        patient.sex = sex;
+    }
+    return patient;
+}
+
 RecordUids recordUids(const QString &iniFile)
 {
     QSettings ini(iniFile, QSettings::IniFormat);

@@ -19,6 +19,12 @@ struct Patient {
     QString sex;         // "M", "F", "O" or empty
 };
 
+// The patient of a header record: the birth number is the ID, and the
+// birth date and sex are read from it (YYMMDD, the month raised by 50 for
+// women and by 20 when the month's numbers ran out; nine digits before 1954).
+// A number that is not one leaves them empty.
+Patient patientOfRecord(const QString &surname, const QString &firstName, const QString &birthNumber);
+
 // The study and series every sent picture of a record belongs to.
 struct RecordUids {
     QString study;

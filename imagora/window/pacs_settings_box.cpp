@@ -77,6 +77,8 @@ PacsSettingsBox::PacsSettingsBox(QWidget *parent, const PacsText &tx)
     grid->addWidget(responseTimeout_, row++, 3, 1, 3);
     grid->addWidget(echo_, row, 0);
     grid->addWidget(answer_, row, 1, 1, 5);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
 
     connect(nodeList_, &QComboBox::currentIndexChanged, this, [this](int index) {
         keepFields();
