@@ -54,8 +54,17 @@ Scu::Scu()
 {
     // DCMTK's network layer reports every message at its info level; the
     // viewer's log wants only what went wrong, and the outcomes here word it.
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { OFLog::getLogger("dcmtk.dcmnet").setLogLevel(OFLogger::WARN_LOG_LEVEL); });
+    //
+    // Debian's DCMTK leaves Nagle's algorithm on unless TCP_NODELAY asks
+    // otherwise: each small command then waits for the peer's delayed
+    // acknowledgement, some 40 ms, and a series of 200 pictures takes
+    // seconds longer than its bytes need. Set before the first connection.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        OFLog::getLogger("dcmtk.dcmnet").setLogLevel(OFLogger::WARN_LOG_LEVEL);
+        if (!qEnvironmentVariableIsSet("TCP_NODELAY"))
+            qputenv("TCP_NODELAY", "1");
+    });
 }
 
 Scu::~Scu()

@@ -32,6 +32,25 @@ int freePort()
     return port;
 }
 
+// Orthanc syncs its index after each stored object; in memory (where the
+// machine has a tmpfs) a test fills it with thousands of objects in seconds
+// instead of minutes.
+QString Orthanc::folderTemplate()
+{
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    const QString base = shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+    return QDir(base).filePath(QStringLiteral("imagora-orthanc-XXXXXX"));
+}
+
+QProcessEnvironment quick()
+{
+    // DCMTK (in Orthanc and its tools) waits for delayed acknowledgements
+    // after each message unless Nagle's algorithm is turned off.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TCP_NODELAY"), QStringLiteral("1"));
+    return environment;
+}
+
 bool Orthanc::installed()
 {
     return QFileInfo(QString::fromLatin1(kProgram)).isExecutable();
@@ -81,6 +100,7 @@ QString Orthanc::start(const Options &options)
         return QStringLiteral("cannot write %1").arg(file);
     out.close();
 
+    process_.setProcessEnvironment(quick());
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.setStandardOutputFile(dir.filePath(QStringLiteral("orthanc.log")));
     process_.setWorkingDirectory(folder_.path());
@@ -117,6 +137,7 @@ void Orthanc::stop()
 int Orthanc::store(const QStringList &files) const
 {
     QProcess storescu;
+    storescu.setProcessEnvironment(quick());
     storescu.setProcessChannelMode(QProcess::MergedChannels);
     storescu.start(QStringLiteral("storescu"),
                    QStringList{"-aet", "FILLER", "-aec", kAeTitle, "127.0.0.1", QString::number(dicomPort_)} + files);

@@ -15,6 +15,9 @@
 
 namespace imagora::test {
 
+// This environment with Nagle's algorithm off for DCMTK's programs.
+QProcessEnvironment quick();
+
 // A loopback port nobody listens on at the moment of the call.
 int freePort();
 
@@ -55,7 +58,8 @@ public:
     pacs::Connection connection() const;
 
 private:
-    QTemporaryDir folder_;
+    QTemporaryDir folder_{folderTemplate()};
+    static QString folderTemplate();
     QProcess process_;
     int dicomPort_ = 0;
     int httpPort_ = 0;
