@@ -467,6 +467,33 @@ TEST(PacsNames, MatchIgnoresCaseAccentsAndCarets)
         EXPECT_EQ(nameMatches(QString::fromUtf8(c.query), QString::fromUtf8(c.name)), c.matches) << c.query << " / " << c.name;
 }
 
+// Birth date and sex come from the birth number for the pictures sent.
+TEST(PacsPatient, BirthDateAndSexFromTheBirthNumber)
+{
+    struct Case {
+        const char *number;
+        QDate birth;
+        const char *sex;
+    };
+    const Case cases[] = {
+        {"855101/1234", QDate(1985, 1, 1), "F"},
+        {"7501011234", QDate(1975, 1, 1), "M"},
+        {"045212/1234", QDate(2004, 2, 12), "F"},      // women's months start at 51
+        {"042212/1236", QDate(2004, 2, 12), "M"},      // a month raised by 20
+        {"047212/1234", QDate(2004, 2, 12), "F"},      // raised by 50 and 20
+        {"450101/123", QDate(1945, 1, 1), "M"},        // nine digits: before 1954
+        {"851301/1234", QDate(), ""},                  // no 13th month
+        {"abc", QDate(), ""},
+        {"", QDate(), ""},
+    };
+    for (const Case &c : cases) {
+        const Patient p = patientOfRecord(QStringLiteral("Nováková"), QStringLiteral("Jana"), QString::fromLatin1(c.number));
+        EXPECT_EQ(p.birthDate, c.birth) << c.number;
+        EXPECT_EQ(p.sex, QString::fromLatin1(c.sex)) << c.number;
+        EXPECT_EQ(p.id, QString::fromLatin1(c.number)) << c.number;
+    }
+}
+
 TEST(PacsNodes, ParsesAeAtHostPort)
 {
     Node node;
