@@ -74,7 +74,7 @@ public:
     QTabWidget *tabs() const { return tabs_; }
     bool working() const;
 
-protected:
+    // Closing (Escape, the close box) stops the work under way.
     void reject() override;
 
 private:
