@@ -396,44 +396,99 @@ TEST(PacsBadPeer, NobodyListening)
     EXPECT_FALSE(status.reason.isEmpty());
 }
 
+// A peer on a loopback port that takes each connection and either says
+// nothing or answers `reply` to whatever comes, then waits.
+class FakePeer {
+public:
+    explicit FakePeer(QByteArray reply = {}) : reply_(std::move(reply))
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(fd_, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 && ::listen(fd_, 4) == 0
+            && ::getsockname(fd_, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+            port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~FakePeer()
+    {
+        done_ = true;
+        thread_.join();
+        ::close(fd_);
+    }
+    int port() const { return port_; }
+
+private:
+    void serve()
+    {
+        std::vector<int> accepted;
+        while (!done_) {
+            pollfd wait{fd_, POLLIN, 0};
+            if (::poll(&wait, 1, 100) <= 0)
+                continue;
+            const int peer = ::accept(fd_, nullptr, nullptr);
+            accepted.push_back(peer);
+            if (!reply_.isEmpty()) {
+                char request[256];
+                pollfd incoming{peer, POLLIN, 0};
+                if (::poll(&incoming, 1, 2000) > 0 && ::read(peer, request, sizeof request) > 0)
+                    (void)::write(peer, reply_.constData(), size_t(reply_.size()));
+            }
+        }
+        for (const int peer : accepted)
+            ::close(peer);
+    }
+
+    QByteArray reply_;
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+Connection connectionTo(int port)
+{
+    Connection connection;
+    connection.node = {QStringLiteral("fake"), QStringLiteral("FAKE"), QStringLiteral("127.0.0.1"), port, {}};
+    connection.local.connectSeconds = 1;
+    connection.local.responseSeconds = 1;
+    return connection;
+}
+
 // A peer that takes the connection and never says a word: the time-outs
 // of the settings end the wait.
 TEST(PacsBadPeer, APeerThatSaysNothingTimesOut)
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(fd, 4), 0);
-    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length), 0);
-    std::atomic<bool> done{false};
-    std::thread silent([&] {
-        std::vector<int> accepted;
-        while (!done) {
-            pollfd wait{fd, POLLIN, 0};
-            if (::poll(&wait, 1, 100) > 0)
-                accepted.push_back(::accept(fd, nullptr, nullptr));
-        }
-        for (const int peer : accepted)
-            ::close(peer);
-    });
-    Connection connection;
-    connection.node = {QStringLiteral("silent"), QStringLiteral("SILENT"), QStringLiteral("127.0.0.1"), ntohs(address.sin_port), {}};
-    connection.local.connectSeconds = 1;
-    connection.local.responseSeconds = 1;
+    FakePeer silent;
+    ASSERT_NE(silent.port(), 0);
+    const Connection connection = connectionTo(silent.port());
     const Status echoed = echo(connection);
     QTemporaryDir record;
     const FetchResult fetched = fetchIntoRecord(connection, {QStringLiteral("1.2.3"), {}, Method::Get}, record.path(), kJana);
     const Status found = findStudies(connection, {}, [](const StudyRow &) { return true; });
-    done = true;
-    silent.join();
-    ::close(fd);
     EXPECT_EQ(echoed.outcome, Outcome::NoAnswer) << describe(echoed).toStdString();
     EXPECT_EQ(fetched.retrieval.status.outcome, Outcome::NoAnswer) << describe(fetched.retrieval.status).toStdString();
     EXPECT_EQ(found.outcome, Outcome::NoAnswer) << describe(found).toStdString();
     EXPECT_TRUE(QDir(record.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(leftovers(record.path()).isEmpty());
+}
+
+// A peer that is no DICOM node (a web server's answer): a failure with
+// DCMTK's reason, nothing filed.
+TEST(PacsBadPeer, APeerThatSendsGarbageFails)
+{
+    FakePeer web(QByteArrayLiteral("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n"));
+    ASSERT_NE(web.port(), 0);
+    const Connection connection = connectionTo(web.port());
+    const Status echoed = echo(connection);
+    EXPECT_NE(echoed.outcome, Outcome::Done);
+    EXPECT_FALSE(echoed.reason.isEmpty());
+    QTemporaryDir record;
+    const FetchResult fetched = fetchIntoRecord(connection, {QStringLiteral("1.2.3"), {}, Method::Get}, record.path(), kJana);
+    EXPECT_FALSE(fetched.retrieval.status.ok());
+    EXPECT_TRUE(QDir(record.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST(PacsBadPeer, AnUnreadableCaFileFailsBeforeConnecting)
