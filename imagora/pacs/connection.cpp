@@ -1,5 +1,6 @@
 #include "pacs/connection.h"
 
+#include <dcmtk/dcmdata/dcerror.h>
 #include <dcmtk/dcmnet/cond.h>
 #include <dcmtk/dcmnet/diutil.h>
 #include <dcmtk/dcmtls/tlslayer.h>
@@ -27,6 +28,9 @@ Status statusOf(const OFCondition &condition)
     const QString text = QString::fromUtf8(condition.text());
     if (condition.good())
         return {Outcome::Done, {}};
+    // The TLS layer's own conditions: a certificate not trusted, a handshake failed.
+    if (condition.module() == OFM_dcmtls)
+        return {Outcome::TlsFailed, text};
     if (condition.module() == OFM_dcmnet) {
         switch (condition.code()) {
         case DULC_TCPINITERROR:

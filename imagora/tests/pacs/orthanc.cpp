@@ -94,6 +94,27 @@ QString Orthanc::start(const Options &options)
         {"StorageCompression", false},
         {"ConcurrentJobs", 2},
     };
+    if (options.tls) {
+        // A CA, the node's certificate signed by it, and a second CA.
+        const auto openssl = [&](const QStringList &arguments) {
+            QProcess process;
+            process.setWorkingDirectory(folder_.path());
+            process.setProcessChannelMode(QProcess::MergedChannels);
+            process.start(QStringLiteral("openssl"), arguments);
+            return process.waitForFinished(60000) && process.exitCode() == 0;
+        };
+        const QString days = QStringLiteral("2");
+        if (!openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "ca.key", "-out", "ca.pem", "-days", days, "-subj", "/CN=Test CA"})
+            || !openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "other.key", "-out", "other.pem", "-days", days, "-subj", "/CN=Other CA"})
+            || !openssl({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", "node.key", "-out", "node.csr", "-subj", "/CN=127.0.0.1"})
+            || !openssl({"x509", "-req", "-in", "node.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial", "-out", "node.pem", "-days", days}))
+            return QStringLiteral("openssl could not make the certificates");
+        config.insert("DicomTlsEnabled", true);
+        config.insert("DicomTlsCertificate", dir.filePath(QStringLiteral("node.pem")));
+        config.insert("DicomTlsPrivateKey", dir.filePath(QStringLiteral("node.key")));
+        config.insert("DicomTlsTrustedCertificates", dir.filePath(QStringLiteral("ca.pem")));
+        config.insert("DicomTlsRemoteCertificateRequired", false);
+    }
     const QString file = dir.filePath(QStringLiteral("orthanc.json"));
     QFile out(file);
     if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(config).toJson()) < 0)
@@ -166,6 +187,16 @@ QByteArray Orthanc::rest(const QString &path, const QByteArray &post) const
 QJsonDocument Orthanc::restJson(const QString &path, const QByteArray &post) const
 {
     return QJsonDocument::fromJson(rest(path, post));
+}
+
+QString Orthanc::caFile() const
+{
+    return QDir(folder_.path()).filePath(QStringLiteral("ca.pem"));
+}
+
+QString Orthanc::otherCaFile() const
+{
+    return QDir(folder_.path()).filePath(QStringLiteral("other.pem"));
 }
 
 pacs::Connection Orthanc::connection() const

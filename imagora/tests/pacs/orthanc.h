@@ -30,6 +30,7 @@ public:
     struct Options {
         bool checkCalledAe = true;   // refuse an association called by another AE title
         int viewerPort = 0;          // where a C-MOVE to kViewerAe goes; 0: a free port
+        bool tls = false;            // DICOM over TLS with a certificate of a CA made for the test
     };
 
     // Whether the program is installed; tests skip without it.
@@ -54,6 +55,10 @@ public:
     int dicomPort() const { return dicomPort_; }
     int httpPort() const { return httpPort_; }
     int viewerPort() const { return viewerPort_; }
+    // With Options::tls: the CA that signed the node's certificate, and
+    // another CA that did not.
+    QString caFile() const;
+    QString otherCaFile() const;
     // The connection of the viewer to this node, with short time-outs.
     pacs::Connection connection() const;
 

@@ -491,6 +491,33 @@ TEST(PacsBadPeer, APeerThatSendsGarbageFails)
     EXPECT_TRUE(QDir(record.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
 }
 
+// Over TLS the node must show a certificate of the CA in the settings.
+TEST(PacsTls, TheNodeIsCheckedAgainstTheCaFile)
+{
+    if (!Orthanc::installed())
+        GTEST_SKIP() << Orthanc::kProgram << " is not installed (Debian package orthanc)";
+    Orthanc orthanc;
+    Orthanc::Options options;
+    options.tls = true;
+    const QString error = orthanc.start(options);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    Connection connection = orthanc.connection();
+    connection.node.caFile = orthanc.caFile();
+    Status status = echo(connection);
+    EXPECT_TRUE(status.ok()) << describe(status).toStdString();
+    std::set<QString> none;
+    EXPECT_EQ(studiesFound(connection, {}, &status), none);
+    EXPECT_TRUE(status.ok()) << describe(status).toStdString();
+
+    connection.node.caFile = orthanc.otherCaFile();
+    status = echo(connection);
+    EXPECT_EQ(status.outcome, Outcome::TlsFailed) << describe(status).toStdString();
+
+    connection.node.caFile.clear();
+    connection.local.connectSeconds = 2;
+    EXPECT_FALSE(echo(connection).ok()) << "plain DICOM to a TLS port";
+}
+
 TEST(PacsBadPeer, AnUnreadableCaFileFailsBeforeConnecting)
 {
     Connection connection;
