@@ -31,6 +31,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -45,10 +46,9 @@ constexpr int kTurns = 5;
 double millisecondsOf(const std::function<bool()> &run)
 {
     const auto start = Clock::now();
-    if (!run()) {
-        std::fprintf(stderr, "imagora_pacs_bench: a run failed\n");
-        std::exit(1);
-    }
+    // Thrown, not exited: the Orthanc of the bench stops on the way out.
+    if (!run())
+        throw std::runtime_error("a run failed");
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
@@ -136,32 +136,37 @@ int main(int argc, char **argv)
                                 QStringLiteral("1.2.826.0.1.3680043.2.1143.77.1.1")};
 
     std::vector<double> fetchOurs, fetchTheirs, sendOurs, sendTheirs;
-    for (int turn = 0; turn < kTurns; ++turn) {
-        fetchOurs.push_back(millisecondsOf([&] {
-            QTemporaryDir record;
-            const pacs::FetchResult result = pacs::fetchIntoRecord(orthanc.connection(), request, record.path(), patient);
-            return result.ok() && result.filed.size() == kPictures;
-        }));
-        fetchTheirs.push_back(millisecondsOf([&] {
-            QTemporaryDir folder;
-            return tool(QStringLiteral("getscu"),
-                        {"-S", "-aet", test::Orthanc::kViewerAe, "-aec", test::Orthanc::kAeTitle, "-k",
-                         "QueryRetrieveLevel=SERIES", "-k", "StudyInstanceUID=" + request.studyUid, "-k",
-                         "SeriesInstanceUID=" + request.seriesUid, "-od", folder.path(), "127.0.0.1",
-                         QString::number(orthanc.dicomPort())})
-                   && QDir(folder.path()).entryList(QDir::Files).size() == kPictures;
-        }));
-        sendOurs.push_back(millisecondsOf([&] {
-            int stored = 0;
-            const pacs::Status status = pacs::sendItems(orthanc.connection(), jpegs, sender, uids,
-                                                        [&](int, const pacs::ItemAnswer &answer) { stored += answer.stored; });
-            return status.ok() && stored == kJpegs;
-        }));
-        sendTheirs.push_back(millisecondsOf([&] {
-            return tool(QStringLiteral("storescu"), QStringList{"-xy", "-aet", test::Orthanc::kViewerAe, "-aec",
-                                                                test::Orthanc::kAeTitle, "127.0.0.1",
-                                                                QString::number(orthanc.dicomPort())} + converted);
-        }));
+    try {
+        for (int turn = 0; turn < kTurns; ++turn) {
+            fetchOurs.push_back(millisecondsOf([&] {
+                QTemporaryDir record;
+                const pacs::FetchResult result = pacs::fetchIntoRecord(orthanc.connection(), request, record.path(), patient);
+                return result.ok() && result.filed.size() == kPictures;
+            }));
+            fetchTheirs.push_back(millisecondsOf([&] {
+                QTemporaryDir folder;
+                return tool(QStringLiteral("getscu"),
+                            {"-S", "-aet", test::Orthanc::kViewerAe, "-aec", test::Orthanc::kAeTitle, "-k",
+                             "QueryRetrieveLevel=SERIES", "-k", "StudyInstanceUID=" + request.studyUid, "-k",
+                             "SeriesInstanceUID=" + request.seriesUid, "-od", folder.path(), "127.0.0.1",
+                             QString::number(orthanc.dicomPort())})
+                       && QDir(folder.path()).entryList(QDir::Files).size() == kPictures;
+            }));
+            sendOurs.push_back(millisecondsOf([&] {
+                int stored = 0;
+                const pacs::Status status = pacs::sendItems(orthanc.connection(), jpegs, sender, uids,
+                                                            [&](int, const pacs::ItemAnswer &answer) { stored += answer.stored; });
+                return status.ok() && stored == kJpegs;
+            }));
+            sendTheirs.push_back(millisecondsOf([&] {
+                return tool(QStringLiteral("storescu"), QStringList{"-xy", "-aet", test::Orthanc::kViewerAe, "-aec",
+                                                                    test::Orthanc::kAeTitle, "127.0.0.1",
+                                                                    QString::number(orthanc.dicomPort())} + converted);
+            }));
+        }
+    } catch (const std::runtime_error &failure) {
+        std::fprintf(stderr, "imagora_pacs_bench: %s\n", failure.what());
+        return 1;
     }
     report("fetch", median(fetchOurs), median(fetchTheirs), "getscu");
     report("send", median(sendOurs), median(sendTheirs), "storescu");
