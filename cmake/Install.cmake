@@ -42,7 +42,7 @@ install(TARGETS scribo LIBRARY DESTINATION ${TAVRO_PRIVATE_LIBDIR} COMPONENT edi
 # against lib_tavrolib.so.1 find it through the loader's search or their
 # run path.
 set_target_properties(tavrodbcheck tavronames PROPERTIES INSTALL_RPATH "${TAVRO_RUNPATH_FROM_BIN}")
-install(TARGETS setup harvo grantor imagora imagora-pack tavroinfo mlskey tavroscramble tavrozone
+install(TARGETS setup harvo grantor imagora imagora-pack imagora-pacs tavroinfo mlskey tavroscramble tavrozone
                 tavrodbcheck tavronames setupshot tavroacquire
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT suite)
 # Two programs keep their own names (scripts and the registry name setup)

@@ -30,7 +30,7 @@ test=(
   python3-pyftpdlib
   openssh-server openssl
   poppler-utils
-  ffmpeg libjpeg-turbo-progs dcmtk libopenjp2-tools orthanc
+  ffmpeg libjpeg-turbo-progs dcmtk libopenjp2-tools orthanc curl
   dpkg-dev file lintian devscripts desktop-file-utils appstream
   xvfb openbox xdotool x11-utils
 )

@@ -97,7 +97,7 @@ QString OtherPatients::warning(const QString &item, const DicomPatient &patient,
         return (name.isEmpty() ? QString("?") : name) + (number.isEmpty() ? QString() : "  (" + number + ")");
     };
     const QString heading = patient.nameUnreadable && samePatient(patient, record)
-                                ? unreadableName(patient) + "\n" + tx_(640, "Check that the picture belongs to the patient of the record.")
+                                ? unreadableName(patient) + "\n" + tx_(665, "Check that the picture belongs to the patient of the record.")
                                 : tx_(630, "The picture belongs to another patient!");
     return heading + "\n" + item + "\n\n" + tx_(631, "Patient of the record:") + " " +
            person((record.surname + " " + record.firstName).trimmed(), record.birthNumber) + "\n" +
@@ -107,7 +107,7 @@ QString OtherPatients::warning(const QString &item, const DicomPatient &patient,
 
 QString OtherPatients::unreadableName(const DicomPatient &patient) const
 {
-    return tx_(639, "The patient's name in the picture cannot be read: its character set (%1) is not supported.")
+    return tx_(664, "The patient's name in the picture cannot be read: its character set (%1) is not supported.")
         .arg(patient.unreadableCharset);
 }
 

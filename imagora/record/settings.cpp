@@ -42,6 +42,39 @@ QByteArray fromHex(const QByteArray &hex)
     return hex.size() % 2 == 0 ? QByteArray::fromHex(hex) : QByteArray();
 }
 
+// The nodes as "Node1Name", "Node1Ae", ... up to "Nodes"; a node without
+// AE title or host is dropped, out-of-range numbers fall back to defaults.
+PacsSettings readPacs(tavro::client::IniFile &ini)
+{
+    PacsSettings p;
+    const auto inRange = [](int value, int low, int high, int fallback) {
+        return value >= low && value <= high ? value : fallback;
+    };
+    const QString ae = fromLibrary(ini.readText("PACS", "AeTitle").constData()).trimmed();
+    if (!ae.isEmpty() && ae.size() <= 16)
+        p.aeTitle = ae;
+    p.receivePort = inRange(ini.readInt("PACS", "ReceivePort", 11113), 1, 65535, 11113);
+    p.connectSeconds = inRange(ini.readInt("PACS", "ConnectTimeout", 10), 1, 600, 10);
+    p.responseSeconds = inRange(ini.readInt("PACS", "ResponseTimeout", 30), 1, 3600, 30);
+    const int count = std::clamp(ini.readInt("PACS", "Nodes", 0), 0, kMaxPacsNodes);
+    for (int i = 1; i <= count; ++i) {
+        const auto key = [i](const char *what) { return QByteArray("Node") + QByteArray::number(i) + what; };
+        PacsNodeSetting node;
+        node.name = fromLibrary(ini.readText("PACS", key("Name").constData()).constData());
+        node.aeTitle = fromLibrary(ini.readText("PACS", key("Ae").constData()).constData()).trimmed();
+        node.host = fromLibrary(ini.readText("PACS", key("Host").constData()).constData()).trimmed();
+        node.port = inRange(ini.readInt("PACS", key("Port").constData(), 104), 1, 65535, 104);
+        node.caFile = fromLibraryName(ini.readText("PACS", key("CaFile").constData()).constData());
+        if (node.aeTitle.isEmpty() || node.host.isEmpty())
+            continue;
+        if (node.name.isEmpty())
+            node.name = node.aeTitle;
+        p.nodes.push_back(node);
+    }
+    p.node = p.nodes.empty() ? 0 : std::clamp(ini.readInt("PACS", "Node", 0), 0, int(p.nodes.size()) - 1);
+    return p;
+}
+
 }  // namespace
 
 Settings readSettings(const IniFunctions &functions, const QString &file)
@@ -93,6 +126,7 @@ Settings readSettings(const IniFunctions &functions, const QString &file)
     s.brightPrint = ini.readBool("PRINT", "BrightPrint", false);
     s.maskPrint = ini.readBool("PRINT", "MaskPrint", false);
     s.printCharSet = ini.readInt("PRINT", "CharSet", 238);
+    s.pacs = readPacs(ini);
     return s;
 }
 
@@ -146,6 +180,22 @@ bool writeSettings(const IniFunctions &functions, const QString &file, const Set
     truth("PRINT", "BrightPrint", s.brightPrint);
     truth("PRINT", "MaskPrint", s.maskPrint);
     number("PRINT", "CharSet", s.printCharSet);
+    text("PACS", "AeTitle", toLibrary(s.pacs.aeTitle));
+    number("PACS", "ReceivePort", s.pacs.receivePort);
+    number("PACS", "ConnectTimeout", s.pacs.connectSeconds);
+    number("PACS", "ResponseTimeout", s.pacs.responseSeconds);
+    const int count = std::min(int(s.pacs.nodes.size()), kMaxPacsNodes);
+    number("PACS", "Nodes", count);
+    number("PACS", "Node", s.pacs.node);
+    for (int i = 1; i <= count; ++i) {
+        const PacsNodeSetting &node = s.pacs.nodes[size_t(i - 1)];
+        const auto key = [i](const char *what) { return QByteArray("Node") + QByteArray::number(i) + what; };
+        text("PACS", key("Name").constData(), toLibrary(node.name));
+        text("PACS", key("Ae").constData(), toLibrary(node.aeTitle));
+        text("PACS", key("Host").constData(), toLibrary(node.host));
+        number("PACS", key("Port").constData(), node.port);
+        text("PACS", key("CaFile").constData(), toLibraryName(node.caFile));
+    }
     return ok;
 }
 

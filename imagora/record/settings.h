@@ -12,8 +12,30 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace imagora {
+
+// A PACS node the viewer searches, fetches from and sends to.
+struct PacsNodeSetting {
+    QString name;
+    QString aeTitle;
+    QString host;
+    int port = 104;
+    QString caFile;   // TLS with this CA's certificates when set
+    bool operator==(const PacsNodeSetting &) const = default;
+};
+
+// The viewer's side of PACS work ("PACS" section).
+struct PacsSettings {
+    QString aeTitle = QStringLiteral("IMAGORA");
+    int receivePort = 11113;       // C-MOVE destination, 1..65535
+    int connectSeconds = 10;       // 1..600
+    int responseSeconds = 30;      // 1..3600
+    std::vector<PacsNodeSetting> nodes;   // at most kMaxPacsNodes
+    int node = 0;                  // the one the Find window opens with
+};
+inline constexpr int kMaxPacsNodes = 16;
 
 struct Settings {
     QString tempPath;
@@ -51,6 +73,7 @@ struct Settings {
     bool brightPrint = false;      // the foil blended over the printed picture
     bool maskPrint = false;
     int printCharSet = 238;        // kept for the settings file; Qt's fonts are Unicode
+    PacsSettings pacs;
 };
 
 // Through the library's INI functions: keys named byte for byte, truth

@@ -16,6 +16,7 @@
 #include <QSpinBox>
 
 #include "picture/marks.h"
+#include "window/pacs_settings_box.h"
 
 namespace imagora {
 
@@ -92,11 +93,13 @@ SettingsDialog::SettingsDialog(QWidget *parent, Settings &settings, const Text &
     grid->addWidget(data, 0, 0);
     grid->addWidget(program, 0, 1);
     grid->addWidget(marks, 1, 0, 1, 2);
+    pacs_ = new PacsSettingsBox(this, tx);
+    grid->addWidget(pacs_, 2, 0, 1, 2);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok_);
     buttons->addWidget(cancel_);
-    grid->addLayout(buttons, 2, 0, 1, 2);
+    grid->addLayout(buttons, 3, 0, 1, 2);
 
     askProgram = [this, programs = tx(121, "Executable files") + " (*)"](const QString &start) {
         return QFileDialog::getOpenFileName(this, {}, start, programs);
@@ -145,6 +148,7 @@ void SettingsDialog::open()
         if (kShapeValues[i] == settings_.markShape)
             shapes_[i]->setChecked(true);
     width_->setValue(settings_.markWidth);
+    pacs_->load(settings_.pacs);
     opened_[0] = exePath_->text();
     opened_[1] = exeParams_->text();
     opened_[2] = dataPath_->text();
@@ -164,6 +168,7 @@ void SettingsDialog::store()
     settings_.dataPath = dataPath_->text();
     settings_.waitUntilStop = wait_->isChecked();
     settings_.clearData = clear_->isChecked();
+    pacs_->store(settings_.pacs);
     settings_.setPlace = pos();
 }
 

@@ -1,5 +1,6 @@
 // The settings window: the acquisition folder and program with their
-// options, and the mark shape, pen width and user colour. A stay-on-top
+// options, the mark shape, pen width and user colour, and the PACS nodes
+// (pacs_settings_box.h). A stay-on-top
 // dialog that stays open beside the main window; OK and the close box store
 // what it shows into the settings, Cancel puts the text fields back.
 #pragma once
@@ -18,6 +19,8 @@ class QSpinBox;
 class QPushButton;
 
 namespace imagora {
+
+class PacsSettingsBox;
 
 class SettingsDialog : public QDialog {
     Q_OBJECT
@@ -52,6 +55,7 @@ public:
     QPushButton *cancelButton() const { return cancel_; }
     QPushButton *colourButton() const { return colour_; }
     QRadioButton *shapeButton(int index) const { return shapes_[index]; }  // ellipse, rectangle, curves
+    PacsSettingsBox *pacsBox() const { return pacs_; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -71,6 +75,7 @@ private:
     QPushButton *colour_ = nullptr;
     QPushButton *ok_ = nullptr;
     QPushButton *cancel_ = nullptr;
+    PacsSettingsBox *pacs_ = nullptr;
     QString opened_[3];
 };
 

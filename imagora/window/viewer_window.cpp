@@ -328,6 +328,7 @@ void ViewerWindow::connectCommands()
     command(QKeySequence::Undo, [this] { undoMarks(); });
     command(QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { redoMarks(); });
     command(Qt::Key_F9, [this] { dicom_->toggleTags(); });
+    command(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { openPacs(); });
 }
 
 // The window icon of the kind and the command buttons' pictures, from the
@@ -362,6 +363,8 @@ void ViewerWindow::buildMenu()
         if (!file.isEmpty())
             loadFromFile(file);
     });
+    menu->addSeparator();
+    menu->addAction(tx(703, "Find in PACS... (Ctrl+F)"), this, &ViewerWindow::openPacs);
     auto *saves = new QMenu(this);
     saves->setObjectName("PopupMenuSave");
     menu = saves;

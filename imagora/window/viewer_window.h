@@ -186,6 +186,7 @@ private:
     void finish();
     void writeSettingsFile();
     void settingsDone(bool stored, bool reload);
+    void openPacs();
 
     const Api &api_;
     Startup startup_;
@@ -217,6 +218,7 @@ private:
     PictureView *still_ = nullptr;
     PictureTools *tools_ = nullptr;
     SettingsDialog *set_ = nullptr;
+    class PacsDialog *pacs_ = nullptr;
     QToolButton *settingsButton_ = nullptr;
     QToolButton *printButton_ = nullptr;
     PrintDialog *print_ = nullptr;

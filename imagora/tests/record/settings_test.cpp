@@ -67,6 +67,53 @@ TEST(Settings, WrittenSettingsReadBack)
     EXPECT_FALSE(back.foilLock);
 }
 
+// The PACS nodes come back in their order with every field; the viewer's
+// own AE title, port and time-outs too.
+TEST(Settings, PacsNodesReadBack)
+{
+    tavro::test::TempRoot root;
+    const QString file = QString::fromStdString(root.path()) + "/imagora@u.ini";
+    Settings s;
+    s.pacs.aeTitle = "ORDINACE";
+    s.pacs.receivePort = 4006;
+    s.pacs.connectSeconds = 3;
+    s.pacs.responseSeconds = 120;
+    s.pacs.nodes = {{"Nemocnice Č. Budějovice", "NEMCB", "pacs.nemcb.cz", 11112, "/etc/ssl/nemcb ca.pem"},
+                    {"Vlastní archiv", "ORTHANC", "127.0.0.1", 4242, {}}};
+    s.pacs.node = 1;
+    ASSERT_TRUE(writeSettings(test::linkedIni, file, s));
+    const PacsSettings back = readSettings(test::linkedIni, file).pacs;
+    EXPECT_EQ(back.aeTitle, "ORDINACE");
+    EXPECT_EQ(back.receivePort, 4006);
+    EXPECT_EQ(back.connectSeconds, 3);
+    EXPECT_EQ(back.responseSeconds, 120);
+    EXPECT_EQ(back.nodes, s.pacs.nodes);
+    EXPECT_EQ(back.node, 1);
+}
+
+// Values a hand-edited file may hold: out-of-range numbers take their
+// defaults, a node without AE title or host is left out, a node without a
+// name is called by its AE title, the chosen node stays among them.
+TEST(Settings, PacsValuesOutOfRangeFallBack)
+{
+    tavro::test::TempRoot root;
+    const QString file = QString::fromStdString(root.path()) + "/imagora@u.ini";
+    writeText(file, "[PACS]\r\nAeTitle=MUCH-TOO-LONG-AE-TITLE\r\nReceivePort=70000\r\nConnectTimeout=0\r\n"
+                    "ResponseTimeout=-5\r\nNodes=3\r\nNode=7\r\nNode1Ae=A\r\nNode1Host=h\r\nNode1Port=0\r\n"
+                    "Node2Name=No host\r\nNode2Ae=B\r\nNode3Ae=C\r\nNode3Host=k\r\nNode3Port=105\r\n");
+    const PacsSettings p = readSettings(test::linkedIni, file).pacs;
+    EXPECT_EQ(p.aeTitle, "IMAGORA");
+    EXPECT_EQ(p.receivePort, 11113);
+    EXPECT_EQ(p.connectSeconds, 10);
+    EXPECT_EQ(p.responseSeconds, 30);
+    ASSERT_EQ(p.nodes.size(), 2u);
+    EXPECT_EQ(p.nodes[0].name, "A");
+    EXPECT_EQ(p.nodes[0].port, 104);
+    EXPECT_EQ(p.nodes[1].aeTitle, "C");
+    EXPECT_EQ(p.nodes[1].port, 105);
+    EXPECT_EQ(p.node, 1);
+}
+
 // Every key is written as other programs and earlier versions read it: the
 // names byte for byte ("R+G+B", not "R%2BG%2BB"), in their sections, one
 // line each, ended with CR LF.
@@ -88,6 +135,7 @@ TEST(Settings, EveryKeyIsWrittenByItsName)
         {"EXAMS", {"List", "Index"}},
         {"PRINT", {"Remember", "Printer", "InvertPrint", "BrightPrint", "MaskPrint", "CharSet"}},
         {"ALPHABLEND", {"Trans", "Red", "Green", "Blue", "AlphaBlend", "MaskVisible", "R+G+B"}},
+        {"PACS", {"AeTitle", "ReceivePort", "ConnectTimeout", "ResponseTimeout", "Nodes", "Node"}},
     };
     QList<QByteArray> expected;
     for (const auto &n : named)

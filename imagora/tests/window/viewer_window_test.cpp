@@ -12,6 +12,7 @@
 #include "video/player.h"
 #include "video_files.h"
 #include "window/foil_dialog.h"
+#include "window/pacs_dialog.h"
 #include "window/settings_dialog.h"
 #include "window/viewer_window.h"
 #include "window/viewer_case.h"
@@ -868,10 +869,19 @@ TEST_F(Viewer, ThePictureKeepsTheKeyboard)
         return texts;
     };
     EXPECT_EQ(captions(form.findChild<QToolButton *>("SpeedButtonLoad")),
-              (QStringList{"Load the record from the database...", "Load a record from a file..."}));
+              (QStringList{"Load the record from the database...", "Load a record from a file...", "",
+                           "Find in PACS... (Ctrl+F)"}));
     EXPECT_EQ(captions(form.findChild<QToolButton *>("SpeedButtonSave")),
               (QStringList{"Save the record to the database", "Save the record to a file...",
                            "Save the current picture/video..."}));
+    // Ctrl+F opens the PACS window; without a node in the settings it says so.
+    QTest::keyClick(&form, Qt::Key_F, Qt::ControlModifier);
+    auto *pacs = form.findChild<PacsDialog *>();
+    ASSERT_NE(pacs, nullptr);
+    EXPECT_TRUE(pacs->isVisible());
+    pacs->searchButton()->click();
+    EXPECT_EQ(pacs->statusLine()->text(), QStringLiteral("No PACS node is set up (Settings)."));
+    pacs->reject();
     form.askSave = [] { return QMessageBox::No; };
     form.close();
 }

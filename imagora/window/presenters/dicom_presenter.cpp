@@ -62,7 +62,7 @@ QString DicomPresenter::show(Item &item, const QString &path)
         voice_.log(item.name + ": " + others_.unreadableName(unread));
     else if (!picture.unreadableCharset.isEmpty())
         voice_.log(item.name + ": " +
-                   voice_.tx(641, "Some texts of the picture cannot be read: their character set (%1) is not supported.")
+                   voice_.tx(666, "Some texts of the picture cannot be read: their character set (%1) is not supported.")
                        .arg(picture.unreadableCharset));
     if (const auto other = others_.of(path, patient); other && others_.firstWarning(item.name))
         voice_.tell(others_.warning(item.name, *other, patient), {});
