@@ -99,6 +99,43 @@ show_viewer() {
 }
 show_viewer || echo "imagora: the viewer step did not finish"
 
+# The practice's PACS: an archive (Orthanc) of its own in the demo root on
+# free local ports. The viewer's command line sends it the patient's chest
+# picture (as Secondary Capture) and the X-ray device's file, finds the
+# patient's studies there by the birth number and fetches the X-ray study
+# back into a folder.
+show_pacs() {
+  [ -x /usr/sbin/Orthanc ] || return 1
+  local pacs="$TAVRO_ROOT/pacs" tool=build/imagora/imagora-pacs node dicom http orthanc study
+  rm -rf "$pacs" && mkdir -p "$pacs"
+  read -r dicom http < <(python3 -c 'import socket
+s = [socket.socket() for _ in range(2)]
+for x in s: x.bind(("127.0.0.1", 0))
+print(*[x.getsockname()[1] for x in s])')
+  cat > "$pacs/orthanc.json" <<EOF
+{ "Name": "Practice PACS", "DicomAet": "PACS", "DicomPort": $dicom, "HttpPort": $http,
+  "StorageDirectory": "$pacs/storage", "IndexDirectory": "$pacs/index",
+  "RemoteAccessAllowed": false, "AuthenticationEnabled": false, "DicomCheckCalledAet": false,
+  "DicomAlwaysAllowEcho": true, "DicomAlwaysAllowFind": true, "DicomAlwaysAllowGet": true,
+  "DicomAlwaysAllowStore": true, "Plugins": [] }
+EOF
+  /usr/sbin/Orthanc "$pacs/orthanc.json" >"$pacs/orthanc.log" 2>&1 &
+  orthanc=$!
+  node="PACS@127.0.0.1:$dicom"
+  for _ in $(seq 100); do "$tool" echo "$node" >/dev/null 2>&1 && break; sleep 0.2; done
+  local patient=(--surname Novakova --given Jana --patient-id 855215/0002)
+  local done=0
+  "$tool" echo "$node" &&
+    "$tool" send "$node" "${patient[@]}" --uids "$pacs/record-uids.ini" "$view/chest.jpg" "$view/chest-xray" &&
+    "$tool" find "$node" --id 855215/0002 | tee "$pacs/studies.txt" &&
+    study=$(awk -F'\t' '$6 == "DX" { print $2; exit }' "$pacs/studies.txt") &&
+    "$tool" get "$node" --study "$study" --into "$pacs/fetched" "${patient[@]}" &&
+    echo "imagora-pacs: the X-ray study fetched back from the PACS into $pacs/fetched" || done=1
+  kill "$orthanc" && wait "$orthanc" || true
+  return $done
+}
+show_pacs || echo "imagora-pacs: the PACS step did not finish"
+
 # harvo without a window: a service report of the demo root, then where it
 # is and its first lines (the file is UTF-16).
 report="$TAVRO_ROOT/service-report.log"
