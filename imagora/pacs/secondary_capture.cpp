@@ -9,8 +9,10 @@
 #include <dcmtk/dcmdata/libi2d/i2dplsc.h>
 
 #include <QSettings>
+#include <QUuid>
 
 #include <memory>
+#include <string>
 
 namespace imagora::pacs {
 
@@ -20,6 +22,23 @@ QString newUid(const char *root)
 {
     char uid[100];
     return QString::fromLatin1(dcmGenerateUniqueIdentifier(uid, root));
+}
+
+// "2.25." and the decimal value of the name-based (SHA-1) UUID of `name`,
+// the UID form that needs no registered root.
+QString uuidUid(const QString &name)
+{
+    static const QUuid space = QUuid::fromString(QStringLiteral("{6f1c2a3e-7d44-5b0e-9a41-2c8e5f0d7b19}"));
+    const QByteArray bytes = QUuid::createUuidV5(space, name).toRfc4122();
+    unsigned __int128 value = 0;
+    for (const char byte : bytes)
+        value = (value << 8) | static_cast<unsigned char>(byte);
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
+        value /= 10;
+    } while (value != 0);
+    return QStringLiteral("2.25.") + QString::fromStdString(digits);
 }
 
 void put(DcmDataset &dataset, const DcmTagKey &key, const QString &value)
@@ -57,13 +76,26 @@ Patient patientOfRecord(const QString &surname, const QString &firstName, const 
     return patient;
 }
 
-RecordUids recordUids(const QString &iniFile)
+RecordUids derivedRecordUids(const QString &birthNumber, const QDateTime &recordTime)
+{
+    QString id = birthNumber;
+    id.remove(QLatin1Char('/')).remove(QLatin1Char(' '));
+    if (id.isEmpty() || !recordTime.isValid())
+        return {};
+    const QString record = id + QLatin1Char('|') + recordTime.toString(QStringLiteral("yyyyMMddHHmmss"));
+    return {uuidUid(QStringLiteral("study|") + record), uuidUid(QStringLiteral("series|") + record)};
+}
+
+RecordUids recordUids(const QString &iniFile, const RecordUids &derived)
 {
     QSettings ini(iniFile, QSettings::IniFormat);
-    RecordUids uids{ini.value(QStringLiteral("Pacs/StudyUid")).toString(), ini.value(QStringLiteral("Pacs/SeriesUid")).toString()};
-    if (!uids.study.isEmpty() && !uids.series.isEmpty())
-        return uids;
-    uids = {newUid(SITE_STUDY_UID_ROOT), newUid(SITE_SERIES_UID_ROOT)};
+    RecordUids uids = derived;
+    if (uids.study.isEmpty() || uids.series.isEmpty()) {
+        uids = {ini.value(QStringLiteral("Pacs/StudyUid")).toString(), ini.value(QStringLiteral("Pacs/SeriesUid")).toString()};
+        if (!uids.study.isEmpty() && !uids.series.isEmpty())
+            return uids;
+        uids = {newUid(SITE_STUDY_UID_ROOT), newUid(SITE_SERIES_UID_ROOT)};
+    }
     ini.setValue(QStringLiteral("Pacs/StudyUid"), uids.study);
     ini.setValue(QStringLiteral("Pacs/SeriesUid"), uids.series);
     ini.sync();

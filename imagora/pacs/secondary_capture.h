@@ -31,10 +31,18 @@ struct RecordUids {
     QString series;
 };
 
-// The record's UIDs kept in `iniFile` (section "Pacs"), made and written
-// there the first time. Empty UIDs when the file cannot be written: the
-// UIDs would not be the same next time.
-RecordUids recordUids(const QString &iniFile);
+// The UIDs of a record of the database, derived from the patient's birth
+// number and the record's time ("2.25." and a name-based UUID of them): the
+// record names the same study and series at every send, in any session and
+// from any workstation, with nothing stored. Empty when either is unknown.
+RecordUids derivedRecordUids(const QString &birthNumber, const QDateTime &recordTime);
+
+// The record's UIDs in `iniFile` (section "Pacs"), where the PACS window
+// and the command line find them: `derived` when given (another record may
+// have left its UIDs there), else the ones kept there, else new ones; what
+// is returned is written there. Empty UIDs when the file cannot be written: the UIDs would not be
+// the same next time.
+RecordUids recordUids(const QString &iniFile, const RecordUids &derived = {});
 
 // Writes `jpegFile` as a Secondary Capture object `outFile` (JPEG baseline
 // or extended transfer syntax, the picture's bytes untouched), number

@@ -1,5 +1,6 @@
 // The record window's PACS command: the PACS window with the record's
 // patient, the acquisition folder to file into and the items to send.
+#include "pacs/secondary_capture.h"
 #include "window/pacs_dialog.h"
 #include "window/viewer_window.h"
 
@@ -31,7 +32,12 @@ void ViewerWindow::openPacs()
         if (item.kind == ItemKind::Dicom || item.kind == ItemKind::Picture)
             items.push_back({item.name, path, item.kind == ItemKind::Dicom, QFileInfo(path).lastModified()});
     }
-    pacs_->setRecord(recordPatient(), folder, QDir(startup_.workFolder).filePath(".pacs.ini"), items);
+    // A record of the database names the same study and series at every
+    // send; a file's or the acquisition folder's pictures keep theirs for
+    // the session.
+    const QString uidsFile = QDir(startup_.workFolder).filePath(".pacs.ini");
+    pacs::recordUids(uidsFile, pacs::derivedRecordUids(record_.birthNumber(), record_.recordTime()));
+    pacs_->setRecord(recordPatient(), folder, uidsFile, items);
     pacs_->show();
     pacs_->raise();
 }

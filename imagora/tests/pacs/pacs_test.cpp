@@ -576,6 +576,32 @@ TEST(PacsPatient, BirthDateAndSexFromTheBirthNumber)
     }
 }
 
+// A record of the database names one study and series whatever session
+// sends it; another record, or a record's leftover file, never lends its own.
+TEST(PacsRecordUids, ARecordOfTheDatabaseAlwaysNamesTheSameStudy)
+{
+    const QDateTime time(QDate(2026, 12, 13), QTime(10, 15));
+    const RecordUids uids = derivedRecordUids(QStringLiteral("855215/0002"), time);
+    for (const QString &uid : {uids.study, uids.series}) {
+        EXPECT_TRUE(uid.startsWith(QStringLiteral("2.25."))) << uid.toStdString();
+        EXPECT_LE(uid.size(), 64) << uid.toStdString();
+        EXPECT_FALSE(uid.mid(5).startsWith(QLatin1Char('0')) && uid.size() > 6) << uid.toStdString();
+    }
+    EXPECT_NE(uids.study, uids.series);
+    EXPECT_EQ(derivedRecordUids(QStringLiteral("8552150002"), time).study, uids.study) << "with or without the slash";
+    EXPECT_NE(derivedRecordUids(QStringLiteral("855215/0002"), time.addSecs(1)).study, uids.study);
+    EXPECT_NE(derivedRecordUids(QStringLiteral("855215/0003"), time).study, uids.study);
+    EXPECT_TRUE(derivedRecordUids(QString(), time).study.isEmpty());
+    EXPECT_TRUE(derivedRecordUids(QStringLiteral("855215/0002"), QDateTime()).study.isEmpty());
+
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("uids.ini"));
+    const RecordUids other = recordUids(ini);  // a file's pictures sent before
+    EXPECT_EQ(recordUids(ini, uids).study, uids.study);
+    EXPECT_EQ(recordUids(ini).study, uids.study) << "kept for the window and the command line";
+    EXPECT_NE(other.study, uids.study);
+}
+
 TEST(PacsNodes, ParsesAeAtHostPort)
 {
     Node node;
