@@ -138,6 +138,8 @@ QString writeSecondaryCapture(const QString &jpegFile, const QString &outFile, c
     put(d, DCM_StudyTime, time);
     put(d, DCM_ContentDate, day);
     put(d, DCM_ContentTime, time);
+    // Secondary Capture names no device; "other" is what archives list it by.
+    put(d, DCM_Modality, QStringLiteral("OT"));
     put(d, DCM_SeriesNumber, QStringLiteral("1"));
     put(d, DCM_InstanceNumber, QString::number(instance));
     put(d, DCM_ConversionType, QStringLiteral("WSD"));

@@ -351,6 +351,7 @@ TEST_F(PacsTest, SendsAJpegAndADicomItemThatReadBackTheSame)
     EXPECT_EQ(tags.value(QStringLiteral("PatientSex")).toString(), QStringLiteral("F"));
     EXPECT_EQ(tags.value(QStringLiteral("SeriesInstanceUID")).toString(), uids.series);
     EXPECT_EQ(tags.value(QStringLiteral("SOPClassUID")).toString(), QStringLiteral(UID_SecondaryCaptureImageStorage));
+    EXPECT_EQ(tags.value(QStringLiteral("Modality")).toString(), QStringLiteral("OT")) << "a series needs its modality";
     EXPECT_EQ(tags.value(QStringLiteral("ContentDate")).toString(), QStringLiteral("20261201"));
     EXPECT_EQ(tags.value(QStringLiteral("Columns")).toString(), QStringLiteral("64"));
 
