@@ -1,5 +1,7 @@
 #include "picture/view.h"
 
+#include "picture/patient_band.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -96,6 +98,14 @@ bool PictureView::replaceShown(QImage shown)
 void PictureView::setPlaceholder(const QString &text)
 {
     placeholder_ = text;
+    update();
+}
+
+void PictureView::setPatientBand(const QString &text)
+{
+    if (patientBand_ == text)
+        return;
+    patientBand_ = text;
     update();
 }
 
@@ -382,6 +392,7 @@ void PictureView::paintEvent(QPaintEvent *)
         p.fillRect(rect(), Qt::black);
         p.setPen(Qt::white);
         p.drawText(rect(), Qt::AlignCenter, placeholder_);
+        paintPatientBand(p, area(), patientBand_);
         return;
     }
     const QRect s = screen();
@@ -409,6 +420,7 @@ void PictureView::paintEvent(QPaintEvent *)
         else
             p.drawRect(band);
     }
+    paintPatientBand(p, area(), patientBand_);
 }
 
 void PictureView::wheelEvent(QWheelEvent *event)

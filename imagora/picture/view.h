@@ -51,6 +51,11 @@ public:
     // replacePixels). False, and nothing changed, in any other mode.
     bool replaceShown(QImage shown);
     void setPlaceholder(const QString &text);
+    // The band naming the picture's own patient (picture/patient_band.h),
+    // drawn over the top of the area at every zoom and scroll position
+    // until another text, or an empty one, is set; empty: no band.
+    void setPatientBand(const QString &text);
+    const QString &patientBand() const { return patientBand_; }
     const QImage &picture() const { return picture_; }
 
     void setTrueSize(bool on);
@@ -146,6 +151,7 @@ private:
     bool panning_ = false;
     QPoint panFrom_;
     QString placeholder_;
+    QString patientBand_;
     MarkTable *marks_ = nullptr;
     CurveBlock *curves_ = nullptr;
     bool trueSize_ = false;

@@ -85,6 +85,7 @@ struct PrintPicture {
     bool invert = false;
     std::optional<Foil> foil;          // blended over with its opacity
     std::optional<PrintMarks> marks;   // printed when present
+    QString patientBand;               // over the printed picture's top (picture/patient_band.h)
 };
 
 // Prints one page of an editor's text into `area` (device pixels) from

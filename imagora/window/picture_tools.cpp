@@ -1,5 +1,6 @@
 #include "window/picture_tools.h"
 
+#include "picture/patient_band.h"
 #include "window/button_pictures.h"
 
 #include <QActionGroup>
@@ -158,7 +159,7 @@ void PictureTools::setUserColour(uint32_t value)
 void PictureTools::copyToClipboard()
 {
     if (copy_->isEnabled() && !view_->picture().isNull())
-        QApplication::clipboard()->setImage(view_->picture());
+        QApplication::clipboard()->setImage(withPatientBand(view_->picture(), view_->patientBand()));
 }
 
 // F8 shows the foil window, and hides it again when shown.

@@ -93,6 +93,7 @@ std::optional<PrintContent> ViewerWindow::printContent() const
         picture.foil = still_->foil();
     if (settings.maskPrint && still_->marksOn())
         picture.marks = PrintMarks{item.marks, item.curves, still_->penWidth()};
+    picture.patientBand = still_->patientBand();
     page.picture = std::move(picture);
     return page;
 }

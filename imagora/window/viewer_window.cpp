@@ -101,6 +101,7 @@ ViewerWindow::ViewerWindow(const Api &api, Startup startup)
         history_.clear();
         player_->close();
         still_->setPicture({}, nullptr, nullptr);
+        still_->setPatientBand({});
         dicom_->close();
         others_->forget();
         editors_.forgetDocument();

@@ -6,7 +6,9 @@
 #include "dicom_files.h"
 #include "kartex.h"
 #include "picture/marks.h"
+#include "picture/patient_band.h"
 #include "picture/view.h"
+#include "print/job.h"
 #include "record/data.h"
 #include "record/work_folder.h"
 #include "video/player.h"
@@ -28,6 +30,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
@@ -314,6 +317,28 @@ TEST_F(DicomViewer, BadFilesAreToldAndKept)
     form.close();
 }
 
+// Whether the band's red lies along the top of `image` in `area` and not
+// below it: at its ends, in the margins the text leaves, over its height,
+// and in the middle along its first rows.
+::testing::AssertionResult bandOnTop(const QImage &image, const QRect &area)
+{
+    const auto red = [&](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return c.red() > 150 && c.green() < 60 && c.blue() < 60;
+    };
+    const QRect band = patientBandRect(area);
+    for (const int x : {area.left() + 3, area.right() - 3})
+        for (const int y : {band.top() + 2, band.bottom() - 2})
+            if (!red(x, y))
+                return ::testing::AssertionFailure() << "no band at " << x << "," << y;
+    if (!red(area.center().x(), band.top() + 2))
+        return ::testing::AssertionFailure() << "no band in the middle";
+    for (const int x : {area.left() + 3, area.center().x(), area.right() - 3})
+        if (red(x, band.bottom() + 4))
+            return ::testing::AssertionFailure() << "red below the band at x " << x;
+    return ::testing::AssertionSuccess();
+}
+
 TEST_F(DicomViewer, PicturesOfAnotherPatientAreMarkedWarnedAndAskedForOnce)
 {
     auto kartex = std::make_unique<test::Kartex>(
@@ -365,8 +390,44 @@ TEST_F(DicomViewer, PicturesOfAnotherPatientAreMarkedWarnedAndAskedForOnce)
         shoot(*box, "dicom-wrong-patient.png");
     }
     shoot(form, "dicom-wrong-patient-list.png");
+    PictureView *view = form.pictureView();
+    EXPECT_TRUE(view->patientBand().isEmpty());
+    EXPECT_FALSE(bandOnTop(view->grab().toImage(), view->area()));
     form.selectItem(1);
     EXPECT_EQ(form.lastMessage(), warning);   // not again when shown
+
+    // The picture's own patient on the picture, at every zoom, in the copy
+    // and on the printed page; not on the record's own picture.
+    const QString band = view->patientBand();
+    EXPECT_TRUE(band.contains("Svoboda Petr") && band.contains("6003030003")) << band.toStdString();
+    EXPECT_TRUE(bandOnTop(view->grab().toImage(), view->area()));
+    shoot(form, "dicom-wrong-patient-band.png");
+    view->setZoom(8, view->area().center());
+    view->scrollBy({300, 300});
+    EXPECT_TRUE(bandOnTop(view->grab().toImage(), view->area()));
+    shoot(form, "dicom-wrong-patient-band-zoomed.png");
+    view->resetZoom();
+    form.pictureTools()->copyToClipboard();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    EXPECT_EQ(copied.size(), view->picture().size());
+    EXPECT_TRUE(bandOnTop(copied, copied.rect()));
+    const std::optional<PrintContent> page = form.printContent();
+    ASSERT_TRUE(page && page->picture);
+    EXPECT_EQ(page->picture->patientBand, band);
+    const QString pdf = files + "/band.pdf";
+    ASSERT_EQ(printToPdf(pdf, *page, "band", {}).outcome, PrintOutcome::Printed);
+    const QString png = IMAGORA_SCREENSHOTS "/dicom-wrong-patient-print";
+    ASSERT_EQ(QProcess::execute("pdftoppm", {"-r", "127", "-png", "-singlefile", pdf, png}), 0);
+    const QImage printed(png + ".png");
+    // The picture's place in the area (x 1..19, y 3.6..17.1 cm) at 50 pixels
+    // per centimetre.
+    const QRect place = picturePlace(view->picture().size(), QRect(QPoint(50, 180), QPoint(949, 854)),
+                                     page->picture->trueSize, page->picture->screenDpi, {127, 127});
+    EXPECT_TRUE(bandOnTop(printed, place.adjusted(2, 0, -2, 0)));
+    form.selectItem(0);
+    EXPECT_TRUE(view->patientBand().isEmpty());
+    EXPECT_FALSE(bandOnTop(view->grab().toImage(), view->area()));
+    form.selectItem(1);
 
     int asked = 0;
     form.askOtherPatient = [&](const QString &question) {

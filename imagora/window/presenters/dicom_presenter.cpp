@@ -64,7 +64,11 @@ QString DicomPresenter::show(Item &item, const QString &path)
         voice_.log(item.name + ": " +
                    voice_.tx(666, "Some texts of the picture cannot be read: their character set (%1) is not supported.")
                        .arg(picture.unreadableCharset));
-    if (const auto other = others_.of(path, patient); other && others_.firstWarning(item.name))
+    const auto other = others_.of(path, patient);
+    // The band stays on the picture for as long as it is shown; the
+    // warning box is given once.
+    view->setPatientBand(other ? others_.bandText(*other, patient) : QString());
+    if (other && others_.firstWarning(item.name))
         voice_.tell(others_.warning(item.name, *other, patient), {});
     else if (picture.nameUnreadable && others_.firstWarning(item.name))
         voice_.tell(item.name + "\n" + others_.unreadableName(unread), {});
@@ -73,6 +77,7 @@ QString DicomPresenter::show(Item &item, const QString &path)
 
 void DicomPresenter::stop()
 {
+    area_.view->setPatientBand({});
     player_->close();
     dicom_->close();
 }
