@@ -153,13 +153,6 @@ bool addCurvePoint(CurveBlock &curves, QPoint point)
     return true;
 }
 
-QRect grownForEllipse(const QRect &r)
-{
-    const int w = r.right() - r.left(), h = r.bottom() - r.top();
-    const int dx = int(std::lround(kEllipseGrowth * w)), dy = int(std::lround(kEllipseGrowth * h));
-    return QRect(QPoint(r.left() - dx, r.top() - dy), QPoint(r.right() + dx, r.bottom() + dy));
-}
-
 QRect screenRect(QSize picture, QSize client, bool trueSize)
 {
     if (picture.isEmpty() || client.isEmpty())

@@ -27,7 +27,6 @@ namespace imagora {
 
 inline constexpr int kMarkEntries = 8;
 inline constexpr int kCurvePairs = 512;
-inline constexpr double kEllipseGrowth = 0.214;
 
 // The shape the user draws with; the values are those of the settings file.
 // A mark is a rectangle or an ellipse; curves live in the `CurveBlock`.
@@ -60,10 +59,6 @@ QPoint curvePair(const CurveBlock &curves, int index);
 bool beginStroke(CurveBlock &curves, uint32_t colour, QPoint point);
 // Appends a point while the block has room.
 bool addCurvePoint(CurveBlock &curves, QPoint point);
-
-// The rectangle of an ellipse mark: `r` grown on each side by 0.214 times
-// its width (left, right) and height (top, bottom), rounded.
-QRect grownForEllipse(const QRect &r);
 
 // Where the picture panel lies in a client area: at true size centred with
 // negative offsets set to 0, otherwise fitted proportionally and centred.

@@ -381,8 +381,8 @@ QRect PictureView::rubberRect() const
     // Before the first move the band is 8 by 8 pixels around the start.
     if (now_ == start_)
         return {start_ - QPoint(4, 4), QSize(8, 8)};
-    const QRect r = QRect(start_, now_).normalized();
-    return shape_ == MarkShape::Ellipse ? grownForEllipse(r) : r;
+    // An ellipse lies inside the dragged rectangle, touching its sides.
+    return QRect(start_, now_).normalized();
 }
 
 void PictureView::paintEvent(QPaintEvent *)

@@ -64,8 +64,22 @@ TEST_F(View, DraggedMarksAreStoredInPictureCoordinates)
     mark = markAt(marks, 1);
     ASSERT_TRUE(mark);
     EXPECT_EQ(mark->shape, MarkShape::Ellipse);
-    EXPECT_EQ(mark->rect, QRect(toPicture(origin + QPoint(79, 79) - origin, {400, 300}, {533, 400}),
-                                toPicture(QPoint(221, 221), {400, 300}, {533, 400})));
+    // The ellipse inside the dragged square: drawn through the middles of
+    // its sides, and nothing of it outside.
+    EXPECT_EQ(mark->rect, QRect(toPicture({100, 100}, {400, 300}, {533, 400}),
+                                toPicture({200, 200}, {400, 300}, {533, 400})));
+    const QImage drawn = view.grab().toImage();
+    const QRgb pen = markColour(view.penColour()).rgb();
+    // The first pen pixel from 30 pixels outside the square towards its
+    // middle, going down the middle column or right along the middle row.
+    const auto firstPen = [&](QPoint from, QPoint step) {
+        for (int i = 0; i < 60; ++i)
+            if (drawn.pixel(origin + from + step * i) == pen)
+                return i - 30;
+        return -1000;
+    };
+    EXPECT_NEAR(firstPen({150, 70}, {0, 1}), 0, 1);
+    EXPECT_NEAR(firstPen({70, 150}, {1, 0}), 0, 1);
 
     // A resize keeps the picture positions; the marks follow on screen.
     view.resize(400, 300);
