@@ -122,9 +122,11 @@ Settings readSettings(const IniFunctions &functions, const QString &file)
     s.printPlace = {ini.readInt("APPLICATION", "PrintLeft", -1), ini.readInt("APPLICATION", "PrintTop", -1)};
     s.rememberPrinter = ini.readBool("PRINT", "Remember", false);
     s.printer = fromLibrary(ini.readText("PRINT", "Printer").constData());
-    s.invertPrint = ini.readBool("PRINT", "InvertPrint", true);
+    // A photo prints as the user sees it, with its marks, unless the
+    // settings say otherwise.
+    s.invertPrint = ini.readBool("PRINT", "InvertPrint", false);
     s.brightPrint = ini.readBool("PRINT", "BrightPrint", false);
-    s.maskPrint = ini.readBool("PRINT", "MaskPrint", false);
+    s.maskPrint = ini.readBool("PRINT", "MaskPrint", true);
     s.printCharSet = ini.readInt("PRINT", "CharSet", 238);
     s.pacs = readPacs(ini);
     return s;

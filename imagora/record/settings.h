@@ -69,9 +69,9 @@ struct Settings {
     // Printing.
     bool rememberPrinter = false;  // select the stored printer at start
     QString printer;               // the printer last used
-    bool invertPrint = true;
+    bool invertPrint = false;
     bool brightPrint = false;      // the foil blended over the printed picture
-    bool maskPrint = false;
+    bool maskPrint = true;
     int printCharSet = 238;        // kept for the settings file; Qt's fonts are Unicode
     PacsSettings pacs;
 };

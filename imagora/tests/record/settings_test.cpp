@@ -46,8 +46,8 @@ TEST(Settings, WrittenSettingsReadBack)
     s.examIndex = 1;
     s.printer = "Laser v ordinaci";
     s.rememberPrinter = true;
-    s.invertPrint = false;
-    s.maskPrint = true;
+    s.invertPrint = true;
+    s.maskPrint = false;
     s.printPlace = {30, 40};
     s.foilLock = false;
     ASSERT_TRUE(writeSettings(test::linkedIni, file, s));
@@ -61,8 +61,8 @@ TEST(Settings, WrittenSettingsReadBack)
     EXPECT_EQ(back.examIndex, 1);
     EXPECT_EQ(back.printer, s.printer);
     EXPECT_TRUE(back.rememberPrinter);
-    EXPECT_FALSE(back.invertPrint);
-    EXPECT_TRUE(back.maskPrint);
+    EXPECT_TRUE(back.invertPrint);
+    EXPECT_FALSE(back.maskPrint);
     EXPECT_EQ(back.printPlace, QPoint(30, 40));
     EXPECT_FALSE(back.foilLock);
 }
@@ -224,7 +224,9 @@ TEST(Settings, DefaultsAndTheWatchIntervalFloor)
     EXPECT_TRUE(s.windowState.isEmpty());
     EXPECT_FALSE(s.clearData);
     EXPECT_TRUE(s.dataPath.isEmpty());
-    EXPECT_TRUE(s.invertPrint);
+    // Printed positive, with the marks.
+    EXPECT_FALSE(s.invertPrint);
+    EXPECT_TRUE(s.maskPrint);
     EXPECT_FALSE(s.brightPrint);
     EXPECT_FALSE(s.rememberPrinter);
     EXPECT_EQ(s.printCharSet, 238);
