@@ -60,7 +60,7 @@ PrintDialog::PrintDialog(QWidget *parent, Settings &settings, const Text &tx)
     auto *options = new QGroupBox(" " + tx(66, "Options") + " ", this);
     auto *optionRow = new QVBoxLayout(options);
     invert_ = new QCheckBox(tx(62, "Inverted print"), options);
-    blend_ = new QCheckBox(tx(63, "Alpha blending"), options);
+    blend_ = new QCheckBox(tx(63, "Print with the foil"), options);
     marks_ = new QCheckBox(tx(64, "Print marks"), options);
     for (QCheckBox *box : {invert_, blend_, marks_})
         optionRow->addWidget(box);

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColorDialog>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -16,6 +15,7 @@
 #include <QSpinBox>
 
 #include "picture/marks.h"
+#include "window/file_ask.h"
 #include "window/pacs_settings_box.h"
 
 namespace imagora {
@@ -102,9 +102,9 @@ SettingsDialog::SettingsDialog(QWidget *parent, Settings &settings, const Text &
     grid->addLayout(buttons, 3, 0, 1, 2);
 
     askProgram = [this, programs = tx(121, "Executable files") + " (*)"](const QString &start) {
-        return QFileDialog::getOpenFileName(this, {}, start, programs);
+        return askFile(this, FileAsk::Open, start, programs);
     };
-    askFolder = [this](const QString &start) { return QFileDialog::getExistingDirectory(this, {}, start); };
+    askFolder = [this](const QString &start) { return askFile(this, FileAsk::Folder, start); };
     askColour = [this](uint32_t start) -> std::optional<uint32_t> {
         const QColor c = QColorDialog::getColor(markColour(start), this);
         if (!c.isValid())

@@ -12,6 +12,7 @@
 #include "tavrolib/client.hpp"
 #include "video/player.h"
 #include "window/about.h"
+#include "window/file_ask.h"
 #include "window/button_pictures.h"
 #include "window/presenters/dicom_presenter.h"
 #include "window/presenters/document_presenter.h"
@@ -28,7 +29,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -91,7 +91,7 @@ ViewerWindow::ViewerWindow(const Api &api, Startup startup)
         box.setInformativeText(tx(42, "Save the changes of the record?"));
         return QMessageBox::StandardButton(box.exec());
     };
-    askRecordFile = [this] { return QFileDialog::getSaveFileName(this, {}, {}, "*.*"); };
+    askRecordFile = [this] { return askFile(this, FileAsk::Save, {}, "*.*"); };
     askOtherPatient = [this](const QString &question) {
         return QMessageBox::warning(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No,
                                     QMessageBox::No) == QMessageBox::Yes;
@@ -360,7 +360,7 @@ void ViewerWindow::buildMenu()
     auto *menu = loads;
     loadDatabase_ = menu->addAction(tx(70, "Load the record from the database..."), this, &ViewerWindow::askDatabase);
     menu->addAction(tx(71, "Load a record from a file..."), this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, {}, {}, "*.*");
+        const QString file = askFile(this, FileAsk::Open, {}, "*.*");
         if (!file.isEmpty())
             loadFromFile(file);
     });
@@ -379,7 +379,7 @@ void ViewerWindow::buildMenu()
         const Item *shown = record_.currentItem();
         if (!shown)
             return;
-        const QString file = QFileDialog::getSaveFileName(this, {}, shown->name);
+        const QString file = askFile(this, FileAsk::Save, shown->name);
         if (!file.isEmpty())
             saveCurrentItem(file);
     });
