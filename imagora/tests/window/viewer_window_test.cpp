@@ -337,7 +337,7 @@ TEST_F(Viewer, AcquisitionFolderIsWatchedAndSavedToARecordFile)
         EXPECT_FALSE(form.saveChanges());
 
         // Two bitmaps pasted on one day, then a text.
-        const QString today = QDate::currentDate().toString("yyyyddMM");
+        const QString today = QDate::currentDate().toString(Qt::ISODate).remove(QChar('-'));  // year, month, day
         QImage clip(16, 8, QImage::Format_RGB32);
         clip.fill(Qt::yellow);
         QGuiApplication::clipboard()->setImage(clip);
@@ -381,7 +381,7 @@ TEST_F(Viewer, AcquisitionFolderIsWatchedAndSavedToARecordFile)
     ViewerWindow reader(api, startup(false));
     reader.start();
     ASSERT_TRUE(reader.loadFromFile(saved));
-    const QString today = QDate::currentDate().toString("yyyyddMM");
+    const QString today = QDate::currentDate().toString(Qt::ISODate).remove(QChar('-'));  // year, month, day
     const QStringList all{"one.jpg", "two.jpg", today + "(1).bmp", today + "(2).bmp", today + "(1).rtf"};
     EXPECT_EQ(reader.itemNames(), all);
     // A file that is no record leaves the open record as it was.
