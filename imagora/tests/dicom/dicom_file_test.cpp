@@ -406,6 +406,27 @@ TEST_F(DicomFiles, TagsAndPatientAreRead)
     EXPECT_EQ(find("(0008,1090)").value, "Sono 5");
     EXPECT_EQ(find("(0008,0060)").value, "CT");
     EXPECT_EQ(find("(7FE0,0010)").bytes, 16 * 8 * 2);
+    // The VRs of the standard, for the pixel data too, whether the file
+    // states them or not.
+    ASSERT_EQ(runTool("dcmconv", {"+ti", path("tags"), path("implicit")}), 0);
+    DicomContent bytes = s;
+    bytes.bits = 8;
+    bytes.stored = 8;
+    ASSERT_TRUE(writeDicom(path("bytes"), bytes));
+    const struct {
+        const char *file, *tag, *vr;
+    } vrs[] = {
+        {"tags", "(7FE0,0010)", "OW"},    {"tags", "(0008,0060)", "CS"},     {"tags", "(0028,0010)", "US"},
+        {"implicit", "(7FE0,0010)", "OW"}, {"implicit", "(0010,0010)", "PN"}, {"implicit", "(0028,0010)", "US"},
+        {"bytes", "(7FE0,0010)", "OB"},
+    };
+    for (const auto &c : vrs) {
+        const DicomPicture read = loadDicom(path(c.file));
+        ASSERT_TRUE(read.ok()) << c.file;
+        const auto tag = std::find_if(read.tags.begin(), read.tags.end(), [&](const DicomTag &t) { return t.tag == c.tag; });
+        ASSERT_NE(tag, read.tags.end()) << c.file << " " << c.tag;
+        EXPECT_EQ(tag->vr, c.vr) << c.file << " " << c.tag;
+    }
     const DicomPatient patient = readDicomPatient(path("tags"));
     EXPECT_TRUE(patient.read);
     EXPECT_EQ(patient.name, picture.patientName);

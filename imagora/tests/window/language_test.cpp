@@ -243,6 +243,16 @@ TEST(TextTable, EveryTextInBothLanguages)
         EXPECT_TRUE(table.czech.count(number)) << "no Czech " << number;
 }
 
+// The DICOM tags and the marks drawn on a picture are different things and
+// must not share a Czech word: the marks are "Značky" (29).
+TEST(TextTable, TheDicomTagsAreNotCalledMarks)
+{
+    const Table table = readTable(IMAGORA_TEXTS);
+    const QString marks = table.czech.at(29);
+    for (const int number : {614, 615})
+        EXPECT_FALSE(table.czech.at(number).contains(marks, Qt::CaseInsensitive)) << table.czech.at(number).toStdString();
+}
+
 // The words a video error falls back to without a text table are the
 // table's English text of that error's number; `None` has neither.
 TEST(TextTable, EachVideoErrorFallsBackToItsOwnEnglishText)
