@@ -3,6 +3,10 @@
 #include "window/viewer_window.h"
 
 #include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+#include <QTime>
 
 namespace imagora {
 
@@ -28,6 +32,7 @@ void ViewerWindow::loadFromDatabase()
 
 bool ViewerWindow::takeRecord(ReadResult &read, bool fromDatabase)
 {
+    showSaved({});
     if (read.status == ReadResult::NoRecord)
         return true;
     if (read.status != ReadResult::Ok) {
@@ -119,15 +124,18 @@ bool ViewerWindow::saveToDatabase()
         break;
     case OpenRecord::Saved::HeaderInvalid:
         showMessage(44, "The record could not be saved.");
+        showSaved({});
         log(tx(45, "The header data of the record are not valid."));
         return false;
     case OpenRecord::Saved::NoBlock:
     case OpenRecord::Saved::Refused:
         showMessage(44, "The record could not be saved.");
+        showSaved({});
         return false;
     }
     editors_.reportSaved();
     log("UlozitDoDatabaze: F2SaveChanges = FALSE");
+    showSaved(tx(712, "Saved to the database at %1").arg(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat)));
     return true;
 }
 
@@ -139,9 +147,12 @@ bool ViewerWindow::saveToFile(const QString &path)
     if (const WriteResult saved = record_.saveToFile(path, examination(), reportRtf()); !saved) {
         log("cannot write " + path + ": " + saved.error);
         showMessage(44, "The record could not be saved.");
+        showSaved({});
         return false;
     }
     editors_.keepReportAsLoaded();
+    showSaved(tx(713, "Saved to %1 at %2")
+                  .arg(QFileInfo(path).fileName(), QLocale().toString(QTime::currentTime(), QLocale::ShortFormat)));
     return true;
 }
 

@@ -282,7 +282,12 @@ QLayout *ViewerWindow::buildStatusLine()
     zoom_->setMinimumWidth(70);
     zoom_->setAlignment(Qt::AlignCenter);
     still_->zoomChanged = [this] { zoom_->setText(zoomLine(!still_->picture().isNull(), still_->zoom())); };
+    saved_ = new QLabel(this);
+    saved_->setObjectName("LabelSaved");
+    saved_->setFrameShape(QFrame::StyledPanel);
+    saved_->hide();
     statusRow->addWidget(status_, 1);
+    statusRow->addWidget(saved_);
     statusRow->addWidget(dicom_->windowLabel());
     statusRow->addWidget(zoom_);
     return statusRow;
@@ -563,6 +568,17 @@ QString ViewerWindow::counterText() const
 QString ViewerWindow::zoomText() const
 {
     return zoom_->text();
+}
+
+QString ViewerWindow::savedText() const
+{
+    return saved_->text();
+}
+
+void ViewerWindow::showSaved(const QString &text)
+{
+    saved_->setText(text);
+    saved_->setVisible(!text.isEmpty());
 }
 
 QString ViewerWindow::examination() const

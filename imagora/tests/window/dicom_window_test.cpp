@@ -196,6 +196,7 @@ TEST_F(DicomViewer, ACtSliceWithWindowAndLevel)
     form.askSave = [] { return QMessageBox::No; };
     const QString saved = files + "/ct.rec";
     ASSERT_TRUE(form.saveToFile(saved));
+    EXPECT_TRUE(form.savedText().contains("ct.rec")) << form.savedText().toStdString();
     ViewerWindow reader(api, startup(false));
     reader.start();
     ASSERT_TRUE(reader.loadFromFile(saved));

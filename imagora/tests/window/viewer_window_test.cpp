@@ -200,8 +200,12 @@ TEST_F(Viewer, TheReportItemTakesTheTimeOfTheRunsFirstSave)
     form.show();
     EXPECT_EQ(kartex->expect("satellite ready"), "satellite ready");
     const double before = toDayCount(QDateTime::currentDateTime());
+    EXPECT_TRUE(form.savedText().isEmpty());
     QTest::keyClick(&form, Qt::Key_F2);
     EXPECT_EQ(kartex->expect("refresh "), "refresh 1 1");
+    // The save is told in the status line.
+    EXPECT_FALSE(form.savedText().isEmpty());
+    EXPECT_TRUE(form.findChild<QLabel *>("LabelSaved")->isVisible());
     const double after = toDayCount(QDateTime::currentDateTime());
     const auto first = storedReport();
     EXPECT_GE(first.first, before);
