@@ -23,6 +23,8 @@
 #include "window/settings_dialog.h"
 #include "window/status_line.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -215,6 +217,13 @@ QWidget *ViewerWindow::buildPatientStrip()
     exams_->installEventFilter(this);
     exams_->addItems(startup_.settings.exams);
     exams_->setCurrentIndex(std::min(startup_.settings.examIndex, int(exams_->count()) - 1));
+    // A record shown without an examination selects none; the user's last
+    // choice is what the settings keep.
+    examChoice_ = std::max(0, exams_->currentIndex());
+    connect(exams_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            examChoice_ = index;
+    });
     infoRow->addWidget(patient_);
     infoRow->addSpacing(24);
     infoRow->addWidget(birth_);
@@ -987,7 +996,7 @@ void ViewerWindow::finish()
     settings.exams.clear();
     for (int i = 0; i < exams_->count(); ++i)
         settings.exams << exams_->itemText(i);
-    settings.examIndex = exams_->currentIndex();
+    settings.examIndex = std::clamp(examChoice_, 0, std::max(0, int(exams_->count()) - 1));
     if (!startup_.settingsFile.isEmpty())
         writeSettingsFile();
     editors_.close();

@@ -239,6 +239,7 @@ private:
     QLabel *status_ = nullptr;
     QLabel *zoom_ = nullptr;
     QLabel *saved_ = nullptr;
+    int examChoice_ = 0;          // the examination last selected, for the settings
     MarkHistory history_;
     QLabel *logo_ = nullptr;
 

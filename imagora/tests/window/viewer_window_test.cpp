@@ -394,6 +394,27 @@ TEST_F(Viewer, AcquisitionFolderIsWatchedAndSavedToARecordFile)
     EXPECT_EQ(reader.itemNames(), all);
 }
 
+// A record without an examination shows none selected, but the choice of
+// the list kept for the next start stays.
+TEST_F(Viewer, TheChosenExaminationOutlivesARecordWithoutOne)
+{
+    auto kartex = startKartex();
+    {
+        Startup s = startup(true);
+        s.settingsFile = files + "/exams.ini";
+        s.settings.exams = {"RTG hrudníku", "Sono břicha", "CT hlavy"};
+        s.settings.examIndex = 1;
+        ViewerWindow form(api, std::move(s));
+        form.start();
+        form.show();
+        ASSERT_TRUE(form.itemNames().isEmpty());
+        EXPECT_TRUE(form.examination().isEmpty());
+        form.askSave = [] { return QMessageBox::No; };
+        EXPECT_TRUE(form.close());
+    }
+    EXPECT_EQ(readSettings(api, files + "/exams.ini").examIndex, 1);
+}
+
 TEST_F(Viewer, AWatchedFolderThatVanishes)
 {
     picture(data + "/a.jpg", {10, 10}, Qt::white);
