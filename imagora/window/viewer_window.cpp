@@ -744,6 +744,10 @@ void ViewerWindow::toggleSettings()
         return;
     }
     watch_.pause();
+    // A video stepped frame by frame comes back at its frame.
+    const Item *shown = record_.currentItem();
+    frameAtSettings_ = {shown && player_->isOpen() && !player_->looping() ? shown->name : QString(),
+                        player_->position()};
     player_->close();
     marksAtSettings_.keep(record_.items());
     set_->open();
@@ -768,9 +772,13 @@ void ViewerWindow::settingsDone(bool stored, bool reload)
     if (!startup_.connected && QFileInfo(startup_.settings.dataPath).isDir())
         watch_.start(startup_.settings.dataPath, startup_.settings.checkInterval);
     marksAtSettings_.clear();
-    if (const Item *shown = record_.currentItem();
-        !player_->isOpen() && shown && (shown->kind == ItemKind::Video || (dicom_->isOpen() && dicom_->picture()->frames > 1)))
+    const Item *shown = record_.currentItem();
+    if (!player_->isOpen() && shown &&
+        (shown->kind == ItemKind::Video || (dicom_->isOpen() && dicom_->picture()->frames > 1)))
         showCurrent();
+    if (shown && shown->name == frameAtSettings_.first && player_->isOpen() && !player_->looping())
+        videoBar_->setValue(frameAtSettings_.second);
+    frameAtSettings_ = {};
 }
 
 void ViewerWindow::selectExamination(const QString &name)

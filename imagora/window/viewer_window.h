@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -240,6 +241,7 @@ private:
     QLabel *zoom_ = nullptr;
     QLabel *saved_ = nullptr;
     int examChoice_ = 0;          // the examination last selected, for the settings
+    std::pair<QString, int> frameAtSettings_;  // the video stepped when the settings opened, its frame
     MarkHistory history_;
     QLabel *logo_ = nullptr;
 

@@ -729,12 +729,23 @@ TEST_F(Viewer, AVideoLoopsOrGoesFrameByFrame)
         EXPECT_EQ(form.pictureView()->picture().size(), QSize(40, 30));
         form.selectItem(1);
         EXPECT_TRUE(form.player()->isOpen());
+        c.bar->setValue(4);
         form.toggleSettings();
         EXPECT_FALSE(form.player()->isOpen());
         EXPECT_FALSE(c.bar->isVisible());
         form.toggleSettings();
         EXPECT_TRUE(form.player()->isOpen());
         EXPECT_TRUE(c.bar->isVisible());
+        // Back at the frame it was stepped to, after F12 and after Escape
+        // (which reads the folder again).
+        EXPECT_EQ(form.counterText(), "2/2   5/20");
+        form.toggleSettings();
+        QTest::keyClick(form.settingsDialog(), Qt::Key_Escape);
+        EXPECT_FALSE(form.settingsDialog()->isVisible());
+        ASSERT_TRUE(form.player()->isOpen());
+        EXPECT_EQ(form.player()->position(), 4);
+        EXPECT_EQ(form.counterText(), "2/2   5/20");
+        EXPECT_LE(test::largestDifference(form.pictureView()->picture(), test::ffmpegFrame(clip, 4, {160, 120})), 3);
         form.askSave = [] { return QMessageBox::No; };
         form.close();
         EXPECT_FALSE(form.player()->isOpen());
