@@ -3,6 +3,7 @@
 #include "window/viewer_window.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
@@ -57,8 +58,10 @@ bool ViewerWindow::takeRecord(ReadResult &read, bool fromDatabase)
 
 void ViewerWindow::loadFolder(const QString &folder, const QString &select, bool fromAcquisition)
 {
+    // The acquisition folder is named in the title; the work folder is the
+    // viewer's own temporary one and means nothing to the user.
     if (!startup_.connected)
-        setCaption(" [ " + folder + " ] ");
+        setCaption(QDir(folder) == QDir(startup_.workFolder) ? QString() : " [ " + folder + " ] ");
     record_.loadFolder(folder, select, fromAcquisition, watch_);
     updateButtons();
     showCurrent();

@@ -415,6 +415,25 @@ TEST_F(Viewer, TheChosenExaminationOutlivesARecordWithoutOne)
     EXPECT_EQ(readSettings(api, files + "/exams.ini").examIndex, 1);
 }
 
+// The title names the acquisition folder, never the viewer's work folder.
+TEST_F(Viewer, TheTitleNamesOnlyTheAcquisitionFolder)
+{
+    picture(data + "/a.jpg", {10, 10}, Qt::white);
+    for (const QString &folder : {data, QString()}) {
+        SCOPED_TRACE(folder.isEmpty() ? "without an acquisition folder" : "with one");
+        ViewerWindow form(api, startup(false, folder));
+        form.start();
+        form.show();
+        form.toggleSettings();
+        QTest::keyClick(form.settingsDialog(), Qt::Key_Return);
+        ASSERT_FALSE(form.settingsDialog()->isVisible());
+        EXPECT_FALSE(form.windowTitle().contains(form.workFolder())) << form.windowTitle().toStdString();
+        EXPECT_EQ(form.windowTitle().contains(data), !folder.isEmpty()) << form.windowTitle().toStdString();
+        form.askSave = [] { return QMessageBox::No; };
+        EXPECT_TRUE(form.close());
+    }
+}
+
 TEST_F(Viewer, AWatchedFolderThatVanishes)
 {
     picture(data + "/a.jpg", {10, 10}, Qt::white);
