@@ -242,6 +242,12 @@ void PictureView::setFoil(const Foil &foil)
     update();
 }
 
+void PictureView::setKeepGrey(bool on)
+{
+    keepGrey_ = on;
+    update();
+}
+
 void PictureView::setMarksOn(bool on)
 {
     marksOn_ = on;
@@ -404,7 +410,7 @@ void PictureView::paintEvent(QPaintEvent *)
         drawVisible(p, s);
     else
         p.drawImage(s.topLeft(), shownPicture());
-    if (foil_.on && foil_.level > 0) {
+    if (foilShown()) {
         QColor tint = foil_.colour;
         tint.setAlpha(foil_.level);
         p.fillRect(s, tint);

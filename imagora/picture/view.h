@@ -85,6 +85,12 @@ public:
 
     void setFoil(const Foil &foil);
     const Foil &foil() const { return foil_; }
+    // A diagnostic grey picture (DICOM greyscale) is never tinted: the foil
+    // stays set but is not laid over it while this is on.
+    void setKeepGrey(bool on);
+    bool keepsGrey() const { return keepGrey_; }
+    // Whether the foil lies over the picture now.
+    bool foilShown() const { return foil_.on && foil_.level > 0 && !keepGrey_; }
     void setMarksOn(bool on);        // drawing and showing marks
     bool marksOn() const { return marksOn_; }
     void setMarksShown(bool shown);  // the marks layer visible while marks are on
@@ -156,6 +162,7 @@ private:
     CurveBlock *curves_ = nullptr;
     bool trueSize_ = false;
     bool inverted_ = false;
+    bool keepGrey_ = false;
     bool marksOn_ = true;
     bool marksShown_ = true;
     Foil foil_;

@@ -72,6 +72,7 @@ PictureTools::PictureTools(PictureView *view, Settings &settings, QWidget *bar, 
     QWidget *window = bar->window();
     connect(new QShortcut(Qt::Key_F7, window), &QShortcut::activated, invert_, &QToolButton::click);
     connect(new QShortcut(Qt::Key_F8, window), &QShortcut::activated, alpha_, &QToolButton::click);
+    connect(new QShortcut(Qt::SHIFT | Qt::Key_F8, window), &QShortcut::activated, this, &PictureTools::toggleFoil);
 
     menu_ = new QMenu(view);
     menu_->setObjectName("PopupMenuMask");
@@ -173,6 +174,15 @@ void PictureTools::showFoil()
         foil_->move(settings_.alphaPlace);
     foil_->show();
     foil_->raise();
+}
+
+void PictureTools::toggleFoil()
+{
+    Foil f = view_->foil();
+    f.on = !f.on;
+    foil_->setFoil(f, foil_->locked());
+    view_->setFoil(f);
+    settings_.foilOn = f.on;
 }
 
 void PictureTools::store()

@@ -89,7 +89,7 @@ std::optional<PrintContent> ViewerWindow::printContent() const
     if (const QScreen *shown = screen())
         picture.screenDpi = {shown->logicalDotsPerInchX(), shown->logicalDotsPerInchY()};
     picture.invert = settings.invertPrint;
-    if (settings.brightPrint)
+    if (settings.brightPrint && !still_->keepsGrey())
         picture.foil = still_->foil();
     if (settings.maskPrint && still_->marksOn())
         picture.marks = PrintMarks{item.marks, item.curves, still_->penWidth()};

@@ -8,6 +8,7 @@
 #include "picture/marks.h"
 #include "picture/patient_band.h"
 #include "picture/view.h"
+#include "print/dialog.h"
 #include "print/job.h"
 #include "record/data.h"
 #include "record/work_folder.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
@@ -453,6 +455,52 @@ TEST_F(DicomViewer, PicturesOfAnotherPatientAreMarkedWarnedAndAskedForOnce)
     EXPECT_EQ(form.lastMessage(), warning);
     EXPECT_TRUE(form.saveToFile(saved));
     EXPECT_EQ(asked, 3);
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
+// A diagnostic grey stays grey under the foil, on the screen and on paper;
+// a photo beside it is tinted. Shift+F8 takes the foil off and lays it on.
+TEST_F(DicomViewer, TheFoilNeverTintsADiagnosticGrey)
+{
+    DicomContent ct = ctContent();
+    ct.width = ct.height = 128;
+    ASSERT_TRUE(writeDicom(data + "/IM0001", ct));
+    QImage photo(64, 48, QImage::Format_RGB32);
+    photo.fill(QColor(128, 128, 128));
+    ASSERT_TRUE(photo.save(data + "/photo.png"));
+    ViewerWindow form(api, startup(false, data));
+    form.start();
+    form.resize(900, 700);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const int dicom = int(form.itemNames().indexOf("IM0001")), png = int(form.itemNames().indexOf("photo.png"));
+    ASSERT_TRUE(dicom >= 0 && png >= 0);
+    PictureView *view = form.pictureView();
+    view->setFoil({true, 128, QColor(255, 0, 0)});
+    form.printDialog()->blendBox()->setChecked(true);
+    const auto centre = [&] { return view->grab().toImage().pixelColor(view->screen().center()); };
+    const auto grey = [](QColor c) { return c.red() == c.green() && c.green() == c.blue(); };
+
+    form.selectItem(dicom);
+    EXPECT_TRUE(grey(centre()));
+    std::optional<PrintContent> page = form.printContent();
+    ASSERT_TRUE(page && page->picture);
+    EXPECT_FALSE(page->picture->foil);
+    shoot(form, "dicom-grey-under-foil.png");
+
+    form.selectItem(png);
+    EXPECT_FALSE(grey(centre()));
+    EXPECT_GT(centre().red(), centre().green());
+    page = form.printContent();
+    ASSERT_TRUE(page && page->picture && page->picture->foil);
+    QTest::keyClick(&form, Qt::Key_F8, Qt::ShiftModifier);
+    EXPECT_FALSE(view->foil().on);
+    EXPECT_TRUE(grey(centre()));
+    QTest::keyClick(&form, Qt::Key_F8, Qt::ShiftModifier);
+    EXPECT_TRUE(view->foil().on);
+    EXPECT_FALSE(grey(centre()));
     form.askSave = [] { return QMessageBox::No; };
     form.close();
 }

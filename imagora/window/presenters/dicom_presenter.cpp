@@ -51,6 +51,7 @@ QString DicomPresenter::show(Item &item, const QString &path)
         return {};
     }
     const DicomPicture &picture = *dicom_->picture();
+    view->setKeepGrey(picture.monochrome);
     const RecordPatient patient = patient_();
     // Texts in a character set that could not be converted are told: in the
     // log always, on the screen once per item (within the guard's warning
@@ -78,6 +79,7 @@ QString DicomPresenter::show(Item &item, const QString &path)
 void DicomPresenter::stop()
 {
     area_.view->setPatientBand({});
+    area_.view->setKeepGrey(false);
     player_->close();
     dicom_->close();
 }
