@@ -242,6 +242,23 @@ void PictureView::setFoil(const Foil &foil)
     update();
 }
 
+void PictureView::setOverlay(std::function<Overlay()> overlay)
+{
+    overlay_ = std::move(overlay);
+    update();
+}
+
+void PictureView::setOverlayShown(bool shown)
+{
+    overlayShown_ = shown;
+    update();
+}
+
+Overlay PictureView::overlay() const
+{
+    return overlayShown_ && overlay_ ? overlay_() : Overlay{};
+}
+
 void PictureView::setKeepGrey(bool on)
 {
     keepGrey_ = on;
@@ -426,6 +443,7 @@ void PictureView::paintEvent(QPaintEvent *)
         else
             p.drawRect(band);
     }
+    paintOverlay(p, area(), overlay(), patientBand_.isEmpty() ? 0 : patientBandRect(area()).height());
     paintPatientBand(p, area(), patientBand_);
 }
 

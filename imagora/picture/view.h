@@ -16,6 +16,7 @@
 
 #include "picture/foil.h"
 #include "picture/marks.h"
+#include "picture/overlay.h"
 
 #include <QImage>
 #include <QWidget>
@@ -56,6 +57,14 @@ public:
     // until another text, or an empty one, is set; empty: no band.
     void setPatientBand(const QString &text);
     const QString &patientBand() const { return patientBand_; }
+    // The texts over the picture (picture/overlay.h), asked for at each
+    // drawing so that they follow the frame, window and zoom; none when
+    // empty. Shown while overlays are on (F10), which they are at first.
+    void setOverlay(std::function<Overlay()> overlay);
+    void setOverlayShown(bool shown);
+    bool overlayShown() const { return overlayShown_; }
+    // The overlay as drawn now; empty when there is none or it is hidden.
+    Overlay overlay() const;
     const QImage &picture() const { return picture_; }
 
     void setTrueSize(bool on);
@@ -158,6 +167,8 @@ private:
     QPoint panFrom_;
     QString placeholder_;
     QString patientBand_;
+    std::function<Overlay()> overlay_;
+    bool overlayShown_ = true;
     MarkTable *marks_ = nullptr;
     CurveBlock *curves_ = nullptr;
     bool trueSize_ = false;

@@ -183,6 +183,8 @@ void drawPictureInside(QPainter &p, QPagedPaintDevice &device, const QRect &area
         p.restore();
     }
     // Over the marks, as on the screen.
+    paintOverlay(p, shown, picture.overlay,
+                 picture.patientBand.isEmpty() ? 0 : patientBandRect(shown).height());
     paintPatientBand(p, shown, picture.patientBand);
 }
 

@@ -21,6 +21,7 @@
 
 #include "picture/foil.h"
 #include "picture/marks.h"
+#include "picture/overlay.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -86,6 +87,7 @@ struct PrintPicture {
     std::optional<Foil> foil;          // blended over with its opacity
     std::optional<PrintMarks> marks;   // printed when present
     QString patientBand;               // over the printed picture's top (picture/patient_band.h)
+    Overlay overlay;                   // over the printed picture, below the band
 };
 
 // Prints one page of an editor's text into `area` (device pixels) from

@@ -1,5 +1,6 @@
 #include "window/picture_tools.h"
 
+#include "picture/overlay.h"
 #include "picture/patient_band.h"
 #include "window/button_pictures.h"
 
@@ -73,6 +74,8 @@ PictureTools::PictureTools(PictureView *view, Settings &settings, QWidget *bar, 
     connect(new QShortcut(Qt::Key_F7, window), &QShortcut::activated, invert_, &QToolButton::click);
     connect(new QShortcut(Qt::Key_F8, window), &QShortcut::activated, alpha_, &QToolButton::click);
     connect(new QShortcut(Qt::SHIFT | Qt::Key_F8, window), &QShortcut::activated, this, &PictureTools::toggleFoil);
+    connect(new QShortcut(Qt::Key_F10, window), &QShortcut::activated, this,
+            [this] { view_->setOverlayShown(!view_->overlayShown()); });
 
     menu_ = new QMenu(view);
     menu_->setObjectName("PopupMenuMask");
@@ -157,10 +160,30 @@ void PictureTools::setUserColour(uint32_t value)
     user_->setIcon(colourIcon(value));
 }
 
+namespace {
+
+// The picture with the overlay and the band the view shows over it, drawn
+// into its pixels as the printed page has them.
+QImage shownWithTexts(const PictureView &view)
+{
+    const QString band = view.patientBand();
+    const Overlay overlay = view.overlay();
+    if (overlay.empty())
+        return withPatientBand(view.picture(), band);
+    QImage copy = view.picture().convertToFormat(QImage::Format_RGB32);
+    {
+        QPainter p(&copy);
+        paintOverlay(p, copy.rect(), overlay, band.isEmpty() ? 0 : patientBandRect(copy.rect()).height());
+    }
+    return withPatientBand(copy, band);
+}
+
+}  // namespace
+
 void PictureTools::copyToClipboard()
 {
     if (copy_->isEnabled() && !view_->picture().isNull())
-        QApplication::clipboard()->setImage(withPatientBand(view_->picture(), view_->patientBand()));
+        QApplication::clipboard()->setImage(shownWithTexts(*view_));
 }
 
 // F8 shows the foil window, and hides it again when shown.

@@ -94,6 +94,7 @@ std::optional<PrintContent> ViewerWindow::printContent() const
     if (settings.maskPrint && still_->marksOn())
         picture.marks = PrintMarks{item.marks, item.curves, still_->penWidth()};
     picture.patientBand = still_->patientBand();
+    picture.overlay = still_->overlay();
     page.picture = std::move(picture);
     return page;
 }

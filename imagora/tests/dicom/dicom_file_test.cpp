@@ -2,6 +2,7 @@
 // devices (checked at known pixels), window and level, and bad files.
 #include "dicom/dicom_file.h"
 #include "dicom/other_patients.h"
+#include "dicom/overlay_text.h"
 #include "record/data.h"
 #include "record/folder_watch.h"
 #include "dicom_files.h"
@@ -431,6 +432,55 @@ TEST_F(DicomFiles, TagsAndPatientAreRead)
     EXPECT_TRUE(patient.read);
     EXPECT_EQ(patient.name, picture.patientName);
     EXPECT_FALSE(readDicomPatient(path("missing")).read);
+}
+
+// The overlay's texts from the file's tags and the numbers of the moment,
+// in their corners.
+TEST_F(DicomFiles, TheOverlaySaysWhoWhatAndWhere)
+{
+    DicomContent s;
+    s.patientName = "Novak^Jan^^MUDr.";
+    ASSERT_TRUE(writeDicom(path("overlay"), s));
+    ASSERT_EQ(runTool("dcmodify", {"-nb", "-i", "(0008,103E)=Axial 5 mm", "-i", "(0020,0011)=3", "-i",
+                                   "(0020,0013)=12", "-i", "(0020,0037)=1\\0\\0\\0\\1\\0", path("overlay")}),
+              0);
+    const DicomPicture picture = loadDicom(path("overlay"));
+    ASSERT_TRUE(picture.ok());
+    const DicomFacts facts = dicomFacts(picture);
+    const OverlayText english = [](int, const char *fallback) { return QString(fallback); };
+    Overlay o = dicomOverlay(facts, {11, 240, DicomWindow{40, 400}, 2}, english);
+    // Dates in the language's short form, with the whole year.
+    ASSERT_EQ(o.corners[Overlay::TopLeft].size(), 3);
+    EXPECT_EQ(o.corners[Overlay::TopLeft].mid(0, 2), (QStringList{"Novak Jan", "ID 7501011234"}));
+    EXPECT_TRUE(o.corners[Overlay::TopLeft][2].startsWith("Born ") && o.corners[Overlay::TopLeft][2].contains("1975"))
+        << o.corners[Overlay::TopLeft][2].toStdString();
+    ASSERT_EQ(o.corners[Overlay::TopRight].size(), 4);
+    EXPECT_TRUE(o.corners[Overlay::TopRight][0].contains("2026")) << o.corners[Overlay::TopRight][0].toStdString();
+    EXPECT_EQ(o.corners[Overlay::TopRight].mid(1), (QStringList{"Test study", "Axial 5 mm", "CT"}));
+    EXPECT_EQ(o.corners[Overlay::BottomLeft], (QStringList{"Series 3", "Picture 12", "12/240"}));
+    EXPECT_EQ(o.corners[Overlay::BottomRight], (QStringList{"C 40  W 400", "200 %"}));
+    EXPECT_EQ(o.edges, (std::array<QString, 4>{"R", "A", "L", "P"}));
+    // One frame, a colour picture: neither frame nor window.
+    o = dicomOverlay(facts, {0, 1, std::nullopt, 0.5}, english);
+    EXPECT_EQ(o.corners[Overlay::BottomLeft], (QStringList{"Series 3", "Picture 12"}));
+    EXPECT_EQ(o.corners[Overlay::BottomRight], QStringList{"50 %"});
+}
+
+TEST(DicomOverlay, TheSidesAtTheEdgesFollowTheOrientation)
+{
+    const struct {
+        const char *what, *orientation;
+        std::array<QString, 4> edges;  // left, top, right, bottom
+    } cases[] = {
+        {"axial", "1\\0\\0\\0\\1\\0", {"R", "A", "L", "P"}},
+        {"coronal", "1\\0\\0\\0\\0\\-1", {"R", "H", "L", "F"}},
+        {"sagittal", "0\\1\\0\\0\\0\\-1", {"A", "H", "P", "F"}},
+        {"oblique axial", "0.9\\0.436\\0\\-0.436\\0.9\\0", {"RA", "AL", "LP", "PR"}},
+        {"too few numbers", "1\\0\\0", {}},
+        {"no number", "1\\0\\x\\0\\1\\0", {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(orientationEdges(c.orientation), c.edges) << c.what;
 }
 
 TEST_F(DicomFiles, PatientNamesAreReadInTheirCharacterSet)

@@ -6,6 +6,7 @@
 #include "dicom_files.h"
 #include "kartex.h"
 #include "picture/marks.h"
+#include "picture/overlay.h"
 #include "picture/patient_band.h"
 #include "picture/view.h"
 #include "print/dialog.h"
@@ -185,6 +186,9 @@ TEST_F(DicomViewer, ACtSliceWithWindowAndLevel)
               windowed(double(form.dicom()->picture()->value(0, 300, 256)), form.dicom()->window(), false));
     EXPECT_EQ(items[0].marks, marks);
     EXPECT_EQ(view->pictureAt(view->screen().topLeft()), QPoint(0, 0));
+    // Without the overlay (OverlaysAreOnForDicomAndF10TogglesThem) the copy
+    // is the picture as shown.
+    view->setOverlayShown(false);
     form.pictureTools()->copyToClipboard();
     EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
               inverted.convertToFormat(QImage::Format_RGB32));
@@ -455,6 +459,66 @@ TEST_F(DicomViewer, PicturesOfAnotherPatientAreMarkedWarnedAndAskedForOnce)
     EXPECT_EQ(form.lastMessage(), warning);
     EXPECT_TRUE(form.saveToFile(saved));
     EXPECT_EQ(asked, 3);
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
+// Whether `image` has white letters in `box`.
+bool lettersIn(const QImage &image, const QRect &box)
+{
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (image.pixelColor(x, y).lightness() > 240)
+                return true;
+    return false;
+}
+
+// The overlay is on for a DICOM picture: the patient, the study, the
+// numbers and the window with the zoom in its corners, on the screen, in
+// the copy and on the page; F10 takes it off and brings it back.
+TEST_F(DicomViewer, OverlaysAreOnForDicomAndF10TogglesThem)
+{
+    ASSERT_TRUE(writeDicom(data + "/IM0001", ctContent()));
+    ViewerWindow form(api, startup(false, data));
+    form.start();
+    form.resize(900, 700);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    PictureView *view = form.pictureView();
+    ASSERT_TRUE(form.dicom()->isOpen());
+    Overlay shown = view->overlay();
+    EXPECT_TRUE(shown.corners[Overlay::TopLeft].contains("Novak Jan"));
+    EXPECT_TRUE(shown.corners[Overlay::TopRight].contains("CT"));
+    EXPECT_EQ(shown.corners[Overlay::BottomRight].value(0), "C 40  W 400");
+    const QRect area = view->area();
+    const QRect topLeft(area.topLeft(), QSize(120, 50));
+    EXPECT_TRUE(lettersIn(view->grab().toImage(), topLeft));
+    shoot(form, "dicom-overlay.png");
+    // The window follows a drag.
+    form.dicom()->setWindow({-600, 1500});
+    EXPECT_EQ(view->overlay().corners[Overlay::BottomRight].value(0), "C -600  W 1500");
+    form.pictureTools()->copyToClipboard();
+    const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    EXPECT_NE(copied, view->picture().convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(lettersIn(copied, QRect(0, 0, 160, 60)));
+    std::optional<PrintContent> page = form.printContent();
+    ASSERT_TRUE(page && page->picture);
+    EXPECT_FALSE(page->picture->overlay.empty());
+
+    QTest::keyClick(&form, Qt::Key_F10);
+    EXPECT_FALSE(view->overlayShown());
+    EXPECT_TRUE(view->overlay().empty());
+    EXPECT_FALSE(lettersIn(view->grab().toImage(), topLeft));
+    form.pictureTools()->copyToClipboard();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+              view->picture().convertToFormat(QImage::Format_RGB32));
+    page = form.printContent();
+    ASSERT_TRUE(page && page->picture);
+    EXPECT_TRUE(page->picture->overlay.empty());
+    QTest::keyClick(&form, Qt::Key_F10);
+    EXPECT_TRUE(view->overlayShown());
+    EXPECT_FALSE(view->overlay().empty());
     form.askSave = [] { return QMessageBox::No; };
     form.close();
 }

@@ -2,6 +2,7 @@
 
 #include "dicom/dicom_view.h"
 #include "dicom/other_patients.h"
+#include "dicom/overlay_text.h"
 #include "picture/view.h"
 #include "video/player.h"
 
@@ -52,6 +53,16 @@ QString DicomPresenter::show(Item &item, const QString &path)
     }
     const DicomPicture &picture = *dicom_->picture();
     view->setKeepGrey(picture.monochrome);
+    view->setOverlay([facts = dicomFacts(picture), frames = picture.frames, monochrome = picture.monochrome,
+                      dicom = dicom_, player = player_, view, tx = voice_.tx] {
+        OverlayMoment now;
+        now.frames = frames;
+        now.frame = frames > 1 && player->isOpen() ? player->position() : 0;
+        if (monochrome)
+            now.window = dicom->window();
+        now.zoom = view->zoom();
+        return dicomOverlay(facts, now, tx);
+    });
     const RecordPatient patient = patient_();
     // Texts in a character set that could not be converted are told: in the
     // log always, on the screen once per item (within the guard's warning
@@ -80,6 +91,7 @@ void DicomPresenter::stop()
 {
     area_.view->setPatientBand({});
     area_.view->setKeepGrey(false);
+    area_.view->setOverlay({});
     player_->close();
     dicom_->close();
 }
