@@ -1,6 +1,7 @@
 // DICOM items read through the viewer's loader: the pixel forms of the
 // devices (checked at known pixels), window and level, and bad files.
 #include "dicom/dicom_file.h"
+#include "dicom/dicom_measure.h"
 #include "dicom/other_patients.h"
 #include "dicom/overlay_text.h"
 #include "record/data.h"
@@ -464,6 +465,96 @@ TEST_F(DicomFiles, TheOverlaySaysWhoWhatAndWhere)
     o = dicomOverlay(facts, {0, 1, std::nullopt, 0.5}, english);
     EXPECT_EQ(o.corners[Overlay::BottomLeft], (QStringList{"Series 3", "Picture 12"}));
     EXPECT_EQ(o.corners[Overlay::BottomRight], QStringList{"50 %"});
+}
+
+// A CT slice made here with known Hounsfield units in a square and a known
+// pixel spacing: distances and areas in millimetres, the square's values
+// in HU, an ellipse inside it, a region cut by the picture's edge.
+TEST_F(DicomFiles, MeasurementsInMillimetresAndHounsfieldUnits)
+{
+    DicomContent ct;
+    ct.width = ct.height = 64;
+    ct.intercept = -1024;
+    // 40 and 60 HU in turn inside x 10..29, y 20..39; air around.
+    ct.sample = [](int, int x, int y, int) {
+        const bool inside = x >= 10 && x <= 29 && y >= 20 && y <= 39;
+        return (inside ? 40 + (x % 2) * 20 : -1000) + 1024;
+    };
+    ASSERT_TRUE(writeDicom(path("measured"), ct));
+    ASSERT_EQ(runTool("dcmodify", {"-nb", "-i", "(0028,0030)=0.5\\0.25", path("measured")}), 0);
+    const DicomPicture picture = loadDicom(path("measured"));
+    ASSERT_TRUE(picture.ok());
+    EXPECT_EQ(valueUnit(picture), "HU");
+    const PixelSpacing spacing = pixelSpacing(picture);
+    ASSERT_TRUE(spacing.known());
+    EXPECT_EQ(spacing.source, PixelSpacing::Source::Patient);
+    // Rows 0.5 mm apart, columns 0.25 mm.
+    EXPECT_DOUBLE_EQ(distance({10, 20}, {30, 20}, spacing).value, 5);
+    EXPECT_DOUBLE_EQ(distance({10, 20}, {10, 40}, spacing).value, 10);
+    EXPECT_TRUE(distance({10, 20}, {10, 40}, spacing).millimetres);
+    EXPECT_NEAR(angleDegrees({0, 0}, {10, 0}, {10, 10}, spacing), 63.435, 0.001);
+    EXPECT_NEAR(angleDegrees({0, 0}, {10, 0}, {10, 10}, {}), 45, 1e-9);
+    EXPECT_EQ(angleDegrees({0, 0}, {0, 0}, {10, 10}, {}), 0);
+
+    const QRect square(QPoint(10, 20), QPoint(29, 39));
+    const RegionStats box = dicomRegion(picture, 0, square, RegionShape::Rectangle);
+    EXPECT_EQ(box.pixels, 400);
+    EXPECT_DOUBLE_EQ(box.mean, 50);
+    EXPECT_DOUBLE_EQ(box.sd, 10);
+    EXPECT_EQ(box.min, 40);
+    EXPECT_EQ(box.max, 60);
+    EXPECT_DOUBLE_EQ(box.area.value, 400 * 0.5 * 0.25);
+    EXPECT_TRUE(box.area.millimetres);
+    const RegionStats oval = dicomRegion(picture, 0, square, RegionShape::Ellipse);
+    EXPECT_GT(oval.pixels, 300);
+    EXPECT_LT(oval.pixels, 330);
+    EXPECT_NEAR(oval.mean, 50, 1);
+    EXPECT_EQ(oval.min, 40);
+    EXPECT_EQ(oval.max, 60);
+    EXPECT_NEAR(oval.area.value, 3.14159265 / 4 * 400 * 0.125, 1e-6);
+    // Cut by the top left corner: only the 10 x 10 pixels of air inside.
+    const RegionStats cut = dicomRegion(picture, 0, QRect(QPoint(-10, -10), QPoint(9, 9)), RegionShape::Rectangle);
+    EXPECT_EQ(cut.pixels, 100);
+    EXPECT_EQ(cut.mean, -1000);
+    EXPECT_EQ(cut.sd, 0);
+    const RegionStats outside = dicomRegion(picture, 0, QRect(100, 100, 5, 5), RegionShape::Ellipse);
+    EXPECT_EQ(outside.pixels, 0);
+}
+
+// Where the spacing comes from, and pixels with a note where the file has none.
+TEST_F(DicomFiles, TheSpacingOfThePatientBeforeTheDetectors)
+{
+    const struct {
+        const char *what;
+        QStringList added;              // dcmodify insertions
+        PixelSpacing::Source source;
+        double column;
+    } cases[] = {
+        {"pixel spacing", {"-i", "(0028,0030)=0.2\\0.3"}, PixelSpacing::Source::Patient, 0.3},
+        {"both", {"-i", "(0028,0030)=0.2\\0.3", "-i", "(0018,1164)=0.1\\0.1"}, PixelSpacing::Source::Patient, 0.3},
+        {"imager pixel spacing only", {"-i", "(0018,1164)=0.139\\0.139"}, PixelSpacing::Source::Detector, 0.139},
+        {"neither", {}, PixelSpacing::Source::None, 0},
+        {"one number", {"-i", "(0028,0030)=0.2"}, PixelSpacing::Source::None, 0},
+        {"zero", {"-i", "(0028,0030)=0\\0.3"}, PixelSpacing::Source::None, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        DicomContent s;
+        s.modality = "DX";
+        ASSERT_TRUE(writeDicom(path("spacing"), s));
+        if (!c.added.isEmpty()) {
+            ASSERT_EQ(runTool("dcmodify", QStringList{"-nb"} + c.added + QStringList{path("spacing")}), 0);
+        }
+        const DicomPicture picture = loadDicom(path("spacing"));
+        ASSERT_TRUE(picture.ok());
+        const PixelSpacing spacing = pixelSpacing(picture);
+        EXPECT_EQ(spacing.source, c.source);
+        EXPECT_DOUBLE_EQ(spacing.column, c.column);
+        const Measured across = distance({0, 0}, {10, 0}, spacing);
+        EXPECT_EQ(across.millimetres, c.source != PixelSpacing::Source::None);
+        EXPECT_DOUBLE_EQ(across.value, c.source == PixelSpacing::Source::None ? 10 : 10 * c.column);
+        EXPECT_TRUE(valueUnit(picture).isEmpty());
+    }
 }
 
 TEST(DicomOverlay, TheSidesAtTheEdgesFollowTheOrientation)
