@@ -52,6 +52,16 @@ int freeMark(const MarkTable &table);
 // has, leaves the entry free.
 void putMark(MarkTable &table, int index, const Mark &mark);
 
+// The used entry whose outline passes nearest to `point`, not farther
+// than `reach` (all in picture pixels); -1 when none does.
+int markNear(const MarkTable &table, QPoint point, double reach);
+// The stroke with a line passing nearest to `point` within `reach`: the
+// index of its colour pair; -1 when none.
+int strokeNear(const CurveBlock &curves, QPoint point, double reach);
+// Removes the stroke whose colour pair is at `index`; the others keep their
+// order and points.
+void removeStroke(CurveBlock &curves, int index);
+
 // The pairs in use including the header, 0 when the header is unsound.
 int curvePairs(const CurveBlock &curves);
 QPoint curvePair(const CurveBlock &curves, int index);

@@ -294,6 +294,40 @@ void PictureView::clearMarks()
     redrawMarks();
 }
 
+namespace {
+
+// How near the pointer must come to a mark's line: six screen pixels.
+constexpr int kReach = 6;
+
+}  // namespace
+
+bool PictureView::markNearAt(QPoint widgetPoint) const
+{
+    if (!marks_ || !curves_ || picture_.isNull() || !marksOn_ || !marksShown_)
+        return false;
+    const QPoint at = pictureAt(widgetPoint);
+    const double reach = kReach / zoom();
+    return markNear(*marks_, at, reach) >= 0 || strokeNear(*curves_, at, reach) >= 0;
+}
+
+bool PictureView::deleteMarkAt(QPoint widgetPoint)
+{
+    if (!markNearAt(widgetPoint))
+        return false;
+    const QPoint at = pictureAt(widgetPoint);
+    const double reach = kReach / zoom();
+    if (marksChanging)
+        marksChanging();
+    if (const int mark = markNear(*marks_, at, reach); mark >= 0)
+        putMark(*marks_, mark, Mark{MarkShape::Curve, 0, 0, {}});
+    else
+        removeStroke(*curves_, strokeNear(*curves_, at, reach));
+    redrawMarks();
+    if (marksChanged)
+        marksChanged();
+    return true;
+}
+
 QSize PictureView::shownSize(QSize picture) const
 {
     const QSize shown = screenRect(picture, size(), trueSize_).size();

@@ -114,6 +114,11 @@ public:
 
     // Empties the item's marks and curves.
     void clearMarks();
+    // The mark or stroke whose line passes within a few screen pixels of
+    // `widgetPoint` (a point of this widget), deleted alone; whether there
+    // was one. The marks are kept for an undo first.
+    bool markNearAt(QPoint widgetPoint) const;
+    bool deleteMarkAt(QPoint widgetPoint);
     // Builds the marks layer again from the blocks.
     void redrawMarks();
 

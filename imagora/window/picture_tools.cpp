@@ -99,6 +99,8 @@ PictureTools::PictureTools(PictureView *view, Settings &settings, QWidget *bar, 
             user_ = a;
     }
     menu_->addSeparator();
+    deleteOne_ = menu_->addAction(tx(718, "Delete this mark"), this, [this] { view_->deleteMarkAt(menuAt_); });
+    deleteOne_->setObjectName("SmazatZnacku");
     menu_->addAction(tx(31, "Clear marks"), view, &PictureView::clearMarks)->setObjectName("SmazatZnacky1");
     copy_ = menu_->addAction(tx(80, "Copy to clipboard"), this, &PictureTools::copyToClipboard);
     copy_->setObjectName("CopytoClipboard1");
@@ -110,7 +112,12 @@ PictureTools::PictureTools(PictureView *view, Settings &settings, QWidget *bar, 
     connect(marksShown_, &QAction::toggled, view, &PictureView::setMarksShown);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this,
-            [this](QPoint at) { menu_->popup(view_->mapToGlobal(at)); });
+            [this](QPoint at) {
+                // Delete this mark: offered where a mark's line lies under the pointer.
+                menuAt_ = at;
+                deleteOne_->setVisible(view_->markNearAt(at));
+                menu_->popup(view_->mapToGlobal(at));
+            });
 
     foil_ = new FoilDialog(window, tx(38, "Foil"), tx(39, "Level"));
     foil_->setFoil({settings.foilOn, settings.foilLevel, QColor(settings.foilRed, settings.foilGreen, settings.foilBlue)},

@@ -73,6 +73,8 @@ private:
     std::array<QAction *, 3> shapes_{};
     QAction *user_ = nullptr;
     QAction *copy_ = nullptr;
+    QAction *deleteOne_ = nullptr;
+    QPoint menuAt_;             // where the context menu was asked for
     FoilDialog *foil_ = nullptr;
 };
 

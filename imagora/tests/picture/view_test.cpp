@@ -103,6 +103,41 @@ TEST_F(View, DraggedMarksAreStoredInPictureCoordinates)
     EXPECT_GE(changes, 10);
 }
 
+// A mark or a stroke is deleted alone where its line passes under the
+// pointer; a click away from every line deletes nothing.
+TEST_F(View, OneMarkOrStrokeIsDeletedAlone)
+{
+    int kept = 0;
+    view.marksChanging = [&] { ++kept; };
+    const QPoint o = view.screen().topLeft();
+    drag(o + QPoint(20, 20), o + QPoint(120, 120));    // rectangle 0
+    view.setShape(MarkShape::Ellipse);
+    drag(o + QPoint(200, 50), o + QPoint(300, 150));   // ellipse 1
+    view.setShape(MarkShape::Curve);
+    drag(o + QPoint(20, 300), o + QPoint(300, 320));   // a stroke
+    drag(o + QPoint(20, 360), o + QPoint(300, 380));   // another
+    ASSERT_TRUE(markUsed(marks, 0) && markUsed(marks, 1));
+    const int pairs = curvePairs(curves);
+    const int before = kept;
+
+    EXPECT_FALSE(view.markNearAt(o + QPoint(70, 70)));  // inside the rectangle, away from its sides
+    EXPECT_FALSE(view.deleteMarkAt(o + QPoint(70, 70)));
+    EXPECT_EQ(kept, before);
+
+    EXPECT_TRUE(view.deleteMarkAt(o + QPoint(250, 52)));  // the ellipse's top
+    EXPECT_TRUE(markUsed(marks, 0));
+    EXPECT_FALSE(markUsed(marks, 1));
+    EXPECT_EQ(kept, before + 1);
+
+    EXPECT_TRUE(view.deleteMarkAt(o + QPoint(160, 312)));  // the first stroke's middle
+    EXPECT_TRUE(markUsed(marks, 0));
+    EXPECT_EQ(curvePairs(curves), pairs - (pairs - 1) / 2);
+    EXPECT_EQ(curvePair(curves, 1).x(), -1);
+    EXPECT_GT(curvePair(curves, 2).y(), view.pictureAt(o + QPoint(0, 340)).y());  // the second stroke is left
+    EXPECT_TRUE(view.deleteMarkAt(o + QPoint(122, 60)));  // the rectangle's right side
+    EXPECT_FALSE(markUsed(marks, 0));
+}
+
 TEST_F(View, CompositeIsPictureFoilAndMarksOnTop)
 {
     putMark(marks, 0, {MarkShape::Rectangle, 0x000001, 3, QRect(QPoint(50, 50), QPoint(350, 250))});
