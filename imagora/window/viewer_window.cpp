@@ -269,6 +269,7 @@ QWidget *ViewerWindow::buildPlayerControls()
                               startup_.settings.loop, this);
     player_->showItemCounter = [this] { showItemCounter(); };
     dicom_ = new DicomControl(still_, player_, tools_->menu(), [this](int n, const char *f) { return tx(n, f); }, this);
+    dicom_->setUserWindows(startup_.settings.windowPresets);
     controlRow->addWidget(repeat_);
     controlRow->addStretch();
     controlRow->addWidget(prev_);
@@ -772,6 +773,7 @@ void ViewerWindow::settingsDone(bool stored, bool reload)
     if (!startup_.connected && QFileInfo(startup_.settings.dataPath).isDir())
         watch_.start(startup_.settings.dataPath, startup_.settings.checkInterval);
     marksAtSettings_.clear();
+    dicom_->setUserWindows(startup_.settings.windowPresets);
     const Item *shown = record_.currentItem();
     if (!player_->isOpen() && shown &&
         (shown->kind == ItemKind::Video || (dicom_->isOpen() && dicom_->picture()->frames > 1)))

@@ -523,6 +523,32 @@ TEST_F(DicomViewer, OverlaysAreOnForDicomAndF10TogglesThem)
     form.close();
 }
 
+// The user's windows from the settings follow the built-in ones in the
+// picture's menu and set the window.
+TEST_F(DicomViewer, TheUsersWindowsAreInTheMenu)
+{
+    ASSERT_TRUE(writeDicom(data + "/IM0001", ctContent()));
+    Startup s = startup(false, data);
+    s.settings.windowPresets = {{"Mediastinum", 50, 350}, {"Mozek", 40, 80}};
+    ViewerWindow form(api, std::move(s));
+    form.start();
+    form.show();
+    ASSERT_TRUE(form.dicom()->isOpen());
+    QAction *brain = nullptr;
+    for (QAction *action : form.dicom()->windowActions())
+        if (action->text() == "Mozek (40 / 80)")
+            brain = action;
+    ASSERT_TRUE(brain);
+    EXPECT_TRUE(brain->isVisible());
+    const QList<QAction *> menu = form.dicom()->menu()->actions();
+    EXPECT_GT(menu.indexOf(brain), menu.indexOf(form.dicom()->windowActions()[3]));  // after CT bone
+    brain->trigger();
+    EXPECT_EQ(form.dicom()->window().centre, 40);
+    EXPECT_EQ(form.dicom()->window().width, 80);
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
 // A diagnostic grey stays grey under the foil, on the screen and on paper;
 // a photo beside it is tinted. Shift+F8 takes the foil off and lays it on.
 TEST_F(DicomViewer, TheFoilNeverTintsADiagnosticGrey)
