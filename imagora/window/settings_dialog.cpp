@@ -17,6 +17,7 @@
 #include "picture/marks.h"
 #include "window/file_ask.h"
 #include "window/pacs_settings_box.h"
+#include "window/window_presets_box.h"
 
 namespace imagora {
 
@@ -95,11 +96,13 @@ SettingsDialog::SettingsDialog(QWidget *parent, Settings &settings, const Text &
     grid->addWidget(marks, 1, 0, 1, 2);
     pacs_ = new PacsSettingsBox(this, tx);
     grid->addWidget(pacs_, 2, 0, 1, 2);
+    windows_ = new WindowPresetsBox(this, tx);
+    grid->addWidget(windows_, 3, 0, 1, 2);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok_);
     buttons->addWidget(cancel_);
-    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->addLayout(buttons, 4, 0, 1, 2);
 
     askProgram = [this, programs = tx(121, "Executable files") + " (*)"](const QString &start) {
         return askFile(this, FileAsk::Open, start, programs);
@@ -149,6 +152,7 @@ void SettingsDialog::open()
             shapes_[i]->setChecked(true);
     width_->setValue(settings_.markWidth);
     pacs_->load(settings_.pacs);
+    windows_->load(settings_.windowPresets);
     opened_[0] = exePath_->text();
     opened_[1] = exeParams_->text();
     opened_[2] = dataPath_->text();
@@ -169,6 +173,7 @@ void SettingsDialog::store()
     settings_.waitUntilStop = wait_->isChecked();
     settings_.clearData = clear_->isChecked();
     pacs_->store(settings_.pacs);
+    windows_->store(settings_.windowPresets);
     settings_.setPlace = pos();
 }
 

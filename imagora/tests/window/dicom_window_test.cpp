@@ -16,6 +16,8 @@
 #include "video/player.h"
 #include "window/picture_tools.h"
 #include "window/viewer_window.h"
+#include "window/settings_dialog.h"
+#include "window/window_presets_box.h"
 #include "window/viewer_case.h"
 #include "window_main.h"
 #include "screenshots.h"
@@ -34,10 +36,12 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 #include <arpa/inet.h>
@@ -545,6 +549,30 @@ TEST_F(DicomViewer, TheUsersWindowsAreInTheMenu)
     brain->trigger();
     EXPECT_EQ(form.dicom()->window().centre, 40);
     EXPECT_EQ(form.dicom()->window().width, 80);
+
+    // Edited in the settings window: one removed, one added; OK puts them
+    // in the menu, a row without a name is left out.
+    form.toggleSettings();
+    WindowPresetsBox *box = form.settingsDialog()->windowPresetsBox();
+    QTableWidget *table = box->table();
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->item(0, 0)->text(), "Mediastinum");
+    table->setCurrentCell(0, 0);
+    box->removeButton()->click();
+    box->addButton()->click();
+    table->item(1, 0)->setText("Liver");
+    table->item(1, 1)->setText("60");
+    table->item(1, 2)->setText("160");
+    box->addButton()->click();
+    ASSERT_EQ(table->rowCount(), 3);
+    form.settingsDialog()->okButton()->click();
+    ASSERT_FALSE(form.settingsDialog()->isVisible());
+    QStringList names;
+    for (QAction *action : form.dicom()->windowActions())
+        names << action->text();
+    EXPECT_EQ(names.size(), 6) << names.join(" | ").toStdString();  // the file's, three for CT, two of the user's
+    EXPECT_TRUE(names.contains("Liver (60 / 160)")) << names.join(" | ").toStdString();
+    EXPECT_FALSE(names.contains("Mediastinum (50 / 350)"));
     form.askSave = [] { return QMessageBox::No; };
     form.close();
 }
