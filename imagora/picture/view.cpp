@@ -486,9 +486,11 @@ void PictureView::wheelEvent(QWheelEvent *event)
     const int turn = event->angleDelta().y();
     if (turn == 0 || picture_.isNull())
         return;
+    event->accept();
+    if (!(event->modifiers() & Qt::ControlModifier) && wheelStep && wheelStep(turn > 0 ? -1 : 1))
+        return;
     const QPoint at = event->position().toPoint();
     turn > 0 ? zoomIn(at) : zoomOut(at);
-    event->accept();
 }
 
 void PictureView::keyPressEvent(QKeyEvent *event)

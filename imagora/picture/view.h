@@ -133,6 +133,10 @@ public:
     std::function<void(const QString &)> logLine;
     // Called after the zoom changed.
     std::function<void()> zoomChanged;
+    // A turn of the wheel without Ctrl, one step each way (-1 back, +1 on);
+    // true when it was taken (a video or a picture of several frames steps
+    // a frame), else the wheel zooms. Ctrl+wheel always zooms.
+    std::function<bool(int step)> wheelStep;
     // Called before the user changes the marks or curves (to keep them for
     // an undo).
     std::function<void()> marksChanging;

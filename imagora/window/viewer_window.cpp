@@ -151,6 +151,14 @@ void ViewerWindow::buildPictureView()
             history_.keep(item->name, item->marks, item->curves);
     };
     still_->logLine = [this](const QString &line) { log(line); };
+    // The wheel steps the frames of a video or a DICOM clip shown frame by
+    // frame: turned towards the user, the next frame.
+    still_->wheelStep = [this](int step) {
+        if (!player_ || !player_->isOpen() || player_->looping())
+            return false;
+        videoBar_->setValue(std::clamp(videoBar_->value() + step, 0, videoBar_->maximum()));
+        return true;
+    };
 }
 
 // The commands' buttons, the picture tools, the settings and print windows

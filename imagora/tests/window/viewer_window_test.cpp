@@ -758,6 +758,24 @@ TEST_F(Viewer, AVideoLoopsOrGoesFrameByFrame)
         // Back at the frame it was stepped to, after F12 and after Escape
         // (which reads the folder again).
         EXPECT_EQ(form.counterText(), "2/2   5/20");
+        // The wheel steps frames; with Ctrl it zooms.
+        const auto wheel = [&](int delta, Qt::KeyboardModifiers keys) {
+            const QPointF at = form.pictureView()->area().center();
+            QWheelEvent turn(at, form.pictureView()->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, keys,
+                             Qt::NoScrollPhase, false);
+            QApplication::sendEvent(form.pictureView(), &turn);
+        };
+        wheel(-120, Qt::NoModifier);
+        EXPECT_EQ(form.counterText(), "2/2   6/20");
+        wheel(120, Qt::NoModifier);
+        wheel(120, Qt::NoModifier);
+        EXPECT_EQ(form.counterText(), "2/2   4/20");
+        const double zoom = form.pictureView()->zoom();
+        wheel(120, Qt::ControlModifier);
+        EXPECT_GT(form.pictureView()->zoom(), zoom);
+        EXPECT_EQ(form.counterText(), "2/2   4/20");
+        form.pictureView()->resetZoom();
+        c.bar->setValue(4);
         form.toggleSettings();
         QTest::keyClick(form.settingsDialog(), Qt::Key_Escape);
         EXPECT_FALSE(form.settingsDialog()->isVisible());
