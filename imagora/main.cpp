@@ -5,8 +5,12 @@
 //
 // "/dex": connected mode, working on the database program's current record;
 // without it the viewer shows and watches its acquisition folder.
+// "/clear NAME": the instance token NAME that another copy left is taken
+// over instead of refusing to start.
+// --frame needs --item and a frame number from 1.
 // --item NAME: the item of that name is shown first; --frame N steps a
-// video item to frame N with the scroll bar (frame by frame, not looping).
+// video item to frame N (from 1, as the counter shows it) with the scroll
+// bar (frame by frame, not looping).
 // --print PDF: once the record is shown, its current item's page is printed
 // on the PDF printer into PDF (then the screenshot, if asked, is taken).
 // --screenshot FILE: once the record is shown, a picture of the window is
@@ -42,9 +46,9 @@ const char *const kUsage =
     "\n"
     "  /dex               work on the database program's current record\n"
     "  /log               log more\n"
-    "  /clear NAME        clear the acquisition folder NAME first\n"
+    "  /clear NAME        take over the instance token NAME that another copy left\n"
     "      --item NAME    show the item NAME first\n"
-    "      --frame N      step that item's video to frame N\n"
+    "      --frame N      step that item's video to frame N (from 1; with --item)\n"
     "      --print PDF    print the current item's page into PDF\n"
     "      --screenshot FILE  save a picture of the window to FILE and close\n"
     "  -h, --help         show this help and exit\n"
@@ -75,6 +79,10 @@ int main(int argc, char **argv)
             return cli::usageError(self, option.toStdString() + " needs a value");
         *value = QString::fromLocal8Bit(argv[++i]);
     }
+    if (!frame.isEmpty() && item.isEmpty())
+        return cli::usageError(self, "--frame needs --item");
+    if (bool number = false; !frame.isEmpty() && (frame.toInt(&number) < 1 || !number))
+        return cli::usageError(self, "--frame needs a frame number from 1, not " + frame.toStdString());
     if (!cli::haveDisplay())
         return cli::noDisplay(self);
 
@@ -114,7 +122,7 @@ int main(int argc, char **argv)
             form.selectItem(index);
         auto *frames = form.findChild<QScrollBar *>("ScrollBarVideo");
         if (!frame.isEmpty() && frames && frames->isVisible())
-            frames->setValue(frame.toInt());
+            frames->setValue(frame.toInt() - 1);  // the bar counts from 0, the counter and --frame from 1
     }
     if (!printed.isEmpty())
         QTimer::singleShot(250, &form, [&form, printed] {

@@ -317,6 +317,31 @@ void takeValue(DcmElement &element, DicomTag &line)
         line.value = line.value.left(200) + "...";
 }
 
+// The VR of an element as the standard names it. DCMTK's classes stand for
+// some elements under names of their own ("PixelData", "ox", "xs", "lt"),
+// which no reader of DICOM knows: pixel and overlay data are OW or OB as
+// the file says, else words when more than 8 bits are allocated; "US or
+// SS" follows the pixel representation.
+QString vrName(DcmObject &object, DcmDataset &data)
+{
+    DcmEVR vr = object.getTag().getEVR();
+    if (vr == EVR_OB || vr == EVR_OW || vr == EVR_item || vr == EVR_SQ)
+        ;
+    else if (vr == EVR_ox || vr == EVR_px || vr == EVR_PixelData || vr == EVR_OverlayData || vr == EVR_pixelSQ ||
+             object.ident() == EVR_PixelData || object.ident() == EVR_OverlayData) {
+        Uint16 bits = 0;
+        data.findAndGetUint16(DCM_BitsAllocated, bits);
+        vr = bits > 8 ? EVR_OW : EVR_OB;
+    } else if (vr == EVR_xs) {
+        Uint16 signedValues = 0;
+        data.findAndGetUint16(DCM_PixelRepresentation, signedValues);
+        vr = signedValues == 1 ? EVR_SS : EVR_US;
+    } else {
+        vr = DcmVR(vr).getValidEVR();
+    }
+    return QString::fromLatin1(DcmVR(vr).getVRName());
+}
+
 void listTags(DcmDataset &data, std::vector<DicomTag> &tags)
 {
     DcmStack stack;
@@ -329,7 +354,7 @@ void listTags(DcmDataset &data, std::vector<DicomTag> &tags)
         DicomTag line;
         const DcmTagKey key = object->getTag();
         line.tag = QString::asprintf("(%04X,%04X)", key.getGroup(), key.getElement());
-        line.vr = QString::fromLatin1(DcmVR(object->ident()).getVRName());
+        line.vr = vrName(*object, data);
         line.name = QString::fromLatin1(DcmTag(key).getTagName());
         line.depth = depth;
         if (object->ident() == EVR_item)

@@ -127,6 +127,24 @@ void DicomControl::close()
         tags_->hide();
 }
 
+void DicomControl::setUserWindows(const std::vector<WindowPreset> &presets)
+{
+    for (QAction *action : std::as_const(userWindows_)) {
+        windowActions_.removeOne(action);
+        delete action;
+    }
+    userWindows_.clear();
+    for (const WindowPreset &preset : presets) {
+        auto *action = new QAction(QString("%1 (%2 / %3)").arg(preset.name).arg(preset.centre).arg(preset.width), menu_);
+        const DicomWindow window{double(preset.centre), double(preset.width)};
+        connect(action, &QAction::triggered, this, [this, window] { setWindow(window); });
+        menu_->insertAction(tagsAction_, action);
+        userWindows_ << action;
+        windowActions_ << action;
+    }
+    showActions();
+}
+
 void DicomControl::showActions()
 {
     const bool monochrome = picture_ && picture_->monochrome;

@@ -7,12 +7,14 @@
 
 #include "dicom/dicom_file.h"
 #include "picture/marks.h"
+#include "record/settings.h"
 
 #include <QList>
 #include <QObject>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QDialog;
@@ -57,6 +59,8 @@ public:
     // the windows (monochrome items) and the tags come first in it.
     QMenu *menu() const { return menu_; }
     const QList<QAction *> &windowActions() const { return windowActions_; }
+    // The user's windows, after the built-in ones in the menu.
+    void setUserWindows(const std::vector<WindowPreset> &presets);
     // Shows the tag window of the open item, or hides it when shown.
     void toggleTags();
     QDialog *tagWindow() const { return tags_; }
@@ -83,6 +87,7 @@ private:
     QLabel *label_ = nullptr;
     QMenu *menu_ = nullptr;
     QList<QAction *> windowActions_;
+    QList<QAction *> userWindows_;      // the user's, also among windowActions_
     QAction *tagsAction_ = nullptr;
     QAction *separator_ = nullptr;
     QDialog *tags_ = nullptr;

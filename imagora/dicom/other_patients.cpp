@@ -83,6 +83,15 @@ std::optional<DicomPatient> OtherPatients::of(const QString &path, const RecordP
     return read.patient;
 }
 
+namespace {
+
+QString person(const QString &name, const QString &number)
+{
+    return (name.isEmpty() ? QString("?") : name) + (number.isEmpty() ? QString() : "  (" + number + ")");
+}
+
+}  // namespace
+
 bool OtherPatients::firstWarning(const QString &name)
 {
     if (warned_.contains(name))
@@ -93,9 +102,6 @@ bool OtherPatients::firstWarning(const QString &name)
 
 QString OtherPatients::warning(const QString &item, const DicomPatient &patient, const RecordPatient &record) const
 {
-    const auto person = [](const QString &name, const QString &number) {
-        return (name.isEmpty() ? QString("?") : name) + (number.isEmpty() ? QString() : "  (" + number + ")");
-    };
     const QString heading = patient.nameUnreadable && samePatient(patient, record)
                                 ? unreadableName(patient) + "\n" + tx_(665, "Check that the picture belongs to the patient of the record.")
                                 : tx_(630, "The picture belongs to another patient!");
@@ -103,6 +109,14 @@ QString OtherPatients::warning(const QString &item, const DicomPatient &patient,
            person((record.surname + " " + record.firstName).trimmed(), record.birthNumber) + "\n" +
            tx_(632, "Patient of the picture:") + " " +
            person(patient.nameUnreadable ? QString() : personName(patient.name), patient.id);
+}
+
+QString OtherPatients::bandText(const DicomPatient &patient, const RecordPatient &record) const
+{
+    const QString heading = patient.nameUnreadable && samePatient(patient, record)
+                                ? tx_(711, "Check the patient of the picture:")
+                                : tx_(710, "Picture of another patient:");
+    return heading + " " + person(patient.nameUnreadable ? QString() : personName(patient.name), patient.id);
 }
 
 QString OtherPatients::unreadableName(const DicomPatient &patient) const

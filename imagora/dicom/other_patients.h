@@ -53,6 +53,10 @@ public:
     // The warning of an item of another patient, or of one whose name
     // could not be read.
     QString warning(const QString &item, const DicomPatient &patient, const RecordPatient &record) const;
+    // The line of the band shown on a picture of another patient: its
+    // patient's name and ID; for a name that could not be read, a call to
+    // check the patient with the ID alone.
+    QString bandText(const DicomPatient &patient, const RecordPatient &record) const;
     // That the patient's name could not be read, naming the character set.
     QString unreadableName(const DicomPatient &patient) const;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace imagora {
 
@@ -109,6 +110,97 @@ void putMark(MarkTable &table, int index, const Mark &mark)
     putInt(entry + 24, mark.rect.bottom());
 }
 
+namespace {
+
+// How far `p` lies from the segment a..b.
+double segmentDistance(QPointF p, QPointF a, QPointF b)
+{
+    const QPointF ab = b - a;
+    const double length = QPointF::dotProduct(ab, ab);
+    const double t = length > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / length, 0.0, 1.0) : 0.0;
+    const QPointF nearest = a + t * ab;
+    return std::hypot(p.x() - nearest.x(), p.y() - nearest.y());
+}
+
+// How far `p` lies from the outline of a mark.
+double outlineDistance(const Mark &mark, QPointF p)
+{
+    const QRectF r = QRectF(mark.rect).normalized();
+    if (mark.shape == MarkShape::Ellipse) {
+        const double a = r.width() / 2, b = r.height() / 2;
+        if (a <= 0 || b <= 0)
+            return segmentDistance(p, r.topLeft(), r.bottomRight());
+        const double dx = (p.x() - r.center().x()) / a, dy = (p.y() - r.center().y()) / b;
+        // Along the ray from the centre, scaled back to pixels by the smaller radius.
+        return std::abs(std::hypot(dx, dy) - 1) * std::min(a, b);
+    }
+    const QPointF c[4] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()};
+    double d = std::numeric_limits<double>::max();
+    for (int i = 0; i < 4; ++i)
+        d = std::min(d, segmentDistance(p, c[i], c[(i + 1) % 4]));
+    return d;
+}
+
+}  // namespace
+
+int markNear(const MarkTable &table, QPoint point, double reach)
+{
+    int found = -1;
+    double best = reach;
+    for (int i = 0; i < kMarkEntries; ++i) {
+        const auto mark = markAt(table, i);
+        if (!mark)
+            continue;
+        const double d = outlineDistance(*mark, point);
+        if (d <= best) {
+            best = d;
+            found = i;
+        }
+    }
+    return found;
+}
+
+int strokeNear(const CurveBlock &curves, QPoint point, double reach)
+{
+    const int count = curvePairs(curves);
+    int found = -1, stroke = -1;
+    double best = reach;
+    bool first = true;
+    QPoint last;
+    for (int i = 1; i < count; ++i) {
+        const QPoint pair = curvePair(curves, i);
+        if (pair.x() == -1) {
+            stroke = i;
+            first = true;
+            continue;
+        }
+        if (stroke < 0)
+            continue;
+        const double d = segmentDistance(point, first ? QPointF(pair) : QPointF(last), pair);
+        if (d <= best) {
+            best = d;
+            found = stroke;
+        }
+        first = false;
+        last = pair;
+    }
+    return found;
+}
+
+void removeStroke(CurveBlock &curves, int index)
+{
+    const int count = curvePairs(curves);
+    if (index < 1 || index >= count || curvePair(curves, index).x() != -1)
+        return;
+    int end = index + 1;
+    while (end < count && curvePair(curves, end).x() != -1)
+        ++end;
+    // The pairs after the stroke move down over it; the rest is cleared.
+    std::memmove(curves.data() + index * 8, curves.data() + end * 8, size_t(count - end) * 8);
+    std::memset(curves.data() + (count - (end - index)) * 8, 0, size_t(end - index) * 8);
+    putInt(curves.data() + 4, count - (end - index));
+}
+
 int curvePairs(const CurveBlock &curves)
 {
     const int32_t count = getInt(curves.data() + 4);
@@ -151,13 +243,6 @@ bool addCurvePoint(CurveBlock &curves, QPoint point)
         return false;
     appendPair(curves, point);
     return true;
-}
-
-QRect grownForEllipse(const QRect &r)
-{
-    const int w = r.right() - r.left(), h = r.bottom() - r.top();
-    const int dx = int(std::lround(kEllipseGrowth * w)), dy = int(std::lround(kEllipseGrowth * h));
-    return QRect(QPoint(r.left() - dx, r.top() - dy), QPoint(r.right() + dx, r.bottom() + dy));
 }
 
 QRect screenRect(QSize picture, QSize client, bool trueSize)

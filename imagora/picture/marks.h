@@ -27,7 +27,6 @@ namespace imagora {
 
 inline constexpr int kMarkEntries = 8;
 inline constexpr int kCurvePairs = 512;
-inline constexpr double kEllipseGrowth = 0.214;
 
 // The shape the user draws with; the values are those of the settings file.
 // A mark is a rectangle or an ellipse; curves live in the `CurveBlock`.
@@ -53,6 +52,16 @@ int freeMark(const MarkTable &table);
 // has, leaves the entry free.
 void putMark(MarkTable &table, int index, const Mark &mark);
 
+// The used entry whose outline passes nearest to `point`, not farther
+// than `reach` (all in picture pixels); -1 when none does.
+int markNear(const MarkTable &table, QPoint point, double reach);
+// The stroke with a line passing nearest to `point` within `reach`: the
+// index of its colour pair; -1 when none.
+int strokeNear(const CurveBlock &curves, QPoint point, double reach);
+// Removes the stroke whose colour pair is at `index`; the others keep their
+// order and points.
+void removeStroke(CurveBlock &curves, int index);
+
 // The pairs in use including the header, 0 when the header is unsound.
 int curvePairs(const CurveBlock &curves);
 QPoint curvePair(const CurveBlock &curves, int index);
@@ -60,10 +69,6 @@ QPoint curvePair(const CurveBlock &curves, int index);
 bool beginStroke(CurveBlock &curves, uint32_t colour, QPoint point);
 // Appends a point while the block has room.
 bool addCurvePoint(CurveBlock &curves, QPoint point);
-
-// The rectangle of an ellipse mark: `r` grown on each side by 0.214 times
-// its width (left, right) and height (top, bottom), rounded.
-QRect grownForEllipse(const QRect &r);
 
 // Where the picture panel lies in a client area: at true size centred with
 // negative offsets set to 0, otherwise fitted proportionally and centred.

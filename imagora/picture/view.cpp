@@ -1,5 +1,7 @@
 #include "picture/view.h"
 
+#include "picture/patient_band.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -96,6 +98,14 @@ bool PictureView::replaceShown(QImage shown)
 void PictureView::setPlaceholder(const QString &text)
 {
     placeholder_ = text;
+    update();
+}
+
+void PictureView::setPatientBand(const QString &text)
+{
+    if (patientBand_ == text)
+        return;
+    patientBand_ = text;
     update();
 }
 
@@ -232,6 +242,29 @@ void PictureView::setFoil(const Foil &foil)
     update();
 }
 
+void PictureView::setOverlay(std::function<Overlay()> overlay)
+{
+    overlay_ = std::move(overlay);
+    update();
+}
+
+void PictureView::setOverlayShown(bool shown)
+{
+    overlayShown_ = shown;
+    update();
+}
+
+Overlay PictureView::overlay() const
+{
+    return overlayShown_ && overlay_ ? overlay_() : Overlay{};
+}
+
+void PictureView::setKeepGrey(bool on)
+{
+    keepGrey_ = on;
+    update();
+}
+
 void PictureView::setMarksOn(bool on)
 {
     marksOn_ = on;
@@ -259,6 +292,40 @@ void PictureView::clearMarks()
     marks_->fill(0);
     *curves_ = emptyCurves();
     redrawMarks();
+}
+
+namespace {
+
+// How near the pointer must come to a mark's line: six screen pixels.
+constexpr int kReach = 6;
+
+}  // namespace
+
+bool PictureView::markNearAt(QPoint widgetPoint) const
+{
+    if (!marks_ || !curves_ || picture_.isNull() || !marksOn_ || !marksShown_)
+        return false;
+    const QPoint at = pictureAt(widgetPoint);
+    const double reach = kReach / zoom();
+    return markNear(*marks_, at, reach) >= 0 || strokeNear(*curves_, at, reach) >= 0;
+}
+
+bool PictureView::deleteMarkAt(QPoint widgetPoint)
+{
+    if (!markNearAt(widgetPoint))
+        return false;
+    const QPoint at = pictureAt(widgetPoint);
+    const double reach = kReach / zoom();
+    if (marksChanging)
+        marksChanging();
+    if (const int mark = markNear(*marks_, at, reach); mark >= 0)
+        putMark(*marks_, mark, Mark{MarkShape::Curve, 0, 0, {}});
+    else
+        removeStroke(*curves_, strokeNear(*curves_, at, reach));
+    redrawMarks();
+    if (marksChanged)
+        marksChanged();
+    return true;
 }
 
 QSize PictureView::shownSize(QSize picture) const
@@ -371,8 +438,8 @@ QRect PictureView::rubberRect() const
     // Before the first move the band is 8 by 8 pixels around the start.
     if (now_ == start_)
         return {start_ - QPoint(4, 4), QSize(8, 8)};
-    const QRect r = QRect(start_, now_).normalized();
-    return shape_ == MarkShape::Ellipse ? grownForEllipse(r) : r;
+    // An ellipse lies inside the dragged rectangle, touching its sides.
+    return QRect(start_, now_).normalized();
 }
 
 void PictureView::paintEvent(QPaintEvent *)
@@ -382,6 +449,7 @@ void PictureView::paintEvent(QPaintEvent *)
         p.fillRect(rect(), Qt::black);
         p.setPen(Qt::white);
         p.drawText(rect(), Qt::AlignCenter, placeholder_);
+        paintPatientBand(p, area(), patientBand_);
         return;
     }
     const QRect s = screen();
@@ -393,7 +461,7 @@ void PictureView::paintEvent(QPaintEvent *)
         drawVisible(p, s);
     else
         p.drawImage(s.topLeft(), shownPicture());
-    if (foil_.on && foil_.level > 0) {
+    if (foilShown()) {
         QColor tint = foil_.colour;
         tint.setAlpha(foil_.level);
         p.fillRect(s, tint);
@@ -409,6 +477,8 @@ void PictureView::paintEvent(QPaintEvent *)
         else
             p.drawRect(band);
     }
+    paintOverlay(p, area(), overlay(), patientBand_.isEmpty() ? 0 : patientBandRect(area()).height());
+    paintPatientBand(p, area(), patientBand_);
 }
 
 void PictureView::wheelEvent(QWheelEvent *event)
@@ -416,9 +486,11 @@ void PictureView::wheelEvent(QWheelEvent *event)
     const int turn = event->angleDelta().y();
     if (turn == 0 || picture_.isNull())
         return;
+    event->accept();
+    if (!(event->modifiers() & Qt::ControlModifier) && wheelStep && wheelStep(turn > 0 ? -1 : 1))
+        return;
     const QPoint at = event->position().toPoint();
     turn > 0 ? zoomIn(at) : zoomOut(at);
-    event->accept();
 }
 
 void PictureView::keyPressEvent(QKeyEvent *event)

@@ -16,6 +16,7 @@
 
 #include "picture/foil.h"
 #include "picture/marks.h"
+#include "picture/overlay.h"
 
 #include <QImage>
 #include <QWidget>
@@ -51,6 +52,19 @@ public:
     // replacePixels). False, and nothing changed, in any other mode.
     bool replaceShown(QImage shown);
     void setPlaceholder(const QString &text);
+    // The band naming the picture's own patient (picture/patient_band.h),
+    // drawn over the top of the area at every zoom and scroll position
+    // until another text, or an empty one, is set; empty: no band.
+    void setPatientBand(const QString &text);
+    const QString &patientBand() const { return patientBand_; }
+    // The texts over the picture (picture/overlay.h), asked for at each
+    // drawing so that they follow the frame, window and zoom; none when
+    // empty. Shown while overlays are on (F10), which they are at first.
+    void setOverlay(std::function<Overlay()> overlay);
+    void setOverlayShown(bool shown);
+    bool overlayShown() const { return overlayShown_; }
+    // The overlay as drawn now; empty when there is none or it is hidden.
+    Overlay overlay() const;
     const QImage &picture() const { return picture_; }
 
     void setTrueSize(bool on);
@@ -80,6 +94,12 @@ public:
 
     void setFoil(const Foil &foil);
     const Foil &foil() const { return foil_; }
+    // A diagnostic grey picture (DICOM greyscale) is never tinted: the foil
+    // stays set but is not laid over it while this is on.
+    void setKeepGrey(bool on);
+    bool keepsGrey() const { return keepGrey_; }
+    // Whether the foil lies over the picture now.
+    bool foilShown() const { return foil_.on && foil_.level > 0 && !keepGrey_; }
     void setMarksOn(bool on);        // drawing and showing marks
     bool marksOn() const { return marksOn_; }
     void setMarksShown(bool shown);  // the marks layer visible while marks are on
@@ -94,6 +114,11 @@ public:
 
     // Empties the item's marks and curves.
     void clearMarks();
+    // The mark or stroke whose line passes within a few screen pixels of
+    // `widgetPoint` (a point of this widget), deleted alone; whether there
+    // was one. The marks are kept for an undo first.
+    bool markNearAt(QPoint widgetPoint) const;
+    bool deleteMarkAt(QPoint widgetPoint);
     // Builds the marks layer again from the blocks.
     void redrawMarks();
 
@@ -108,6 +133,10 @@ public:
     std::function<void(const QString &)> logLine;
     // Called after the zoom changed.
     std::function<void()> zoomChanged;
+    // A turn of the wheel without Ctrl, one step each way (-1 back, +1 on);
+    // true when it was taken (a video or a picture of several frames steps
+    // a frame), else the wheel zooms. Ctrl+wheel always zooms.
+    std::function<bool(int step)> wheelStep;
     // Called before the user changes the marks or curves (to keep them for
     // an undo).
     std::function<void()> marksChanging;
@@ -146,10 +175,14 @@ private:
     bool panning_ = false;
     QPoint panFrom_;
     QString placeholder_;
+    QString patientBand_;
+    std::function<Overlay()> overlay_;
+    bool overlayShown_ = true;
     MarkTable *marks_ = nullptr;
     CurveBlock *curves_ = nullptr;
     bool trueSize_ = false;
     bool inverted_ = false;
+    bool keepGrey_ = false;
     bool marksOn_ = true;
     bool marksShown_ = true;
     Foil foil_;

@@ -1,8 +1,11 @@
 #include "print/dialog.h"
 
+#include "window/file_ask.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -10,6 +13,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressBar>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QStyle>
 
@@ -56,7 +60,7 @@ PrintDialog::PrintDialog(QWidget *parent, Settings &settings, const Text &tx)
     auto *options = new QGroupBox(" " + tx(66, "Options") + " ", this);
     auto *optionRow = new QVBoxLayout(options);
     invert_ = new QCheckBox(tx(62, "Inverted print"), options);
-    blend_ = new QCheckBox(tx(63, "Alpha blending"), options);
+    blend_ = new QCheckBox(tx(63, "Print with the foil"), options);
     marks_ = new QCheckBox(tx(64, "Print marks"), options);
     for (QCheckBox *box : {invert_, blend_, marks_})
         optionRow->addWidget(box);
@@ -93,7 +97,7 @@ PrintDialog::PrintDialog(QWidget *parent, Settings &settings, const Text &tx)
     connect(&task_, &PrintTask::printed, this, [this](int pages) { progress_->setValue(pages); });
     connect(&task_, &PrintTask::finished, this, &PrintDialog::jobDone);
 
-    askPdfFile = [this] { return QFileDialog::getSaveFileName(this, {}, pdfSuggestion_, "PDF (*.pdf)"); };
+    askPdfFile = [this] { return askFile(this, FileAsk::Save, pdfOffer_, "PDF (*.pdf)", "pdf"); };
     askSetup = [this](QPrinter &target) { return QPrintDialog(&target, this).exec() == QDialog::Accepted; };
 
     // The remembered printer when it is still there, else the default one.
@@ -220,11 +224,21 @@ void PrintDialog::print()
         refuse(181, last_.error);
         return;
     }
-    const QString file = pdf && askPdfFile ? askPdfFile() : QString();
+    if (pdf) {
+        if (pdfFolder_.isEmpty()) {
+            pdfFolder_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            if (pdfFolder_.isEmpty() || !QFileInfo(pdfFolder_).isDir())
+                pdfFolder_ = QDir::homePath();
+        }
+        pdfOffer_ = pdfSuggestion_.isEmpty() ? offeredPdfName(pdfFolder_, page->header) : pdfFileName(pdfSuggestion_);
+    }
+    const QString file = pdf && askPdfFile ? pdfFileName(askPdfFile()) : QString();
     if (pdf && file.isEmpty()) {
         last_ = {PrintOutcome::Cancelled, "no file chosen"};
         return;
     }
+    if (pdf)
+        pdfFolder_ = QFileInfo(file).absolutePath();
 
     // The job owns its copy of the item; the printer stays the job's until
     // it is over (the set-up is disabled meanwhile).

@@ -71,8 +71,13 @@ public:
     // when there is no item. The job's own copy: it runs on another thread,
     // so nothing in it may call back into a window (recordText).
     std::function<std::optional<PrintContent>()> content;
-    // The PDF printer's file; empty: no job. Tests set it.
+    // The PDF printer's file, offered as offeredPdfFile(); empty: no job.
+    // ".pdf" is added to a name without it. Tests set it.
     std::function<QString()> askPdfFile;
+    // The file the last PDF job offered: the set-up's file, else the
+    // patient's name and date (offeredPdfName) in the folder of the last
+    // PDF file, at first the user's documents.
+    const QString &offeredPdfFile() const { return pdfOffer_; }
     // The printer set-up on `printer`; whether it was accepted.
     std::function<bool(QPrinter &)> askSetup;
     // A line for the log with its number, and a message for the user.
@@ -111,6 +116,8 @@ private:
     QString printer_;
     std::unique_ptr<QPrinter> system_;   // the selected printer of the print system
     QString pdfSuggestion_;              // a file the set-up dialog chose
+    QString pdfOffer_;                   // the file askPdfFile offers
+    QString pdfFolder_;                  // the folder of the last PDF file
     PrintTask task_;                     // the job; it may use system_ while it runs
     QString jobPlace_;                   // the running job's printer or file, as the log names it
     PrintResult last_;

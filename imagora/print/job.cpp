@@ -28,6 +28,23 @@ bool copyInto(QFile &from, QSaveFile &to)
 
 }  // namespace
 
+QString pdfFileName(const QString &chosen)
+{
+    if (chosen.isEmpty() || chosen.endsWith(".pdf", Qt::CaseInsensitive))
+        return chosen;
+    return chosen + ".pdf";
+}
+
+QString offeredPdfName(const QString &folder, const PrintHeader &header)
+{
+    const QDate day = header.recordTime.isValid() ? header.recordTime.date() : QDate::currentDate();
+    QString name = (header.name.simplified() + " " + day.toString(Qt::ISODate)).trimmed();
+    for (QChar &c : name)
+        if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 32)
+            c = '_';
+    return QDir(folder).filePath(name + ".pdf");
+}
+
 QString pdfPrinterName() { return QStringLiteral("PDF"); }
 
 QStringList printerNames()

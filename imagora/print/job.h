@@ -47,6 +47,14 @@ constexpr int kPrintResolution = 600;
 PrintResult runPrintJob(QPrinter &printer, const PrintContent &content, const QString &title,
                         const std::function<bool()> &goOn);
 
+// The file a PDF job writes for the name `chosen`: with ".pdf" added unless
+// it ends so (in any letter case). Empty stays empty (no job).
+QString pdfFileName(const QString &chosen);
+// The file offered for a PDF job in `folder`: the patient's name and the
+// record's date, as "Novakova Jana 2026-12-13.pdf" (the date alone without
+// a name); characters a file name cannot hold become "_".
+QString offeredPdfName(const QString &folder, const PrintHeader &header);
+
 // The same job on the PDF printer into `file` (the page without margins).
 PrintResult printToPdf(const QString &file, const PrintContent &content, const QString &title,
                        const std::function<bool()> &goOn);

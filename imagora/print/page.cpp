@@ -1,5 +1,7 @@
 #include "print/page.h"
 
+#include "picture/patient_band.h"
+
 #include <QBuffer>
 #include <QFontMetrics>
 #include <QLocale>
@@ -170,16 +172,20 @@ void drawPictureInside(QPainter &p, QPagedPaintDevice &device, const QRect &area
                         shown.height() * sy);
     p.drawImage(QRectF(shown), preparedPicture(picture), source);
 
-    if (!picture.marks)
-        return;
-    p.save();
-    p.setClipRect(area);
-    const auto map = [&](QPoint at) {
-        return QPoint(place.left() + int(std::lround(at.x() / sx)), place.top() + int(std::lround(at.y() / sy)));
-    };
-    paintMarks(p, picture.marks->table, picture.marks->curves, picture.marks->curveWidth, map,
-               picture.screenDpi.width() > 0 ? deviceDpi.width() / picture.screenDpi.width() : 1);
-    p.restore();
+    if (picture.marks) {
+        p.save();
+        p.setClipRect(area);
+        const auto map = [&](QPoint at) {
+            return QPoint(place.left() + int(std::lround(at.x() / sx)), place.top() + int(std::lround(at.y() / sy)));
+        };
+        paintMarks(p, picture.marks->table, picture.marks->curves, picture.marks->curveWidth, map,
+                   picture.screenDpi.width() > 0 ? deviceDpi.width() / picture.screenDpi.width() : 1);
+        p.restore();
+    }
+    // Over the marks, as on the screen.
+    paintOverlay(p, shown, picture.overlay,
+                 picture.patientBand.isEmpty() ? 0 : patientBandRect(shown).height());
+    paintPatientBand(p, shown, picture.patientBand);
 }
 
 void drawPicture(QPainter &p, QPagedPaintDevice &device, const PageUnits &cm, const PrintPicture &picture)

@@ -21,6 +21,7 @@
 
 #include "picture/foil.h"
 #include "picture/marks.h"
+#include "picture/overlay.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -85,6 +86,8 @@ struct PrintPicture {
     bool invert = false;
     std::optional<Foil> foil;          // blended over with its opacity
     std::optional<PrintMarks> marks;   // printed when present
+    QString patientBand;               // over the printed picture's top (picture/patient_band.h)
+    Overlay overlay;                   // over the printed picture, below the band
 };
 
 // Prints one page of an editor's text into `area` (device pixels) from

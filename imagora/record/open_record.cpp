@@ -86,7 +86,7 @@ QDateTime OpenRecord::headerTime() const
 
 QString OpenRecord::freePasteName(const QString &extension) const
 {
-    const QString stem = QDate::currentDate().toString("yyyyddMM");
+    const QString stem = QDate::currentDate().toString("yyyyMMdd");
     for (int n = 1;; ++n) {
         const QString name = stem + "(" + QString::number(n) + ")." + extension;
         if (!QFileInfo::exists(workFolder_ + "/" + name))

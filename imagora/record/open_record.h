@@ -107,7 +107,8 @@ public:
     WriteResult saveToFile(const QString &path, const QString &examination, const QByteArray &reportRtf);
 
     // ---- Files ----
-    // A name for a pasted file ("yyyyddMM(n).extension") free in the work folder.
+    // A name for a pasted file ("yyyyMMdd(n).extension": year, month, day) free
+    // in the work folder.
     QString freePasteName(const QString &extension) const;
     // Copies item `index`'s file to `file`, with the item's extension.
     bool copyItem(int index, const QString &file) const;

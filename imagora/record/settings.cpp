@@ -122,11 +122,24 @@ Settings readSettings(const IniFunctions &functions, const QString &file)
     s.printPlace = {ini.readInt("APPLICATION", "PrintLeft", -1), ini.readInt("APPLICATION", "PrintTop", -1)};
     s.rememberPrinter = ini.readBool("PRINT", "Remember", false);
     s.printer = fromLibrary(ini.readText("PRINT", "Printer").constData());
-    s.invertPrint = ini.readBool("PRINT", "InvertPrint", true);
+    // A photo prints as the user sees it, with its marks, unless the
+    // settings say otherwise.
+    s.invertPrint = ini.readBool("PRINT", "InvertPrint", false);
     s.brightPrint = ini.readBool("PRINT", "BrightPrint", false);
-    s.maskPrint = ini.readBool("PRINT", "MaskPrint", false);
+    s.maskPrint = ini.readBool("PRINT", "MaskPrint", true);
     s.printCharSet = ini.readInt("PRINT", "CharSet", 238);
     s.pacs = readPacs(ini);
+    // Presets without a name or with a width below 1 are left out.
+    const int presets = std::clamp(ini.readInt("WINDOWS", "Count", 0), 0, kMaxWindowPresets);
+    for (int i = 1; i <= presets; ++i) {
+        const auto key = [i](const char *what) { return QByteArray(what) + QByteArray::number(i); };
+        WindowPreset preset;
+        preset.name = fromLibrary(ini.readText("WINDOWS", key("Name").constData()).constData()).trimmed();
+        preset.centre = ini.readInt("WINDOWS", key("Centre").constData(), 0);
+        preset.width = ini.readInt("WINDOWS", key("Width").constData(), 0);
+        if (!preset.name.isEmpty() && preset.width >= 1)
+            s.windowPresets.push_back(preset);
+    }
     return s;
 }
 
@@ -184,6 +197,15 @@ bool writeSettings(const IniFunctions &functions, const QString &file, const Set
     number("PACS", "ReceivePort", s.pacs.receivePort);
     number("PACS", "ConnectTimeout", s.pacs.connectSeconds);
     number("PACS", "ResponseTimeout", s.pacs.responseSeconds);
+    const int presets = std::min(int(s.windowPresets.size()), kMaxWindowPresets);
+    number("WINDOWS", "Count", presets);
+    for (int i = 1; i <= presets; ++i) {
+        const WindowPreset &preset = s.windowPresets[size_t(i - 1)];
+        const auto key = [i](const char *what) { return QByteArray(what) + QByteArray::number(i); };
+        text("WINDOWS", key("Name").constData(), toLibrary(preset.name));
+        number("WINDOWS", key("Centre").constData(), preset.centre);
+        number("WINDOWS", key("Width").constData(), preset.width);
+    }
     const int count = std::min(int(s.pacs.nodes.size()), kMaxPacsNodes);
     number("PACS", "Nodes", count);
     number("PACS", "Node", s.pacs.node);

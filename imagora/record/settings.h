@@ -26,6 +26,16 @@ struct PacsNodeSetting {
     bool operator==(const PacsNodeSetting &) const = default;
 };
 
+// A window of the user's for monochrome DICOM pictures, offered in the
+// picture's menu beside the built-in CT windows ("WINDOWS" section:
+// "Count", then "Name1", "Centre1", "Width1", ...).
+struct WindowPreset {
+    QString name;
+    int centre = 0;
+    int width = 1;                 // at least 1
+};
+inline constexpr int kMaxWindowPresets = 20;
+
 // The viewer's side of PACS work ("PACS" section).
 struct PacsSettings {
     QString aeTitle = QStringLiteral("IMAGORA");
@@ -57,6 +67,7 @@ struct Settings {
     uint32_t markColour = 0xFF0000;
     uint32_t userColour = 33023;
     int markShape = 4;             // 0 rectangles, 4 ellipses, 512 curves
+    std::vector<WindowPreset> windowPresets;
     // The foil and the places of the small windows (-1: not placed yet).
     int foilLevel = 0;
     int foilRed = 128, foilGreen = 128, foilBlue = 128;
@@ -69,9 +80,9 @@ struct Settings {
     // Printing.
     bool rememberPrinter = false;  // select the stored printer at start
     QString printer;               // the printer last used
-    bool invertPrint = true;
+    bool invertPrint = false;
     bool brightPrint = false;      // the foil blended over the printed picture
-    bool maskPrint = false;
+    bool maskPrint = true;
     int printCharSet = 238;        // kept for the settings file; Qt's fonts are Unicode
     PacsSettings pacs;
 };

@@ -64,6 +64,33 @@ QString programFolder(const QString &name, const QList<QPair<QString, QString>> 
     return folder;
 }
 
+// Arguments that make no sense stop the program with the usage error (2)
+// before anything else; --help says what the manual page says.
+TEST(Program, BadArgumentsAreUsageErrors)
+{
+    const struct {
+        const char *what;
+        QStringList arguments;
+        const char *said;
+    } cases[] = {
+        {"a frame without its item", {"--frame", "3"}, "--frame needs --item"},
+        {"a frame that is no number", {"--item", "a.avi", "--frame", "third"}, "frame number"},
+        {"frame zero", {"--item", "a.avi", "--frame", "0"}, "frame number"},
+        {"an option without its value", {"--item"}, "needs a value"},
+        {"an unknown option", {"--frames", "3"}, "unknown option"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Finished result = run(QString(IMAGORA_FOLDER) + "/imagora", c.arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_TRUE(result.errors.contains(c.said)) << result.errors.toStdString();
+    }
+    QProcess help;
+    help.start(QString(IMAGORA_FOLDER) + "/imagora", {"--help"});
+    ASSERT_TRUE(help.waitForFinished(60000));
+    EXPECT_TRUE(QString::fromLocal8Bit(help.readAllStandardOutput()).contains("/clear NAME        take over the instance token NAME"));
+}
+
 TEST(Program, MissingLibrariesAndFunctionsStopItBeforeAnyWindow)
 {
     const QString tavrolib = QString(IMAGORA_FOLDER) + "/lib_tavrolib.so.1";

@@ -1,5 +1,7 @@
 #include "window/picture_tools.h"
 
+#include "picture/overlay.h"
+#include "picture/patient_band.h"
 #include "window/button_pictures.h"
 
 #include <QActionGroup>
@@ -71,6 +73,9 @@ PictureTools::PictureTools(PictureView *view, Settings &settings, QWidget *bar, 
     QWidget *window = bar->window();
     connect(new QShortcut(Qt::Key_F7, window), &QShortcut::activated, invert_, &QToolButton::click);
     connect(new QShortcut(Qt::Key_F8, window), &QShortcut::activated, alpha_, &QToolButton::click);
+    connect(new QShortcut(Qt::SHIFT | Qt::Key_F8, window), &QShortcut::activated, this, &PictureTools::toggleFoil);
+    connect(new QShortcut(Qt::Key_F10, window), &QShortcut::activated, this,
+            [this] { view_->setOverlayShown(!view_->overlayShown()); });
 
     menu_ = new QMenu(view);
     menu_->setObjectName("PopupMenuMask");
@@ -94,6 +99,8 @@ PictureTools::PictureTools(PictureView *view, Settings &settings, QWidget *bar, 
             user_ = a;
     }
     menu_->addSeparator();
+    deleteOne_ = menu_->addAction(tx(718, "Delete this mark"), this, [this] { view_->deleteMarkAt(menuAt_); });
+    deleteOne_->setObjectName("SmazatZnacku");
     menu_->addAction(tx(31, "Clear marks"), view, &PictureView::clearMarks)->setObjectName("SmazatZnacky1");
     copy_ = menu_->addAction(tx(80, "Copy to clipboard"), this, &PictureTools::copyToClipboard);
     copy_->setObjectName("CopytoClipboard1");
@@ -105,7 +112,12 @@ PictureTools::PictureTools(PictureView *view, Settings &settings, QWidget *bar, 
     connect(marksShown_, &QAction::toggled, view, &PictureView::setMarksShown);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this,
-            [this](QPoint at) { menu_->popup(view_->mapToGlobal(at)); });
+            [this](QPoint at) {
+                // Delete this mark: offered where a mark's line lies under the pointer.
+                menuAt_ = at;
+                deleteOne_->setVisible(view_->markNearAt(at));
+                menu_->popup(view_->mapToGlobal(at));
+            });
 
     foil_ = new FoilDialog(window, tx(38, "Foil"), tx(39, "Level"));
     foil_->setFoil({settings.foilOn, settings.foilLevel, QColor(settings.foilRed, settings.foilGreen, settings.foilBlue)},
@@ -155,10 +167,30 @@ void PictureTools::setUserColour(uint32_t value)
     user_->setIcon(colourIcon(value));
 }
 
+namespace {
+
+// The picture with the overlay and the band the view shows over it, drawn
+// into its pixels as the printed page has them.
+QImage shownWithTexts(const PictureView &view)
+{
+    const QString band = view.patientBand();
+    const Overlay overlay = view.overlay();
+    if (overlay.empty())
+        return withPatientBand(view.picture(), band);
+    QImage copy = view.picture().convertToFormat(QImage::Format_RGB32);
+    {
+        QPainter p(&copy);
+        paintOverlay(p, copy.rect(), overlay, band.isEmpty() ? 0 : patientBandRect(copy.rect()).height());
+    }
+    return withPatientBand(copy, band);
+}
+
+}  // namespace
+
 void PictureTools::copyToClipboard()
 {
     if (copy_->isEnabled() && !view_->picture().isNull())
-        QApplication::clipboard()->setImage(view_->picture());
+        QApplication::clipboard()->setImage(shownWithTexts(*view_));
 }
 
 // F8 shows the foil window, and hides it again when shown.
@@ -172,6 +204,15 @@ void PictureTools::showFoil()
         foil_->move(settings_.alphaPlace);
     foil_->show();
     foil_->raise();
+}
+
+void PictureTools::toggleFoil()
+{
+    Foil f = view_->foil();
+    f.on = !f.on;
+    foil_->setFoil(f, foil_->locked());
+    view_->setFoil(f);
+    settings_.foilOn = f.on;
 }
 
 void PictureTools::store()

@@ -47,6 +47,8 @@ public:
     void chooseColour(int entry);
     void setUserColour(uint32_t value);
     void copyToClipboard();
+    // Shift+F8: lays the foil over the picture and takes it off again.
+    void toggleFoil();
     // The view's state into the settings, for writing at close.
     void store();
     // The mark settings (shape, width, colour, user colour) onto the view
@@ -71,6 +73,8 @@ private:
     std::array<QAction *, 3> shapes_{};
     QAction *user_ = nullptr;
     QAction *copy_ = nullptr;
+    QAction *deleteOne_ = nullptr;
+    QPoint menuAt_;             // where the context menu was asked for
     FoilDialog *foil_ = nullptr;
 };
 

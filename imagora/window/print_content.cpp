@@ -89,10 +89,12 @@ std::optional<PrintContent> ViewerWindow::printContent() const
     if (const QScreen *shown = screen())
         picture.screenDpi = {shown->logicalDotsPerInchX(), shown->logicalDotsPerInchY()};
     picture.invert = settings.invertPrint;
-    if (settings.brightPrint)
+    if (settings.brightPrint && !still_->keepsGrey())
         picture.foil = still_->foil();
     if (settings.maskPrint && still_->marksOn())
         picture.marks = PrintMarks{item.marks, item.curves, still_->penWidth()};
+    picture.patientBand = still_->patientBand();
+    picture.overlay = still_->overlay();
     page.picture = std::move(picture);
     return page;
 }

@@ -3,6 +3,11 @@
 #include "window/viewer_window.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+#include <QTime>
 
 namespace imagora {
 
@@ -28,6 +33,7 @@ void ViewerWindow::loadFromDatabase()
 
 bool ViewerWindow::takeRecord(ReadResult &read, bool fromDatabase)
 {
+    showSaved({});
     if (read.status == ReadResult::NoRecord)
         return true;
     if (read.status != ReadResult::Ok) {
@@ -52,8 +58,10 @@ bool ViewerWindow::takeRecord(ReadResult &read, bool fromDatabase)
 
 void ViewerWindow::loadFolder(const QString &folder, const QString &select, bool fromAcquisition)
 {
+    // The acquisition folder is named in the title; the work folder is the
+    // viewer's own temporary one and means nothing to the user.
     if (!startup_.connected)
-        setCaption(" [ " + folder + " ] ");
+        setCaption(QDir(folder) == QDir(startup_.workFolder) ? QString() : " [ " + folder + " ] ");
     record_.loadFolder(folder, select, fromAcquisition, watch_);
     updateButtons();
     showCurrent();
@@ -119,15 +127,18 @@ bool ViewerWindow::saveToDatabase()
         break;
     case OpenRecord::Saved::HeaderInvalid:
         showMessage(44, "The record could not be saved.");
+        showSaved({});
         log(tx(45, "The header data of the record are not valid."));
         return false;
     case OpenRecord::Saved::NoBlock:
     case OpenRecord::Saved::Refused:
         showMessage(44, "The record could not be saved.");
+        showSaved({});
         return false;
     }
     editors_.reportSaved();
     log("UlozitDoDatabaze: F2SaveChanges = FALSE");
+    showSaved(tx(712, "Saved to the database at %1").arg(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat)));
     return true;
 }
 
@@ -139,9 +150,12 @@ bool ViewerWindow::saveToFile(const QString &path)
     if (const WriteResult saved = record_.saveToFile(path, examination(), reportRtf()); !saved) {
         log("cannot write " + path + ": " + saved.error);
         showMessage(44, "The record could not be saved.");
+        showSaved({});
         return false;
     }
     editors_.keepReportAsLoaded();
+    showSaved(tx(713, "Saved to %1 at %2")
+                  .arg(QFileInfo(path).fileName(), QLocale().toString(QTime::currentTime(), QLocale::ShortFormat)));
     return true;
 }
 

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColorDialog>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -16,7 +15,9 @@
 #include <QSpinBox>
 
 #include "picture/marks.h"
+#include "window/file_ask.h"
 #include "window/pacs_settings_box.h"
+#include "window/window_presets_box.h"
 
 namespace imagora {
 
@@ -95,16 +96,18 @@ SettingsDialog::SettingsDialog(QWidget *parent, Settings &settings, const Text &
     grid->addWidget(marks, 1, 0, 1, 2);
     pacs_ = new PacsSettingsBox(this, tx);
     grid->addWidget(pacs_, 2, 0, 1, 2);
+    windows_ = new WindowPresetsBox(this, tx);
+    grid->addWidget(windows_, 3, 0, 1, 2);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok_);
     buttons->addWidget(cancel_);
-    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->addLayout(buttons, 4, 0, 1, 2);
 
     askProgram = [this, programs = tx(121, "Executable files") + " (*)"](const QString &start) {
-        return QFileDialog::getOpenFileName(this, {}, start, programs);
+        return askFile(this, FileAsk::Open, start, programs);
     };
-    askFolder = [this](const QString &start) { return QFileDialog::getExistingDirectory(this, {}, start); };
+    askFolder = [this](const QString &start) { return askFile(this, FileAsk::Folder, start); };
     askColour = [this](uint32_t start) -> std::optional<uint32_t> {
         const QColor c = QColorDialog::getColor(markColour(start), this);
         if (!c.isValid())
@@ -149,6 +152,7 @@ void SettingsDialog::open()
             shapes_[i]->setChecked(true);
     width_->setValue(settings_.markWidth);
     pacs_->load(settings_.pacs);
+    windows_->load(settings_.windowPresets);
     opened_[0] = exePath_->text();
     opened_[1] = exeParams_->text();
     opened_[2] = dataPath_->text();
@@ -169,6 +173,7 @@ void SettingsDialog::store()
     settings_.waitUntilStop = wait_->isChecked();
     settings_.clearData = clear_->isChecked();
     pacs_->store(settings_.pacs);
+    windows_->store(settings_.windowPresets);
     settings_.setPlace = pos();
 }
 

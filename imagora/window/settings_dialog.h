@@ -21,6 +21,7 @@ class QPushButton;
 namespace imagora {
 
 class PacsSettingsBox;
+class WindowPresetsBox;
 
 class SettingsDialog : public QDialog {
     Q_OBJECT
@@ -56,6 +57,7 @@ public:
     QPushButton *colourButton() const { return colour_; }
     QRadioButton *shapeButton(int index) const { return shapes_[index]; }  // ellipse, rectangle, curves
     PacsSettingsBox *pacsBox() const { return pacs_; }
+    WindowPresetsBox *windowPresetsBox() const { return windows_; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -76,6 +78,7 @@ private:
     QPushButton *ok_ = nullptr;
     QPushButton *cancel_ = nullptr;
     PacsSettingsBox *pacs_ = nullptr;
+    WindowPresetsBox *windows_ = nullptr;
     QString opened_[3];
 };
 

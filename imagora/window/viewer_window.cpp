@@ -12,6 +12,7 @@
 #include "tavrolib/client.hpp"
 #include "video/player.h"
 #include "window/about.h"
+#include "window/file_ask.h"
 #include "window/button_pictures.h"
 #include "window/presenters/dicom_presenter.h"
 #include "window/presenters/document_presenter.h"
@@ -22,13 +23,14 @@
 #include "window/settings_dialog.h"
 #include "window/status_line.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -91,7 +93,7 @@ ViewerWindow::ViewerWindow(const Api &api, Startup startup)
         box.setInformativeText(tx(42, "Save the changes of the record?"));
         return QMessageBox::StandardButton(box.exec());
     };
-    askRecordFile = [this] { return QFileDialog::getSaveFileName(this, {}, {}, "*.*"); };
+    askRecordFile = [this] { return askFile(this, FileAsk::Save, {}, "*.*"); };
     askOtherPatient = [this](const QString &question) {
         return QMessageBox::warning(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No,
                                     QMessageBox::No) == QMessageBox::Yes;
@@ -101,6 +103,7 @@ ViewerWindow::ViewerWindow(const Api &api, Startup startup)
         history_.clear();
         player_->close();
         still_->setPicture({}, nullptr, nullptr);
+        still_->setPatientBand({});
         dicom_->close();
         others_->forget();
         editors_.forgetDocument();
@@ -148,6 +151,14 @@ void ViewerWindow::buildPictureView()
             history_.keep(item->name, item->marks, item->curves);
     };
     still_->logLine = [this](const QString &line) { log(line); };
+    // The wheel steps the frames of a video or a DICOM clip shown frame by
+    // frame: turned towards the user, the next frame.
+    still_->wheelStep = [this](int step) {
+        if (!player_ || !player_->isOpen() || player_->looping())
+            return false;
+        videoBar_->setValue(std::clamp(videoBar_->value() + step, 0, videoBar_->maximum()));
+        return true;
+    };
 }
 
 // The commands' buttons, the picture tools, the settings and print windows
@@ -214,6 +225,13 @@ QWidget *ViewerWindow::buildPatientStrip()
     exams_->installEventFilter(this);
     exams_->addItems(startup_.settings.exams);
     exams_->setCurrentIndex(std::min(startup_.settings.examIndex, int(exams_->count()) - 1));
+    // A record shown without an examination selects none; the user's last
+    // choice is what the settings keep.
+    examChoice_ = std::max(0, exams_->currentIndex());
+    connect(exams_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            examChoice_ = index;
+    });
     infoRow->addWidget(patient_);
     infoRow->addSpacing(24);
     infoRow->addWidget(birth_);
@@ -259,6 +277,7 @@ QWidget *ViewerWindow::buildPlayerControls()
                               startup_.settings.loop, this);
     player_->showItemCounter = [this] { showItemCounter(); };
     dicom_ = new DicomControl(still_, player_, tools_->menu(), [this](int n, const char *f) { return tx(n, f); }, this);
+    dicom_->setUserWindows(startup_.settings.windowPresets);
     controlRow->addWidget(repeat_);
     controlRow->addStretch();
     controlRow->addWidget(prev_);
@@ -281,7 +300,12 @@ QLayout *ViewerWindow::buildStatusLine()
     zoom_->setMinimumWidth(70);
     zoom_->setAlignment(Qt::AlignCenter);
     still_->zoomChanged = [this] { zoom_->setText(zoomLine(!still_->picture().isNull(), still_->zoom())); };
+    saved_ = new QLabel(this);
+    saved_->setObjectName("LabelSaved");
+    saved_->setFrameShape(QFrame::StyledPanel);
+    saved_->hide();
     statusRow->addWidget(status_, 1);
+    statusRow->addWidget(saved_);
     statusRow->addWidget(dicom_->windowLabel());
     statusRow->addWidget(zoom_);
     return statusRow;
@@ -359,7 +383,7 @@ void ViewerWindow::buildMenu()
     auto *menu = loads;
     loadDatabase_ = menu->addAction(tx(70, "Load the record from the database..."), this, &ViewerWindow::askDatabase);
     menu->addAction(tx(71, "Load a record from a file..."), this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, {}, {}, "*.*");
+        const QString file = askFile(this, FileAsk::Open, {}, "*.*");
         if (!file.isEmpty())
             loadFromFile(file);
     });
@@ -378,7 +402,7 @@ void ViewerWindow::buildMenu()
         const Item *shown = record_.currentItem();
         if (!shown)
             return;
-        const QString file = QFileDialog::getSaveFileName(this, {}, shown->name);
+        const QString file = askFile(this, FileAsk::Save, shown->name);
         if (!file.isEmpty())
             saveCurrentItem(file);
     });
@@ -564,6 +588,17 @@ QString ViewerWindow::zoomText() const
     return zoom_->text();
 }
 
+QString ViewerWindow::savedText() const
+{
+    return saved_->text();
+}
+
+void ViewerWindow::showSaved(const QString &text)
+{
+    saved_->setText(text);
+    saved_->setVisible(!text.isEmpty());
+}
+
 QString ViewerWindow::examination() const
 {
     return exams_->currentText();
@@ -718,6 +753,10 @@ void ViewerWindow::toggleSettings()
         return;
     }
     watch_.pause();
+    // A video stepped frame by frame comes back at its frame.
+    const Item *shown = record_.currentItem();
+    frameAtSettings_ = {shown && player_->isOpen() && !player_->looping() ? shown->name : QString(),
+                        player_->position()};
     player_->close();
     marksAtSettings_.keep(record_.items());
     set_->open();
@@ -742,9 +781,14 @@ void ViewerWindow::settingsDone(bool stored, bool reload)
     if (!startup_.connected && QFileInfo(startup_.settings.dataPath).isDir())
         watch_.start(startup_.settings.dataPath, startup_.settings.checkInterval);
     marksAtSettings_.clear();
-    if (const Item *shown = record_.currentItem();
-        !player_->isOpen() && shown && (shown->kind == ItemKind::Video || (dicom_->isOpen() && dicom_->picture()->frames > 1)))
+    dicom_->setUserWindows(startup_.settings.windowPresets);
+    const Item *shown = record_.currentItem();
+    if (!player_->isOpen() && shown &&
+        (shown->kind == ItemKind::Video || (dicom_->isOpen() && dicom_->picture()->frames > 1)))
         showCurrent();
+    if (shown && shown->name == frameAtSettings_.first && player_->isOpen() && !player_->looping())
+        videoBar_->setValue(frameAtSettings_.second);
+    frameAtSettings_ = {};
 }
 
 void ViewerWindow::selectExamination(const QString &name)
@@ -970,7 +1014,7 @@ void ViewerWindow::finish()
     settings.exams.clear();
     for (int i = 0; i < exams_->count(); ++i)
         settings.exams << exams_->itemText(i);
-    settings.examIndex = exams_->currentIndex();
+    settings.examIndex = std::clamp(examChoice_, 0, std::max(0, int(exams_->count()) - 1));
     if (!startup_.settingsFile.isEmpty())
         writeSettingsFile();
     editors_.close();

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -97,6 +98,9 @@ public:
     QString statusText() const;
     QString counterText() const;
     QString zoomText() const;
+    // What the last save did ("Saved to the database at 10:42"); empty
+    // before the first save of a record and after a failed one.
+    QString savedText() const;
     EditorHandle reportEditor() const { return editors_.report(); }
     PictureView *pictureView() const { return still_; }
     PictureTools *pictureTools() const { return tools_; }
@@ -166,6 +170,8 @@ private:
     // The patient of the header record into the record and the patient strip.
     void readPatient();
     void showPatient();
+    // The outcome of the last save in the status line; empty hides it.
+    void showSaved(const QString &text);
     void loadFromDatabase();
     // Takes the items of `read` (their data moves into the item list) and
     // the report; a block that could not be read is told.
@@ -233,6 +239,9 @@ private:
     DicomControl *dicom_ = nullptr;
     QLabel *status_ = nullptr;
     QLabel *zoom_ = nullptr;
+    QLabel *saved_ = nullptr;
+    int examChoice_ = 0;          // the examination last selected, for the settings
+    std::pair<QString, int> frameAtSettings_;  // the video stepped when the settings opened, its frame
     MarkHistory history_;
     QLabel *logo_ = nullptr;
 

@@ -1,7 +1,9 @@
 // DICOM items read through the viewer's loader: the pixel forms of the
 // devices (checked at known pixels), window and level, and bad files.
 #include "dicom/dicom_file.h"
+#include "dicom/dicom_measure.h"
 #include "dicom/other_patients.h"
+#include "dicom/overlay_text.h"
 #include "record/data.h"
 #include "record/folder_watch.h"
 #include "dicom_files.h"
@@ -406,10 +408,170 @@ TEST_F(DicomFiles, TagsAndPatientAreRead)
     EXPECT_EQ(find("(0008,1090)").value, "Sono 5");
     EXPECT_EQ(find("(0008,0060)").value, "CT");
     EXPECT_EQ(find("(7FE0,0010)").bytes, 16 * 8 * 2);
+    // The VRs of the standard, for the pixel data too, whether the file
+    // states them or not.
+    ASSERT_EQ(runTool("dcmconv", {"+ti", path("tags"), path("implicit")}), 0);
+    DicomContent bytes = s;
+    bytes.bits = 8;
+    bytes.stored = 8;
+    ASSERT_TRUE(writeDicom(path("bytes"), bytes));
+    const struct {
+        const char *file, *tag, *vr;
+    } vrs[] = {
+        {"tags", "(7FE0,0010)", "OW"},    {"tags", "(0008,0060)", "CS"},     {"tags", "(0028,0010)", "US"},
+        {"implicit", "(7FE0,0010)", "OW"}, {"implicit", "(0010,0010)", "PN"}, {"implicit", "(0028,0010)", "US"},
+        {"bytes", "(7FE0,0010)", "OB"},
+    };
+    for (const auto &c : vrs) {
+        const DicomPicture read = loadDicom(path(c.file));
+        ASSERT_TRUE(read.ok()) << c.file;
+        const auto tag = std::find_if(read.tags.begin(), read.tags.end(), [&](const DicomTag &t) { return t.tag == c.tag; });
+        ASSERT_NE(tag, read.tags.end()) << c.file << " " << c.tag;
+        EXPECT_EQ(tag->vr, c.vr) << c.file << " " << c.tag;
+    }
     const DicomPatient patient = readDicomPatient(path("tags"));
     EXPECT_TRUE(patient.read);
     EXPECT_EQ(patient.name, picture.patientName);
     EXPECT_FALSE(readDicomPatient(path("missing")).read);
+}
+
+// The overlay's texts from the file's tags and the numbers of the moment,
+// in their corners.
+TEST_F(DicomFiles, TheOverlaySaysWhoWhatAndWhere)
+{
+    DicomContent s;
+    s.patientName = "Novak^Jan^^MUDr.";
+    ASSERT_TRUE(writeDicom(path("overlay"), s));
+    ASSERT_EQ(runTool("dcmodify", {"-nb", "-i", "(0008,103E)=Axial 5 mm", "-i", "(0020,0011)=3", "-i",
+                                   "(0020,0013)=12", "-i", "(0020,0037)=1\\0\\0\\0\\1\\0", path("overlay")}),
+              0);
+    const DicomPicture picture = loadDicom(path("overlay"));
+    ASSERT_TRUE(picture.ok());
+    const DicomFacts facts = dicomFacts(picture);
+    const OverlayText english = [](int, const char *fallback) { return QString(fallback); };
+    Overlay o = dicomOverlay(facts, {11, 240, DicomWindow{40, 400}, 2}, english);
+    // Dates in the language's short form, with the whole year.
+    ASSERT_EQ(o.corners[Overlay::TopLeft].size(), 3);
+    EXPECT_EQ(o.corners[Overlay::TopLeft].mid(0, 2), (QStringList{"Novak Jan", "ID 7501011234"}));
+    EXPECT_TRUE(o.corners[Overlay::TopLeft][2].startsWith("Born ") && o.corners[Overlay::TopLeft][2].contains("1975"))
+        << o.corners[Overlay::TopLeft][2].toStdString();
+    ASSERT_EQ(o.corners[Overlay::TopRight].size(), 4);
+    EXPECT_TRUE(o.corners[Overlay::TopRight][0].contains("2026")) << o.corners[Overlay::TopRight][0].toStdString();
+    EXPECT_EQ(o.corners[Overlay::TopRight].mid(1), (QStringList{"Test study", "Axial 5 mm", "CT"}));
+    EXPECT_EQ(o.corners[Overlay::BottomLeft], (QStringList{"Series 3", "Picture 12", "12/240"}));
+    EXPECT_EQ(o.corners[Overlay::BottomRight], (QStringList{"C 40  W 400", "200 %"}));
+    EXPECT_EQ(o.edges, (std::array<QString, 4>{"R", "A", "L", "P"}));
+    // One frame, a colour picture: neither frame nor window.
+    o = dicomOverlay(facts, {0, 1, std::nullopt, 0.5}, english);
+    EXPECT_EQ(o.corners[Overlay::BottomLeft], (QStringList{"Series 3", "Picture 12"}));
+    EXPECT_EQ(o.corners[Overlay::BottomRight], QStringList{"50 %"});
+}
+
+// A CT slice made here with known Hounsfield units in a square and a known
+// pixel spacing: distances and areas in millimetres, the square's values
+// in HU, an ellipse inside it, a region cut by the picture's edge.
+TEST_F(DicomFiles, MeasurementsInMillimetresAndHounsfieldUnits)
+{
+    DicomContent ct;
+    ct.width = ct.height = 64;
+    ct.intercept = -1024;
+    // 40 and 60 HU in turn inside x 10..29, y 20..39; air around.
+    ct.sample = [](int, int x, int y, int) {
+        const bool inside = x >= 10 && x <= 29 && y >= 20 && y <= 39;
+        return (inside ? 40 + (x % 2) * 20 : -1000) + 1024;
+    };
+    ASSERT_TRUE(writeDicom(path("measured"), ct));
+    ASSERT_EQ(runTool("dcmodify", {"-nb", "-i", "(0028,0030)=0.5\\0.25", path("measured")}), 0);
+    const DicomPicture picture = loadDicom(path("measured"));
+    ASSERT_TRUE(picture.ok());
+    EXPECT_EQ(valueUnit(picture), "HU");
+    const PixelSpacing spacing = pixelSpacing(picture);
+    ASSERT_TRUE(spacing.known());
+    EXPECT_EQ(spacing.source, PixelSpacing::Source::Patient);
+    // Rows 0.5 mm apart, columns 0.25 mm.
+    EXPECT_DOUBLE_EQ(distance({10, 20}, {30, 20}, spacing).value, 5);
+    EXPECT_DOUBLE_EQ(distance({10, 20}, {10, 40}, spacing).value, 10);
+    EXPECT_TRUE(distance({10, 20}, {10, 40}, spacing).millimetres);
+    EXPECT_NEAR(angleDegrees({0, 0}, {10, 0}, {10, 10}, spacing), 63.435, 0.001);
+    EXPECT_NEAR(angleDegrees({0, 0}, {10, 0}, {10, 10}, {}), 45, 1e-9);
+    EXPECT_EQ(angleDegrees({0, 0}, {0, 0}, {10, 10}, {}), 0);
+
+    const QRect square(QPoint(10, 20), QPoint(29, 39));
+    const RegionStats box = dicomRegion(picture, 0, square, RegionShape::Rectangle);
+    EXPECT_EQ(box.pixels, 400);
+    EXPECT_DOUBLE_EQ(box.mean, 50);
+    EXPECT_DOUBLE_EQ(box.sd, 10);
+    EXPECT_EQ(box.min, 40);
+    EXPECT_EQ(box.max, 60);
+    EXPECT_DOUBLE_EQ(box.area.value, 400 * 0.5 * 0.25);
+    EXPECT_TRUE(box.area.millimetres);
+    const RegionStats oval = dicomRegion(picture, 0, square, RegionShape::Ellipse);
+    EXPECT_GT(oval.pixels, 300);
+    EXPECT_LT(oval.pixels, 330);
+    EXPECT_NEAR(oval.mean, 50, 1);
+    EXPECT_EQ(oval.min, 40);
+    EXPECT_EQ(oval.max, 60);
+    EXPECT_NEAR(oval.area.value, 3.14159265 / 4 * 400 * 0.125, 1e-6);
+    // Cut by the top left corner: only the 10 x 10 pixels of air inside.
+    const RegionStats cut = dicomRegion(picture, 0, QRect(QPoint(-10, -10), QPoint(9, 9)), RegionShape::Rectangle);
+    EXPECT_EQ(cut.pixels, 100);
+    EXPECT_EQ(cut.mean, -1000);
+    EXPECT_EQ(cut.sd, 0);
+    const RegionStats outside = dicomRegion(picture, 0, QRect(100, 100, 5, 5), RegionShape::Ellipse);
+    EXPECT_EQ(outside.pixels, 0);
+}
+
+// Where the spacing comes from, and pixels with a note where the file has none.
+TEST_F(DicomFiles, TheSpacingOfThePatientBeforeTheDetectors)
+{
+    const struct {
+        const char *what;
+        QStringList added;              // dcmodify insertions
+        PixelSpacing::Source source;
+        double column;
+    } cases[] = {
+        {"pixel spacing", {"-i", "(0028,0030)=0.2\\0.3"}, PixelSpacing::Source::Patient, 0.3},
+        {"both", {"-i", "(0028,0030)=0.2\\0.3", "-i", "(0018,1164)=0.1\\0.1"}, PixelSpacing::Source::Patient, 0.3},
+        {"imager pixel spacing only", {"-i", "(0018,1164)=0.139\\0.139"}, PixelSpacing::Source::Detector, 0.139},
+        {"neither", {}, PixelSpacing::Source::None, 0},
+        {"one number", {"-i", "(0028,0030)=0.2"}, PixelSpacing::Source::None, 0},
+        {"zero", {"-i", "(0028,0030)=0\\0.3"}, PixelSpacing::Source::None, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        DicomContent s;
+        s.modality = "DX";
+        ASSERT_TRUE(writeDicom(path("spacing"), s));
+        if (!c.added.isEmpty()) {
+            ASSERT_EQ(runTool("dcmodify", QStringList{"-nb"} + c.added + QStringList{path("spacing")}), 0);
+        }
+        const DicomPicture picture = loadDicom(path("spacing"));
+        ASSERT_TRUE(picture.ok());
+        const PixelSpacing spacing = pixelSpacing(picture);
+        EXPECT_EQ(spacing.source, c.source);
+        EXPECT_DOUBLE_EQ(spacing.column, c.column);
+        const Measured across = distance({0, 0}, {10, 0}, spacing);
+        EXPECT_EQ(across.millimetres, c.source != PixelSpacing::Source::None);
+        EXPECT_DOUBLE_EQ(across.value, c.source == PixelSpacing::Source::None ? 10 : 10 * c.column);
+        EXPECT_TRUE(valueUnit(picture).isEmpty());
+    }
+}
+
+TEST(DicomOverlay, TheSidesAtTheEdgesFollowTheOrientation)
+{
+    const struct {
+        const char *what, *orientation;
+        std::array<QString, 4> edges;  // left, top, right, bottom
+    } cases[] = {
+        {"axial", "1\\0\\0\\0\\1\\0", {"R", "A", "L", "P"}},
+        {"coronal", "1\\0\\0\\0\\0\\-1", {"R", "H", "L", "F"}},
+        {"sagittal", "0\\1\\0\\0\\0\\-1", {"A", "H", "P", "F"}},
+        {"oblique axial", "0.9\\0.436\\0\\-0.436\\0.9\\0", {"RA", "AL", "LP", "PR"}},
+        {"too few numbers", "1\\0\\0", {}},
+        {"no number", "1\\0\\x\\0\\1\\0", {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(orientationEdges(c.orientation), c.edges) << c.what;
 }
 
 TEST_F(DicomFiles, PatientNamesAreReadInTheirCharacterSet)

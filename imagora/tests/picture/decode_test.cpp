@@ -283,8 +283,6 @@ TEST(Geometry, CoordinatesRoundTrip)
     EXPECT_EQ(toPicture({100, 50}, picture, screen), QPoint(750, 375));
     EXPECT_EQ(toScreen({750, 375}, picture, screen), QPoint(100, 50));
     EXPECT_EQ(toPicture({7, 9}, {}, screen), QPoint(7, 9));
-    EXPECT_EQ(grownForEllipse(QRect(QPoint(100, 100), QPoint(200, 150))),
-              QRect(QPoint(79, 89), QPoint(221, 161)));
 }
 
 TEST(Marks, TableAndCurvesFillUpAndStop)

@@ -64,8 +64,22 @@ TEST_F(View, DraggedMarksAreStoredInPictureCoordinates)
     mark = markAt(marks, 1);
     ASSERT_TRUE(mark);
     EXPECT_EQ(mark->shape, MarkShape::Ellipse);
-    EXPECT_EQ(mark->rect, QRect(toPicture(origin + QPoint(79, 79) - origin, {400, 300}, {533, 400}),
-                                toPicture(QPoint(221, 221), {400, 300}, {533, 400})));
+    // The ellipse inside the dragged square: drawn through the middles of
+    // its sides, and nothing of it outside.
+    EXPECT_EQ(mark->rect, QRect(toPicture({100, 100}, {400, 300}, {533, 400}),
+                                toPicture({200, 200}, {400, 300}, {533, 400})));
+    const QImage drawn = view.grab().toImage();
+    const QRgb pen = markColour(view.penColour()).rgb();
+    // The first pen pixel from 30 pixels outside the square towards its
+    // middle, going down the middle column or right along the middle row.
+    const auto firstPen = [&](QPoint from, QPoint step) {
+        for (int i = 0; i < 60; ++i)
+            if (drawn.pixel(origin + from + step * i) == pen)
+                return i - 30;
+        return -1000;
+    };
+    EXPECT_NEAR(firstPen({150, 70}, {0, 1}), 0, 1);
+    EXPECT_NEAR(firstPen({70, 150}, {1, 0}), 0, 1);
 
     // A resize keeps the picture positions; the marks follow on screen.
     view.resize(400, 300);
@@ -87,6 +101,41 @@ TEST_F(View, DraggedMarksAreStoredInPictureCoordinates)
     EXPECT_EQ(marks, MarkTable{});
     EXPECT_EQ(curves, emptyCurves());
     EXPECT_GE(changes, 10);
+}
+
+// A mark or a stroke is deleted alone where its line passes under the
+// pointer; a click away from every line deletes nothing.
+TEST_F(View, OneMarkOrStrokeIsDeletedAlone)
+{
+    int kept = 0;
+    view.marksChanging = [&] { ++kept; };
+    const QPoint o = view.screen().topLeft();
+    drag(o + QPoint(20, 20), o + QPoint(120, 120));    // rectangle 0
+    view.setShape(MarkShape::Ellipse);
+    drag(o + QPoint(200, 50), o + QPoint(300, 150));   // ellipse 1
+    view.setShape(MarkShape::Curve);
+    drag(o + QPoint(20, 300), o + QPoint(300, 320));   // a stroke
+    drag(o + QPoint(20, 360), o + QPoint(300, 380));   // another
+    ASSERT_TRUE(markUsed(marks, 0) && markUsed(marks, 1));
+    const int pairs = curvePairs(curves);
+    const int before = kept;
+
+    EXPECT_FALSE(view.markNearAt(o + QPoint(70, 70)));  // inside the rectangle, away from its sides
+    EXPECT_FALSE(view.deleteMarkAt(o + QPoint(70, 70)));
+    EXPECT_EQ(kept, before);
+
+    EXPECT_TRUE(view.deleteMarkAt(o + QPoint(250, 52)));  // the ellipse's top
+    EXPECT_TRUE(markUsed(marks, 0));
+    EXPECT_FALSE(markUsed(marks, 1));
+    EXPECT_EQ(kept, before + 1);
+
+    EXPECT_TRUE(view.deleteMarkAt(o + QPoint(160, 312)));  // the first stroke's middle
+    EXPECT_TRUE(markUsed(marks, 0));
+    EXPECT_EQ(curvePairs(curves), pairs - (pairs - 1) / 2);
+    EXPECT_EQ(curvePair(curves, 1).x(), -1);
+    EXPECT_GT(curvePair(curves, 2).y(), view.pictureAt(o + QPoint(0, 340)).y());  // the second stroke is left
+    EXPECT_TRUE(view.deleteMarkAt(o + QPoint(122, 60)));  // the rectangle's right side
+    EXPECT_FALSE(markUsed(marks, 0));
 }
 
 TEST_F(View, CompositeIsPictureFoilAndMarksOnTop)

@@ -17,10 +17,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -178,8 +180,11 @@ TEST_F(PrintWindow, F6OptionsPrinterNameAndPlace)
             EXPECT_TRUE(print->blendBox()->isEnabled());
         }
 
+        // A picture prints as it is shown, with its marks, unless chosen otherwise.
+        EXPECT_FALSE(print->invertBox()->isChecked());
+        EXPECT_TRUE(print->marksBox()->isChecked());
         print->move(123, 77);
-        print->marksBox()->setChecked(true);
+        print->marksBox()->setChecked(false);
         QTest::keyClick(print, Qt::Key_Escape);
         EXPECT_FALSE(print->isVisible());
         pressF6(*form);
@@ -190,7 +195,7 @@ TEST_F(PrintWindow, F6OptionsPrinterNameAndPlace)
     }
     const Settings stored = readSettings(api, here + "/imagora_scan@u.ini");
     EXPECT_EQ(stored.printPlace, QPoint(123, 77));
-    EXPECT_TRUE(stored.maskPrint);
+    EXPECT_FALSE(stored.maskPrint);
     EXPECT_EQ(stored.printer, pdfPrinterName());
 }
 
@@ -199,22 +204,37 @@ TEST_F(PrintWindow, APictureWithItsReport)
     picture("wide.png", {3000, 1000}, Qt::blue);
     auto form = viewer();
     form->setReportRtf("{\\rtf1\\ansi Finding: no fracture.\\par}");
+    // The first PDF is offered in the user's folders under the record's
+    // date (no name in stand-alone mode); a name typed without ".pdf" gets it.
     const QString file = here + "/picture.pdf";
-    printTo(*form, file);
+    printTo(*form, here + "/picture");
     EXPECT_EQ(form->printDialog()->lastResult().outcome, PrintOutcome::Printed);
+    const QString offered = form->printDialog()->offeredPdfFile();
+    EXPECT_TRUE(offered.startsWith(QDir::homePath() + "/")) << offered.toStdString();
+    EXPECT_TRUE(QRegularExpression("/\\d{4}-\\d\\d-\\d\\d\\.pdf$").match(offered).hasMatch()) << offered.toStdString();
+    EXPECT_FALSE(QFile::exists(here + "/picture"));
     EXPECT_FALSE(form->printDialog()->isVisible());
     ASSERT_EQ(test::pdfPages(file), 1);
     const QString text = test::pdfText(file, 1);
     for (const char *part : {"Kontrola kolena", "Popis", "Finding: no fracture.", "Imagora "})
         EXPECT_TRUE(text.contains(part)) << part << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("Jméno:")) << "no name in stand-alone mode, so no label";
-    // Inverted on paper (the default): blue prints yellow, 18 x 6 cm, centred.
+    // As shown (the default): blue, 18 x 6 cm, centred.
     const QImage page = test::pdfPage(file, 1, 127, IMAGORA_SCREENSHOTS "/print-page-picture");
-    const QRect yellow = test::colourBox(page, Qt::yellow);
-    EXPECT_NEAR(yellow.width(), 900, 4);
-    EXPECT_NEAR(yellow.height(), 300, 4);
-    EXPECT_NEAR(yellow.center().x(), 500, 4);
-    EXPECT_NEAR(yellow.center().y(), 517, 4);
+    const QRect blue = test::colourBox(page, Qt::blue);
+    EXPECT_NEAR(blue.width(), 900, 4);
+    EXPECT_NEAR(blue.height(), 300, 4);
+    EXPECT_NEAR(blue.center().x(), 500, 4);
+    EXPECT_NEAR(blue.center().y(), 517, 4);
+    // The next one is offered where the last one went.
+    PrintDialog *print = form->printDialog();
+    print->askPdfFile = [this] { return here + "/again.PDF"; };
+    form->togglePrint();
+    ASSERT_TRUE(print->isVisible());
+    QTest::mouseClick(print->printButton(), Qt::LeftButton);
+    ASSERT_TRUE(jobOver(*print));
+    EXPECT_EQ(QFileInfo(form->printDialog()->offeredPdfFile()).absolutePath(), here);
+    EXPECT_TRUE(QFile::exists(here + "/again.PDF"));
     form->close();
 }
 

@@ -126,7 +126,7 @@ TEST_F(Page, PicturePlaceSizeAndColours)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         PrintContent page = content();
-        page.picture = PrintPicture{c.picture, c.trueSize, {96, 96}, c.invert, c.foil, {}};
+        page.picture = PrintPicture{c.picture, c.trueSize, {96, 96}, c.invert, c.foil, {}, {}, {}};
         const QImage rendered = print(page, c.name);
         ASSERT_FALSE(rendered.isNull());
         EXPECT_TRUE(near(test::colourBox(rendered, c.printed), c.box));
@@ -233,7 +233,7 @@ TEST_F(Page, MarksLieWhereTheScreenShowsThemAndStayInTheArea)
     const QRect onScreen = test::colourBox(screen, Qt::red).translated(-shown.topLeft());
 
     PrintContent page = content();
-    page.picture = PrintPicture{picture, false, {96, 96}, false, {}, PrintMarks{marks, curves, 1}};
+    page.picture = PrintPicture{picture, false, {96, 96}, false, {}, PrintMarks{marks, curves, 1}, {}, {}};
     const QImage printed = print(page, "print-marks");
     const QRect place = test::colourBox(printed, Qt::cyan, 10);
     const QRect onPaper = test::colourBox(printed, Qt::red).translated(-place.topLeft());
@@ -249,7 +249,7 @@ TEST_F(Page, MarksLieWhereTheScreenShowsThemAndStayInTheArea)
     // clipped to the area.
     MarkTable wide{};
     putMark(wide, 0, Mark{MarkShape::Ellipse, 0x0000FF, 3, QRect(QPoint(5, 5), QPoint(995, 295))});
-    page.picture = PrintPicture{filled({1000, 300}, Qt::white), true, {96, 96}, false, {}, PrintMarks{wide, curves, 1}};
+    page.picture = PrintPicture{filled({1000, 300}, Qt::white), true, {96, 96}, false, {}, PrintMarks{wide, curves, 1}, {}, {}};
     const QRect clipped = test::colourBox(print(page, "print-marks-clipped"), Qt::red);
     ASSERT_FALSE(clipped.isEmpty());
     EXPECT_TRUE(cmBox(1, 3.6, 19, 17.1).adjusted(-1, -1, 1, 1).contains(clipped));

@@ -46,10 +46,11 @@ TEST(Settings, WrittenSettingsReadBack)
     s.examIndex = 1;
     s.printer = "Laser v ordinaci";
     s.rememberPrinter = true;
-    s.invertPrint = false;
-    s.maskPrint = true;
+    s.invertPrint = true;
+    s.maskPrint = false;
     s.printPlace = {30, 40};
     s.foilLock = false;
+    s.windowPresets = {{"Mediastinum", 50, 350}, {"Mozek", 40, 80}};
     ASSERT_TRUE(writeSettings(test::linkedIni, file, s));
     const Settings back = readSettings(test::linkedIni, file);
     EXPECT_EQ(back.tempPath, s.tempPath);
@@ -61,10 +62,14 @@ TEST(Settings, WrittenSettingsReadBack)
     EXPECT_EQ(back.examIndex, 1);
     EXPECT_EQ(back.printer, s.printer);
     EXPECT_TRUE(back.rememberPrinter);
-    EXPECT_FALSE(back.invertPrint);
-    EXPECT_TRUE(back.maskPrint);
+    EXPECT_TRUE(back.invertPrint);
+    EXPECT_FALSE(back.maskPrint);
     EXPECT_EQ(back.printPlace, QPoint(30, 40));
     EXPECT_FALSE(back.foilLock);
+    ASSERT_EQ(back.windowPresets.size(), 2u);
+    EXPECT_EQ(back.windowPresets[1].name, "Mozek");
+    EXPECT_EQ(back.windowPresets[0].centre, 50);
+    EXPECT_EQ(back.windowPresets[0].width, 350);
 }
 
 // The PACS nodes come back in their order with every field; the viewer's
@@ -114,6 +119,21 @@ TEST(Settings, PacsValuesOutOfRangeFallBack)
     EXPECT_EQ(p.node, 1);
 }
 
+// A window preset without a name or with a width below 1 is left out.
+TEST(Settings, WindowPresetsThatCannotBeUsedAreLeftOut)
+{
+    tavro::test::TempRoot root;
+    const QString file = QString::fromStdString(root.path()) + "/imagora@u.ini";
+    writeText(file, "[WINDOWS]\r\nCount=4\r\nName1=Mediastinum\r\nCentre1=50\r\nWidth1=350\r\n"
+                    "Name2=\r\nCentre2=40\r\nWidth2=80\r\nName3=Flat\r\nCentre3=0\r\nWidth3=0\r\n"
+                    "Name4=Bone\r\nCentre4=-100\r\nWidth4=2000\r\n");
+    const std::vector<WindowPreset> presets = readSettings(test::linkedIni, file).windowPresets;
+    ASSERT_EQ(presets.size(), 2u);
+    EXPECT_EQ(presets[0].name, "Mediastinum");
+    EXPECT_EQ(presets[1].name, "Bone");
+    EXPECT_EQ(presets[1].centre, -100);
+}
+
 // Every key is written as other programs and earlier versions read it: the
 // names byte for byte ("R+G+B", not "R%2BG%2BB"), in their sections, one
 // line each, ended with CR LF.
@@ -136,6 +156,7 @@ TEST(Settings, EveryKeyIsWrittenByItsName)
         {"PRINT", {"Remember", "Printer", "InvertPrint", "BrightPrint", "MaskPrint", "CharSet"}},
         {"ALPHABLEND", {"Trans", "Red", "Green", "Blue", "AlphaBlend", "MaskVisible", "R+G+B"}},
         {"PACS", {"AeTitle", "ReceivePort", "ConnectTimeout", "ResponseTimeout", "Nodes", "Node"}},
+        {"WINDOWS", {"Count"}},
     };
     QList<QByteArray> expected;
     for (const auto &n : named)
@@ -224,7 +245,9 @@ TEST(Settings, DefaultsAndTheWatchIntervalFloor)
     EXPECT_TRUE(s.windowState.isEmpty());
     EXPECT_FALSE(s.clearData);
     EXPECT_TRUE(s.dataPath.isEmpty());
-    EXPECT_TRUE(s.invertPrint);
+    // Printed positive, with the marks.
+    EXPECT_FALSE(s.invertPrint);
+    EXPECT_TRUE(s.maskPrint);
     EXPECT_FALSE(s.brightPrint);
     EXPECT_FALSE(s.rememberPrinter);
     EXPECT_EQ(s.printCharSet, 238);

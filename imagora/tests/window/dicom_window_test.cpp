@@ -6,12 +6,18 @@
 #include "dicom_files.h"
 #include "kartex.h"
 #include "picture/marks.h"
+#include "picture/overlay.h"
+#include "picture/patient_band.h"
 #include "picture/view.h"
+#include "print/dialog.h"
+#include "print/job.h"
 #include "record/data.h"
 #include "record/work_folder.h"
 #include "video/player.h"
 #include "window/picture_tools.h"
 #include "window/viewer_window.h"
+#include "window/settings_dialog.h"
+#include "window/window_presets_box.h"
 #include "window/viewer_case.h"
 #include "window_main.h"
 #include "screenshots.h"
@@ -19,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
@@ -28,10 +35,13 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 #include <arpa/inet.h>
@@ -180,6 +190,9 @@ TEST_F(DicomViewer, ACtSliceWithWindowAndLevel)
               windowed(double(form.dicom()->picture()->value(0, 300, 256)), form.dicom()->window(), false));
     EXPECT_EQ(items[0].marks, marks);
     EXPECT_EQ(view->pictureAt(view->screen().topLeft()), QPoint(0, 0));
+    // Without the overlay (OverlaysAreOnForDicomAndF10TogglesThem) the copy
+    // is the picture as shown.
+    view->setOverlayShown(false);
     form.pictureTools()->copyToClipboard();
     EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
               inverted.convertToFormat(QImage::Format_RGB32));
@@ -193,6 +206,7 @@ TEST_F(DicomViewer, ACtSliceWithWindowAndLevel)
     form.askSave = [] { return QMessageBox::No; };
     const QString saved = files + "/ct.rec";
     ASSERT_TRUE(form.saveToFile(saved));
+    EXPECT_TRUE(form.savedText().contains("ct.rec")) << form.savedText().toStdString();
     ViewerWindow reader(api, startup(false));
     reader.start();
     ASSERT_TRUE(reader.loadFromFile(saved));
@@ -314,6 +328,28 @@ TEST_F(DicomViewer, BadFilesAreToldAndKept)
     form.close();
 }
 
+// Whether the band's red lies along the top of `image` in `area` and not
+// below it: at its ends, in the margins the text leaves, over its height,
+// and in the middle along its first rows.
+::testing::AssertionResult bandOnTop(const QImage &image, const QRect &area)
+{
+    const auto red = [&](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return c.red() > 150 && c.green() < 60 && c.blue() < 60;
+    };
+    const QRect band = patientBandRect(area);
+    for (const int x : {area.left() + 3, area.right() - 3})
+        for (const int y : {band.top() + 2, band.bottom() - 2})
+            if (!red(x, y))
+                return ::testing::AssertionFailure() << "no band at " << x << "," << y;
+    if (!red(area.center().x(), band.top() + 2))
+        return ::testing::AssertionFailure() << "no band in the middle";
+    for (const int x : {area.left() + 3, area.center().x(), area.right() - 3})
+        if (red(x, band.bottom() + 4))
+            return ::testing::AssertionFailure() << "red below the band at x " << x;
+    return ::testing::AssertionSuccess();
+}
+
 TEST_F(DicomViewer, PicturesOfAnotherPatientAreMarkedWarnedAndAskedForOnce)
 {
     auto kartex = std::make_unique<test::Kartex>(
@@ -365,8 +401,44 @@ TEST_F(DicomViewer, PicturesOfAnotherPatientAreMarkedWarnedAndAskedForOnce)
         shoot(*box, "dicom-wrong-patient.png");
     }
     shoot(form, "dicom-wrong-patient-list.png");
+    PictureView *view = form.pictureView();
+    EXPECT_TRUE(view->patientBand().isEmpty());
+    EXPECT_FALSE(bandOnTop(view->grab().toImage(), view->area()));
     form.selectItem(1);
     EXPECT_EQ(form.lastMessage(), warning);   // not again when shown
+
+    // The picture's own patient on the picture, at every zoom, in the copy
+    // and on the printed page; not on the record's own picture.
+    const QString band = view->patientBand();
+    EXPECT_TRUE(band.contains("Svoboda Petr") && band.contains("6003030003")) << band.toStdString();
+    EXPECT_TRUE(bandOnTop(view->grab().toImage(), view->area()));
+    shoot(form, "dicom-wrong-patient-band.png");
+    view->setZoom(8, view->area().center());
+    view->scrollBy({300, 300});
+    EXPECT_TRUE(bandOnTop(view->grab().toImage(), view->area()));
+    shoot(form, "dicom-wrong-patient-band-zoomed.png");
+    view->resetZoom();
+    form.pictureTools()->copyToClipboard();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    EXPECT_EQ(copied.size(), view->picture().size());
+    EXPECT_TRUE(bandOnTop(copied, copied.rect()));
+    const std::optional<PrintContent> page = form.printContent();
+    ASSERT_TRUE(page && page->picture);
+    EXPECT_EQ(page->picture->patientBand, band);
+    const QString pdf = files + "/band.pdf";
+    ASSERT_EQ(printToPdf(pdf, *page, "band", {}).outcome, PrintOutcome::Printed);
+    const QString png = IMAGORA_SCREENSHOTS "/dicom-wrong-patient-print";
+    ASSERT_EQ(QProcess::execute("pdftoppm", {"-r", "127", "-png", "-singlefile", pdf, png}), 0);
+    const QImage printed(png + ".png");
+    // The picture's place in the area (x 1..19, y 3.6..17.1 cm) at 50 pixels
+    // per centimetre.
+    const QRect place = picturePlace(view->picture().size(), QRect(QPoint(50, 180), QPoint(949, 854)),
+                                     page->picture->trueSize, page->picture->screenDpi, {127, 127});
+    EXPECT_TRUE(bandOnTop(printed, place.adjusted(2, 0, -2, 0)));
+    form.selectItem(0);
+    EXPECT_TRUE(view->patientBand().isEmpty());
+    EXPECT_FALSE(bandOnTop(view->grab().toImage(), view->area()));
+    form.selectItem(1);
 
     int asked = 0;
     form.askOtherPatient = [&](const QString &question) {
@@ -391,6 +463,162 @@ TEST_F(DicomViewer, PicturesOfAnotherPatientAreMarkedWarnedAndAskedForOnce)
     EXPECT_EQ(form.lastMessage(), warning);
     EXPECT_TRUE(form.saveToFile(saved));
     EXPECT_EQ(asked, 3);
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
+// Whether `image` has white letters in `box`.
+bool lettersIn(const QImage &image, const QRect &box)
+{
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (image.pixelColor(x, y).lightness() > 240)
+                return true;
+    return false;
+}
+
+// The overlay is on for a DICOM picture: the patient, the study, the
+// numbers and the window with the zoom in its corners, on the screen, in
+// the copy and on the page; F10 takes it off and brings it back.
+TEST_F(DicomViewer, OverlaysAreOnForDicomAndF10TogglesThem)
+{
+    ASSERT_TRUE(writeDicom(data + "/IM0001", ctContent()));
+    ViewerWindow form(api, startup(false, data));
+    form.start();
+    form.resize(900, 700);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    PictureView *view = form.pictureView();
+    ASSERT_TRUE(form.dicom()->isOpen());
+    Overlay shown = view->overlay();
+    EXPECT_TRUE(shown.corners[Overlay::TopLeft].contains("Novak Jan"));
+    EXPECT_TRUE(shown.corners[Overlay::TopRight].contains("CT"));
+    EXPECT_EQ(shown.corners[Overlay::BottomRight].value(0), "C 40  W 400");
+    const QRect area = view->area();
+    const QRect topLeft(area.topLeft(), QSize(120, 50));
+    EXPECT_TRUE(lettersIn(view->grab().toImage(), topLeft));
+    shoot(form, "dicom-overlay.png");
+    // The window follows a drag.
+    form.dicom()->setWindow({-600, 1500});
+    EXPECT_EQ(view->overlay().corners[Overlay::BottomRight].value(0), "C -600  W 1500");
+    form.pictureTools()->copyToClipboard();
+    const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    EXPECT_NE(copied, view->picture().convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(lettersIn(copied, QRect(0, 0, 160, 60)));
+    std::optional<PrintContent> page = form.printContent();
+    ASSERT_TRUE(page && page->picture);
+    EXPECT_FALSE(page->picture->overlay.empty());
+
+    QTest::keyClick(&form, Qt::Key_F10);
+    EXPECT_FALSE(view->overlayShown());
+    EXPECT_TRUE(view->overlay().empty());
+    EXPECT_FALSE(lettersIn(view->grab().toImage(), topLeft));
+    form.pictureTools()->copyToClipboard();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+              view->picture().convertToFormat(QImage::Format_RGB32));
+    page = form.printContent();
+    ASSERT_TRUE(page && page->picture);
+    EXPECT_TRUE(page->picture->overlay.empty());
+    QTest::keyClick(&form, Qt::Key_F10);
+    EXPECT_TRUE(view->overlayShown());
+    EXPECT_FALSE(view->overlay().empty());
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
+// The user's windows from the settings follow the built-in ones in the
+// picture's menu and set the window.
+TEST_F(DicomViewer, TheUsersWindowsAreInTheMenu)
+{
+    ASSERT_TRUE(writeDicom(data + "/IM0001", ctContent()));
+    Startup s = startup(false, data);
+    s.settings.windowPresets = {{"Mediastinum", 50, 350}, {"Mozek", 40, 80}};
+    ViewerWindow form(api, std::move(s));
+    form.start();
+    form.show();
+    ASSERT_TRUE(form.dicom()->isOpen());
+    QAction *brain = nullptr;
+    for (QAction *action : form.dicom()->windowActions())
+        if (action->text() == "Mozek (40 / 80)")
+            brain = action;
+    ASSERT_TRUE(brain);
+    EXPECT_TRUE(brain->isVisible());
+    const QList<QAction *> menu = form.dicom()->menu()->actions();
+    EXPECT_GT(menu.indexOf(brain), menu.indexOf(form.dicom()->windowActions()[3]));  // after CT bone
+    brain->trigger();
+    EXPECT_EQ(form.dicom()->window().centre, 40);
+    EXPECT_EQ(form.dicom()->window().width, 80);
+
+    // Edited in the settings window: one removed, one added; OK puts them
+    // in the menu, a row without a name is left out.
+    form.toggleSettings();
+    WindowPresetsBox *box = form.settingsDialog()->windowPresetsBox();
+    QTableWidget *table = box->table();
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->item(0, 0)->text(), "Mediastinum");
+    table->setCurrentCell(0, 0);
+    box->removeButton()->click();
+    box->addButton()->click();
+    table->item(1, 0)->setText("Liver");
+    table->item(1, 1)->setText("60");
+    table->item(1, 2)->setText("160");
+    box->addButton()->click();
+    ASSERT_EQ(table->rowCount(), 3);
+    form.settingsDialog()->okButton()->click();
+    ASSERT_FALSE(form.settingsDialog()->isVisible());
+    QStringList names;
+    for (QAction *action : form.dicom()->windowActions())
+        names << action->text();
+    EXPECT_EQ(names.size(), 6) << names.join(" | ").toStdString();  // the file's, three for CT, two of the user's
+    EXPECT_TRUE(names.contains("Liver (60 / 160)")) << names.join(" | ").toStdString();
+    EXPECT_FALSE(names.contains("Mediastinum (50 / 350)"));
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
+// A diagnostic grey stays grey under the foil, on the screen and on paper;
+// a photo beside it is tinted. Shift+F8 takes the foil off and lays it on.
+TEST_F(DicomViewer, TheFoilNeverTintsADiagnosticGrey)
+{
+    DicomContent ct = ctContent();
+    ct.width = ct.height = 128;
+    ASSERT_TRUE(writeDicom(data + "/IM0001", ct));
+    QImage photo(64, 48, QImage::Format_RGB32);
+    photo.fill(QColor(128, 128, 128));
+    ASSERT_TRUE(photo.save(data + "/photo.png"));
+    ViewerWindow form(api, startup(false, data));
+    form.start();
+    form.resize(900, 700);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const int dicom = int(form.itemNames().indexOf("IM0001")), png = int(form.itemNames().indexOf("photo.png"));
+    ASSERT_TRUE(dicom >= 0 && png >= 0);
+    PictureView *view = form.pictureView();
+    view->setFoil({true, 128, QColor(255, 0, 0)});
+    form.printDialog()->blendBox()->setChecked(true);
+    const auto centre = [&] { return view->grab().toImage().pixelColor(view->screen().center()); };
+    const auto grey = [](QColor c) { return c.red() == c.green() && c.green() == c.blue(); };
+
+    form.selectItem(dicom);
+    EXPECT_TRUE(grey(centre()));
+    std::optional<PrintContent> page = form.printContent();
+    ASSERT_TRUE(page && page->picture);
+    EXPECT_FALSE(page->picture->foil);
+    shoot(form, "dicom-grey-under-foil.png");
+
+    form.selectItem(png);
+    EXPECT_FALSE(grey(centre()));
+    EXPECT_GT(centre().red(), centre().green());
+    page = form.printContent();
+    ASSERT_TRUE(page && page->picture && page->picture->foil);
+    QTest::keyClick(&form, Qt::Key_F8, Qt::ShiftModifier);
+    EXPECT_FALSE(view->foil().on);
+    EXPECT_TRUE(grey(centre()));
+    QTest::keyClick(&form, Qt::Key_F8, Qt::ShiftModifier);
+    EXPECT_TRUE(view->foil().on);
+    EXPECT_FALSE(grey(centre()));
     form.askSave = [] { return QMessageBox::No; };
     form.close();
 }

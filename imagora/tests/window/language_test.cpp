@@ -9,6 +9,7 @@
 #include "record/work_folder.h"
 #include "support/scoped_env.h"
 #include "video/decoder.h"
+#include "window/file_ask.h"
 #include "window/foil_dialog.h"
 #include "window/picture_tools.h"
 #include "window/settings_dialog.h"
@@ -19,10 +20,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QImage>
 #include <QMessageBox>
 #include <QTest>
@@ -196,6 +200,25 @@ TEST_P(WindowLanguage, EveryWindowSpeaksOneLanguage)
     colours.show();
     expectOneLanguage(&colours, "colour dialog");
 
+    // The viewer's file dialog, the type of a folder in its list too.
+    QDir().mkpath(here + "/files/inner");
+    QString folderType;
+    QTimer::singleShot(0, &form, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto *files = qobject_cast<QFileSystemModel *>(dialog->proxyModel()->sourceModel());
+        if (files) {
+            const QModelIndex inner = dialog->proxyModel()->mapFromSource(files->index(here + "/files/inner", 2));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !inner.data().toString().isEmpty(); }, 5000));
+            folderType = inner.data().toString();
+        }
+        expectOneLanguage(dialog, "file dialog");
+        dialog->reject();
+    });
+    EXPECT_TRUE(askFile(&form, FileAsk::Save, here + "/files/x.pdf", "PDF (*.pdf)", "pdf").isEmpty());
+    EXPECT_EQ(folderType, letter == 'C' ? QString("Složka") : QString("Folder"));
+
     form.askSave = [] { return QMessageBox::No; };
     form.close();
 }
@@ -218,6 +241,16 @@ TEST(TextTable, EveryTextInBothLanguages)
     }
     for (const auto &[number, english] : table.english)
         EXPECT_TRUE(table.czech.count(number)) << "no Czech " << number;
+}
+
+// The DICOM tags and the marks drawn on a picture are different things and
+// must not share a Czech word: the marks are "Značky" (29).
+TEST(TextTable, TheDicomTagsAreNotCalledMarks)
+{
+    const Table table = readTable(IMAGORA_TEXTS);
+    const QString marks = table.czech.at(29);
+    for (const int number : {614, 615})
+        EXPECT_FALSE(table.czech.at(number).contains(marks, Qt::CaseInsensitive)) << table.czech.at(number).toStdString();
 }
 
 // The words a video error falls back to without a text table are the

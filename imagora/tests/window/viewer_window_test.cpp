@@ -200,8 +200,12 @@ TEST_F(Viewer, TheReportItemTakesTheTimeOfTheRunsFirstSave)
     form.show();
     EXPECT_EQ(kartex->expect("satellite ready"), "satellite ready");
     const double before = toDayCount(QDateTime::currentDateTime());
+    EXPECT_TRUE(form.savedText().isEmpty());
     QTest::keyClick(&form, Qt::Key_F2);
     EXPECT_EQ(kartex->expect("refresh "), "refresh 1 1");
+    // The save is told in the status line.
+    EXPECT_FALSE(form.savedText().isEmpty());
+    EXPECT_TRUE(form.findChild<QLabel *>("LabelSaved")->isVisible());
     const double after = toDayCount(QDateTime::currentDateTime());
     const auto first = storedReport();
     EXPECT_GE(first.first, before);
@@ -337,7 +341,7 @@ TEST_F(Viewer, AcquisitionFolderIsWatchedAndSavedToARecordFile)
         EXPECT_FALSE(form.saveChanges());
 
         // Two bitmaps pasted on one day, then a text.
-        const QString today = QDate::currentDate().toString("yyyyddMM");
+        const QString today = QDate::currentDate().toString(Qt::ISODate).remove(QChar('-'));  // year, month, day
         QImage clip(16, 8, QImage::Format_RGB32);
         clip.fill(Qt::yellow);
         QGuiApplication::clipboard()->setImage(clip);
@@ -381,13 +385,53 @@ TEST_F(Viewer, AcquisitionFolderIsWatchedAndSavedToARecordFile)
     ViewerWindow reader(api, startup(false));
     reader.start();
     ASSERT_TRUE(reader.loadFromFile(saved));
-    const QString today = QDate::currentDate().toString("yyyyddMM");
+    const QString today = QDate::currentDate().toString(Qt::ISODate).remove(QChar('-'));  // year, month, day
     const QStringList all{"one.jpg", "two.jpg", today + "(1).bmp", today + "(2).bmp", today + "(1).rtf"};
     EXPECT_EQ(reader.itemNames(), all);
     // A file that is no record leaves the open record as it was.
     ASSERT_TRUE(writeBytes(files + "/junk.rec", std::vector<uint8_t>(9000, 0x41)));
     EXPECT_FALSE(reader.loadFromFile(files + "/junk.rec"));
     EXPECT_EQ(reader.itemNames(), all);
+}
+
+// A record without an examination shows none selected, but the choice of
+// the list kept for the next start stays.
+TEST_F(Viewer, TheChosenExaminationOutlivesARecordWithoutOne)
+{
+    auto kartex = startKartex();
+    {
+        Startup s = startup(true);
+        s.settingsFile = files + "/exams.ini";
+        s.settings.exams = {"RTG hrudníku", "Sono břicha", "CT hlavy"};
+        s.settings.examIndex = 1;
+        ViewerWindow form(api, std::move(s));
+        form.start();
+        form.show();
+        ASSERT_TRUE(form.itemNames().isEmpty());
+        EXPECT_TRUE(form.examination().isEmpty());
+        form.askSave = [] { return QMessageBox::No; };
+        EXPECT_TRUE(form.close());
+    }
+    EXPECT_EQ(readSettings(api, files + "/exams.ini").examIndex, 1);
+}
+
+// The title names the acquisition folder, never the viewer's work folder.
+TEST_F(Viewer, TheTitleNamesOnlyTheAcquisitionFolder)
+{
+    picture(data + "/a.jpg", {10, 10}, Qt::white);
+    for (const QString &folder : {data, QString()}) {
+        SCOPED_TRACE(folder.isEmpty() ? "without an acquisition folder" : "with one");
+        ViewerWindow form(api, startup(false, folder));
+        form.start();
+        form.show();
+        form.toggleSettings();
+        QTest::keyClick(form.settingsDialog(), Qt::Key_Return);
+        ASSERT_FALSE(form.settingsDialog()->isVisible());
+        EXPECT_FALSE(form.windowTitle().contains(form.workFolder())) << form.windowTitle().toStdString();
+        EXPECT_EQ(form.windowTitle().contains(data), !folder.isEmpty()) << form.windowTitle().toStdString();
+        form.askSave = [] { return QMessageBox::No; };
+        EXPECT_TRUE(form.close());
+    }
 }
 
 TEST_F(Viewer, AWatchedFolderThatVanishes)
@@ -704,12 +748,41 @@ TEST_F(Viewer, AVideoLoopsOrGoesFrameByFrame)
         EXPECT_EQ(form.pictureView()->picture().size(), QSize(40, 30));
         form.selectItem(1);
         EXPECT_TRUE(form.player()->isOpen());
+        c.bar->setValue(4);
         form.toggleSettings();
         EXPECT_FALSE(form.player()->isOpen());
         EXPECT_FALSE(c.bar->isVisible());
         form.toggleSettings();
         EXPECT_TRUE(form.player()->isOpen());
         EXPECT_TRUE(c.bar->isVisible());
+        // Back at the frame it was stepped to, after F12 and after Escape
+        // (which reads the folder again).
+        EXPECT_EQ(form.counterText(), "2/2   5/20");
+        // The wheel steps frames; with Ctrl it zooms.
+        const auto wheel = [&](int delta, Qt::KeyboardModifiers keys) {
+            const QPointF at = form.pictureView()->area().center();
+            QWheelEvent turn(at, form.pictureView()->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, keys,
+                             Qt::NoScrollPhase, false);
+            QApplication::sendEvent(form.pictureView(), &turn);
+        };
+        wheel(-120, Qt::NoModifier);
+        EXPECT_EQ(form.counterText(), "2/2   6/20");
+        wheel(120, Qt::NoModifier);
+        wheel(120, Qt::NoModifier);
+        EXPECT_EQ(form.counterText(), "2/2   4/20");
+        const double zoom = form.pictureView()->zoom();
+        wheel(120, Qt::ControlModifier);
+        EXPECT_GT(form.pictureView()->zoom(), zoom);
+        EXPECT_EQ(form.counterText(), "2/2   4/20");
+        form.pictureView()->resetZoom();
+        c.bar->setValue(4);
+        form.toggleSettings();
+        QTest::keyClick(form.settingsDialog(), Qt::Key_Escape);
+        EXPECT_FALSE(form.settingsDialog()->isVisible());
+        ASSERT_TRUE(form.player()->isOpen());
+        EXPECT_EQ(form.player()->position(), 4);
+        EXPECT_EQ(form.counterText(), "2/2   5/20");
+        EXPECT_LE(test::largestDifference(form.pictureView()->picture(), test::ffmpegFrame(clip, 4, {160, 120})), 3);
         form.askSave = [] { return QMessageBox::No; };
         form.close();
         EXPECT_FALSE(form.player()->isOpen());

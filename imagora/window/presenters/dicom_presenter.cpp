@@ -2,6 +2,7 @@
 
 #include "dicom/dicom_view.h"
 #include "dicom/other_patients.h"
+#include "dicom/overlay_text.h"
 #include "picture/view.h"
 #include "video/player.h"
 
@@ -51,6 +52,17 @@ QString DicomPresenter::show(Item &item, const QString &path)
         return {};
     }
     const DicomPicture &picture = *dicom_->picture();
+    view->setKeepGrey(picture.monochrome);
+    view->setOverlay([facts = dicomFacts(picture), frames = picture.frames, monochrome = picture.monochrome,
+                      dicom = dicom_, player = player_, view, tx = voice_.tx] {
+        OverlayMoment now;
+        now.frames = frames;
+        now.frame = frames > 1 && player->isOpen() ? player->position() : 0;
+        if (monochrome)
+            now.window = dicom->window();
+        now.zoom = view->zoom();
+        return dicomOverlay(facts, now, tx);
+    });
     const RecordPatient patient = patient_();
     // Texts in a character set that could not be converted are told: in the
     // log always, on the screen once per item (within the guard's warning
@@ -64,7 +76,11 @@ QString DicomPresenter::show(Item &item, const QString &path)
         voice_.log(item.name + ": " +
                    voice_.tx(666, "Some texts of the picture cannot be read: their character set (%1) is not supported.")
                        .arg(picture.unreadableCharset));
-    if (const auto other = others_.of(path, patient); other && others_.firstWarning(item.name))
+    const auto other = others_.of(path, patient);
+    // The band stays on the picture for as long as it is shown; the
+    // warning box is given once.
+    view->setPatientBand(other ? others_.bandText(*other, patient) : QString());
+    if (other && others_.firstWarning(item.name))
         voice_.tell(others_.warning(item.name, *other, patient), {});
     else if (picture.nameUnreadable && others_.firstWarning(item.name))
         voice_.tell(item.name + "\n" + others_.unreadableName(unread), {});
@@ -73,6 +89,9 @@ QString DicomPresenter::show(Item &item, const QString &path)
 
 void DicomPresenter::stop()
 {
+    area_.view->setPatientBand({});
+    area_.view->setKeepGrey(false);
+    area_.view->setOverlay({});
     player_->close();
     dicom_->close();
 }
