@@ -66,17 +66,41 @@ Status finalStatus(Uint16 status, int failed)
     return {Outcome::PeerFailed, QStringLiteral("status 0x%1").arg(status, 4, 16, QLatin1Char('0'))};
 }
 
+// What the node's answers to a C-GET or C-MOVE said: the total it announced,
+// and its final status and failures once the last answer came.
+struct RetrieveAnswers {
+    int total = -1;
+    int failed = 0;
+    bool answered = false;
+    Uint16 status = STATUS_Success;
+
+    void take(const RetrieveResponse *response)
+    {
+        if (!response)
+            return;
+        total = totalOf(*response);
+        if (!DICOM_PENDING_STATUS(response->m_status)) {
+            answered = true;
+            status = response->m_status;
+            failed = int(response->m_numberOfFailedSubops);
+        }
+    }
+
+    // The outcome of a retrieval whose request itself went through.
+    Status outcome() const
+    {
+        return answered ? finalStatus(status, failed) : Status{Outcome::PeerFailed, QStringLiteral("no final answer")};
+    }
+};
+
 // C-GET: the node sends each object back on the same association.
 class GetScu : public Scu {
 public:
     RetrieveProgress progress;
     CancelPoll cancel;
+    RetrieveAnswers answers;
     int received = 0;
-    int total = -1;
-    int failed = 0;
     bool cancelled = false;
-    bool answered = false;
-    Uint16 status = STATUS_Success;
 
     OFCondition handleSTORERequest(T_ASC_PresentationContextID presID, DcmDataset *incomingObject,
                                    OFBool &continueCGETSession, Uint16 &cStoreReturnStatus) override
@@ -85,7 +109,7 @@ public:
         if (condition.good())
             ++received;
         if (progress)
-            progress(received, total);
+            progress(received, answers.total);
         if (cancel && cancel()) {
             cancelled = true;
             continueCGETSession = OFFalse;
@@ -97,14 +121,7 @@ public:
                                    OFBool &continueCGETSession) override
     {
         const OFCondition condition = Scu::handleCGETResponse(presID, response, continueCGETSession);
-        if (response) {
-            total = totalOf(*response);
-            if (!DICOM_PENDING_STATUS(response->m_status)) {
-                answered = true;
-                status = response->m_status;
-                failed = int(response->m_numberOfFailedSubops);
-            }
-        }
+        answers.take(response);
         if (cancel && cancel()) {
             cancelled = true;
             continueCGETSession = OFFalse;
@@ -141,15 +158,14 @@ RetrieveResult getInto(const Connection &connection, const RetrieveRequest &requ
     DcmDataset keys = retrieveKeys(request);
     result.status = statusOf(scu.sendCGETRequest(context, &keys, nullptr));
     result.received = scu.received;
-    result.failed = scu.failed;
+    result.failed = scu.answers.failed;
     if (scu.cancelled) {
         scu.close(false);
         result.status = {Outcome::Cancelled, {}};
         return result;
     }
     if (result.status.ok())
-        result.status = scu.answered ? finalStatus(scu.status, scu.failed)
-                                     : Status{Outcome::PeerFailed, QStringLiteral("no final answer")};
+        result.status = scu.answers.outcome();
     scu.close(result.status.ok());
     return result;
 }
@@ -175,26 +191,16 @@ public:
     RetrieveProgress progress;
     CancelPoll cancel;
     const Receiver *receiver = nullptr;
-    int total = -1;
-    int failed = 0;
+    RetrieveAnswers answers;
     bool cancelled = false;
-    bool answered = false;
-    Uint16 status = STATUS_Success;
 
     OFCondition handleMOVEResponse(T_ASC_PresentationContextID presID, RetrieveResponse *response,
                                    OFBool &waitForNextResponse) override
     {
         const OFCondition condition = Scu::handleMOVEResponse(presID, response, waitForNextResponse);
-        if (response) {
-            total = totalOf(*response);
-            if (!DICOM_PENDING_STATUS(response->m_status)) {
-                answered = true;
-                status = response->m_status;
-                failed = int(response->m_numberOfFailedSubops);
-            }
-        }
+        answers.take(response);
         if (progress)
-            progress(receiver->stored.load(), total);
+            progress(receiver->stored.load(), answers.total);
         if (waitForNextResponse && cancel && cancel()) {
             cancelled = true;
             sendCANCELRequest(presID);
@@ -252,8 +258,7 @@ RetrieveResult moveInto(const Connection &connection, const RetrieveRequest &req
             if (scu.cancelled)
                 result.status = {Outcome::Cancelled, {}};
             else if (result.status.ok())
-                result.status = scu.answered ? finalStatus(scu.status, scu.failed)
-                                             : Status{Outcome::PeerFailed, QStringLiteral("no final answer")};
+                result.status = scu.answers.outcome();
         }
         scu.close(result.status.ok());
     }
@@ -262,7 +267,7 @@ RetrieveResult moveInto(const Connection &connection, const RetrieveRequest &req
     receiver.stop = true;
     listening.join();
     result.received = receiver.stored.load();
-    result.failed = scu.failed;
+    result.failed = scu.answers.failed;
     return result;
 }
 
