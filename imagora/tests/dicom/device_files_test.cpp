@@ -9,6 +9,7 @@
 #include "record/data.h"
 #include "record/folder_watch.h"
 #include "dicom_files.h"
+#include "known_pixels.h"
 
 #include "dcmtk/dcmdata/dcpixel.h"
 #include "dcmtk/dcmdata/dcpixseq.h"
@@ -26,6 +27,8 @@ namespace imagora {
 namespace {
 
 using test::DicomContent;
+using test::expectPixels;
+using test::Pixel;
 using test::runTool;
 using test::writeDicom;
 
@@ -40,12 +43,6 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
-
-struct Pixel {
-    int frame, x, y;
-    int64_t value;   // monochrome: modality value
-    QRgb rgb = 0;    // colour: shown colour
-};
 
 class DeviceFiles : public ::testing::Test {
 protected:
@@ -112,26 +109,6 @@ protected:
         return path(name);
     }
 };
-
-bool near(QRgb a, QRgb b, int tolerance)
-{
-    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
-           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
-}
-
-void expectPixels(const DicomPicture &picture, const std::vector<Pixel> &pixels, int tolerance)
-{
-    for (const Pixel &p : pixels) {
-        if (picture.monochrome) {
-            EXPECT_NEAR(double(picture.value(p.frame, p.x, p.y)), double(p.value), tolerance)
-                << "frame " << p.frame << " at " << p.x << "," << p.y;
-        } else {
-            const QRgb got = renderFrame(picture, p.frame, {}).pixel(p.x, p.y);
-            EXPECT_TRUE(near(got, p.rgb, tolerance))
-                << p.x << "," << p.y << " got " << QColor(got).name().toStdString();
-        }
-    }
-}
 
 // The meta information's transfer syntax replaced (the group length kept right).
 QByteArray relabelled(QByteArray bytes, const QByteArray &from, const QByteArray &to)

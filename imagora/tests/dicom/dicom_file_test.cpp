@@ -7,6 +7,7 @@
 #include "record/data.h"
 #include "record/folder_watch.h"
 #include "dicom_files.h"
+#include "known_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +23,10 @@ namespace imagora {
 namespace {
 
 using test::DicomContent;
+using test::expectPixels;
+using test::Pixel;
 using test::runTool;
 using test::writeDicom;
-
-struct Pixel {
-    int frame, x, y;
-    int64_t value;          // monochrome: modality value
-    QRgb rgb = 0;           // colour: shown colour
-};
 
 class DicomFiles : public ::testing::Test {
 protected:
@@ -61,12 +58,6 @@ protected:
         return path(name);
     }
 };
-
-bool near(QRgb a, QRgb b, int tolerance)
-{
-    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
-           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
-}
 
 TEST_F(DicomFiles, PixelFormsGiveTheirValuesAtKnownPixels)
 {
@@ -169,16 +160,7 @@ TEST_F(DicomFiles, PixelFormsGiveTheirValuesAtKnownPixels)
         EXPECT_EQ(picture.monochrome, c.monochrome);
         EXPECT_EQ(picture.inverse, c.inverse);
         EXPECT_EQ(picture.frames, 1);
-        for (const Pixel &p : c.pixels) {
-            if (c.monochrome) {
-                EXPECT_NEAR(double(picture.value(p.frame, p.x, p.y)), double(p.value), c.tolerance)
-                    << p.x << "," << p.y;
-            } else {
-                const QRgb got = renderFrame(picture, p.frame, {}).pixel(p.x, p.y);
-                EXPECT_TRUE(near(got, p.rgb, c.tolerance))
-                    << p.x << "," << p.y << " got " << QColor(got).name().toStdString();
-            }
-        }
+        expectPixels(picture, c.pixels, c.tolerance);
     }
 }
 
