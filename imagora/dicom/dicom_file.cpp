@@ -46,6 +46,14 @@ int dicomErrorText(DicomError error)
     return 602;
 }
 
+QString DicomPicture::tagValue(const char *tag) const
+{
+    for (const DicomTag &t : tags)
+        if (t.depth == 0 && t.tag == QLatin1StringView(tag))
+            return t.value.trimmed();
+    return {};
+}
+
 int64_t DicomPicture::value(int frame, int x, int y) const
 {
     const size_t at = (size_t(frame) * size_t(height) + size_t(y)) * size_t(width) + size_t(x);

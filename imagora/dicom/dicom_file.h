@@ -112,6 +112,9 @@ struct DicomPicture {
     bool nameUnreadable = false;
 
     bool ok() const { return error == DicomError::None; }
+    // The value of a tag of the data set itself (not inside a sequence),
+    // such as "(0028,0030)", trimmed; empty where the file has none.
+    QString tagValue(const char *tag) const;
     // The modality value of a pixel (monochrome only).
     int64_t value(int frame, int x, int y) const;
     // The full range window.

@@ -6,14 +6,6 @@ namespace imagora {
 
 namespace {
 
-QString tagValue(const DicomPicture &picture, const char *tag)
-{
-    for (const DicomTag &t : picture.tags)
-        if (t.depth == 0 && t.tag == QLatin1String(tag))
-            return t.value.trimmed();
-    return {};
-}
-
 // "row\column" in millimetres; false unless both are positive numbers.
 bool readSpacing(const QString &value, PixelSpacing &spacing)
 {
@@ -31,9 +23,9 @@ bool readSpacing(const QString &value, PixelSpacing &spacing)
 PixelSpacing pixelSpacing(const DicomPicture &picture)
 {
     PixelSpacing spacing;
-    if (readSpacing(tagValue(picture, "(0028,0030)"), spacing))
+    if (readSpacing(picture.tagValue("(0028,0030)"), spacing))
         spacing.source = PixelSpacing::Source::Patient;
-    else if (readSpacing(tagValue(picture, "(0018,1164)"), spacing))
+    else if (readSpacing(picture.tagValue("(0018,1164)"), spacing))
         spacing.source = PixelSpacing::Source::Detector;
     else
         spacing = {};
@@ -42,9 +34,9 @@ PixelSpacing pixelSpacing(const DicomPicture &picture)
 
 QString valueUnit(const DicomPicture &picture)
 {
-    if (tagValue(picture, "(0008,0060)") == "CT")
+    if (picture.tagValue("(0008,0060)") == "CT")
         return QStringLiteral("HU");
-    return tagValue(picture, "(0028,1054)");
+    return picture.tagValue("(0028,1054)");
 }
 
 RegionStats dicomRegion(const DicomPicture &picture, int frame, QRect bounds, RegionShape shape)

@@ -294,12 +294,7 @@ void DicomControl::fillTags()
     auto *form = static_cast<QFormLayout *>(main->layout());
     while (form->rowCount() > 0)
         form->removeRow(0);
-    const auto value = [this](const char *tag) {
-        for (const DicomTag &t : picture_->tags)
-            if (t.depth == 0 && t.tag == tag)
-                return t.value;
-        return QString();
-    };
+    const auto value = [this](const char *tag) { return picture_->tagValue(tag); };
     const auto joined = [&](std::initializer_list<const char *> tags) {
         QStringList parts;
         for (const char *tag : tags)

@@ -12,14 +12,6 @@ namespace imagora {
 
 namespace {
 
-QString tagValue(const DicomPicture &picture, const char *tag)
-{
-    for (const DicomTag &t : picture.tags)
-        if (t.depth == 0 && t.tag == QLatin1String(tag))
-            return t.value.trimmed();
-    return {};
-}
-
 // A DICOM date (YYYYMMDD) as the language writes it short, but with the
 // whole year (a birth date of "1/1/75" could be 1875); anything else as it is.
 QString dateText(const QString &value)
@@ -88,19 +80,19 @@ DicomFacts dicomFacts(const DicomPicture &picture)
     DicomFacts facts;
     facts.patient = picture.nameUnreadable ? QString() : personName(picture.patientName);
     facts.patientId = picture.patientId;
-    const QString birth = tagValue(picture, "(0010,0030)");
+    const QString birth = picture.tagValue("(0010,0030)");
     facts.birthDate = birth.isEmpty() ? QString() : dateText(birth);
-    const QString study = tagValue(picture, "(0008,0020)");
+    const QString study = picture.tagValue("(0008,0020)");
     facts.studyDate = study.isEmpty() ? QString() : dateText(study);
-    facts.studyDescription = tagValue(picture, "(0008,1030)");
-    facts.seriesDescription = tagValue(picture, "(0008,103E)");
-    facts.modality = tagValue(picture, "(0008,0060)");
-    facts.seriesNumber = tagValue(picture, "(0020,0011)");
-    facts.instanceNumber = tagValue(picture, "(0020,0013)");
-    facts.edges = orientationEdges(tagValue(picture, "(0020,0037)"));
+    facts.studyDescription = picture.tagValue("(0008,1030)");
+    facts.seriesDescription = picture.tagValue("(0008,103E)");
+    facts.modality = picture.tagValue("(0008,0060)");
+    facts.seriesNumber = picture.tagValue("(0020,0011)");
+    facts.instanceNumber = picture.tagValue("(0020,0013)");
+    facts.edges = orientationEdges(picture.tagValue("(0020,0037)"));
     if (facts.edges[0].isEmpty()) {
         // A projection's Patient Orientation: the row's, then the column's direction.
-        const QStringList given = tagValue(picture, "(0020,0020)").split('\\');
+        const QStringList given = picture.tagValue("(0020,0020)").split('\\');
         if (given.size() == 2 && !given[0].isEmpty() && !given[1].isEmpty()) {
             facts.edges = {opposite(given[0]), opposite(given[1]), given[0], given[1]};
         }
