@@ -16,7 +16,7 @@ build=(
   libhunspell-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libavdevice-dev
   libjpeg-dev
-  libdcmtk-dev libopenjp2-7-dev
+  libdcmtk-dev libopenjp2-7-dev libssl-dev
 )
 # What the programs need at run time beyond the libraries (the tests and the
 # install check run them).

@@ -7,6 +7,9 @@
 
 #include <dcmtk/oflog/oflog.h>
 
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -19,6 +22,20 @@ namespace {
 OFString ofString(const QString &text)
 {
     return OFString(text.toUtf8().constData());
+}
+
+// The node's certificate must name the host the settings give: an address
+// in its IP entries, a name in its DNS entries (or its common name where it
+// has none). The handshake fails otherwise, as a browser's does.
+bool requireHost(DcmTLSTransportLayer &tls, const QString &host)
+{
+    X509_VERIFY_PARAM *param = SSL_CTX_get0_param(tls.getNativeHandle());
+    const QByteArray name = host.toUtf8();
+    // Takes only what parses as an IPv4 or IPv6 address.
+    if (X509_VERIFY_PARAM_set1_ip_asc(param, name.constData()) == 1)
+        return true;
+    X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+    return X509_VERIFY_PARAM_set1_host(param, name.constData(), size_t(name.size())) == 1;
 }
 
 }  // namespace
@@ -94,8 +111,8 @@ Status Scu::open(const Connection &connection)
     if (condition.bad())
         return statusOf(condition);
     if (!node.caFile.isEmpty()) {
-        // The node's certificate must chain to the CA of the settings; no
-        // client certificate is offered.
+        // The node's certificate must chain to the CA of the settings and
+        // name the node's host; no client certificate is offered.
         if (!QFileInfo(node.caFile).isReadable())
             return {Outcome::TlsFailed, QStringLiteral("cannot read the CA file %1").arg(node.caFile)};
         tls_ = std::make_unique<DcmTLSTransportLayer>(NET_REQUESTOR, nullptr, OFTrue);
@@ -106,6 +123,8 @@ Status Scu::open(const Connection &connection)
             condition = tls_->addTrustedCertificateFile(node.caFile.toLocal8Bit().constData(), DCF_Filetype_PEM);
         if (condition.bad())
             return {Outcome::TlsFailed, QString::fromUtf8(condition.text())};
+        if (!requireHost(*tls_, node.host))
+            return {Outcome::TlsFailed, QStringLiteral("cannot check certificates for the host %1").arg(node.host)};
         tls_->setCertificateVerification(DCV_requireCertificate);
         condition = useSecureConnection(tls_.get());
         if (condition.bad())

@@ -26,7 +26,8 @@ struct Node {
     QString aeTitle;   // the node's called AE title
     QString host;
     int port = 104;
-    QString caFile;    // PEM file of the CA the node's certificate is checked against; TLS when set
+    QString caFile;    // PEM file of the CA the node's certificate is checked against; TLS when set.
+                       // The certificate must also name `host`.
 };
 
 // The viewer's own side and its patience.

@@ -104,10 +104,16 @@ QString Orthanc::start(const Options &options)
             return process.waitForFinished(60000) && process.exitCode() == 0;
         };
         const QString days = QStringLiteral("2");
+        // The node's certificate is for localhost and 127.0.0.1 only.
+        QFile extensions(dir.filePath(QStringLiteral("node.ext")));
+        if (!extensions.open(QIODevice::WriteOnly) || extensions.write("subjectAltName=DNS:localhost,IP:127.0.0.1\n") < 0)
+            return QStringLiteral("cannot write the certificate's extensions");
+        extensions.close();
         if (!openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "ca.key", "-out", "ca.pem", "-days", days, "-subj", "/CN=Test CA"})
             || !openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "other.key", "-out", "other.pem", "-days", days, "-subj", "/CN=Other CA"})
-            || !openssl({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", "node.key", "-out", "node.csr", "-subj", "/CN=127.0.0.1"})
-            || !openssl({"x509", "-req", "-in", "node.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial", "-out", "node.pem", "-days", days}))
+            || !openssl({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", "node.key", "-out", "node.csr", "-subj", "/CN=localhost"})
+            || !openssl({"x509", "-req", "-in", "node.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial", "-out", "node.pem", "-days", days,
+                         "-extfile", "node.ext"}))
             return QStringLiteral("openssl could not make the certificates");
         config.insert("DicomTlsEnabled", true);
         config.insert("DicomTlsCertificate", dir.filePath(QStringLiteral("node.pem")));

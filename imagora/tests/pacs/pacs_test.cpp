@@ -492,8 +492,9 @@ TEST(PacsBadPeer, APeerThatSendsGarbageFails)
     EXPECT_TRUE(QDir(record.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
 }
 
-// Over TLS the node must show a certificate of the CA in the settings.
-TEST(PacsTls, TheNodeIsCheckedAgainstTheCaFile)
+// Over TLS the node must show a certificate of the CA in the settings, made
+// for the host the settings name.
+TEST(PacsTls, TheNodeIsCheckedAgainstTheCaFileAndItsHost)
 {
     if (!Orthanc::installed())
         GTEST_SKIP() << Orthanc::kProgram << " is not installed (Debian package orthanc)";
@@ -513,6 +514,17 @@ TEST(PacsTls, TheNodeIsCheckedAgainstTheCaFile)
     connection.node.caFile = orthanc.otherCaFile();
     status = echo(connection);
     EXPECT_EQ(status.outcome, Outcome::TlsFailed) << describe(status).toStdString();
+
+    connection.node.caFile = orthanc.caFile();
+    for (const char *host : {"localhost", "127.0.0.2"}) {
+        connection.node.host = QString::fromLatin1(host);
+        status = echo(connection);
+        if (connection.node.host == "localhost")
+            EXPECT_TRUE(status.ok()) << describe(status).toStdString();
+        else
+            EXPECT_EQ(status.outcome, Outcome::TlsFailed) << "a certificate for another host: " << describe(status).toStdString();
+    }
+    connection.node.host = QStringLiteral("127.0.0.1");
 
     connection.node.caFile.clear();
     connection.local.connectSeconds = 2;
