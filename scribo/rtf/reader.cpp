@@ -581,15 +581,21 @@ private:
         return true;
     }
 
-    // Cell borders; the borders of rows and paragraphs are read and left out.
+    // Cell and row borders; the borders of paragraphs are read and left out.
     bool borderWord(std::string_view word, int value)
     {
         constexpr std::string_view kCellSides[] = {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"};
-        constexpr std::string_view kOtherSides[] = {"trbrdrt", "trbrdrl", "trbrdrb", "trbrdrr", "trbrdrh",
-                                                    "trbrdrv", "brdrt", "brdrl", "brdrb", "brdrr", "brdrbox", "brdrbar"};
+        constexpr std::string_view kRowSides[] = {"trbrdrt", "trbrdrl", "trbrdrb", "trbrdrr", "trbrdrh", "trbrdrv"};
+        constexpr std::string_view kOtherSides[] = {"brdrt", "brdrl", "brdrb", "brdrr", "brdrbox", "brdrbar"};
         for (size_t side = 0; side < 4; ++side)
             if (word == kCellSides[side]) {
                 border_ = &cellDefinition_.borders[side];
+                *border_ = CellBorder{};
+                return true;
+            }
+        for (size_t side = 0; side < 6; ++side)
+            if (word == kRowSides[side]) {
+                border_ = &rowDefinition_.borders[side];
                 *border_ = CellBorder{};
                 return true;
             }

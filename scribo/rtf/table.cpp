@@ -143,15 +143,35 @@ private:
     std::vector<std::vector<GridCell>> cells_;
 };
 
+// Where a cell sits in its table, for the row borders that stand for its own.
+struct CellPlace {
+    bool firstRow, lastRow, firstColumn, lastColumn;
+};
+
+// The cell's own borders; on a side it gives none, the row's border of that
+// place: outer at the table's edge, inside between rows and cells.
+std::array<CellBorder, 4> bordersOf(const CellDefinition *definition, const RowDefinition &row, CellPlace place)
+{
+    std::array<CellBorder, 4> borders;
+    if (definition)
+        borders = definition->borders;
+    const size_t rowSide[4] = {place.firstRow ? size_t(kTop) : size_t(kInsideHorizontal),
+                               place.firstColumn ? size_t(kLeft) : size_t(kInsideVertical),
+                               place.lastRow ? size_t(kBottom) : size_t(kInsideHorizontal),
+                               place.lastColumn ? size_t(kRight) : size_t(kInsideVertical)};
+    for (size_t side = 0; side < 4; ++side)
+        if (borders[side].style == QTextFrameFormat::BorderStyle_None)
+            borders[side] = row.borders[rowSide[side]];
+    return borders;
+}
+
 // The gap (the table's cell padding) lies left and right of a cell's text
 // only, as in RTF.
-QTextTableCellFormat cellFormat(const CellDefinition *definition)
+QTextTableCellFormat cellFormat(const CellDefinition *definition, const std::array<CellBorder, 4> &borders)
 {
     QTextTableCellFormat format;
     format.setTopPadding(0);
     format.setBottomPadding(0);
-    if (!definition)
-        return format;
     using Setter = void (QTextTableCellFormat::*)(qreal);
     using StyleSetter = void (QTextTableCellFormat::*)(QTextFrameFormat::BorderStyle);
     using BrushSetter = void (QTextTableCellFormat::*)(const QBrush &);
@@ -171,14 +191,14 @@ QTextTableCellFormat cellFormat(const CellDefinition *definition)
          &QTextTableCellFormat::setRightBorderBrush},
     };
     for (size_t i = 0; i < 4; ++i) {
-        const CellBorder &border = definition->borders[i];
+        const CellBorder &border = borders[i];
         if (border.style == QTextFrameFormat::BorderStyle_None)
             continue;
         (format.*sides[i].width)(border.width / kTwipsPerPixel);
         (format.*sides[i].style)(border.style);
         (format.*sides[i].brush)(border.colour.value_or(Qt::black));
     }
-    if (definition->shading)
+    if (definition && definition->shading)
         format.setBackground(*definition->shading);
     return format;
 }
@@ -234,8 +254,11 @@ void insertTable(QTextCursor &cursor, const std::vector<TableRow> &rows, const Q
                                            tableFormat(rows, grid));
     const std::vector<std::vector<GridCell>> &cells = grid.cells();
     for (size_t r = 0; r < rows.size(); ++r)
-        for (const GridCell &cell : cells[r])
-            table->cellAt(static_cast<int>(r), static_cast<int>(cell.start)).setFormat(cellFormat(cell.definition));
+        for (const GridCell &cell : cells[r]) {
+            const CellPlace place{r == 0, r + cell.rows >= rows.size(), cell.start == 0, cell.end + 1 >= grid.columns()};
+            table->cellAt(static_cast<int>(r), static_cast<int>(cell.start))
+                .setFormat(cellFormat(cell.definition, bordersOf(cell.definition, rows[r].definition, place)));
+        }
     for (size_t r = 0; r < rows.size(); ++r)
         for (const GridCell &cell : cells[r])
             if (!cell.joinedAbove && (cell.rows > 1 || cell.end > cell.start))

@@ -6,7 +6,9 @@
 // many columns; \clmgf/\clmrg join cells of a row and \clvmgf/\clvmrg cells
 // of a column into one. Column widths, the row's left edge (\trleft), the
 // gap (\trgaph), header rows (\trhdr), cell borders and shading go into the
-// table's and the cells' formats.
+// table's and the cells' formats. A row's borders stand for the cells' own
+// where a cell gives none on that side: the outer ones at the table's edges,
+// the inside ones between rows and cells.
 #pragma once
 
 #include <QColor>
@@ -34,6 +36,9 @@ struct CellBorder {
 };
 
 enum BorderSide { kTop, kLeft, kBottom, kRight };
+// A row's borders (\trbrdrt, l, b, r, h, v): by BorderSide, then the lines
+// between rows and between cells.
+enum RowBorderSide { kInsideHorizontal = 4, kInsideVertical = 5 };
 
 struct CellDefinition {
     int right = 0;  // \cellx, twips
@@ -47,6 +52,7 @@ struct RowDefinition {
     int left = 0;  // \trleft, twips
     int gap = 0;   // \trgaph, twips
     bool header = false;
+    std::array<CellBorder, 6> borders;  // by BorderSide and RowBorderSide
     std::vector<CellDefinition> cells;
 };
 

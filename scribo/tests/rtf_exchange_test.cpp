@@ -175,6 +175,18 @@ std::vector<ExchangeCase> exchangeCases()
          kWordStart + "\\pard\\plain \\par\\trowd\\cellx4000\\pard\\intbl a\\cell\\row\\pard b\\par }",
          QString::fromUtf8("|[0,0]{f=Times New Roman:a}|{f=Times New Roman:b}|"), {"\\pard\\par\r\n\\trowd"},
          "1x1 widths=4000 0,0:a"},
+        {"WordRowBordersStandForTheCells",
+         kWordStart + "\\trowd\\trbrdrt\\brdrs\\brdrw20\\trbrdrl\\brdrs\\brdrw20\\trbrdrb\\brdrs\\brdrw20\\trbrdrr\\brdrs\\brdrw20"
+                      "\\trbrdrh\\brdrs\\brdrw10\\trbrdrv\\brdrs\\brdrw10\\cellx3000"
+                      "\\cellx6000\\pard\\intbl a\\cell b\\cell\\row"
+                      "\\trowd\\trbrdrt\\brdrs\\brdrw20\\trbrdrl\\brdrs\\brdrw20\\trbrdrb\\brdrs\\brdrw20\\trbrdrr\\brdrs\\brdrw20"
+                      "\\trbrdrh\\brdrs\\brdrw10\\trbrdrv\\brdrs\\brdrw10\\cellx3000"
+                      "\\clbrdrb\\brdrdb\\brdrw30\\cellx6000\\pard\\intbl c\\cell d\\cell\\row\\pard e\\par }",
+         QString::fromUtf8("|[0,0]{f=Times New Roman:a}|[0,1]{f=Times New Roman:b}|[1,0]{f=Times New Roman:c}|"
+                           "[1,1]{f=Times New Roman:d}|{f=Times New Roman:e}|"),
+         {"\\clbrdrt\\brdrs\\brdrw20\\clbrdrl\\brdrs\\brdrw20\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10\\cellx3000"},
+         "2x2 widths=3000,3000 0,0 t=20s l=20s b=10s r=10s:a 0,1 t=20s l=10s b=10s r=20s:b "
+         "1,0 t=10s l=20s b=20s r=10s:c 1,1 t=10s l=10s b=30d r=20s:d"},
 
         // ---- headers, footers and what else the editor cannot show ----
         {"WriterHeaderAndFooter",
