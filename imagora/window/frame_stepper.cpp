@@ -53,12 +53,19 @@ FrameStepper::FrameStepper(QToolButton *repeat, StepperHost host, Text tx, QWidg
     play_->setToolTip(tx_(750, "Play the frames (F5)"));
 }
 
+void FrameStepper::itemGoing()
+{
+    if (active())
+        repeat_->setEnabled(false);
+}
+
 void FrameStepper::itemShown(int item, bool dicom, int frames, double frameTime)
 {
     if (going_) {
         // An item of the stack that cannot be shown ends cine there.
         if (!dicom)
             stop();
+        repeat_->setEnabled(active());
         return;
     }
     stop();

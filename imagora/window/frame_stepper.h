@@ -51,6 +51,9 @@ public:
     // The row under the picture: the play button, the slider and "n/N".
     QWidget *bar() const { return bar_; }
 
+    // Before another item is shown: the loop button rests unless the next
+    // item takes it (a video, or a stack again).
+    void itemGoing();
     // After item `item` was shown: a DICOM item with `frames` frames and
     // the file's time between frames (0: not given) takes its stack; any
     // other item (`dicom` false) leaves the stack empty.

@@ -703,6 +703,7 @@ void ViewerWindow::showCurrent()
 {
     if (shownPresenter_)
         std::exchange(shownPresenter_, nullptr)->stop();
+    stepper_->itemGoing();
     Item *shown = record_.currentItem();
     if (!shown) {
         still_->setPicture({}, nullptr, nullptr);

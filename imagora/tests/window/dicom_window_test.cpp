@@ -280,7 +280,7 @@ TEST_F(DicomViewer, AnUltrasoundClipPlaysAtItsFrameTime)
 }
 
 // A record with one series in three files (one of them three frames) among
-// two pictures of other series. Every frame of the series is one grey, its
+// two pictures of other series and a photo. Every frame of the series is one grey, its
 // value 1000 + 100 times its place in the series' order of instance numbers.
 class DicomSeries : public DicomViewer {
 protected:
@@ -303,6 +303,9 @@ protected:
         file("C.dcm", kSeries, 1, 3, 0, 40);
         file("D.dcm", kSeries, 2, 1, 3);
         file("E.dcm", "1.2.3.2", 1, 1, 8);
+        QImage photo(16, 8, QImage::Format_RGB32);
+        photo.fill(Qt::gray);
+        ASSERT_TRUE(photo.save(data + "/F.png"));
     }
 
     // The place in the series that the picture on screen shows: from the
@@ -338,13 +341,13 @@ TEST_F(DicomSeries, WheelKeysAndSliderStepTheSeriesAsOneStack)
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     const QStringList names = form.itemNames();
-    ASSERT_EQ(names, (QStringList{"A.dcm", "B.dcm", "C.dcm", "D.dcm", "E.dcm"}));
+    ASSERT_EQ(names, (QStringList{"F.png", "A.dcm", "B.dcm", "C.dcm", "D.dcm", "E.dcm"}));
     const auto shown = [&] { return names.value(form.currentIndex()); };
     FrameStepper &frames = *form.frames();
     auto *slider = form.findChild<QSlider *>("FrameSlider");
     auto *number = form.findChild<QLabel *>("LabelFrame");
 
-    // A picture of a series of its own has no stack: the wheel zooms.
+    // The photo listed first has no stack.
     EXPECT_FALSE(frames.active());
     EXPECT_FALSE(slider->isVisible());
 
@@ -355,7 +358,7 @@ TEST_F(DicomSeries, WheelKeysAndSliderStepTheSeriesAsOneStack)
     EXPECT_EQ(shownPlace(form), 3);
     EXPECT_TRUE(slider->isVisible());
     EXPECT_EQ(number->text(), "4/5");
-    EXPECT_EQ(form.counterText(), "4/5   4/5");
+    EXPECT_EQ(form.counterText(), "5/6   4/5");
     EXPECT_EQ(frames.interval(), FrameStepper::kDefaultInterval);  // D gives no rate
 
     // Back across an item into the last frame of the clip before it.
@@ -392,6 +395,7 @@ TEST_F(DicomSeries, WheelKeysAndSliderStepTheSeriesAsOneStack)
     EXPECT_EQ(number->text(), "5/5");
     const QStringList corner = form.pictureView()->overlay().corners[Overlay::BottomLeft];
     EXPECT_TRUE(corner.contains("5/5")) << corner.join("|").toStdString();
+    QTest::qWait(50);  // the counter's new width laid out
     shoot(form, "dicom-series-stack.png");
     // Past the last frame, PageDown goes to the next item that is no part
     // of the series, although C and D follow B in the list.
@@ -403,6 +407,12 @@ TEST_F(DicomSeries, WheelKeysAndSliderStepTheSeriesAsOneStack)
     QTest::keyClick(form.pictureView(), Qt::Key_Left, Qt::AltModifier);
     EXPECT_EQ(shown(), "C.dcm");
     EXPECT_EQ(frames.place(), 0);
+    // A photo after the series: no slider, and the loop button rests.
+    auto *repeat = form.findChild<QToolButton *>("SpeedButtonRepeat");
+    EXPECT_TRUE(repeat->isEnabled());
+    form.selectItem(int(names.indexOf("F.png")));
+    EXPECT_FALSE(slider->isVisible());
+    EXPECT_FALSE(repeat->isEnabled());
     form.askSave = [] { return QMessageBox::No; };
     form.close();
 }
