@@ -10,7 +10,7 @@
 // --frame needs --item and a frame number from 1.
 // --item NAME: the item of that name is shown first; --frame N steps a
 // video item to frame N (from 1, as the counter shows it) with the scroll
-// bar (frame by frame, not looping).
+// bar (frame by frame, not looping), or a DICOM item to its frame N.
 // --print PDF: once the record is shown, its current item's page is printed
 // on the PDF printer into PDF (then the screenshot, if asked, is taken).
 // --screenshot FILE: once the record is shown, a picture of the window is
@@ -23,6 +23,7 @@
 #include "print/job.h"
 #include "record/settings.h"
 #include "window/program.h"
+#include "window/frame_stepper.h"
 #include "window/language.h"
 #include "window/start.h"
 #include "window/viewer_window.h"
@@ -48,7 +49,8 @@ const char *const kUsage =
     "  /log               log more\n"
     "  /clear NAME        take over the instance token NAME that another copy left\n"
     "      --item NAME    show the item NAME first\n"
-    "      --frame N      step that item's video to frame N (from 1; with --item)\n"
+    "      --frame N      step that item's video or DICOM frames to frame N (from 1;\n"
+    "                     with --item)\n"
     "      --print PDF    print the current item's page into PDF\n"
     "      --screenshot FILE  save a picture of the window to FILE and close\n"
     "  -h, --help         show this help and exit\n"
@@ -120,9 +122,12 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "no item %s in the record\n", qPrintable(item));
         else
             form.selectItem(index);
+        // The bars count from 0, the counter and --frame from 1.
         auto *frames = form.findChild<QScrollBar *>("ScrollBarVideo");
         if (!frame.isEmpty() && frames && frames->isVisible())
-            frames->setValue(frame.toInt() - 1);  // the bar counts from 0, the counter and --frame from 1
+            frames->setValue(frame.toInt() - 1);
+        else if (!frame.isEmpty() && form.frames()->active())
+            form.frames()->go(form.frames()->stack().placeOf(form.currentIndex(), frame.toInt() - 1));
     }
     if (!printed.isEmpty())
         QTimer::singleShot(250, &form, [&form, printed] {

@@ -3,7 +3,6 @@
 #include "dicom/other_patients.h"
 
 #include "picture/view.h"
-#include "video/player.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -23,23 +22,6 @@ namespace imagora {
 
 namespace {
 
-// The frames of a clip through the current window table.
-class DicomFrames : public FrameSource {
-public:
-    DicomFrames(std::shared_ptr<DicomPicture> picture, std::shared_ptr<std::vector<uint32_t>> table)
-        : picture_(std::move(picture)), table_(std::move(table))
-    {
-    }
-    QSize size() const override { return {picture_->width, picture_->height}; }
-    int length() const override { return picture_->frames; }
-    double frameRate() const override { return picture_->frameTime > 0 ? 1000 / picture_->frameTime : 25; }
-    QImage frame(int n) override { return renderFrame(*picture_, n, *table_); }
-
-private:
-    std::shared_ptr<DicomPicture> picture_;
-    std::shared_ptr<std::vector<uint32_t>> table_;
-};
-
 struct Preset {
     int text;
     const char *fallback;
@@ -54,8 +36,8 @@ const Preset kPresets[] = {
 
 }  // namespace
 
-DicomControl::DicomControl(PictureView *view, VideoPlayer *player, QMenu *menu, Text tx, QWidget *window)
-    : QObject(window), view_(view), player_(player), tx_(std::move(tx)), parent_(window)
+DicomControl::DicomControl(PictureView *view, QMenu *menu, Text tx, QWidget *window)
+    : QObject(window), view_(view), tx_(std::move(tx)), parent_(window)
 {
     label_ = new QLabel(window);
     label_->setObjectName("LabelWindow");
@@ -97,16 +79,9 @@ bool DicomControl::open(const QString &path, MarkTable *marks, CurveBlock *curve
     window_ = picture_->fileWindow;
     if (picture_->monochrome)
         *table_ = windowTable(*picture_, window_);
-    if (picture_->frames > 1) {
-        if (player_->open(std::make_unique<DicomFrames>(picture_, table_), marks, curves) != VideoPlayer::Shown::Playing) {
-            close();
-            error_ = DicomError::Unsupported;
-            return false;
-        }
-    } else {
-        auto [full, shown] = frameAndCopy();
-        view_->setPicture(std::move(full), marks, curves, std::move(shown));
-    }
+    frame_ = 0;
+    auto [full, shown] = frameAndCopy();
+    view_->setPicture(std::move(full), marks, curves, std::move(shown));
     label_->setText(windowText());
     label_->setVisible(picture_->monochrome);
     showActions();
@@ -115,10 +90,19 @@ bool DicomControl::open(const QString &path, MarkTable *marks, CurveBlock *curve
     return true;
 }
 
+void DicomControl::showFrame(int frame)
+{
+    if (!picture_ || frame < 0 || frame >= picture_->frames || frame == frame_)
+        return;
+    frame_ = frame;
+    render(false);
+}
+
 void DicomControl::close()
 {
     picture_.reset();
     table_.reset();
+    frame_ = 0;
     dragging_ = pressed_ = false;
     label_->clear();
     label_->hide();
@@ -183,31 +167,26 @@ QString DicomControl::windowText() const
     return tx_(634, "C %1  W %2").arg(std::lround(window_.centre)).arg(std::lround(window_.width));
 }
 
-// The single frame through the current table, and its shown copy made
+// The frame on screen through the current table, and its shown copy made
 // beside it when the picture is shown scaled.
 std::pair<QImage, QImage> DicomControl::frameAndCopy() const
 {
     const QSize shown = view_->shownSize({picture_->width, picture_->height});
     std::future<QImage> copy;
     if (!shown.isEmpty())
-        copy = std::async(std::launch::async, [this, shown] { return renderFrameScaled(*picture_, 0, *table_, shown); });
-    QImage full = renderFrame(*picture_, 0, *table_);
+        copy = std::async(std::launch::async,
+                          [this, shown] { return renderFrameScaled(*picture_, frame_, *table_, shown); });
+    QImage full = renderFrame(*picture_, frame_, *table_);
     return {std::move(full), copy.valid() ? copy.get() : QImage()};
 }
 
-// The picture again through the current table; the player redraws its
-// frame on screen (a looping clip takes the table with its next frame).
-// Quick: while a drag goes on, only the shown copy of a fitted picture,
-// sampled; the full picture follows when the drag ends.
+// The frame on screen again through the current table. Quick: while a
+// drag goes on, only the shown copy of a fitted picture, sampled; the full
+// picture follows when the drag ends.
 void DicomControl::render(bool quick)
 {
-    if (picture_->frames > 1) {
-        if (!player_->looping())
-            player_->refresh();
-        return;
-    }
     const QSize shown = view_->shownSize({picture_->width, picture_->height});
-    if (quick && !shown.isEmpty() && view_->replaceShown(renderFrameScaled(*picture_, 0, *table_, shown, false)))
+    if (quick && !shown.isEmpty() && view_->replaceShown(renderFrameScaled(*picture_, frame_, *table_, shown, false)))
         return;
     auto [full, copy] = frameAndCopy();
     view_->replacePixels(std::move(full), std::move(copy));

@@ -1,5 +1,5 @@
-// A DICOM item on screen: its picture in the picture view through the
-// current window and level, or its frames through the video player; the
+// A DICOM item on screen: its picture, or one frame of several, in the
+// picture view through the current window and level; the
 // right mouse button's drag (horizontal: width, vertical: centre) and
 // context menu (CT presets, the file's window, the tags); the tag window
 // (F9); the window text of the status line.
@@ -24,20 +24,22 @@ class QMenu;
 namespace imagora {
 
 class PictureView;
-class VideoPlayer;
 
 class DicomControl : public QObject {
     Q_OBJECT
 public:
     using Text = std::function<QString(int, const char *)>;
     // `menu` is the picture's context menu.
-    DicomControl(PictureView *view, VideoPlayer *player, QMenu *menu, Text tx, QWidget *window);
+    DicomControl(PictureView *view, QMenu *menu, Text tx, QWidget *window);
     ~DicomControl() override;
 
-    // Reads the DICOM file and shows it with the item's marks: one frame as
-    // the picture, several through the player. False when it cannot be
-    // shown; `picture().error` says why.
+    // Reads the DICOM file and shows its first frame with the item's marks.
+    // False when it cannot be shown; `picture().error` says why.
     bool open(const QString &path, MarkTable *marks, CurveBlock *curves);
+    // Shows frame `frame` (from 0) of the open file in place of the one on
+    // screen: same marks, zoom and window; a frame out of range is ignored.
+    void showFrame(int frame);
+    int frame() const { return frame_; }
     void close();
     bool isOpen() const { return picture_ != nullptr; }
     // Why the last open failed, and the decoder's words for it.
@@ -76,12 +78,12 @@ private:
     void fillTags();
 
     PictureView *view_;
-    VideoPlayer *player_;
     Text tx_;
     QWidget *parent_;
     std::shared_ptr<DicomPicture> picture_;
     std::shared_ptr<std::vector<uint32_t>> table_;
     DicomWindow window_;
+    int frame_ = 0;                     // the frame on screen
     DicomError error_ = DicomError::None;
     QString detail_;
     QLabel *label_ = nullptr;

@@ -34,6 +34,8 @@ struct DicomContent {
     std::string patientId = "7501011234";
     std::string modality = "CT";
     double frameTime = 0;                 // ms; 0: not written
+    std::string series;                   // Series Instance UID; empty: a new one
+    int instance = 0;                     // Instance Number; 0: not written
     // The raw stored sample of (frame, x, y, sample).
     std::function<int(int, int, int, int)> sample = [](int f, int x, int y, int) { return f * 100 + y * 16 + x; };
     // Palette colour: the three 8-bit tables written as 16-bit entries.
@@ -49,7 +51,10 @@ inline bool writeDicom(const QString &path, const DicomContent &s)
     d.putAndInsertString(DCM_SOPClassUID, s.frames > 1 ? UID_UltrasoundMultiframeImageStorage : UID_SecondaryCaptureImageStorage);
     d.putAndInsertString(DCM_SOPInstanceUID, dcmGenerateUniqueIdentifier(uid, SITE_INSTANCE_UID_ROOT));
     d.putAndInsertString(DCM_StudyInstanceUID, dcmGenerateUniqueIdentifier(uid, SITE_STUDY_UID_ROOT));
-    d.putAndInsertString(DCM_SeriesInstanceUID, dcmGenerateUniqueIdentifier(uid, SITE_SERIES_UID_ROOT));
+    d.putAndInsertString(DCM_SeriesInstanceUID,
+                         s.series.empty() ? dcmGenerateUniqueIdentifier(uid, SITE_SERIES_UID_ROOT) : s.series.c_str());
+    if (s.instance != 0)
+        d.putAndInsertString(DCM_InstanceNumber, std::to_string(s.instance).c_str());
     d.putAndInsertString(DCM_PatientName, s.patientName.c_str());
     d.putAndInsertString(DCM_PatientID, s.patientId.c_str());
     d.putAndInsertString(DCM_PatientBirthDate, "19750101");

@@ -13,6 +13,7 @@
 #include "video/player.h"
 #include "window/about.h"
 #include "window/file_ask.h"
+#include "window/frame_stepper.h"
 #include "window/button_pictures.h"
 #include "window/presenters/dicom_presenter.h"
 #include "window/presenters/document_presenter.h"
@@ -101,6 +102,7 @@ ViewerWindow::ViewerWindow(const Api &api, Startup startup)
     // Nothing shown may point at an item's marks once it is gone.
     record_.itemsGoing = [this] {
         history_.clear();
+        stepper_->forget();
         player_->close();
         still_->setPicture({}, nullptr, nullptr);
         still_->setPatientBand({});
@@ -128,7 +130,10 @@ void ViewerWindow::buildWindow()
     videoBar_ = new QScrollBar(Qt::Horizontal, this);
     videoBar_->setObjectName("ScrollBarVideo");
     layout->addWidget(videoBar_);
-    layout->addWidget(buildPlayerControls());
+    QWidget *controls = buildPlayerControls();
+    buildFrameStepper();
+    layout->addWidget(stepper_->bar());
+    layout->addWidget(controls);
     layout->addLayout(buildStatusLine());
     connectCommands();
     buildMenu();
@@ -151,9 +156,11 @@ void ViewerWindow::buildPictureView()
             history_.keep(item->name, item->marks, item->curves);
     };
     still_->logLine = [this](const QString &line) { log(line); };
-    // The wheel steps the frames of a video or a DICOM clip shown frame by
-    // frame: turned towards the user, the next frame.
+    // The wheel steps the stack of a DICOM item, or the frames of a video
+    // shown frame by frame: turned towards the user, the next frame.
     still_->wheelStep = [this](int step) {
+        if (stepper_ && stepper_->step(step))
+            return true;
         if (!player_ || !player_->isOpen() || player_->looping())
             return false;
         videoBar_->setValue(std::clamp(videoBar_->value() + step, 0, videoBar_->maximum()));
@@ -276,7 +283,7 @@ QWidget *ViewerWindow::buildPlayerControls()
     player_ = new VideoPlayer(still_, {repeat_, videoBar_, counter_, tools_->invertButton(), tools_->copyAction()},
                               startup_.settings.loop, this);
     player_->showItemCounter = [this] { showItemCounter(); };
-    dicom_ = new DicomControl(still_, player_, tools_->menu(), [this](int n, const char *f) { return tx(n, f); }, this);
+    dicom_ = new DicomControl(still_, tools_->menu(), [this](int n, const char *f) { return tx(n, f); }, this);
     dicom_->setUserWindows(startup_.settings.windowPresets);
     controlRow->addWidget(repeat_);
     controlRow->addStretch();
@@ -285,6 +292,25 @@ QWidget *ViewerWindow::buildPlayerControls()
     controlRow->addWidget(next_);
     controlRow->addStretch();
     return controls;
+}
+
+// The frame slider of a DICOM item's stack, under the picture.
+void ViewerWindow::buildFrameStepper()
+{
+    StepperHost host;
+    host.dicomFiles = [this] {
+        QStringList files;
+        for (const Item &item : record_.items())
+            files << (item.kind == ItemKind::Dicom ? startup_.workFolder + "/" + item.name : QString());
+        return files;
+    };
+    host.selectItem = [this](int item) { selectItem(item); };
+    host.showFrame = [this](int frame) { dicom_->showFrame(frame); };
+    host.changed = [this] {
+        showItemCounter();
+        still_->update();
+    };
+    stepper_ = new FrameStepper(repeat_, std::move(host), [this](int n, const char *f) { return tx(n, f); }, this);
 }
 
 // The item's status text, the DICOM window values and the zoom.
@@ -345,8 +371,9 @@ void ViewerWindow::connectCommands()
     auto command = [this](QKeySequence sequence, auto slot) {
         connect(new QShortcut(sequence, this), &QShortcut::activated, this, slot);
     };
-    command(Qt::Key_PageUp, [this] { previous(); });
-    command(Qt::Key_PageDown, [this] { next(); });
+    command(Qt::Key_PageUp, [this] { previousFrame(); });
+    command(Qt::Key_PageDown, [this] { nextFrame(); });
+    command(Qt::Key_F5, [this] { stepper_->togglePlay(); });
     command(Qt::Key_Home, [this] { selectItem(0); });
     command(Qt::Key_End, [this] { selectItem(int(record_.items().size()) - 1); });
     command(QKeySequence::Undo, [this] { undoMarks(); });
@@ -647,7 +674,9 @@ void ViewerWindow::wirePresenters()
     presenters_.reset(new Presenters{
         PicturePresenter(area, voice),
         MetafilePresenter(area, voice),
-        DicomPresenter(area, dicom_, player_, *others_, [this] { return recordPatient(); }, voice),
+        DicomPresenter(
+            area, dicom_, *others_, [this] { return recordPatient(); },
+            [this] { return FrameCount{stepper_->place(), stepper_->length()}; }, voice),
         VideoPresenter(area, player_, voice),
         DocumentPresenter(editors_, documentPanel_, area, [this] { return record_.current(); }, documentShown),
     });
@@ -674,12 +703,14 @@ void ViewerWindow::showCurrent()
 {
     if (shownPresenter_)
         std::exchange(shownPresenter_, nullptr)->stop();
+    stepper_->itemGoing();
     Item *shown = record_.currentItem();
     if (!shown) {
         still_->setPicture({}, nullptr, nullptr);
         still_->setPlaceholder({});
         screen_->setCurrentWidget(still_);
         status_->clear();
+        stepper_->itemShown(-1, false, 0, 0);
         counter_->setText("0/0");
         log("Sender = nil - Select record[" + QString::number(record_.current()) + "]: no record");
         return;
@@ -689,6 +720,8 @@ void ViewerWindow::showCurrent()
     print_->setDocumentItem(item.kind == ItemKind::Document);
     shownPresenter_ = &presenterFor(item.kind);
     const QString dimensions = shownPresenter_->show(item, path);
+    const DicomPicture *dicom = item.kind == ItemKind::Dicom ? dicom_->picture() : nullptr;
+    stepper_->itemShown(record_.current(), dicom != nullptr, dicom ? dicom->frames : 0, dicom ? dicom->frameTime : 0);
     // Date, time and size as the window's language writes them.
     status_->setText(statusLine({fromDayCount(item.written), item.name, dimensions, QFileInfo(path).size()}, QLocale(),
                                 tx(115, "bytes")));
@@ -735,13 +768,15 @@ bool ViewerWindow::otherPatientsSaveAllowed()
     return true;
 }
 
-// The item ("3/3") and, while a video goes frame by frame, the frame on
-// screen ("16/120", counted from 1).
+// The item ("3/3") and, while a video or a stack of DICOM frames goes frame
+// by frame, the frame on screen ("16/120", counted from 1).
 void ViewerWindow::showItemCounter()
 {
     std::optional<FrameCount> frame;
     if (player_->isOpen() && !player_->looping())
         frame = FrameCount{player_->position(), player_->length()};
+    else if (stepper_ && stepper_->active() && !stepper_->playing())
+        frame = FrameCount{stepper_->place(), stepper_->length()};
     counter_->setText(counterLine(record_.current(), int(record_.items().size()), frame));
 }
 
@@ -758,6 +793,7 @@ void ViewerWindow::toggleSettings()
     frameAtSettings_ = {shown && player_->isOpen() && !player_->looping() ? shown->name : QString(),
                         player_->position()};
     player_->close();
+    stepper_->stop();
     marksAtSettings_.keep(record_.items());
     set_->open();
 }
@@ -783,8 +819,7 @@ void ViewerWindow::settingsDone(bool stored, bool reload)
     marksAtSettings_.clear();
     dicom_->setUserWindows(startup_.settings.windowPresets);
     const Item *shown = record_.currentItem();
-    if (!player_->isOpen() && shown &&
-        (shown->kind == ItemKind::Video || (dicom_->isOpen() && dicom_->picture()->frames > 1)))
+    if (!player_->isOpen() && shown && shown->kind == ItemKind::Video)
         showCurrent();
     if (shown && shown->name == frameAtSettings_.first && player_->isOpen() && !player_->looping())
         videoBar_->setValue(frameAtSettings_.second);
@@ -845,6 +880,36 @@ void ViewerWindow::previous()
 {
     if (!record_.items().empty())
         selectItem((record_.current() + int(record_.items().size()) - 1) % int(record_.items().size()));
+}
+
+void ViewerWindow::nextFrame()
+{
+    if (!stepper_->stepWithin(1))
+        leaveStack(1);
+}
+
+void ViewerWindow::previousFrame()
+{
+    if (!stepper_->stepWithin(-1))
+        leaveStack(-1);
+}
+
+void ViewerWindow::leaveStack(int by)
+{
+    const int count = int(record_.items().size());
+    if (!stepper_->active()) {
+        by > 0 ? next() : previous();
+        return;
+    }
+    // The first item that way round the list that is no part of the
+    // stack; a record that is all one stack stays at its end.
+    for (int k = 1; k < count; ++k) {
+        const int item = ((record_.current() + k * by) % count + count) % count;
+        if (!stepper_->stack().contains(item)) {
+            selectItem(item);
+            return;
+        }
+    }
 }
 
 // ---- Commands -----------------------------------------------------------------

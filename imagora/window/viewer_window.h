@@ -34,6 +34,7 @@ class QToolButton;
 
 namespace imagora {
 class DicomControl;
+class FrameStepper;
 class ItemPresenter;
 class OtherPatients;
 class PictureView;
@@ -83,6 +84,11 @@ public:
     void selectItem(int index);
     void next();
     void previous();
+    // PageDown and PageUp: the next or previous frame of the stack on
+    // screen; past its end, the next or previous item that is no part of
+    // it (as next() and previous() for an item without a stack).
+    void nextFrame();
+    void previousFrame();
     // Ctrl+Z and Ctrl+Y: the current item's last mark or curve change.
     void undoMarks();
     void redoMarks();
@@ -106,6 +112,8 @@ public:
     PictureTools *pictureTools() const { return tools_; }
     VideoPlayer *player() const { return player_; }
     DicomControl *dicom() const { return dicom_; }
+    // The stack of frames of the DICOM item on screen and its slider.
+    FrameStepper *frames() const { return stepper_; }
     SettingsDialog *settingsDialog() const { return set_; }
     // Shows the settings window when hidden, hides it when shown (F12).
     void toggleSettings();
@@ -167,6 +175,9 @@ private:
     // False when the user declines saving items of another patient.
     bool otherPatientsSaveAllowed();
     void showItemCounter();
+    void buildFrameStepper();
+    // Past the stack on screen, `by` items on that is no part of it.
+    void leaveStack(int by);
     // The patient of the header record into the record and the patient strip.
     void readPatient();
     void showPatient();
@@ -237,6 +248,7 @@ private:
     QScrollBar *videoBar_ = nullptr;
     VideoPlayer *player_ = nullptr;
     DicomControl *dicom_ = nullptr;
+    FrameStepper *stepper_ = nullptr;
     QLabel *status_ = nullptr;
     QLabel *zoom_ = nullptr;
     QLabel *saved_ = nullptr;

@@ -14,20 +14,15 @@
 #include "dicom/dicom_view.h"
 #include "dicom_files.h"
 #include "picture/view.h"
-#include "video/player.h"
 
 #include "dcmtk/dcmimgle/dcmimage.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QScrollBar>
 #include <QTemporaryDir>
-#include <QToolButton>
 
 #include <algorithm>
 #include <chrono>
@@ -93,13 +88,8 @@ int main(int argc, char **argv)
     auto *view = new imagora::PictureView(&window);
     view->resize(1280, 900);
     view->setTrueSize(false);
-    auto *repeat = new QToolButton(&window), *invert = new QToolButton(&window);
-    auto *bar = new QScrollBar(&window);
-    auto *counter = new QLabel(&window);
-    auto *copy = new QAction(&window);
-    imagora::VideoPlayer player(view, {repeat, bar, counter, invert, copy}, true, &window);
     auto *menu = new QMenu(&window);
-    imagora::DicomControl control(view, &player, menu, [](int, const char *f) { return QString(f); }, &window);
+    imagora::DicomControl control(view, menu, [](int, const char *f) { return QString(f); }, &window);
     window.resize(1280, 900);
     window.show();
     QImage target(view->size(), QImage::Format_RGB32);

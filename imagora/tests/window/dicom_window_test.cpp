@@ -14,6 +14,7 @@
 #include "record/data.h"
 #include "record/work_folder.h"
 #include "video/player.h"
+#include "window/frame_stepper.h"
 #include "window/picture_tools.h"
 #include "window/viewer_window.h"
 #include "window/settings_dialog.h"
@@ -39,6 +40,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSlider>
+#include <QWheelEvent>
 #include <QTest>
 #include <QToolButton>
 #include <QTableWidget>
@@ -243,18 +246,21 @@ TEST_F(DicomViewer, AnUltrasoundClipPlaysAtItsFrameTime)
         form.resize(900, 700);
         form.show();
         ASSERT_EQ(form.itemNames(), QStringList{"US0001.dcm"});
-        ASSERT_TRUE(form.player()->isOpen());
-        EXPECT_EQ(form.player()->length(), 12);
-        EXPECT_EQ(form.player()->interval(), 40);
+        FrameStepper &frames = *form.frames();
+        ASSERT_TRUE(frames.active());
+        EXPECT_EQ(frames.length(), 12);
+        EXPECT_EQ(frames.interval(), 40);
         EXPECT_TRUE(form.statusText().contains("[160x120x12]")) << form.statusText().toStdString();
+        // A clip alone plays by itself with the loop button down, as a video.
+        EXPECT_EQ(frames.playing(), loop);
         if (loop) {
-            EXPECT_TRUE(test::waitUntil([&] { return form.player()->position() == 11; }));
-            EXPECT_TRUE(test::waitUntil([&] { return form.player()->position() < 11; }));
+            EXPECT_TRUE(test::waitUntil([&] { return frames.place() == 11; }));
+            EXPECT_TRUE(test::waitUntil([&] { return frames.place() < 11; }));
             shoot(form, "dicom-ultrasound-clip.png");
         } else {
-            auto *bar = form.findChild<QScrollBar *>("ScrollBarVideo");
-            bar->setValue(7);
+            form.findChild<QSlider *>("FrameSlider")->setValue(7);
             EXPECT_EQ(form.counterText(), "1/1   8/12");
+            EXPECT_EQ(form.findChild<QLabel *>("LabelFrame")->text(), "8/12");
             const DicomPicture &p = *form.dicom()->picture();
             EXPECT_EQ(qGray(form.pictureView()->picture().pixel(101, 60)),
                       windowed(double(p.value(7, 101, 60)), form.dicom()->window(), false));
@@ -262,15 +268,211 @@ TEST_F(DicomViewer, AnUltrasoundClipPlaysAtItsFrameTime)
             form.dicom()->setWindow({60, 40});
             EXPECT_EQ(qGray(form.pictureView()->picture().pixel(10, 10)),
                       windowed(double(p.value(7, 10, 10)), {60, 40}, false));
-            // The settings window closes the clip; it comes back after.
+            // The settings window leaves the clip at its frame.
             form.toggleSettings();
-            EXPECT_FALSE(form.player()->isOpen());
             form.toggleSettings();
-            EXPECT_TRUE(form.player()->isOpen());
+            EXPECT_EQ(form.dicom()->frame(), 7);
+            EXPECT_EQ(frames.place(), 7);
         }
         form.askSave = [] { return QMessageBox::No; };
         form.close();
     }
+}
+
+// A record with one series in three files (one of them three frames) among
+// two pictures of other series and a photo. Every frame of the series is one grey, its
+// value 1000 + 100 times its place in the series' order of instance numbers.
+class DicomSeries : public DicomViewer {
+protected:
+    void SetUp() override
+    {
+        DicomViewer::SetUp();
+        const auto file = [&](const QString &name, const std::string &series, int instance, int frames,
+                              int firstPlace, double frameTime = 0) {
+            DicomContent s;
+            s.series = series;
+            s.instance = instance;
+            s.frames = frames;
+            s.frameTime = frameTime;
+            s.window = "1200/1000";
+            s.sample = [firstPlace](int f, int, int, int) { return 1000 + 100 * (firstPlace + f); };
+            ASSERT_TRUE(writeDicom(data + "/" + name, s));
+        };
+        file("A.dcm", "1.2.3.1", 1, 1, 9);
+        file("B.dcm", kSeries, 3, 1, 4);
+        file("C.dcm", kSeries, 1, 3, 0, 40);
+        file("D.dcm", kSeries, 2, 1, 3);
+        file("E.dcm", "1.2.3.2", 1, 1, 8);
+        QImage photo(16, 8, QImage::Format_RGB32);
+        photo.fill(Qt::gray);
+        ASSERT_TRUE(photo.save(data + "/F.png"));
+    }
+
+    // The place in the series that the picture on screen shows: from the
+    // file's value, and from the grey the view shows for it.
+    static int shownPlace(ViewerWindow &form)
+    {
+        const DicomPicture &p = *form.dicom()->picture();
+        const int64_t value = p.value(form.dicom()->frame(), 3, 3);
+        EXPECT_EQ(qGray(form.pictureView()->picture().pixel(3, 3)),
+                  windowed(double(value), form.dicom()->window(), false));
+        return int(value - 1000) / 100;
+    }
+
+    static void wheel(ViewerWindow &form, int delta, Qt::KeyboardModifiers keys = Qt::NoModifier)
+    {
+        const QPointF at(50, 50);
+        QWheelEvent turn(at, form.pictureView()->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, keys,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(form.pictureView(), &turn);
+    }
+
+    static constexpr const char *kSeries = "1.2.826.0.1.3680043.2.1143.59";
+};
+
+TEST_F(DicomSeries, WheelKeysAndSliderStepTheSeriesAsOneStack)
+{
+    Startup st = startup(false, data);
+    st.settings.loop = false;
+    ViewerWindow form(api, std::move(st));
+    form.start();
+    form.resize(900, 700);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const QStringList names = form.itemNames();
+    ASSERT_EQ(names, (QStringList{"F.png", "A.dcm", "B.dcm", "C.dcm", "D.dcm", "E.dcm"}));
+    const auto shown = [&] { return names.value(form.currentIndex()); };
+    FrameStepper &frames = *form.frames();
+    auto *slider = form.findChild<QSlider *>("FrameSlider");
+    auto *number = form.findChild<QLabel *>("LabelFrame");
+
+    // The photo listed first has no stack.
+    EXPECT_FALSE(frames.active());
+    EXPECT_FALSE(slider->isVisible());
+
+    form.selectItem(int(names.indexOf("D.dcm")));
+    ASSERT_TRUE(frames.active());
+    EXPECT_EQ(frames.length(), 5);
+    EXPECT_EQ(frames.place(), 3);
+    EXPECT_EQ(shownPlace(form), 3);
+    EXPECT_TRUE(slider->isVisible());
+    EXPECT_EQ(number->text(), "4/5");
+    EXPECT_EQ(form.counterText(), "5/6   4/5");
+    EXPECT_EQ(frames.interval(), FrameStepper::kDefaultInterval);  // D gives no rate
+
+    // Back across an item into the last frame of the clip before it.
+    QTest::keyClick(form.pictureView(), Qt::Key_PageUp);
+    EXPECT_EQ(shown(), "C.dcm");
+    EXPECT_EQ(frames.place(), 2);
+    EXPECT_EQ(shownPlace(form), 2);
+    // Towards the user: the next frame; away: the one before.
+    wheel(form, -120);
+    EXPECT_EQ(shown(), "D.dcm");
+    EXPECT_EQ(shownPlace(form), 3);
+    wheel(form, 120);
+    wheel(form, 120);
+    EXPECT_EQ(shown(), "C.dcm");
+    EXPECT_EQ(shownPlace(form), 1);
+    const double zoom = form.pictureView()->zoom();
+    wheel(form, 120, Qt::ControlModifier);
+    EXPECT_NE(form.pictureView()->zoom(), zoom);
+    EXPECT_EQ(shownPlace(form), 1);
+    // The wheel stops at the first frame; PageUp goes on to the item
+    // before the series.
+    wheel(form, 120);
+    wheel(form, 120);
+    EXPECT_EQ(shownPlace(form), 0);
+    QTest::keyClick(form.pictureView(), Qt::Key_PageUp);
+    EXPECT_EQ(shown(), "A.dcm");
+    EXPECT_FALSE(slider->isVisible());
+
+    // The slider goes to any frame; the overlay's picture number follows.
+    form.selectItem(int(names.indexOf("C.dcm")));
+    slider->setValue(4);
+    EXPECT_EQ(shown(), "B.dcm");
+    EXPECT_EQ(shownPlace(form), 4);
+    EXPECT_EQ(number->text(), "5/5");
+    const QStringList corner = form.pictureView()->overlay().corners[Overlay::BottomLeft];
+    EXPECT_TRUE(corner.contains("5/5")) << corner.join("|").toStdString();
+    QTest::qWait(50);  // the counter's new width laid out
+    shoot(form, "dicom-series-stack.png");
+    // Past the last frame, PageDown goes to the next item that is no part
+    // of the series, although C and D follow B in the list.
+    QTest::keyClick(form.pictureView(), Qt::Key_PageDown);
+    EXPECT_EQ(shown(), "E.dcm");
+    // Alt+Left and Alt+Right still go item by item.
+    QTest::keyClick(form.pictureView(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(shown(), "D.dcm");
+    QTest::keyClick(form.pictureView(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(shown(), "C.dcm");
+    EXPECT_EQ(frames.place(), 0);
+    // A photo after the series: no slider, and the loop button rests.
+    auto *repeat = form.findChild<QToolButton *>("SpeedButtonRepeat");
+    EXPECT_TRUE(repeat->isEnabled());
+    form.selectItem(int(names.indexOf("F.png")));
+    EXPECT_FALSE(slider->isVisible());
+    EXPECT_FALSE(repeat->isEnabled());
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
+TEST_F(DicomSeries, CineStopsAtTheLastFrameOrLoopsWithTheLoopButton)
+{
+    Startup st = startup(false, data);
+    st.settings.loop = false;
+    ViewerWindow form(api, std::move(st));
+    form.start();
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const QStringList names = form.itemNames();
+    form.selectItem(int(names.indexOf("C.dcm")));
+    FrameStepper &frames = *form.frames();
+    ASSERT_TRUE(frames.active());
+    // A series waits to be played; C's frame time gives the rate.
+    EXPECT_FALSE(frames.playing());
+    EXPECT_EQ(frames.interval(), 40);
+
+    // Loop button up: F5 plays through the items to the last frame and stops.
+    std::vector<int> seen;
+    QTest::keyClick(form.pictureView(), Qt::Key_F5);
+    EXPECT_TRUE(frames.playing());
+    EXPECT_TRUE(test::waitUntil([&] {
+        if (seen.empty() || seen.back() != frames.place())
+            seen.push_back(frames.place());
+        return !frames.playing();
+    }));
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(names.value(form.currentIndex()), "B.dcm");
+    EXPECT_EQ(shownPlace(form), 4);
+    // Played again from its end, it starts at the first frame.
+    QTest::keyClick(form.pictureView(), Qt::Key_F5);
+    EXPECT_EQ(frames.place(), 0);
+    QTest::keyClick(form.pictureView(), Qt::Key_F5);
+    EXPECT_FALSE(frames.playing());
+
+    // Loop button down: cine plays and starts again after the last frame;
+    // up again, it stops on the frame on screen.
+    auto *repeat = form.findChild<QToolButton *>("SpeedButtonRepeat");
+    ASSERT_TRUE(repeat->isEnabled());
+    repeat->click();
+    EXPECT_TRUE(frames.playing());
+    EXPECT_TRUE(test::waitUntil([&] { return frames.place() == 4; }));
+    EXPECT_TRUE(test::waitUntil([&] { return frames.place() < 4; }));
+    EXPECT_TRUE(frames.playing());
+    repeat->click();
+    EXPECT_FALSE(frames.playing());
+    const int stopped = frames.place();
+    QTest::qWait(150);
+    EXPECT_EQ(frames.place(), stopped);
+    EXPECT_EQ(shownPlace(form), stopped);
+    // The wheel stops cine as it steps.
+    repeat->click();
+    wheel(form, -120);
+    EXPECT_FALSE(frames.playing());
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
 }
 
 TEST_F(DicomViewer, TheTagWindowShowsTheMainTagsAndAll)

@@ -4,7 +4,7 @@
 #include "dicom/other_patients.h"
 #include "dicom/overlay_text.h"
 #include "picture/view.h"
-#include "video/player.h"
+#include "window/status_line.h"
 
 namespace imagora {
 
@@ -29,9 +29,10 @@ const char *errorFallback(DicomError error)
 
 }  // namespace
 
-DicomPresenter::DicomPresenter(PictureArea area, DicomControl *dicom, VideoPlayer *player, OtherPatients &others,
-                               std::function<RecordPatient()> patient, PresenterVoice voice)
-    : area_(area), dicom_(dicom), player_(player), others_(others), patient_(std::move(patient)),
+DicomPresenter::DicomPresenter(PictureArea area, DicomControl *dicom, OtherPatients &others,
+                               std::function<RecordPatient()> patient, std::function<FrameCount()> place,
+                               PresenterVoice voice)
+    : area_(area), dicom_(dicom), others_(others), patient_(std::move(patient)), place_(std::move(place)),
       voice_(std::move(voice))
 {
 }
@@ -53,11 +54,14 @@ QString DicomPresenter::show(Item &item, const QString &path)
     }
     const DicomPicture &picture = *dicom_->picture();
     view->setKeepGrey(picture.monochrome);
-    view->setOverlay([facts = dicomFacts(picture), frames = picture.frames, monochrome = picture.monochrome,
-                      dicom = dicom_, player = player_, view, tx = voice_.tx] {
+    // The picture number counts in the stack: the frames of the file and
+    // of its series.
+    view->setOverlay([facts = dicomFacts(picture), monochrome = picture.monochrome, dicom = dicom_,
+                      place = place_, view, tx = voice_.tx] {
         OverlayMoment now;
-        now.frames = frames;
-        now.frame = frames > 1 && player->isOpen() ? player->position() : 0;
+        const FrameCount shown = place();
+        now.frames = std::max(1, shown.length);
+        now.frame = shown.position;
         if (monochrome)
             now.window = dicom->window();
         now.zoom = view->zoom();
@@ -92,7 +96,6 @@ void DicomPresenter::stop()
     area_.view->setPatientBand({});
     area_.view->setKeepGrey(false);
     area_.view->setOverlay({});
-    player_->close();
     dicom_->close();
 }
 
