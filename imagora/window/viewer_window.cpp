@@ -496,8 +496,13 @@ void ViewerWindow::start()
     log("TempPath: " + startup_.workFolder);
     if (startup_.connected && headerOpen_)
         loadFromDatabase();
-    if (!startup_.connected)
+    // Without the database there is no patient, so no examination of one:
+    // the list keeps the names, and the last choice stays for the next
+    // record of the database, but none is shown.
+    if (!startup_.connected) {
+        selectExamination({});
         startAcquisition();
+    }
     if (!startup_.connected && !startup_.settings.dataPath.isEmpty()) {
         watch_.start(startup_.settings.dataPath, startup_.settings.checkInterval);
         loadFolder(startup_.settings.dataPath, {}, true);
