@@ -21,6 +21,7 @@
 #include "window/presenters/video_presenter.h"
 #include "window/screen_place.h"
 #include "window/settings_dialog.h"
+#include "window/thumbnail_strip.h"
 #include "window/status_line.h"
 
 #include <algorithm>
@@ -125,6 +126,8 @@ void ViewerWindow::buildWindow()
     layout->addWidget(buildToolBar());
     layout->addWidget(buildPatientStrip());
     layout->addWidget(buildItemArea(), 1);
+    strip_ = new ThumbnailStrip(this);
+    layout->addWidget(strip_);
     videoBar_ = new QScrollBar(Qt::Horizontal, this);
     videoBar_->setObjectName("ScrollBarVideo");
     layout->addWidget(videoBar_);
@@ -132,6 +135,7 @@ void ViewerWindow::buildWindow()
     layout->addLayout(buildStatusLine());
     connectCommands();
     buildMenu();
+    buildPhotoTools();
     setKindPictures();
     resize(1000, 700);
     setCaption({});
@@ -630,6 +634,7 @@ void ViewerWindow::updateButtons()
     list_->clear();
     list_->addItems(itemNames());
     markOtherPatients();
+    showThumbnails();
 }
 
 struct ViewerWindow::Presenters {
@@ -701,6 +706,7 @@ void ViewerWindow::showCurrent()
     still_->zoomChanged();
     const QSignalBlocker quiet(list_);
     list_->setCurrentRow(record_.current());
+    strip_->setCurrent(record_.current());
     log("Sender = nil - Select record[" + QString::number(record_.current()) + "]: " + item.name);
 }
 
