@@ -61,6 +61,10 @@ ThumbnailStrip::~ThumbnailStrip()
 
 void ThumbnailStrip::setItems(std::vector<Entry> entries, int current)
 {
+    if (entries == entries_ && count() == int(entries_.size())) {
+        setCurrent(current);
+        return;
+    }
     wanted_->store(++generation_);
     worker_.clear();
     entries_ = std::move(entries);

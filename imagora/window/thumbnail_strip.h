@@ -33,8 +33,10 @@ public:
         QString path;
         ItemKind kind = ItemKind::Picture;
         ItemView view;
+        bool operator==(const Entry &) const = default;
     };
-    // The record's items; `current` is selected (-1: none).
+    // The record's items; `current` is selected (-1: none). The same items
+    // again keep their pictures.
     void setItems(std::vector<Entry> entries, int current);
     // Selects entry `index` without telling `chosen`.
     void setCurrent(int index);
