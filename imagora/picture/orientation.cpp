@@ -10,9 +10,25 @@ namespace imagora {
 
 namespace {
 
-QPoint turnRight(QPoint p, QSize size) { return {size.height() - p.y(), p.x()}; }
-QPoint turnLeft(QPoint p, QSize size) { return {p.y(), size.width() - p.x()}; }
-QPoint mirror(QPoint p, QSize size) { return {size.width() - p.x(), p.y()}; }
+template <typename Point>
+Point turnRight(Point p, QSize size) { return {size.height() - p.y(), p.x()}; }
+template <typename Point>
+Point turnLeft(Point p, QSize size) { return {p.y(), size.width() - p.x()}; }
+template <typename Point>
+Point mirror(Point p, QSize size) { return {size.width() - p.x(), p.y()}; }
+
+template <typename Point>
+Point viewedPoint(Point p, QSize source, ItemView view)
+{
+    if (view.mirrored)
+        p = mirror(p, source);
+    QSize size = source;
+    for (int i = 0; i < view.quarterTurns; ++i) {
+        p = turnRight(p, size);
+        size.transpose();
+    }
+    return p;
+}
 
 QRect cornersRect(QPoint a, QPoint b)
 {
@@ -62,14 +78,12 @@ QImage unviewed(QImage shown, ItemView view)
 
 QPoint toViewed(QPoint p, QSize source, ItemView view)
 {
-    if (view.mirrored)
-        p = mirror(p, source);
-    QSize size = source;
-    for (int i = 0; i < view.quarterTurns; ++i) {
-        p = turnRight(p, size);
-        size.transpose();
-    }
-    return p;
+    return viewedPoint(p, source, view);
+}
+
+QPointF toViewed(QPointF p, QSize source, ItemView view)
+{
+    return viewedPoint(p, source, view);
 }
 
 QPoint fromViewed(QPoint p, QSize source, ItemView view)

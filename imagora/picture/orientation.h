@@ -29,6 +29,8 @@ QImage unviewed(QImage shown, ItemView view);
 // A point of the source picture where it lies when viewed, and back.
 QPoint toViewed(QPoint p, QSize source, ItemView view);
 QPoint fromViewed(QPoint p, QSize source, ItemView view);
+// The same for points between pixel edges (measurements).
+QPointF toViewed(QPointF p, QSize source, ItemView view);
 // A rectangle given by two corners, normalised after the mapping.
 QRect toViewed(const QRect &r, QSize source, ItemView view);
 QRect fromViewed(const QRect &r, QSize source, ItemView view);

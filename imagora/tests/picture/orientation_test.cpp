@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRectF>
 #include <QTransform>
 
 namespace imagora {
@@ -80,6 +81,9 @@ TEST(ItemView, PointsAndMarksLandOnTheirPixels)
                 ASSERT_EQ(square.width(), 2);  // corners one pixel apart (QRect counts both)
                 EXPECT_EQ(shown.pixel(square.topLeft()), source.pixel(x, y)) << x << "," << y;
                 EXPECT_EQ(fromViewed(toViewed(QPoint(x, y), source.size(), view), source.size(), view), QPoint(x, y));
+                // A point inside the pixel stays inside its square.
+                EXPECT_TRUE(QRectF(square.topLeft(), QSizeF(1, 1))
+                                .contains(toViewed(QPointF(x + 0.25, y + 0.75), source.size(), view)));
             }
 
         // A mark and a stroke move alike; the stroke's colour pair stays.
