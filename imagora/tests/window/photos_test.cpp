@@ -98,7 +98,10 @@ TEST_F(Photos, ATurnedPictureKeepsItsMarksInTheCopyThePrintAndTheSavedRecord)
     cornerPicture(data + "/corner.jpg");
     const QString saved = files + "/turned.rec";
     {
-        ViewerWindow form(api, startup(false, data));
+        // Fitted, so that the screenshot shows the picture large.
+        Startup s = startup(false, data);
+        s.settings.trueSize = false;
+        ViewerWindow form(api, std::move(s));
         form.start();
         form.show();
         ASSERT_EQ(form.itemNames(), QStringList{"corner.jpg"});
