@@ -1,5 +1,6 @@
 #include "picture/view.h"
 
+#include "picture/orientation.h"
 #include "picture/patient_band.h"
 
 #include <QKeyEvent>
@@ -42,8 +43,13 @@ PictureView::PictureView(QWidget *parent) : QWidget(parent)
     }
 }
 
-void PictureView::setPicture(QImage picture, MarkTable *marks, CurveBlock *curves, QImage shown)
+void PictureView::setPicture(QImage picture, MarkTable *marks, CurveBlock *curves, QImage shown, ItemView view)
 {
+    view_ = view;
+    if (!view.plain()) {
+        picture = viewed(std::move(picture), view);
+        shown = QImage();
+    }
     picture_ = std::move(picture);
     pyramid_.clear();
     zoom_ = 0;
@@ -54,6 +60,23 @@ void PictureView::setPicture(QImage picture, MarkTable *marks, CurveBlock *curve
     curves_ = curves;
     dragging_ = stroking_ = false;
     redrawMarks();
+}
+
+void PictureView::setItemView(ItemView view)
+{
+    if (view == view_)
+        return;
+    if (!picture_.isNull())
+        picture_ = viewed(unviewed(std::move(picture_), view_), view);
+    view_ = view;
+    pyramid_.clear();
+    fitted_ = QImage();
+    zoom_ = 0;
+    scroll_ = {};
+    dragging_ = stroking_ = false;
+    redrawMarks();
+    if (zoomChanged)
+        zoomChanged();
 }
 
 void PictureView::showFrame(QImage frame)
@@ -349,7 +372,10 @@ QRect PictureView::screen() const
 QPoint PictureView::pictureAt(QPoint widgetPoint) const
 {
     const QRect s = screen();
-    return toPicture(widgetPoint - s.topLeft(), picture_.size(), s.size());
+    const QPoint shown = toPicture(widgetPoint - s.topLeft(), picture_.size(), s.size());
+    // A quarter turn swaps the sides back: the file's picture has the size
+    // viewedSize gives for the shown one.
+    return view_.plain() ? shown : fromViewed(shown, viewedSize(picture_.size(), view_), view_);
 }
 
 void PictureView::redrawMarks()
@@ -366,7 +392,11 @@ void PictureView::redrawMarks()
         const QRect s = screen();
         const QRect shown = s.intersected(area());
         layerAt_ = shown.topLeft();
-        layer_ = marksLayer(*marks_, *curves_, penWidth_, picture_.size(), s.size(), &skipped,
+        // Turned pictures get their marks turned alike, on copies.
+        MarkTable marks = *marks_;
+        CurveBlock curves = *curves_;
+        viewMarks(marks, curves, viewedSize(picture_.size(), view_), view_);
+        layer_ = marksLayer(marks, curves, penWidth_, picture_.size(), s.size(), &skipped,
                             shown.translated(-s.topLeft()));
         if (skipped && logLine)
             logLine("Marks: " + QString::number(skipped) + " unsound entries skipped");
@@ -632,6 +662,8 @@ void PictureView::finishMark(QPoint end)
     mark.colour = penColour_;
     mark.width = penWidth_;
     mark.rect = QRect(toPicture(r.topLeft(), picture_.size(), s), toPicture(r.bottomRight(), picture_.size(), s));
+    if (!view_.plain())
+        mark.rect = fromViewed(mark.rect, viewedSize(picture_.size(), view_), view_);
     if (marksChanging)
         marksChanging();
     putMark(*marks_, index, mark);

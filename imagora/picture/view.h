@@ -17,6 +17,7 @@
 #include "picture/foil.h"
 #include "picture/marks.h"
 #include "picture/overlay.h"
+#include "record/item_view.h"
 
 #include <QImage>
 #include <QWidget>
@@ -36,7 +37,14 @@ public:
     // A new picture (null for none) and the blocks its marks live in; the
     // blocks must outlive the view's use of them (null: no marks). `shown`
     // may bring the picture already scaled to shownSize(picture.size()).
-    void setPicture(QImage picture, MarkTable *marks, CurveBlock *curves, QImage shown = {});
+    // `view` turns and mirrors it (picture/orientation.h); `shown` is then
+    // left out, being of the unturned picture.
+    void setPicture(QImage picture, MarkTable *marks, CurveBlock *curves, QImage shown = {}, ItemView view = {});
+    // Turns and mirrors the picture on screen to `view`; the marks follow,
+    // staying in the coordinates of the picture's file. The zoom starts
+    // again from the true-size button's mode.
+    void setItemView(ItemView view);
+    ItemView itemView() const { return view_; }
     // The size a picture of `picture` size is shown at now; empty when it
     // is shown unscaled.
     QSize shownSize(QSize picture) const;
@@ -65,6 +73,7 @@ public:
     bool overlayShown() const { return overlayShown_; }
     // The overlay as drawn now; empty when there is none or it is hidden.
     Overlay overlay() const;
+    // The picture as shown: turned and mirrored as its view says.
     const QImage &picture() const { return picture_; }
 
     void setTrueSize(bool on);
@@ -124,7 +133,8 @@ public:
 
     // Where the picture panel lies in this widget.
     QRect screen() const;
-    // The picture coordinates of a point of this widget.
+    // The picture coordinates of a point of this widget, in the picture's
+    // file (before the view turns it).
     QPoint pictureAt(QPoint widgetPoint) const;
 
     // Called after marks or curves changed by the user.
@@ -178,6 +188,7 @@ private:
     QString patientBand_;
     std::function<Overlay()> overlay_;
     bool overlayShown_ = true;
+    ItemView view_;               // how picture_ is turned from the decoded picture
     MarkTable *marks_ = nullptr;
     CurveBlock *curves_ = nullptr;
     bool trueSize_ = false;

@@ -35,8 +35,11 @@ char storedType(ItemKind kind)
     return '1';
 }
 
+// The layout of the view field written now; 0 means no view.
+constexpr uint8_t kViewLayout = 1;
+
 // Item header offsets.
-constexpr size_t kDataSizeAt = 4, kTypeAt = 8, kCreatedAt = 16, kWrittenAt = 24, kNameAt = 32,
+constexpr size_t kDataSizeAt = 4, kTypeAt = 8, kViewLayoutAt = 9, kViewAt = 10, kCreatedAt = 16, kWrittenAt = 24, kNameAt = 32,
                  kMarksAt = 296, kCurvesAt = 520, kNotesAt = 4616, kNotesAtV1 = 520;
 
 int32_t getInt(std::span<const uint8_t> b, size_t at)
@@ -196,6 +199,8 @@ ReadResult readRecordData(std::span<const uint8_t> block, BlockForm form, std::s
             std::memcpy(item.curves.data(), h.data() + kCurvesAt, kCurveBlockSize);
             checkCurves(item.curves);
         }
+        if (h[kViewLayoutAt] == kViewLayout)
+            item.view = viewOfByte(h[kViewAt]).value_or(ItemView{});
         if (owner)
             item.data = ItemBytes(owner, data);
         else
@@ -263,6 +268,10 @@ std::optional<RecordPieces> recordPieces(const StoredRecord &record, BlockForm f
         putText(block, at + kNameAt, item.name, kNameField);
         std::memcpy(block.data() + at + kMarksAt, item.marks.data(), kMarkTableSize);
         std::memcpy(block.data() + at + kCurvesAt, item.curves.data(), kCurveBlockSize);
+        if (!item.view.plain()) {
+            block[at + kViewLayoutAt] = kViewLayout;
+            block[at + kViewAt] = viewByte(item.view);
+        }
         takeData(item.data.view());
     }
     const size_t reportSize = record.report ? record.report->size() : 0;

@@ -14,7 +14,11 @@
 // Item header, version 2 (5648 bytes): size 0, data size 4, type 8,
 // creation time 16, last-write time 24 (days since 30.12.1899, local time,
 // as a double), file name 32 (261), marks 296 (224), curves 520 (4096),
-// notes 4616 (1025). Version 1 (1552 bytes): the same up to the marks, notes
+// notes 4616 (1025); in the reserved bytes after the type, the item's view
+// (record/item_view.h): at 9 the layout of the view field, 1, or 0 when
+// there is none; at 10 the view byte (turns in bits 0-1, mirror in bit 2).
+// A record written before views had both zero and reads as plain pictures;
+// an unknown layout or view byte reads as plain too. Version 1 (1552 bytes): the same up to the marks, notes
 // at 520, no curves; in the database form 24 bytes follow each version-1
 // item header before its data.
 //
@@ -31,6 +35,7 @@
 
 #include "record/item_bytes.h"
 #include "record/item_kind.h"
+#include "record/item_view.h"
 
 #include <array>
 #include <cstdint>
@@ -68,6 +73,7 @@ struct StoredItem {
     double written = 0;
     MarkTable marks{};
     CurveBlock curves = emptyCurves();
+    ItemView view;           // turns and mirror the picture is shown with
     ItemBytes data;
 };
 

@@ -67,6 +67,7 @@ void OpenRecord::take(ReadResult &read)
         item.written = stored.written;
         item.marks = stored.marks;
         item.curves = stored.curves;
+        item.view = stored.view;
         const QString path = workFolder_ + "/" + item.name;
         const WriteResult written =
             writeWholeFile(path, reinterpret_cast<const char *>(stored.data.data()), qint64(stored.data.size()));
@@ -124,6 +125,7 @@ void OpenRecord::loadFolder(const QString &folder, const QString &select, bool f
             if (old.name == name) {
                 item.marks = old.marks;
                 item.curves = old.curves;
+                item.view = old.view;
                 item.loaded = old.loaded;
             }
         if (!earliest.isValid() || info.lastModified() < earliest)

@@ -30,6 +30,7 @@ struct Item {
     double written = 0;
     MarkTable marks{};
     CurveBlock curves = emptyCurves();
+    ItemView view;     // turns and mirror of a picture (record/item_view.h)
     ItemBytes loaded;  // the bytes as loaded from a record, kept for a save
 };
 

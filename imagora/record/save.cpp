@@ -95,6 +95,7 @@ std::optional<StoredRecord> OpenRecord::recordToSave(int64_t leading, const QStr
         stored.written = item.written;
         stored.marks = item.marks;
         stored.curves = item.curves;
+        stored.view = item.view;
         QFile file(workFolder_ + "/" + item.name);
         const bool opened = sizes[i] >= 0 && file.open(QIODevice::ReadOnly);
         if (opened && readExactly(file, buffer.get() + at, sizes[i])) {

@@ -101,6 +101,7 @@ Settings readSettings(const IniFunctions &functions, const QString &file)
     s.loop = ini.readBool("PICTURE", "Dokola", !fresh);
     s.trueSize = ini.readBool("PICTURE", "TrueSize", !fresh);
     s.maskOn = ini.readBool("PICTURE", "MaskOn", true);
+    s.thumbnails = ini.readBool("PICTURE", "Thumbnails", true);
     s.markWidth = std::clamp(ini.readInt("MASK", "Width", 1), 1, 3);
     s.markColour = uint32_t(ini.readInt("MASK", "Color", 0xFF0000));
     s.userColour = uint32_t(ini.readInt("MASK", "User", 33023));
@@ -170,6 +171,7 @@ bool writeSettings(const IniFunctions &functions, const QString &file, const Set
     truth("PICTURE", "Dokola", s.loop);
     truth("PICTURE", "TrueSize", s.trueSize);
     truth("PICTURE", "MaskOn", s.maskOn);
+    truth("PICTURE", "Thumbnails", s.thumbnails);
     number("MASK", "Width", s.markWidth);
     number("MASK", "Color", int32_t(s.markColour));
     number("MASK", "User", int32_t(s.userColour));

@@ -63,6 +63,7 @@ struct Settings {
     bool loop = true;              // videos play in a loop ("Dokola")
     bool trueSize = true;
     bool maskOn = true;
+    bool thumbnails = true;        // the thumbnail strip under the picture ("Thumbnails")
     int markWidth = 1;             // 1..3
     uint32_t markColour = 0xFF0000;
     uint32_t userColour = 33023;

@@ -7,6 +7,7 @@
 
 #include "dicom/dicom_view.h"
 #include "picture/decode.h"
+#include "picture/orientation.h"
 #include "picture/view.h"
 #include "print/dialog.h"
 
@@ -74,7 +75,7 @@ std::optional<PrintContent> ViewerWindow::printContent() const
     switch (item.kind) {
     case ItemKind::Picture:
     case ItemKind::Metafile:
-        picture.picture = decodePicture(startup_.workFolder + "/" + item.name);
+        picture.picture = viewed(decodePicture(startup_.workFolder + "/" + item.name), item.view);
         break;
     case ItemKind::Dicom:
         picture.picture = dicom_->isOpen() ? shownPicture() : decodePicture(startup_.workFolder + "/" + item.name);
@@ -91,8 +92,12 @@ std::optional<PrintContent> ViewerWindow::printContent() const
     picture.invert = settings.invertPrint;
     if (settings.brightPrint && !still_->keepsGrey())
         picture.foil = still_->foil();
-    if (settings.maskPrint && still_->marksOn())
+    if (settings.maskPrint && still_->marksOn()) {
         picture.marks = PrintMarks{item.marks, item.curves, still_->penWidth()};
+        // A turned picture prints turned, its marks with it.
+        viewMarks(picture.marks->table, picture.marks->curves, viewedSize(picture.picture.size(), item.view),
+                  item.view);
+    }
     picture.patientBand = still_->patientBand();
     picture.overlay = still_->overlay();
     page.picture = std::move(picture);

@@ -103,8 +103,11 @@ bool ViewerWindow::loadFromFile(const QString &path)
         break;
     }
     showPatient();
-    if (!exam.isEmpty())
-        selectExamination(exam);
+    // The file's own examination, or none: never the one shown before.
+    selectExamination(exam);
+    // The title names where the items come from now.
+    if (!startup_.connected)
+        setCaption(" [ " + QDir::toNativeSeparators(path) + " ] ");
     takeRecord(read, false);
     editors_.keepReportAsLoaded();
     return true;

@@ -22,6 +22,7 @@
 #include "window/presenters/video_presenter.h"
 #include "window/screen_place.h"
 #include "window/settings_dialog.h"
+#include "window/thumbnail_strip.h"
 #include "window/status_line.h"
 
 #include <algorithm>
@@ -127,6 +128,8 @@ void ViewerWindow::buildWindow()
     layout->addWidget(buildToolBar());
     layout->addWidget(buildPatientStrip());
     layout->addWidget(buildItemArea(), 1);
+    strip_ = new ThumbnailStrip(this);
+    layout->addWidget(strip_);
     videoBar_ = new QScrollBar(Qt::Horizontal, this);
     videoBar_->setObjectName("ScrollBarVideo");
     layout->addWidget(videoBar_);
@@ -137,6 +140,7 @@ void ViewerWindow::buildWindow()
     layout->addLayout(buildStatusLine());
     connectCommands();
     buildMenu();
+    buildPhotoTools();
     setKindPictures();
     resize(1000, 700);
     setCaption({});
@@ -523,8 +527,13 @@ void ViewerWindow::start()
     log("TempPath: " + startup_.workFolder);
     if (startup_.connected && headerOpen_)
         loadFromDatabase();
-    if (!startup_.connected)
+    // Without the database there is no patient, so no examination of one:
+    // the list keeps the names, and the last choice stays for the next
+    // record of the database, but none is shown.
+    if (!startup_.connected) {
+        selectExamination({});
         startAcquisition();
+    }
     if (!startup_.connected && !startup_.settings.dataPath.isEmpty()) {
         watch_.start(startup_.settings.dataPath, startup_.settings.checkInterval);
         loadFolder(startup_.settings.dataPath, {}, true);
@@ -652,6 +661,7 @@ void ViewerWindow::updateButtons()
     list_->clear();
     list_->addItems(itemNames());
     markOtherPatients();
+    showThumbnails();
 }
 
 struct ViewerWindow::Presenters {
@@ -729,6 +739,7 @@ void ViewerWindow::showCurrent()
     still_->zoomChanged();
     const QSignalBlocker quiet(list_);
     list_->setCurrentRow(record_.current());
+    strip_->setCurrent(record_.current());
     log("Sender = nil - Select record[" + QString::number(record_.current()) + "]: " + item.name);
 }
 

@@ -8,6 +8,7 @@
 #include "libraries.h"
 #include "print/page.h"
 #include "record/folder_watch.h"
+#include "record/item_view.h"
 #include "record/marks_kept.h"
 #include "record/open_record.h"
 #include "record/settings.h"
@@ -28,6 +29,7 @@ class QComboBox;
 class QLabel;
 class QLayout;
 class QListWidget;
+class QMenu;
 class QScrollBar;
 class QStackedWidget;
 class QToolButton;
@@ -35,6 +37,8 @@ class QToolButton;
 namespace imagora {
 class DicomControl;
 class FrameStepper;
+class FullScreen;
+class ThumbnailStrip;
 class ItemPresenter;
 class OtherPatients;
 class PictureView;
@@ -92,6 +96,10 @@ public:
     // Ctrl+Z and Ctrl+Y: the current item's last mark or curve change.
     void undoMarks();
     void redoMarks();
+    // Turns or flips the current picture (Ctrl+R, Ctrl+L, Ctrl+Shift+H,
+    // Ctrl+Shift+V); its view is saved with the record. Other kinds of item
+    // stay as they are.
+    void stepView(ViewStep step);
 
     // What the window shows.
     QStringList itemNames() const;
@@ -115,6 +123,10 @@ public:
     // The stack of frames of the DICOM item on screen and its slider.
     FrameStepper *frames() const { return stepper_; }
     SettingsDialog *settingsDialog() const { return set_; }
+    ThumbnailStrip *thumbnailStrip() const { return strip_; }
+    FullScreen *fullScreen() const { return fullScreen_; }
+    // Ctrl+T: shows or hides the thumbnail strip, kept in the settings.
+    void setThumbnailsShown(bool shown);
     // Shows the settings window when hidden, hides it when shown (F12).
     void toggleSettings();
     // The same for the print window (F6), which prints the current item.
@@ -157,6 +169,10 @@ private:
     void connectCommands();
     void setKindPictures();
     void buildMenu();
+    // The thumbnail strip, turning and flipping, full screen (photo_commands.cpp).
+    void buildPhotoTools();
+    // The record's items into the thumbnail strip.
+    void showThumbnails();
     bool eventFilter(QObject *watched, QEvent *event) override;
     void log(const QString &text) const;
     QString tx(int number, const char *fallback) const;
@@ -256,6 +272,10 @@ private:
     std::pair<QString, int> frameAtSettings_;  // the video stepped when the settings opened, its frame
     MarkHistory history_;
     QLabel *logo_ = nullptr;
+    ThumbnailStrip *strip_ = nullptr;
+    FullScreen *fullScreen_ = nullptr;
+    QMenu *viewMenu_ = nullptr;       // turn and flip, in the picture's menu
+    QAction *thumbnails_ = nullptr;
 
     // Showing the items: the guard against DICOM items of another patient,
     // one presenter per kind, and the one showing now.

@@ -149,7 +149,7 @@ TEST(Settings, EveryKeyIsWrittenByItsName)
         {"APPLICATION",
          {"TempPath", "DataPath", "ExePath", "ExeParams", "WaitUntilStop", "SetLeft", "SetTop", "PrintLeft",
           "PrintTop", "AlphaLeft", "AlphaTop", "ClearData", "CtrlWindowState"}},
-        {"PICTURE", {"Dokola", "TrueSize", "MaskOn"}},
+        {"PICTURE", {"Dokola", "TrueSize", "MaskOn", "Thumbnails"}},
         {"MASK", {"Width", "Color", "User", "Shape"}},
         {"SETTING", {"CheckInterval", "ReportMaxLines"}},
         {"EXAMS", {"List", "Index"}},

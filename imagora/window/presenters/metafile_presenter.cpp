@@ -19,7 +19,7 @@ QString MetafilePresenter::show(Item &item, const QString &path)
         voice_.log("cannot decode " + item.name);
     const QString dimensions = picture.isNull() ? QString() : dimensionsText(picture.size());
     area_.view->setPlaceholder(item.name);
-    area_.view->setPicture(std::move(picture), &item.marks, &item.curves);
+    area_.view->setPicture(std::move(picture), &item.marks, &item.curves, {}, item.view);
     return dimensions;
 }
 

@@ -22,8 +22,8 @@ QString PicturePresenter::show(Item &item, const QString &path)
                                           // A large JPEG is painted from its reduced copy
                                           // first; its marks come with the full picture.
                                           .preview =
-                                              [view](const QImage &copy) {
-                                                  view->setPicture(copy, nullptr, nullptr);
+                                              [view, &item](const QImage &copy) {
+                                                  view->setPicture(copy, nullptr, nullptr, {}, item.view);
                                                   view->repaint();
                                               },
                                           .missingPackage = &missingPackage});
@@ -44,7 +44,7 @@ QString PicturePresenter::show(Item &item, const QString &path)
     if (!missing.isEmpty())
         voice_.log(item.name + ": " + missing);
     view->setPlaceholder(missing.isEmpty() ? item.name : item.name + "\n" + missing);
-    view->setPicture(std::move(picture), &item.marks, &item.curves, std::move(shown));
+    view->setPicture(std::move(picture), &item.marks, &item.curves, std::move(shown), item.view);
     return dimensions;
 }
 

@@ -1,5 +1,5 @@
 // A picture item (JPEG, BMP, PPM, PNG, TIFF) decoded into the picture view
-// with its marks. A large JPEG is painted from a reduced copy first. A
+// with its marks, turned and mirrored as the item's view says. A large JPEG is painted from a reduced copy first. A
 // picture that cannot be decoded leaves the area blank with the item's
 // name, and is logged; a JPEG is told by a beep too.
 #pragma once
