@@ -21,6 +21,7 @@
 
 #include "picture/foil.h"
 #include "picture/marks.h"
+#include "picture/measure_marks.h"
 #include "picture/overlay.h"
 
 #include <QDateTime>
@@ -86,6 +87,7 @@ struct PrintPicture {
     bool invert = false;
     std::optional<Foil> foil;          // blended over with its opacity
     std::optional<PrintMarks> marks;   // printed when present
+    std::vector<ShownMeasure> measures;  // printed with the marks
     QString patientBand;               // over the printed picture's top (picture/patient_band.h)
     Overlay overlay;                   // over the printed picture, below the band
 };

@@ -1,0 +1,52 @@
+#include "window/measure_source.h"
+
+#include "dicom/dicom_measure.h"
+#include "dicom/dicom_view.h"
+#include "picture/view.h"
+#include "video/player.h"
+
+namespace imagora {
+
+namespace {
+
+// The picture as decoded: the view inverts its copy in place.
+QImage uninverted(const PictureView &view)
+{
+    QImage picture = view.picture();
+    if (view.inverted())
+        picture.invertPixels();
+    return picture;
+}
+
+}  // namespace
+
+MeasureSource measureSource(const Item &item, const PictureView &view, DicomControl *dicom, VideoPlayer *player)
+{
+    switch (item.kind) {
+    case ItemKind::Picture:
+    case ItemKind::Metafile: return greySource(uninverted(view));
+    case ItemKind::Dicom: {
+        const DicomPicture *picture = dicom && dicom->isOpen() ? dicom->picture() : nullptr;
+        if (!picture)
+            return {};
+        if (!picture->monochrome) {
+            MeasureSource source = greySource(uninverted(view));
+            source.spacing = pixelSpacing(*picture);
+            return source;
+        }
+        MeasureSource source;
+        source.spacing = pixelSpacing(*picture);
+        source.unit = valueUnit(*picture);
+        source.region = [picture, player](QRect bounds, RegionShape shape) {
+            const int frame = picture->frames > 1 && player && player->isOpen() ? player->position() : 0;
+            return dicomRegion(*picture, frame, bounds, shape);
+        };
+        return source;
+    }
+    case ItemKind::Video:
+    case ItemKind::Document: break;
+    }
+    return {};
+}
+
+}  // namespace imagora
