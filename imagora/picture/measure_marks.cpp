@@ -23,7 +23,14 @@ QString lengthText(const Measured &length, const MeasureSource &source, const Me
     return source.spacing.source == PixelSpacing::Source::Detector ? mm + " (" + words.detector + ")" : mm;
 }
 
-QRect regionBounds(const Measurement &m) { return QRect(m.points[0], m.points[1]).normalized(); }
+// Both corners inside, whichever way the region was dragged (Qt's
+// normalized() would leave out the corners' own rows and columns).
+QRect regionBounds(const Measurement &m)
+{
+    const QPoint a = m.points[0], b = m.points[1];
+    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                 QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+}
 
 RegionShape regionShape(const Measurement &m)
 {

@@ -87,9 +87,9 @@ struct PrintPicture {
     bool invert = false;
     std::optional<Foil> foil;          // blended over with its opacity
     std::optional<PrintMarks> marks;   // printed when present
-    std::vector<ShownMeasure> measures;  // printed with the marks
     QString patientBand;               // over the printed picture's top (picture/patient_band.h)
     Overlay overlay;                   // over the printed picture, below the band
+    std::vector<ShownMeasure> measures;  // printed with the marks
 };
 
 // Prints one page of an editor's text into `area` (device pixels) from

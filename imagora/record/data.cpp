@@ -106,6 +106,7 @@ constexpr char kMeasureSignature[] = "Tavro Measures";
 constexpr size_t kMeasureSignatureField = 16, kMeasureHead = 24, kMeasureEntry = 44;
 constexpr int32_t kMeasureVersion = 1;
 constexpr int32_t kMostCoordinate = 1 << 24;
+constexpr int kReportEntry = -2;
 
 size_t measureCount(const StoredRecord &record)
 {
@@ -146,8 +147,8 @@ void putMeasurePart(std::vector<uint8_t> &b, const StoredRecord &record)
 }
 
 // The measurements of the part at the front of `tail` into the items:
-// `kept[i]` is the record's item of the block's item header i, -1 for the
-// report item and skipped ones. Empty when all is well (or there is no
+// `kept[i]` is the record's item of the block's item header i, -1 for a
+// skipped one, kReportEntry for the report item. Empty when all is well (or there is no
 // part), else what is wrong.
 std::string takeMeasurePart(std::span<const uint8_t> tail, const std::vector<int> &kept, StoredRecord &record)
 {
@@ -165,7 +166,7 @@ std::string takeMeasurePart(std::span<const uint8_t> tail, const std::vector<int
         const std::span<const uint8_t> entry = tail.subspan(kMeasureHead + size_t(e) * kMeasureEntry, kMeasureEntry);
         const std::string which = "measurement " + std::to_string(e);
         const int32_t index = getInt(entry, 0);
-        if (index < 0 || size_t(index) >= kept.size())
+        if (index < 0 || size_t(index) >= kept.size() || kept[size_t(index)] == kReportEntry)
             return which + " names item " + std::to_string(index);
         const uint8_t kind = entry[4];
         if (kind < uint8_t(MeasureKind::Distance) || kind > uint8_t(MeasureKind::EllipseRegion))
@@ -269,6 +270,7 @@ ReadResult readRecordData(std::span<const uint8_t> block, BlockForm form, std::s
         at = dataAt + size_t(size);
         kept.push_back(-1);
         if (char(h[kTypeAt]) == kReportType) {
+            kept.back() = kReportEntry;
             record.report.emplace(data.begin(), data.end());
             record.reportCreated = getDouble(h, kCreatedAt);
             record.reportWritten = getDouble(h, kWrittenAt);
