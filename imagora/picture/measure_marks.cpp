@@ -223,7 +223,8 @@ void paintMeasurements(QPainter &p, const std::vector<ShownMeasure> &shown,
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 170));
         p.drawRect(box);
-        p.setPen(colour);
+        // Blue and black pens would not read on the dark box: white there.
+        p.setPen(qGray(colour.rgb()) < 60 ? QColor(Qt::white) : colour);
         for (int i = 0; i < lines.size(); ++i)
             p.drawText(QPointF(box.left() + pad, box.top() + pad + metrics.ascent() + i * metrics.height()),
                        lines[i]);

@@ -76,7 +76,11 @@ PictureTools::PictureTools(PictureView *view, Settings &settings, QWidget *bar, 
     connect(new QShortcut(Qt::Key_F7, window), &QShortcut::activated, invert_, &QToolButton::click);
     connect(new QShortcut(Qt::Key_F8, window), &QShortcut::activated, alpha_, &QToolButton::click);
     connect(new QShortcut(Qt::SHIFT | Qt::Key_F8, window), &QShortcut::activated, this, &PictureTools::toggleFoil);
-    connect(new QShortcut(Qt::Key_M, window), &QShortcut::activated, this, &PictureTools::nextTool);
+    // M only while the picture has the keyboard: never a letter typed into
+    // the document editor.
+    auto *measureKey = new QShortcut(Qt::Key_M, view);
+    measureKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(measureKey, &QShortcut::activated, this, &PictureTools::nextTool);
     connect(new QShortcut(Qt::Key_F10, window), &QShortcut::activated, this,
             [this] { view_->setOverlayShown(!view_->overlayShown()); });
 
