@@ -105,12 +105,13 @@ QPointF labelPlace(const Measurement &m, const std::function<QPointF(QPointF)> &
     switch (m.kind) {
     case MeasureKind::RectangleRegion:
     case MeasureKind::EllipseRegion: {
-        const QRectF r(map(regionBounds(m).topLeft()), map(regionBounds(m).bottomRight()));
-        return r.normalized().bottomLeft();
+        const QRect b = regionBounds(m);
+        return map(QPointF(b.left(), b.bottom() + 1));
     }
-    case MeasureKind::Angle: return map(m.points[1]);
+    case MeasureKind::Angle: return map(QPointF(m.points[1]) + QPointF(0.5, 0.5));
     case MeasureKind::Distance:
-    case MeasureKind::LineAngle: return map(m.points[size_t(measurePoints(m.kind) - 1)]);
+    case MeasureKind::LineAngle:
+        return map(QPointF(m.points[size_t(measurePoints(m.kind) - 1)]) + QPointF(0.5, 0.5));
     }
     return {};
 }
@@ -188,7 +189,7 @@ void paintMeasurements(QPainter &p, const std::vector<ShownMeasure> &shown,
         const QColor colour = markColour(m.colour);
         p.setPen(QPen(colour, std::max(1.0, 1.5 * scale)));
         p.setBrush(Qt::NoBrush);
-        const auto at = [&](int i) { return map(m.points[size_t(i)]); };
+        const auto at = [&](int i) { return map(QPointF(m.points[size_t(i)]) + QPointF(0.5, 0.5)); };
         switch (m.kind) {
         case MeasureKind::Distance: drawTickedLine(p, at(0), at(1), tick); break;
         case MeasureKind::Angle:

@@ -55,10 +55,11 @@ std::vector<ShownMeasure> labelled(const Measurements &measurements, const Measu
                                    const MeasureWords &words);
 
 // Draws the measurements with `painter`, every point taken through `map`
-// (picture coordinates to the painter's), the lines and the labels' type
-// times `scale`. A label lies beside its measurement on a dark box, so it
-// reads on any picture; its text is in the
-// measurement's colour, white for colours too dark to read on the box.
+// (picture coordinates to the painter's, where pixel (x, y) covers x..x+1:
+// a measurement's points are drawn at their pixels' centres), the lines and
+// the labels' type times `scale`. A label lies beside its measurement on a
+// dark box, so it reads on any picture; its text is in the measurement's
+// colour, white for colours too dark to read on the box.
 void paintMeasurements(QPainter &painter, const std::vector<ShownMeasure> &shown,
                        const std::function<QPointF(QPointF)> &map, double scale = 1);
 

@@ -36,6 +36,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -194,11 +195,16 @@ TEST_F(DicomViewer, ACtSliceWithWindowAndLevel)
     EXPECT_EQ(items[0].marks, marks);
     EXPECT_EQ(view->pictureAt(view->screen().topLeft()), QPoint(0, 0));
     // Without the overlay (OverlaysAreOnForDicomAndF10TogglesThem) the copy
-    // is the picture as shown.
+    // is the picture as shown, with its marks.
     view->setOverlayShown(false);
     form.pictureTools()->copyToClipboard();
-    EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
-              inverted.convertToFormat(QImage::Format_RGB32));
+    QImage withMarks = inverted.convertToFormat(QImage::Format_RGB32);
+    {
+        QPainter p(&withMarks);
+        paintMarks(p, items[0].marks, items[0].curves, view->penWidth(), [](QPoint at) { return at; });
+    }
+    EXPECT_NE(withMarks, inverted.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), withMarks);
     const std::optional<PrintContent> page = form.printContent();
     ASSERT_TRUE(page && page->picture);
     QImage printed = inverted;
@@ -275,9 +281,9 @@ TEST_F(DicomViewer, MeasurementsWithTheMouseAreKeptWithTheRecord)
     dragOn({30, 40}, {49, 59});
     // An angle: its first ray dragged, the third point clicked.
     choose("MeasureAngle");
-    dragOn({80, 100}, {120, 100});
-    QTest::mouseMove(view, o + QPoint(120, 80));
-    QTest::mouseClick(view, Qt::LeftButton, {}, o + QPoint(120, 60));
+    dragOn({80, 112}, {120, 112});
+    QTest::mouseMove(view, o + QPoint(120, 90));
+    QTest::mouseClick(view, Qt::LeftButton, {}, o + QPoint(120, 72));
     const std::vector<Item> &items = form.items();
     ASSERT_EQ(items[0].measures.size(), 3u);
     EXPECT_EQ(labels(*view), all);
@@ -290,7 +296,7 @@ TEST_F(DicomViewer, MeasurementsWithTheMouseAreKeptWithTheRecord)
     key(Qt::Key_M);
     key(Qt::Key_M);
     EXPECT_EQ(view->measureTool(), std::nullopt);
-    dragOn({70, 70}, {110, 90});
+    dragOn({4, 70}, {24, 100});
     EXPECT_TRUE(markUsed(items[0].marks, 0));
     EXPECT_EQ(items[0].measures.size(), 3u);
     shoot(form, "dicom-measurements.png");
