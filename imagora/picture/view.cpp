@@ -111,6 +111,10 @@ void PictureView::replacePixels(QImage picture, QImage shown)
         if (!fitted_.isNull())
             fitted_.invertPixels();
     }
+    // Another frame of a DICOM stack comes this way: a region's values
+    // follow it.
+    if (measures_ && !measures_->empty())
+        relabel(true);
     update();
 }
 

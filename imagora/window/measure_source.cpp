@@ -3,7 +3,6 @@
 #include "dicom/dicom_measure.h"
 #include "dicom/dicom_view.h"
 #include "picture/view.h"
-#include "video/player.h"
 
 namespace imagora {
 
@@ -20,7 +19,7 @@ QImage uninverted(const PictureView &view)
 
 }  // namespace
 
-MeasureSource measureSource(const Item &item, const PictureView &view, DicomControl *dicom, VideoPlayer *player)
+MeasureSource measureSource(const Item &item, const PictureView &view, const DicomControl *dicom)
 {
     switch (item.kind) {
     case ItemKind::Picture:
@@ -37,9 +36,8 @@ MeasureSource measureSource(const Item &item, const PictureView &view, DicomCont
         MeasureSource source;
         source.spacing = pixelSpacing(*picture);
         source.unit = valueUnit(*picture);
-        source.region = [picture, player](QRect bounds, RegionShape shape) {
-            const int frame = picture->frames > 1 && player && player->isOpen() ? player->position() : 0;
-            return dicomRegion(*picture, frame, bounds, shape);
+        source.region = [picture, dicom](QRect bounds, RegionShape shape) {
+            return dicomRegion(*picture, dicom->frame(), bounds, shape);
         };
         return source;
     }

@@ -12,10 +12,9 @@ namespace imagora {
 
 class DicomControl;
 class PictureView;
-class VideoPlayer;
 
-// Asked after the item is shown; `dicom` and `player` must outlive the
-// source's use (the window drops it before the item goes).
-MeasureSource measureSource(const Item &item, const PictureView &view, DicomControl *dicom, VideoPlayer *player);
+// Asked after the item is shown; `dicom` and the picture it holds must
+// outlive the source's use (the window drops it before the item goes).
+MeasureSource measureSource(const Item &item, const PictureView &view, const DicomControl *dicom);
 
 }  // namespace imagora

@@ -736,7 +736,7 @@ void ViewerWindow::showCurrent()
     const DicomPicture *dicom = item.kind == ItemKind::Dicom ? dicom_->picture() : nullptr;
     stepper_->itemShown(record_.current(), dicom != nullptr, dicom ? dicom->frames : 0, dicom ? dicom->frameTime : 0);
     if (item.kind != ItemKind::Document)
-        still_->setMeasurements(&item.measures, measureSource(item, *still_, dicom_, player_));
+        still_->setMeasurements(&item.measures, measureSource(item, *still_, dicom_));
     // Date, time and size as the window's language writes them.
     status_->setText(statusLine({fromDayCount(item.written), item.name, dimensions, QFileInfo(path).size()}, QLocale(),
                                 tx(115, "bytes")));

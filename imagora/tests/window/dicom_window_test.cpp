@@ -226,24 +226,27 @@ TEST_F(DicomViewer, ACtSliceWithWindowAndLevel)
     form.close();
 }
 
-// A CT slice made here with 0.5 mm pixels and 40 and 60 HU in turn inside
-// a square: measured with the mouse through the picture's menu and M, the
-// labels read on screen, undone and redone, deleted one at a time, printed,
+// A CT clip of two frames made here with 0.5 mm pixels and 40 and 60 HU in
+// turn inside a square (100 HU more on the second frame): measured with the
+// mouse through the picture's menu and M, the labels read on screen and
+// following the frame, undone and redone, deleted one at a time, printed,
 // copied, saved to a record file and read back with the same labels.
 TEST_F(DicomViewer, MeasurementsWithTheMouseAreKeptWithTheRecord)
 {
     DicomContent ct;
     ct.width = ct.height = 128;
+    ct.frames = 2;
     ct.intercept = -1024;
     ct.window = "40/400";
-    ct.sample = [](int, int x, int y, int) {
+    ct.sample = [](int f, int x, int y, int) {
         const bool inside = x >= 30 && x <= 49 && y >= 40 && y <= 59;
-        return (inside ? 40 + (x % 2) * 20 : -1000) + 1024;
+        return (inside ? 40 + (x % 2) * 20 + f * 100 : -1000) + 1024;
     };
     ASSERT_TRUE(writeDicom(data + "/IM0001", ct));
     ASSERT_EQ(runTool("dcmodify", {"-nb", "-i", "(0028,0030)=0.5\\0.5", data + "/IM0001"}), 0);
     Startup s = startup(false, data);
     s.settings.trueSize = true;
+    s.settings.loop = false;  // the clip waits on its first frame
     ViewerWindow form(api, std::move(s));
     form.start();
     form.resize(900, 760);
@@ -251,6 +254,7 @@ TEST_F(DicomViewer, MeasurementsWithTheMouseAreKeptWithTheRecord)
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     ASSERT_TRUE(form.dicom()->isOpen());
+    ASSERT_EQ(form.dicom()->frame(), 0);
     PictureView *view = form.pictureView();
     ASSERT_EQ(view->zoom(), 1);
     const QPoint o = view->screen().topLeft();
@@ -300,6 +304,14 @@ TEST_F(DicomViewer, MeasurementsWithTheMouseAreKeptWithTheRecord)
     EXPECT_TRUE(markUsed(items[0].marks, 0));
     EXPECT_EQ(items[0].measures.size(), 3u);
     shoot(form, "dicom-measurements.png");
+    // The region's values are those of the frame on screen.
+    auto key2 = [&](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    key2(Qt::Key_PageDown);
+    ASSERT_EQ(form.dicom()->frame(), 1);
+    EXPECT_EQ(labels(*view)[1], "mean 150.0 HU  SD 10.0 HU\nmin 140.0 HU  max 160.0 HU\narea 100.0 mm" + sq);
+    key2(Qt::Key_PageUp);
+    ASSERT_EQ(form.dicom()->frame(), 0);
+    EXPECT_EQ(labels(*view), all);
 
     // Undo takes the mark, then the angle; redo brings the angle back.
     key(QKeySequence::Undo);
