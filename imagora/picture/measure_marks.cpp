@@ -1,6 +1,7 @@
 #include "picture/measure_marks.h"
 
 #include "picture/marks.h"
+#include "picture/orientation.h"
 
 #include <QFontMetricsF>
 #include <QLocale>
@@ -169,6 +170,22 @@ std::vector<ShownMeasure> labelled(const Measurements &measurements, const Measu
     shown.reserve(measurements.size());
     for (const Measurement &m : measurements)
         shown.push_back({m, measureLabel(m, source, words)});
+    return shown;
+}
+
+// A point names a pixel: its centre goes where the view takes it, and the
+// pixel whose centre that is is the point's place.
+std::vector<ShownMeasure> viewedMeasures(std::vector<ShownMeasure> shown, QSize source, ItemView view)
+{
+    if (view.plain())
+        return shown;
+    const QPointF half(0.5, 0.5);
+    for (ShownMeasure &s : shown)
+        for (int i = 0; i < measurePoints(s.measurement.kind); ++i) {
+            QPoint &point = s.measurement.points[size_t(i)];
+            const QPointF centre = toViewed(QPointF(point) + half, source, view) - half;
+            point = QPoint(int(std::lround(centre.x())), int(std::lround(centre.y())));
+        }
     return shown;
 }
 

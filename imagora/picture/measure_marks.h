@@ -5,6 +5,7 @@
 #pragma once
 
 #include "picture/measure.h"
+#include "record/item_view.h"
 #include "record/measurements.h"
 
 #include <QImage>
@@ -53,6 +54,11 @@ struct ShownMeasure {
 };
 std::vector<ShownMeasure> labelled(const Measurements &measurements, const MeasureSource &source,
                                    const MeasureWords &words);
+
+// The measurements of a picture of `source` size moved to where they lie
+// when it is turned and mirrored by `view` (picture/orientation.h), for
+// drawing over the viewed picture; the labels stay.
+std::vector<ShownMeasure> viewedMeasures(std::vector<ShownMeasure> shown, QSize source, ItemView view);
 
 // Draws the measurements with `painter`, every point taken through `map`
 // (picture coordinates to the painter's, where pixel (x, y) covers x..x+1:

@@ -570,6 +570,8 @@ void PictureView::paintEvent(QPaintEvent *)
         std::vector<ShownMeasure> all = shown_;
         if (const std::optional<Measurement> going = tool_.preview())
             all.push_back({*going, {}});
+        // A turned picture has its measurements turned alike.
+        all = viewedMeasures(std::move(all), viewedSize(picture_.size(), view_), view_);
         p.save();
         p.setClipRect(area());
         paintMeasurements(p, all, map);

@@ -2,19 +2,21 @@
 
 #include "dicom/dicom_measure.h"
 #include "dicom/dicom_view.h"
+#include "picture/orientation.h"
 #include "picture/view.h"
 
 namespace imagora {
 
 namespace {
 
-// The picture as decoded: the view inverts its copy in place.
+// The picture as decoded: the view inverts its copy in place and turns it
+// as the item's view says, while measurements name the file's pixels.
 QImage uninverted(const PictureView &view)
 {
     QImage picture = view.picture();
     if (view.inverted())
         picture.invertPixels();
-    return picture;
+    return unviewed(std::move(picture), view.itemView());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "window/picture_tools.h"
 
+#include "picture/orientation.h"
 #include "picture/overlay.h"
 #include "picture/patient_band.h"
 #include "window/button_pictures.h"
@@ -231,8 +232,14 @@ QImage shownWithTexts(const PictureView &view)
     {
         QPainter p(&copy);
         if (marks) {
-            paintMarks(p, *view.markTable(), *view.curveBlock(), view.penWidth(), [](QPoint at) { return at; });
-            paintMeasurements(p, view.shownMeasures(), [](QPointF at) { return at; });
+            // The picture is turned as shown; its marks turn with it.
+            const QSize source = viewedSize(copy.size(), view.itemView());
+            MarkTable table = *view.markTable();
+            CurveBlock curves = *view.curveBlock();
+            viewMarks(table, curves, source, view.itemView());
+            paintMarks(p, table, curves, view.penWidth(), [](QPoint at) { return at; });
+            paintMeasurements(p, viewedMeasures(view.shownMeasures(), source, view.itemView()),
+                              [](QPointF at) { return at; });
         }
         paintOverlay(p, copy.rect(), overlay, band.isEmpty() ? 0 : patientBandRect(copy.rect()).height());
     }

@@ -998,7 +998,7 @@ TEST_F(Viewer, WindowsOpenOnTheScreenWithTheKeyboard)
 
 // Items by PageUp, PageDown, Home and End; the zoom in the status bar;
 // A photo is measured in pixels with the note, its region in grey values
-// of the picture as decoded.
+// of the picture as decoded; turned, its measurements turn with it.
 TEST_F(Viewer, APhotoIsMeasuredInPixelsAndGreyValues)
 {
     picture(data + "/photo.bmp", {40, 20}, QColor(200, 200, 200));
@@ -1024,6 +1024,14 @@ TEST_F(Viewer, APhotoIsMeasuredInPixelsAndGreyValues)
     EXPECT_EQ(view->shownMeasures()[0].label.toStdString(), "30.0 px (no pixel spacing)");
     EXPECT_EQ(view->shownMeasures()[1].label.toStdString(),
               "mean 200.0  SD 0.0\nmin 200.0  max 200.0\narea 50.0 px\u00B2 (no pixel spacing)");
+    // Turned right, the measurements turn with the picture: in the copy the
+    // distance runs down column 17, where row 2 went.
+    view->setItemView(ItemView{1, false});
+    form.pictureTools()->copyToClipboard();
+    const QImage copy = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(copy.size(), QSize(20, 40));
+    EXPECT_NE(copy.pixel(17, 15), qRgb(200, 200, 200));
+    EXPECT_EQ(copy.pixel(15, 30), qRgb(200, 200, 200));
     form.askSave = [] { return QMessageBox::No; };
     form.close();
 }
