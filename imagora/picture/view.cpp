@@ -59,6 +59,11 @@ void PictureView::setPicture(QImage picture, MarkTable *marks, CurveBlock *curve
     marks_ = marks;
     curves_ = curves;
     dragging_ = stroking_ = false;
+    tool_.cancel();
+    if (!marks) {
+        measures_ = nullptr;
+        source_ = {};
+    }
     redrawMarks();
 }
 
@@ -88,6 +93,9 @@ void PictureView::showFrame(QImage frame)
     inverted_ = false;
     if (resized)
         redrawMarks();
+    // A region's values follow the frame on screen.
+    if (measures_ && !measures_->empty())
+        relabel(true);
     update();
 }
 
@@ -103,6 +111,10 @@ void PictureView::replacePixels(QImage picture, QImage shown)
         if (!fitted_.isNull())
             fitted_.invertPixels();
     }
+    // Another frame of a DICOM stack comes this way: a region's values
+    // follow it.
+    if (measures_ && !measures_->empty())
+        relabel(true);
     update();
 }
 
@@ -314,7 +326,54 @@ void PictureView::clearMarks()
         marksChanging();
     marks_->fill(0);
     *curves_ = emptyCurves();
+    if (measures_)
+        measures_->clear();
     redrawMarks();
+}
+
+void PictureView::setMeasurements(Measurements *measurements, MeasureSource source)
+{
+    measures_ = measurements;
+    source_ = std::move(source);
+    tool_.cancel();
+    relabel(true);
+    update();
+}
+
+void PictureView::setMeasureWords(MeasureWords words)
+{
+    words_ = std::move(words);
+    relabel(true);
+    update();
+}
+
+void PictureView::setMeasureTool(std::optional<MeasureKind> kind)
+{
+    measuring_ = kind;
+    if (kind)
+        tool_.setKind(*kind);
+    else
+        tool_.cancel();
+    // Between the two parts of an angle the second ray follows the pointer.
+    setMouseTracking(kind == MeasureKind::Angle);
+    if (kind)
+        setCursor(Qt::CrossCursor);
+    else
+        unsetCursor();
+    update();
+}
+
+void PictureView::relabel(bool force)
+{
+    if (!measures_) {
+        shown_.clear();
+        labelled_.clear();
+        return;
+    }
+    if (!force && *measures_ == labelled_)
+        return;
+    labelled_ = *measures_;
+    shown_ = labelled(labelled_, source_, words_);
 }
 
 namespace {
@@ -330,7 +389,8 @@ bool PictureView::markNearAt(QPoint widgetPoint) const
         return false;
     const QPoint at = pictureAt(widgetPoint);
     const double reach = kReach / zoom();
-    return markNear(*marks_, at, reach) >= 0 || strokeNear(*curves_, at, reach) >= 0;
+    return markNear(*marks_, at, reach) >= 0 || strokeNear(*curves_, at, reach) >= 0 ||
+           (measures_ && measureNear(*measures_, at, reach) >= 0);
 }
 
 bool PictureView::deleteMarkAt(QPoint widgetPoint)
@@ -341,7 +401,9 @@ bool PictureView::deleteMarkAt(QPoint widgetPoint)
     const double reach = kReach / zoom();
     if (marksChanging)
         marksChanging();
-    if (const int mark = markNear(*marks_, at, reach); mark >= 0)
+    if (const int measure = measures_ ? measureNear(*measures_, at, reach) : -1; measure >= 0)
+        measures_->erase(measures_->begin() + measure);
+    else if (const int mark = markNear(*marks_, at, reach); mark >= 0)
         putMark(*marks_, mark, Mark{MarkShape::Curve, 0, 0, {}});
     else
         removeStroke(*curves_, strokeNear(*curves_, at, reach));
@@ -381,6 +443,7 @@ QPoint PictureView::pictureAt(QPoint widgetPoint) const
 void PictureView::redrawMarks()
 {
     layoutBars();
+    relabel(false);
     layer_ = QImage();
     // No layer while the item has no marks: nothing to blend over each frame.
     bool any = marks_ && curves_ && curvePairs(*curves_) > 1;
@@ -498,6 +561,22 @@ void PictureView::paintEvent(QPaintEvent *)
     }
     if (marksOn_ && marksShown_ && !layer_.isNull())
         p.drawImage(layerAt_, layer_);
+    if (marksOn_ && marksShown_ && measures_) {
+        const QSize panel = s.size(), size = picture_.size();
+        const auto map = [&](QPointF at) {
+            return QPointF(s.left() + at.x() * panel.width() / size.width(),
+                           s.top() + at.y() * panel.height() / size.height());
+        };
+        std::vector<ShownMeasure> all = shown_;
+        if (const std::optional<Measurement> going = tool_.preview())
+            all.push_back({*going, {}});
+        // A turned picture has its measurements turned alike.
+        all = viewedMeasures(std::move(all), viewedSize(picture_.size(), view_), view_);
+        p.save();
+        p.setClipRect(area());
+        paintMeasurements(p, all, map);
+        p.restore();
+    }
     if (dragging_) {
         p.setPen(QPen(Qt::white, 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
@@ -548,6 +627,14 @@ void PictureView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Down:
         scrollBy({0, stepY});
         break;
+    case Qt::Key_Escape:
+        if (!tool_.busy()) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        tool_.cancel();
+        update();
+        break;
     case Qt::Key_Space:
         if (!event->isAutoRepeat()) {
             spaceHeld_ = true;
@@ -583,6 +670,15 @@ void PictureView::mousePressEvent(QMouseEvent *event)
         return;
     const QRect s = screen();
     const QPoint at = event->position().toPoint();
+    if (measuring()) {
+        if (!s.contains(at) || (!tool_.busy() && int(measures_->size()) >= kMostMeasurements))
+            return;
+        pressAt_ = at;
+        tool_.setColour(penColour_);
+        tool_.press(pictureAt(at));
+        update();
+        return;
+    }
     start_ = now_ = at - s.topLeft();
     if (!s.contains(at))
         return;
@@ -605,6 +701,11 @@ void PictureView::mouseMoveEvent(QMouseEvent *event)
     if (panning_) {
         scrollBy(panFrom_ - at);
         panFrom_ = at;
+        return;
+    }
+    if (measuring() && tool_.busy()) {
+        tool_.move(pictureAt(at));
+        update();
         return;
     }
     if (stroking_) {
@@ -630,6 +731,10 @@ void PictureView::mouseReleaseEvent(QMouseEvent *event)
     }
     if (event->button() != Qt::LeftButton)
         return;
+    if (measuring() && tool_.busy()) {
+        finishMeasure(event->position().toPoint());
+        return;
+    }
     if (stroking_) {
         stroking_ = false;
         if (marksChanged)
@@ -670,6 +775,22 @@ void PictureView::finishMark(QPoint end)
     redrawMarks();
     if (marksChanged)
         marksChanged();
+}
+
+// A release farther than a few screen pixels from the press is a drag.
+void PictureView::finishMeasure(QPoint widgetPoint)
+{
+    const bool dragged = (widgetPoint - pressAt_).manhattanLength() > 3;
+    const std::optional<Measurement> made = tool_.release(pictureAt(widgetPoint), dragged);
+    if (made && int(measures_->size()) < kMostMeasurements) {
+        if (marksChanging)
+            marksChanging();
+        measures_->push_back(*made);
+        relabel(false);
+        if (marksChanged)
+            marksChanged();
+    }
+    update();
 }
 
 }  // namespace imagora

@@ -7,6 +7,10 @@
 // upper left clears them. The full picture is decoded once per item; the
 // fitted copy is kept per panel size, so a resize only scales.
 //
+// With a measuring tool chosen, the left button measures instead
+// (picture/measure_tool.h): distances, angles and regions go into the
+// item's measurements, drawn over the marks with their labels.
+//
 // Zoom and pan: the wheel and + / - zoom in steps of a half power of two
 // from 1/16 to 16 times, keeping the point under the cursor (or the centre)
 // still; the middle button, a left drag with Space held, the scroll bars
@@ -16,6 +20,8 @@
 
 #include "picture/foil.h"
 #include "picture/marks.h"
+#include "picture/measure_marks.h"
+#include "picture/measure_tool.h"
 #include "picture/overlay.h"
 #include "record/item_view.h"
 
@@ -23,6 +29,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QScrollBar;
@@ -121,14 +128,28 @@ public:
     void setPenWidth(int width);
     int penWidth() const { return penWidth_; }
 
-    // Empties the item's marks and curves.
+    // The item's measurements (null: none; set after the picture, which
+    // forgets them when it comes without marks) and where their values
+    // come from. They are labelled again whenever they change.
+    void setMeasurements(Measurements *measurements, MeasureSource source);
+    void setMeasureWords(MeasureWords words);
+    // The measuring tool the left button works with; nothing: it draws marks.
+    void setMeasureTool(std::optional<MeasureKind> kind);
+    std::optional<MeasureKind> measureTool() const { return measuring_; }
+    // The measurements with their labels, as drawn now.
+    const std::vector<ShownMeasure> &shownMeasures() const { return shown_; }
+    const MarkTable *markTable() const { return marks_; }
+    const CurveBlock *curveBlock() const { return curves_; }
+
+    // Empties the item's marks, curves and measurements.
     void clearMarks();
-    // The mark or stroke whose line passes within a few screen pixels of
+    // The mark, stroke or measurement whose line passes within a few screen pixels of
     // `widgetPoint` (a point of this widget), deleted alone; whether there
     // was one. The marks are kept for an undo first.
     bool markNearAt(QPoint widgetPoint) const;
     bool deleteMarkAt(QPoint widgetPoint);
-    // Builds the marks layer again from the blocks.
+    // Builds the marks layer again from the blocks, and the measurements'
+    // labels when the measurements changed.
     void redrawMarks();
 
     // Where the picture panel lies in this widget.
@@ -172,6 +193,10 @@ private:
     void drawVisible(QPainter &p, QRect s);
     QRect rubberRect() const;
     void finishMark(QPoint end);
+    // The measurements' labels again; only when they changed unless `force`.
+    void relabel(bool force);
+    bool measuring() const { return measuring_ && measures_ && marks_; }
+    void finishMeasure(QPoint widgetPoint);
 
     QImage picture_;
     QImage fitted_;               // picture_ scaled to the fitted panel size of fitted_.size()
@@ -200,6 +225,15 @@ private:
     MarkShape shape_ = MarkShape::Rectangle;
     uint32_t penColour_ = 0x0000FF;
     int penWidth_ = 1;
+
+    Measurements *measures_ = nullptr;
+    MeasureSource source_;
+    MeasureWords words_;
+    std::vector<ShownMeasure> shown_;
+    Measurements labelled_;       // the measurements shown_ was made from
+    std::optional<MeasureKind> measuring_;
+    MeasureTool tool_;
+    QPoint pressAt_;              // where the measuring button went down (widget)
 
     bool dragging_ = false;
     bool stroking_ = false;

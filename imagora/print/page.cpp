@@ -178,8 +178,11 @@ void drawPictureInside(QPainter &p, QPagedPaintDevice &device, const QRect &area
         const auto map = [&](QPoint at) {
             return QPoint(place.left() + int(std::lround(at.x() / sx)), place.top() + int(std::lround(at.y() / sy)));
         };
-        paintMarks(p, picture.marks->table, picture.marks->curves, picture.marks->curveWidth, map,
-                   picture.screenDpi.width() > 0 ? deviceDpi.width() / picture.screenDpi.width() : 1);
+        const double scale = picture.screenDpi.width() > 0 ? deviceDpi.width() / picture.screenDpi.width() : 1;
+        paintMarks(p, picture.marks->table, picture.marks->curves, picture.marks->curveWidth, map, scale);
+        paintMeasurements(
+            p, picture.measures, [&](QPointF at) { return QPointF(place.left() + at.x() / sx, place.top() + at.y() / sy); },
+            scale);
         p.restore();
     }
     // Over the marks, as on the screen.

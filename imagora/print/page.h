@@ -21,6 +21,7 @@
 
 #include "picture/foil.h"
 #include "picture/marks.h"
+#include "picture/measure_marks.h"
 #include "picture/overlay.h"
 
 #include <QDateTime>
@@ -88,6 +89,7 @@ struct PrintPicture {
     std::optional<PrintMarks> marks;   // printed when present
     QString patientBand;               // over the printed picture's top (picture/patient_band.h)
     Overlay overlay;                   // over the printed picture, below the band
+    std::vector<ShownMeasure> measures;  // printed with the marks
 };
 
 // Prints one page of an editor's text into `area` (device pixels) from

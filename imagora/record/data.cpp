@@ -2,6 +2,7 @@
 
 #include "record/item_files.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <set>
@@ -100,6 +101,96 @@ void checkCurves(CurveBlock &curves)
         curves = emptyCurves();
 }
 
+// ---- Measurement part ----
+constexpr char kMeasureSignature[] = "Tavro Measures";
+constexpr size_t kMeasureSignatureField = 16, kMeasureHead = 24, kMeasureEntry = 44;
+constexpr int32_t kMeasureVersion = 1;
+constexpr int32_t kMostCoordinate = 1 << 24;
+constexpr int kReportEntry = -2;
+
+size_t measureCount(const StoredRecord &record)
+{
+    size_t n = 0;
+    for (const StoredItem &item : record.items)
+        n += item.measures.size();
+    return n;
+}
+
+size_t measurePartSize(const StoredRecord &record)
+{
+    const size_t n = measureCount(record);
+    return n == 0 ? 0 : kMeasureHead + n * kMeasureEntry;
+}
+
+void putMeasurePart(std::vector<uint8_t> &b, const StoredRecord &record)
+{
+    const size_t n = measureCount(record);
+    if (n == 0)
+        return;
+    size_t at = b.size();
+    b.resize(at + kMeasureHead + n * kMeasureEntry);
+    std::memcpy(b.data() + at, kMeasureSignature, sizeof kMeasureSignature);
+    putInt(b, at + 16, kMeasureVersion);
+    putInt(b, at + 20, int32_t(n));
+    at += kMeasureHead;
+    for (size_t i = 0; i < record.items.size(); ++i)
+        for (const Measurement &m : record.items[i].measures) {
+            putInt(b, at, int32_t(i));
+            b[at + 4] = uint8_t(m.kind);
+            putInt(b, at + 8, int32_t(m.colour));
+            for (int k = 0; k < measurePoints(m.kind); ++k) {
+                putInt(b, at + 12 + size_t(8 * k), m.points[size_t(k)].x());
+                putInt(b, at + 16 + size_t(8 * k), m.points[size_t(k)].y());
+            }
+            at += kMeasureEntry;
+        }
+}
+
+// The measurements of the part at the front of `tail` into the items:
+// `kept[i]` is the record's item of the block's item header i, -1 for a
+// skipped one, kReportEntry for the report item. Empty when all is well (or there is no
+// part), else what is wrong.
+std::string takeMeasurePart(std::span<const uint8_t> tail, const std::vector<int> &kept, StoredRecord &record)
+{
+    if (tail.size() < kMeasureSignatureField ||
+        std::memcmp(tail.data(), kMeasureSignature, sizeof kMeasureSignature) != 0)
+        return {};
+    if (tail.size() < kMeasureHead)
+        return "measurement part is cut short";
+    if (getInt(tail, 16) != kMeasureVersion)
+        return "measurement part has version " + std::to_string(getInt(tail, 16));
+    const int32_t count = getInt(tail, 20);
+    if (count < 0 || size_t(count) > (tail.size() - kMeasureHead) / kMeasureEntry)
+        return "measurement count " + std::to_string(count) + " does not fit the block";
+    for (int32_t e = 0; e < count; ++e) {
+        const std::span<const uint8_t> entry = tail.subspan(kMeasureHead + size_t(e) * kMeasureEntry, kMeasureEntry);
+        const std::string which = "measurement " + std::to_string(e);
+        const int32_t index = getInt(entry, 0);
+        if (index < 0 || size_t(index) >= kept.size() || kept[size_t(index)] == kReportEntry)
+            return which + " names item " + std::to_string(index);
+        const uint8_t kind = entry[4];
+        if (kind < uint8_t(MeasureKind::Distance) || kind > uint8_t(MeasureKind::EllipseRegion))
+            return which + " has kind " + std::to_string(kind);
+        Measurement m;
+        m.kind = MeasureKind(kind);
+        m.colour = uint32_t(getInt(entry, 8));
+        for (int k = 0; k < measurePoints(m.kind); ++k) {
+            const int32_t x = getInt(entry, 12 + size_t(8 * k)), y = getInt(entry, 16 + size_t(8 * k));
+            if (std::abs(int64_t(x)) > kMostCoordinate || std::abs(int64_t(y)) > kMostCoordinate)
+                return which + " lies outside any picture";
+            m.points[size_t(k)] = QPoint(x, y);
+        }
+        if (kept[size_t(index)] < 0)
+            continue;
+        Measurements &list = record.items[size_t(kept[size_t(index)])].measures;
+        if (list.size() >= size_t(kMostMeasurements))
+            return "item " + std::to_string(index) + " has more than " + std::to_string(kMostMeasurements) +
+                   " measurements";
+        list.push_back(m);
+    }
+    return {};
+}
+
 ReadResult damaged(ReadResult result, std::string problem)
 {
     result.status = ReadResult::Damaged;
@@ -165,6 +256,7 @@ ReadResult readRecordData(std::span<const uint8_t> block, BlockForm form, std::s
     if (form == BlockForm::Database)
         record.title = getText(block, 53, kTitleField).value_or("");
     std::set<std::string> names;
+    std::vector<int> kept;  // per item header: the record's item, -1 for none
     size_t at = kBlockHeaderSize;
     for (int32_t i = 0; i < head.count; ++i) {
         if (end - at < headerSize + gap)
@@ -176,7 +268,9 @@ ReadResult readRecordData(std::span<const uint8_t> block, BlockForm form, std::s
             return damaged(std::move(result), "item " + std::to_string(i) + " has data size " + std::to_string(size));
         std::span<const uint8_t> data = block.subspan(dataAt, size_t(size));
         at = dataAt + size_t(size);
+        kept.push_back(-1);
         if (char(h[kTypeAt]) == kReportType) {
+            kept.back() = kReportEntry;
             record.report.emplace(data.begin(), data.end());
             record.reportCreated = getDouble(h, kCreatedAt);
             record.reportWritten = getDouble(h, kWrittenAt);
@@ -205,7 +299,16 @@ ReadResult readRecordData(std::span<const uint8_t> block, BlockForm form, std::s
             item.data = ItemBytes(owner, data);
         else
             item.data.assign(data.begin(), data.end());
+        kept.back() = int(record.items.size());
         record.items.push_back(std::move(item));
+    }
+    // The measurement part ends where the stored total says, in the
+    // database form; a file's block ends with the file.
+    const size_t partEnd = form == BlockForm::Database ? size_t(head.total) : end;
+    if (partEnd > at) {
+        std::string problem = takeMeasurePart(block.subspan(at, partEnd - at), kept, record);
+        if (!problem.empty())
+            return damaged(std::move(result), std::move(problem));
     }
     record.current = head.current;
     result.status = ReadResult::Ok;
@@ -217,7 +320,7 @@ int64_t recordDataSize(const StoredRecord &record, int64_t leading)
     int64_t total = leading + kBlockHeaderSize + kItemHeaderSize;
     for (const StoredItem &item : record.items)
         total += kItemHeaderSize + int64_t(item.data.size());
-    return total + (record.report ? int64_t(record.report->size()) : 0);
+    return total + (record.report ? int64_t(record.report->size()) : 0) + int64_t(measurePartSize(record));
 }
 
 std::optional<RecordPieces> recordPieces(const StoredRecord &record, BlockForm form, int64_t leading)
@@ -229,7 +332,7 @@ std::optional<RecordPieces> recordPieces(const StoredRecord &record, BlockForm f
     std::vector<uint8_t> &block = out.headers;
     // Every header has its place before the first view is taken: the
     // buffer never moves.
-    block.reserve(kBlockHeaderSize + kItemHeaderSize * (record.items.size() + 1));
+    block.reserve(kBlockHeaderSize + kItemHeaderSize * (record.items.size() + 1) + measurePartSize(record));
     block.resize(kBlockHeaderSize);
     std::memcpy(block.data(), kSignature, sizeof kSignature);
     block[33] = 2;
@@ -277,6 +380,8 @@ std::optional<RecordPieces> recordPieces(const StoredRecord &record, BlockForm f
     const size_t reportSize = record.report ? record.report->size() : 0;
     header(kReportType, record.reportCreated, record.reportWritten, reportSize, kReportNotes);
     takeData(record.report ? std::span<const uint8_t>(*record.report) : std::span<const uint8_t>());
+    putMeasurePart(block, record);
+    takeHeaders();
     return out;
 }
 

@@ -28,6 +28,27 @@
 // kind comes from its name and content, as records have always been read,
 // so a record whose bytes say otherwise reads the same.
 //
+// Measurement part: a record whose items have measurements
+// (record/measurements.h) carries them after the report item, where a
+// reader that stops after the counted items never looks; the total size
+// counts the part, so such a reader takes the record as before and only
+// the measurements are not shown. A record without measurements has no
+// part and its bytes are those it always had.
+//      0  16  signature "Tavro Measures", zero-padded
+//     16   4  part version 1
+//     20   4  entry count
+//     24      entries of 44 bytes: item 0 (the item's place among the
+//             block's item headers, from 0; the report item is never one),
+//             kind 4 (1 distance, 2 angle at the second of three points,
+//             3 angle between two lines, 4 rectangle region, 5 ellipse
+//             region), 5..7 zero, colour 8, points 12 (four x, y int32
+//             pairs in picture coordinates; those the kind does not use 0)
+// Bytes after the items that do not start with the signature are left
+// alone, as before; a part with the signature must be sound throughout
+// (known kinds, coordinates within +-2^24, an item that exists, at most
+// kMostMeasurements per item), or the block is damaged. Entries of an
+// item that is skipped for its name go with it.
+//
 // The reader checks every count, size and name before it takes anything:
 // a block is read whole or refused, so a damaged record is never half
 // shown and saved back smaller.
@@ -36,6 +57,7 @@
 #include "record/item_bytes.h"
 #include "record/item_kind.h"
 #include "record/item_view.h"
+#include "record/measurements.h"
 
 #include <array>
 #include <cstdint>
@@ -74,6 +96,7 @@ struct StoredItem {
     MarkTable marks{};
     CurveBlock curves = emptyCurves();
     ItemView view;           // turns and mirror the picture is shown with
+    Measurements measures;
     ItemBytes data;
 };
 

@@ -68,6 +68,7 @@ void OpenRecord::take(ReadResult &read)
         item.marks = stored.marks;
         item.curves = stored.curves;
         item.view = stored.view;
+        item.measures = std::move(stored.measures);
         const QString path = workFolder_ + "/" + item.name;
         const WriteResult written =
             writeWholeFile(path, reinterpret_cast<const char *>(stored.data.data()), qint64(stored.data.size()));
@@ -126,6 +127,7 @@ void OpenRecord::loadFolder(const QString &folder, const QString &select, bool f
                 item.marks = old.marks;
                 item.curves = old.curves;
                 item.view = old.view;
+                item.measures = old.measures;
                 item.loaded = old.loaded;
             }
         if (!earliest.isValid() || info.lastModified() < earliest)

@@ -1,4 +1,4 @@
-// The marks and curves the items had when the settings window opened. Its
+// The marks, curves and measurements the items had when the settings window opened. Its
 // OK and Cancel both reload the acquisition folder, which comes back
 // without marks: OK leaves them so, Cancel gives every item of a kept name
 // the marks it had. Only names and marks are kept, never an item's bytes.
@@ -23,6 +23,7 @@ private:
         QString name;
         MarkTable marks;
         CurveBlock curves;
+        Measurements measures;
     };
     std::vector<Kept> kept_;
 };

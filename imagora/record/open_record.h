@@ -31,6 +31,7 @@ struct Item {
     MarkTable marks{};
     CurveBlock curves = emptyCurves();
     ItemView view;     // turns and mirror of a picture (record/item_view.h)
+    Measurements measures;
     ItemBytes loaded;  // the bytes as loaded from a record, kept for a save
 };
 

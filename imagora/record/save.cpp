@@ -96,6 +96,7 @@ std::optional<StoredRecord> OpenRecord::recordToSave(int64_t leading, const QStr
         stored.marks = item.marks;
         stored.curves = item.curves;
         stored.view = item.view;
+        stored.measures = item.measures;
         QFile file(workFolder_ + "/" + item.name);
         const bool opened = sizes[i] >= 0 && file.open(QIODevice::ReadOnly);
         if (opened && readExactly(file, buffer.get() + at, sizes[i])) {

@@ -8,36 +8,37 @@ constexpr size_t kMostSteps = 100;  // per item and direction
 
 }  // namespace
 
-void MarkHistory::keep(const QString &item, const MarkTable &marks, const CurveBlock &curves)
+void MarkHistory::keep(const Item &item)
 {
-    Steps &steps = items_[item];
+    Steps &steps = items_[item.name];
     steps.redo.clear();
-    steps.undo.push_back({marks, curves});
+    steps.undo.push_back({item.marks, item.curves, item.measures});
     if (steps.undo.size() > kMostSteps)
         steps.undo.erase(steps.undo.begin());
 }
 
-bool MarkHistory::move(std::vector<Step> &from, std::vector<Step> &to, MarkTable &marks, CurveBlock &curves)
+bool MarkHistory::move(std::vector<Step> &from, std::vector<Step> &to, Item &item)
 {
     if (from.empty())
         return false;
-    to.push_back({marks, curves});
-    marks = from.back().marks;
-    curves = from.back().curves;
+    to.push_back({item.marks, item.curves, std::move(item.measures)});
+    item.marks = from.back().marks;
+    item.curves = from.back().curves;
+    item.measures = std::move(from.back().measures);
     from.pop_back();
     return true;
 }
 
-bool MarkHistory::undo(const QString &item, MarkTable &marks, CurveBlock &curves)
+bool MarkHistory::undo(Item &item)
 {
-    Steps &steps = items_[item];
-    return move(steps.undo, steps.redo, marks, curves);
+    Steps &steps = items_[item.name];
+    return move(steps.undo, steps.redo, item);
 }
 
-bool MarkHistory::redo(const QString &item, MarkTable &marks, CurveBlock &curves)
+bool MarkHistory::redo(Item &item)
 {
-    Steps &steps = items_[item];
-    return move(steps.redo, steps.undo, marks, curves);
+    Steps &steps = items_[item.name];
+    return move(steps.redo, steps.undo, item);
 }
 
 }  // namespace imagora

@@ -1,10 +1,10 @@
-// Undo and redo of the marks and curves, per item (by file name): before
-// every change by the user the item's blocks are kept; an undo puts them
-// back and keeps the undone state for a redo. A new change drops the redo
-// steps of that item.
+// Undo and redo of the marks, curves and measurements, per item (by file
+// name): before every change by the user the item's marks are kept; an undo
+// puts them back and keeps the undone state for a redo. A new change drops
+// the redo steps of that item.
 #pragma once
 
-#include "picture/marks.h"
+#include "record/open_record.h"
 
 #include <QString>
 
@@ -15,13 +15,13 @@ namespace imagora {
 
 class MarkHistory {
 public:
-    // The blocks of `item` as they are before a change.
-    void keep(const QString &item, const MarkTable &marks, const CurveBlock &curves);
-    // The last kept state into the blocks (which go to the redo steps);
-    // false when there is nothing to undo.
-    bool undo(const QString &item, MarkTable &marks, CurveBlock &curves);
+    // The marks of `item` as they are before a change.
+    void keep(const Item &item);
+    // The last kept state into the item (its present state goes to the redo
+    // steps); false when there is nothing to undo.
+    bool undo(Item &item);
     // The last undone state back; false when there is nothing to redo.
-    bool redo(const QString &item, MarkTable &marks, CurveBlock &curves);
+    bool redo(Item &item);
     // Forgets every item's steps (the item list was replaced).
     void clear() { items_.clear(); }
 
@@ -29,11 +29,12 @@ private:
     struct Step {
         MarkTable marks;
         CurveBlock curves;
+        Measurements measures;
     };
     struct Steps {
         std::vector<Step> undo, redo;
     };
-    static bool move(std::vector<Step> &from, std::vector<Step> &to, MarkTable &marks, CurveBlock &curves);
+    static bool move(std::vector<Step> &from, std::vector<Step> &to, Item &item);
 
     std::map<QString, Steps> items_;
 };

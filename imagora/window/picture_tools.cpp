@@ -1,5 +1,6 @@
 #include "window/picture_tools.h"
 
+#include "picture/orientation.h"
 #include "picture/overlay.h"
 #include "picture/patient_band.h"
 #include "window/button_pictures.h"
@@ -46,6 +47,8 @@ QToolButton *pictureButton(QWidget *bar, const char *name, const QString &text, 
 }
 
 constexpr MarkShape kShapes[3] = {MarkShape::Ellipse, MarkShape::Rectangle, MarkShape::Curve};
+constexpr MeasureKind kMeasures[4] = {MeasureKind::Distance, MeasureKind::Angle, MeasureKind::EllipseRegion,
+                                      MeasureKind::RectangleRegion};
 
 }  // namespace
 
@@ -74,6 +77,11 @@ PictureTools::PictureTools(PictureView *view, Settings &settings, QWidget *bar, 
     connect(new QShortcut(Qt::Key_F7, window), &QShortcut::activated, invert_, &QToolButton::click);
     connect(new QShortcut(Qt::Key_F8, window), &QShortcut::activated, alpha_, &QToolButton::click);
     connect(new QShortcut(Qt::SHIFT | Qt::Key_F8, window), &QShortcut::activated, this, &PictureTools::toggleFoil);
+    // M only while the picture has the keyboard: never a letter typed into
+    // the document editor.
+    auto *measureKey = new QShortcut(Qt::Key_M, view);
+    measureKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(measureKey, &QShortcut::activated, this, &PictureTools::nextTool);
     connect(new QShortcut(Qt::Key_F10, window), &QShortcut::activated, this,
             [this] { view_->setOverlayShown(!view_->overlayShown()); });
 
@@ -84,11 +92,24 @@ PictureTools::PictureTools(PictureView *view, Settings &settings, QWidget *bar, 
     const char *shapeFallbacks[3] = {"Ellipse", "Rectangle", "Curves"};
     auto *group = new QActionGroup(this);
     for (int i = 0; i < 3; ++i) {
-        shapes_[i] = menu_->addAction(tx(shapeTexts[i], shapeFallbacks[i]), this,
-                                      [this, i] { setShape(kShapes[i]); });
+        shapes_[i] = menu_->addAction(tx(shapeTexts[i], shapeFallbacks[i]), this, [this, i] {
+            setMeasureTool(std::nullopt);
+            setShape(kShapes[i]);
+        });
         shapes_[i]->setObjectName(shapeNames[i]);
         shapes_[i]->setCheckable(true);
         group->addAction(shapes_[i]);
+    }
+    menu_->addSeparator();
+    const char *measureNames[4] = {"MeasureDistance", "MeasureAngle", "MeasureEllipse", "MeasureRectangle"};
+    const char *measureFallbacks[4] = {"Measure distance", "Measure angle", "Measure region (ellipse)",
+                                       "Measure region (rectangle)"};
+    for (int i = 0; i < 4; ++i) {
+        measures_[i] = menu_->addAction(tx(730 + i, measureFallbacks[i]), this,
+                                        [this, i] { setMeasureTool(kMeasures[i]); });
+        measures_[i]->setObjectName(measureNames[i]);
+        measures_[i]->setCheckable(true);
+        group->addAction(measures_[i]);
     }
     colours_ = menu_->addMenu(tx(34, "Colour"));
     colours_->menuAction()->setObjectName("Barva1");
@@ -128,6 +149,15 @@ PictureTools::PictureTools(PictureView *view, Settings &settings, QWidget *bar, 
     view->setTrueSize(settings.trueSize);
     view->setMarksOn(settings.maskOn);
     view->setMarksShown(settings.maskVisible);
+    MeasureWords words;
+    words.noSpacing = tx(734, "no pixel spacing");
+    words.detector = tx(735, "at the detector");
+    words.mean = tx(736, "mean");
+    words.sd = tx(737, "SD");
+    words.min = tx(738, "min");
+    words.max = tx(739, "max");
+    words.area = tx(740, "area");
+    view->setMeasureWords(words);
     applySettings();
 }
 
@@ -149,9 +179,29 @@ void PictureTools::setShape(MarkShape shape)
 {
     view_->setShape(shape);
     for (int i = 0; i < 3; ++i)
-        shapes_[i]->setChecked(kShapes[i] == shape);
+        shapes_[i]->setChecked(!view_->measureTool() && kShapes[i] == shape);
     if (shapeChosen)
         shapeChosen(shape);
+}
+
+void PictureTools::setMeasureTool(std::optional<MeasureKind> kind)
+{
+    view_->setMeasureTool(kind);
+    for (int i = 0; i < 4; ++i)
+        measures_[i]->setChecked(kind == kMeasures[i]);
+    for (int i = 0; i < 3; ++i)
+        shapes_[i]->setChecked(!kind && kShapes[i] == view_->shape());
+}
+
+void PictureTools::nextTool()
+{
+    const std::optional<MeasureKind> now = view_->measureTool();
+    if (!now)
+        return setMeasureTool(kMeasures[0]);
+    for (int i = 0; i < 3; ++i)
+        if (kMeasures[i] == *now)
+            return setMeasureTool(kMeasures[i + 1]);
+    setMeasureTool(std::nullopt);
 }
 
 void PictureTools::chooseColour(int entry)
@@ -175,11 +225,22 @@ QImage shownWithTexts(const PictureView &view)
 {
     const QString band = view.patientBand();
     const Overlay overlay = view.overlay();
-    if (overlay.empty())
+    const bool marks = view.marksOn() && view.marksShown() && view.markTable() && view.curveBlock();
+    if (overlay.empty() && !marks)
         return withPatientBand(view.picture(), band);
     QImage copy = view.picture().convertToFormat(QImage::Format_RGB32);
     {
         QPainter p(&copy);
+        if (marks) {
+            // The picture is turned as shown; its marks turn with it.
+            const QSize source = viewedSize(copy.size(), view.itemView());
+            MarkTable table = *view.markTable();
+            CurveBlock curves = *view.curveBlock();
+            viewMarks(table, curves, source, view.itemView());
+            paintMarks(p, table, curves, view.penWidth(), [](QPoint at) { return at; });
+            paintMeasurements(p, viewedMeasures(view.shownMeasures(), source, view.itemView()),
+                              [](QPointF at) { return at; });
+        }
         paintOverlay(p, copy.rect(), overlay, band.isEmpty() ? 0 : patientBandRect(copy.rect()).height());
     }
     return withPatientBand(copy, band);

@@ -1,7 +1,10 @@
 // The tools of the picture area: the tool bar buttons for true size, invert
 // (F7) and the foil window (F8), and the picture's context menu with the
 // shapes, the nine mark colours with their icons, clearing the marks and
-// copying the shown picture. They read and store the picture, mark and foil
+// copying the shown picture (with its marks and measurements while they
+// show). The measuring tools (distance, angle, ellipse and rectangle
+// region) sit beside the shapes; M steps from the marks through them and
+// back. They read and store the picture, mark and foil
 // settings.
 #pragma once
 
@@ -13,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -43,6 +47,11 @@ public:
     FoilDialog *foilDialog() const { return foil_; }
 
     void setShape(MarkShape shape);
+    // A measuring tool for the left button; nothing: back to the marks.
+    void setMeasureTool(std::optional<MeasureKind> kind);
+    // The next tool after the present one: marks, distance, angle, ellipse,
+    // rectangle, marks again.
+    void nextTool();
     // Entry 0..8 of the colour table; 8 takes the user colour.
     void chooseColour(int entry);
     void setUserColour(uint32_t value);
@@ -71,6 +80,7 @@ private:
     QMenu *menu_ = nullptr;
     QMenu *colours_ = nullptr;
     std::array<QAction *, 3> shapes_{};
+    std::array<QAction *, 4> measures_{};
     QAction *user_ = nullptr;
     QAction *copy_ = nullptr;
     QAction *deleteOne_ = nullptr;

@@ -97,6 +97,8 @@ std::optional<PrintContent> ViewerWindow::printContent() const
         // A turned picture prints turned, its marks with it.
         viewMarks(picture.marks->table, picture.marks->curves, viewedSize(picture.picture.size(), item.view),
                   item.view);
+        picture.measures = viewedMeasures(still_->shownMeasures(), viewedSize(picture.picture.size(), item.view),
+                                          item.view);
     }
     picture.patientBand = still_->patientBand();
     picture.overlay = still_->overlay();

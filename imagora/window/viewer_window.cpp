@@ -14,6 +14,7 @@
 #include "window/about.h"
 #include "window/file_ask.h"
 #include "window/frame_stepper.h"
+#include "window/measure_source.h"
 #include "window/button_pictures.h"
 #include "window/presenters/dicom_presenter.h"
 #include "window/presenters/document_presenter.h"
@@ -157,7 +158,7 @@ void ViewerWindow::buildPictureView()
     still_->marksChanged = [this] { record_.setChanged(true); };
     still_->marksChanging = [this] {
         if (Item *item = record_.currentItem())
-            history_.keep(item->name, item->marks, item->curves);
+            history_.keep(*item);
     };
     still_->logLine = [this](const QString &line) { log(line); };
     // The wheel steps the stack of a DICOM item, or the frames of a video
@@ -711,6 +712,8 @@ RecordPatient ViewerWindow::recordPatient() const
 
 void ViewerWindow::showCurrent()
 {
+    // The measurements' source reads the item being let go of.
+    still_->setMeasurements(nullptr, {});
     if (shownPresenter_)
         std::exchange(shownPresenter_, nullptr)->stop();
     stepper_->itemGoing();
@@ -732,6 +735,8 @@ void ViewerWindow::showCurrent()
     const QString dimensions = shownPresenter_->show(item, path);
     const DicomPicture *dicom = item.kind == ItemKind::Dicom ? dicom_->picture() : nullptr;
     stepper_->itemShown(record_.current(), dicom != nullptr, dicom ? dicom->frames : 0, dicom ? dicom->frameTime : 0);
+    if (item.kind != ItemKind::Document)
+        still_->setMeasurements(&item.measures, measureSource(item, *still_, dicom_));
     // Date, time and size as the window's language writes them.
     status_->setText(statusLine({fromDayCount(item.written), item.name, dimensions, QFileInfo(path).size()}, QLocale(),
                                 tx(115, "bytes")));
@@ -866,7 +871,7 @@ void ViewerWindow::selectItem(int index)
 void ViewerWindow::undoMarks()
 {
     Item *item = record_.currentItem();
-    if (!item || !history_.undo(item->name, item->marks, item->curves))
+    if (!item || !history_.undo(*item))
         return;
     still_->redrawMarks();
     record_.setChanged(true);
@@ -875,7 +880,7 @@ void ViewerWindow::undoMarks()
 void ViewerWindow::redoMarks()
 {
     Item *item = record_.currentItem();
-    if (!item || !history_.redo(item->name, item->marks, item->curves))
+    if (!item || !history_.redo(*item))
         return;
     still_->redrawMarks();
     record_.setChanged(true);

@@ -126,7 +126,7 @@ TEST_F(Page, PicturePlaceSizeAndColours)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         PrintContent page = content();
-        page.picture = PrintPicture{c.picture, c.trueSize, {96, 96}, c.invert, c.foil, {}, {}, {}};
+        page.picture = PrintPicture{c.picture, c.trueSize, {96, 96}, c.invert, c.foil, {}, {}, {}, {}};
         const QImage rendered = print(page, c.name);
         ASSERT_FALSE(rendered.isNull());
         EXPECT_TRUE(near(test::colourBox(rendered, c.printed), c.box));
@@ -217,6 +217,44 @@ TEST_F(Page, HeaderTextsNeverOverlapWhateverTheFont)
     }
 }
 
+// A measurement is printed where the screen shows it, on the same picture
+// pixels; its label goes beside it on paper too.
+TEST_F(Page, MeasurementsLieWhereTheScreenShowsThem)
+{
+    MarkTable marks{};
+    CurveBlock curves = emptyCurves();
+    Measurements measures = {{MeasureKind::Distance, 0x0000FF, {QPoint(60, 50), QPoint(240, 50), {}, {}}}};
+    const QImage picture = filled({300, 100}, Qt::cyan);
+    PictureView view;
+    view.resize(600, 400);
+    view.setPicture(picture, &marks, &curves);
+    view.setMeasurements(&measures, {});
+    ASSERT_EQ(view.shownMeasures().size(), 1u);
+    EXPECT_EQ(view.shownMeasures()[0].label, "180.0 px (no pixel spacing)");
+    std::vector<ShownMeasure> lineOnly = view.shownMeasures();
+    lineOnly[0].label.clear();
+    view.setMeasurements(nullptr, {});
+    const QRect shown = view.screen();
+
+    PrintContent page = content();
+    page.picture = PrintPicture{picture, false, {96, 96}, false, {}, PrintMarks{marks, curves, 1}, {}, {}, lineOnly};
+    const QImage printed = print(page, "print-measure");
+    const QRect place = test::colourBox(printed, Qt::cyan, 10);
+    const QRect onPaper = test::colourBox(printed, Qt::red).translated(-place.topLeft());
+    ASSERT_FALSE(onPaper.isEmpty());
+    const auto fraction = [](double v, int whole) { return v / whole; };
+    // The line runs between the centres of pixels 60 and 240, across the middle.
+    EXPECT_NEAR(fraction(onPaper.center().x(), place.width()), 150.5 / 300, 0.01);
+    EXPECT_NEAR(fraction(onPaper.width(), place.width()), 180.0 / 300, 0.02);
+    EXPECT_NEAR(fraction(onPaper.center().y(), place.height()), 50.5 / 100, 0.02);
+    EXPECT_GT(shown.width(), 0);
+
+    // With its label the red reaches below the line.
+    page.picture->measures[0].label = "180.0 px";
+    const QRect labelled = test::colourBox(print(page, "print-measure-label"), Qt::red).translated(-place.topLeft());
+    EXPECT_GT(labelled.bottom(), onPaper.bottom());
+}
+
 TEST_F(Page, MarksLieWhereTheScreenShowsThemAndStayInTheArea)
 {
     // The screen: a 300 x 100 picture fitted into 600 x 400, one red
@@ -233,7 +271,7 @@ TEST_F(Page, MarksLieWhereTheScreenShowsThemAndStayInTheArea)
     const QRect onScreen = test::colourBox(screen, Qt::red).translated(-shown.topLeft());
 
     PrintContent page = content();
-    page.picture = PrintPicture{picture, false, {96, 96}, false, {}, PrintMarks{marks, curves, 1}, {}, {}};
+    page.picture = PrintPicture{picture, false, {96, 96}, false, {}, PrintMarks{marks, curves, 1}, {}, {}, {}};
     const QImage printed = print(page, "print-marks");
     const QRect place = test::colourBox(printed, Qt::cyan, 10);
     const QRect onPaper = test::colourBox(printed, Qt::red).translated(-place.topLeft());
@@ -249,7 +287,7 @@ TEST_F(Page, MarksLieWhereTheScreenShowsThemAndStayInTheArea)
     // clipped to the area.
     MarkTable wide{};
     putMark(wide, 0, Mark{MarkShape::Ellipse, 0x0000FF, 3, QRect(QPoint(5, 5), QPoint(995, 295))});
-    page.picture = PrintPicture{filled({1000, 300}, Qt::white), true, {96, 96}, false, {}, PrintMarks{wide, curves, 1}, {}, {}};
+    page.picture = PrintPicture{filled({1000, 300}, Qt::white), true, {96, 96}, false, {}, PrintMarks{wide, curves, 1}, {}, {}, {}};
     const QRect clipped = test::colourBox(print(page, "print-marks-clipped"), Qt::red);
     ASSERT_FALSE(clipped.isEmpty());
     EXPECT_TRUE(cmBox(1, 3.6, 19, 17.1).adjusted(-1, -1, 1, 1).contains(clipped));

@@ -225,6 +225,105 @@ TEST(RecordData, NamesThatCannotBeFilesAreSkipped)
     }
 }
 
+// ---- Measurements ----
+
+StoredRecord measuredRecord()
+{
+    StoredRecord record = sampleRecord();
+    record.items[0].measures = {
+        {MeasureKind::Distance, 0x0000FF, {QPoint(10, 20), QPoint(70, 20), {}, {}}},
+        {MeasureKind::LineAngle, 0x00FF00, {QPoint(1, 2), QPoint(3, 4), QPoint(-5, 6), QPoint(7, -8)}},
+    };
+    record.items[1].measures = {{MeasureKind::EllipseRegion, 0x00FFFF, {QPoint(30, 40), QPoint(49, 59), {}, {}}}};
+    return record;
+}
+
+// Measurements ride after the report item: an older reader, which stops
+// after the counted items, finds every byte it reads where it was; only the
+// total grows. A record without measurements is the block it always was.
+TEST(RecordData, MeasurementsFollowTheReportItemAndReadBack)
+{
+    const StoredRecord plain = sampleRecord();
+    const StoredRecord measured = measuredRecord();
+    for (BlockForm form : {BlockForm::Database, BlockForm::File}) {
+        const std::vector<uint8_t> before = writeRecordData(plain, form).value();
+        const std::vector<uint8_t> block = writeRecordData(measured, form).value();
+        EXPECT_EQ(int64_t(block.size()), recordDataSize(measured));
+        EXPECT_EQ(block.size(), before.size() + 24 + 3 * 44);
+        EXPECT_EQ(readHead(block).total, int32_t(block.size()));
+        EXPECT_EQ(patched(std::vector<uint8_t>(block.begin(), block.begin() + long(before.size())), 49,
+                          int32_t(before.size())),
+                  before);
+
+        const ReadResult read = readRecordData(block, form);
+        ASSERT_EQ(read.status, ReadResult::Ok) << read.problem;
+        ASSERT_EQ(read.record.items.size(), 2u);
+        for (size_t i = 0; i < 2; ++i)
+            EXPECT_EQ(read.record.items[i].measures, measured.items[i].measures) << i;
+        EXPECT_EQ(read.record.report, measured.report);
+        // Without measurements nothing follows the report.
+        const ReadResult old = readRecordData(before, form);
+        ASSERT_EQ(old.status, ReadResult::Ok);
+        EXPECT_TRUE(old.record.items[0].measures.empty());
+    }
+    // Bytes after the items that are no measurement part are left alone.
+    std::vector<uint8_t> trailing = writeRecordData(plain, BlockForm::Database).value();
+    trailing.resize(trailing.size() + 40, 0xAB);
+    trailing = patched(trailing, 49, int32_t(trailing.size()));
+    EXPECT_EQ(readRecordData(trailing, BlockForm::Database).status, ReadResult::Ok);
+}
+
+TEST(RecordData, AnUnsoundMeasurementPartRefusesTheBlock)
+{
+    const std::vector<uint8_t> good = writeRecordData(measuredRecord(), BlockForm::Database).value();
+    const size_t part = good.size() - 24 - 3 * 44;
+    const size_t entry = part + 24;
+    std::vector<uint8_t> unknownKind = good;
+    unknownKind[entry + 4] = 9;
+    std::vector<uint8_t> cut(good.begin(), good.end() - 10);
+    cut = patched(cut, 49, int32_t(cut.size()));
+    const struct {
+        const char *what;
+        std::vector<uint8_t> block;
+    } cases[] = {
+        {"unknown kind", unknownKind},
+        {"item past the items", patched(good, entry, 3)},
+        {"the report item", patched(good, entry, 2)},
+        {"negative item", patched(good, entry, -1)},
+        {"point far outside", patched(good, entry + 12, 1 << 25)},
+        {"count past the block", patched(good, part + 20, 4)},
+        {"negative count", patched(good, part + 20, -1)},
+        {"part version 2", patched(good, part + 16, 2)},
+        {"cut in an entry", cut},
+    };
+    for (const auto &c : cases) {
+        const ReadResult read = readRecordData(c.block, BlockForm::Database);
+        EXPECT_EQ(read.status, ReadResult::Damaged) << c.what;
+        EXPECT_TRUE(read.record.items.empty()) << c.what;
+    }
+    // More than an item may hold.
+    StoredRecord many = sampleRecord();
+    many.items[0].measures.assign(kMostMeasurements + 1, Measurement{});
+    EXPECT_EQ(readRecordData(writeRecordData(many, BlockForm::File).value(), BlockForm::File).status,
+              ReadResult::Damaged);
+    many.items[0].measures.pop_back();
+    EXPECT_EQ(readRecordData(writeRecordData(many, BlockForm::File).value(), BlockForm::File).status, ReadResult::Ok);
+}
+
+// The measurements of an item skipped for its name go with it; the next
+// item keeps its own.
+TEST(RecordData, MeasurementsOfASkippedItemGoWithIt)
+{
+    StoredRecord record = measuredRecord();
+    std::vector<uint8_t> block = writeRecordData(record, BlockForm::Database).value();
+    block = withName(block, kBlockHeaderSize, "../x.jpg");
+    const ReadResult read = readRecordData(block, BlockForm::Database);
+    ASSERT_EQ(read.status, ReadResult::Ok) << read.problem;
+    ASSERT_EQ(read.record.items.size(), 1u);
+    EXPECT_EQ(read.record.items[0].name, "run.avi");
+    EXPECT_EQ(read.record.items[0].measures, record.items[1].measures);
+}
+
 TEST(RecordData, UnsoundCurveBlocksAreResetAndFullOnesKept)
 {
     for (int32_t used : {-1, 513, 100000}) {

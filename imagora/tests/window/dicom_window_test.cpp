@@ -36,6 +36,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -194,11 +195,16 @@ TEST_F(DicomViewer, ACtSliceWithWindowAndLevel)
     EXPECT_EQ(items[0].marks, marks);
     EXPECT_EQ(view->pictureAt(view->screen().topLeft()), QPoint(0, 0));
     // Without the overlay (OverlaysAreOnForDicomAndF10TogglesThem) the copy
-    // is the picture as shown.
+    // is the picture as shown, with its marks.
     view->setOverlayShown(false);
     form.pictureTools()->copyToClipboard();
-    EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
-              inverted.convertToFormat(QImage::Format_RGB32));
+    QImage withMarks = inverted.convertToFormat(QImage::Format_RGB32);
+    {
+        QPainter p(&withMarks);
+        paintMarks(p, items[0].marks, items[0].curves, view->penWidth(), [](QPoint at) { return at; });
+    }
+    EXPECT_NE(withMarks, inverted.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), withMarks);
     const std::optional<PrintContent> page = form.printContent();
     ASSERT_TRUE(page && page->picture);
     QImage printed = inverted;
@@ -216,6 +222,128 @@ TEST_F(DicomViewer, ACtSliceWithWindowAndLevel)
     EXPECT_EQ(reader.itemNames(), QStringList{"IM0001"});
     EXPECT_EQ(bytesOf(reader.workFolder() + "/IM0001"), bytesOf(data + "/IM0001"));
     EXPECT_TRUE(reader.dicom()->isOpen());
+    reader.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
+// A CT clip of two frames made here with 0.5 mm pixels and 40 and 60 HU in
+// turn inside a square (100 HU more on the second frame): measured with the
+// mouse through the picture's menu and M, the labels read on screen and
+// following the frame, undone and redone, deleted one at a time, printed,
+// copied, saved to a record file and read back with the same labels.
+TEST_F(DicomViewer, MeasurementsWithTheMouseAreKeptWithTheRecord)
+{
+    DicomContent ct;
+    ct.width = ct.height = 128;
+    ct.frames = 2;
+    ct.intercept = -1024;
+    ct.window = "40/400";
+    ct.sample = [](int f, int x, int y, int) {
+        const bool inside = x >= 30 && x <= 49 && y >= 40 && y <= 59;
+        return (inside ? 40 + (x % 2) * 20 + f * 100 : -1000) + 1024;
+    };
+    ASSERT_TRUE(writeDicom(data + "/IM0001", ct));
+    ASSERT_EQ(runTool("dcmodify", {"-nb", "-i", "(0028,0030)=0.5\\0.5", data + "/IM0001"}), 0);
+    Startup s = startup(false, data);
+    s.settings.trueSize = true;
+    s.settings.loop = false;  // the clip waits on its first frame
+    ViewerWindow form(api, std::move(s));
+    form.start();
+    form.resize(900, 760);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(form.dicom()->isOpen());
+    ASSERT_EQ(form.dicom()->frame(), 0);
+    PictureView *view = form.pictureView();
+    ASSERT_EQ(view->zoom(), 1);
+    const QPoint o = view->screen().topLeft();
+    auto dragOn = [&](QPoint from, QPoint to) {
+        QTest::mousePress(view, Qt::LeftButton, {}, o + from);
+        QTest::mouseMove(view, o + to);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, o + to);
+    };
+    QMenu *menu = form.pictureTools()->menu();
+    auto choose = [&](const char *name) {
+        QAction *action = menu->findChild<QAction *>(name);
+        ASSERT_TRUE(action) << name;
+        action->trigger();
+    };
+    auto labels = [](const PictureView &v) {
+        QStringList texts;
+        for (const ShownMeasure &m : v.shownMeasures())
+            texts << m.label;
+        return texts;
+    };
+    const QString sq = QString(QChar(0x00B2));
+    const QStringList all = {"30.0 mm", "mean 50.0 HU  SD 10.0 HU\nmin 40.0 HU  max 60.0 HU\narea 100.0 mm" + sq,
+                             "90.0" + QString(QChar(0x00B0))};
+
+    choose("MeasureDistance");
+    dragOn({10, 20}, {70, 20});
+    choose("MeasureRectangle");
+    dragOn({30, 40}, {49, 59});
+    // An angle: its first ray dragged, the third point clicked.
+    choose("MeasureAngle");
+    dragOn({80, 112}, {120, 112});
+    QTest::mouseMove(view, o + QPoint(120, 90));
+    QTest::mouseClick(view, Qt::LeftButton, {}, o + QPoint(120, 72));
+    const std::vector<Item> &items = form.items();
+    ASSERT_EQ(items[0].measures.size(), 3u);
+    EXPECT_EQ(labels(*view), all);
+    EXPECT_TRUE(form.saveChanges());
+    // Marks are drawn beside them: the tool goes back to the marks after
+    // the measuring tools with M.
+    auto key = [&](QKeySequence keys) { QTest::keySequence(QApplication::focusWidget(), keys); };
+    key(Qt::Key_M);
+    EXPECT_EQ(view->measureTool(), MeasureKind::EllipseRegion);
+    key(Qt::Key_M);
+    key(Qt::Key_M);
+    EXPECT_EQ(view->measureTool(), std::nullopt);
+    dragOn({4, 70}, {24, 100});
+    EXPECT_TRUE(markUsed(items[0].marks, 0));
+    EXPECT_EQ(items[0].measures.size(), 3u);
+    shoot(form, "dicom-measurements.png");
+    // The region's values are those of the frame on screen.
+    auto key2 = [&](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    key2(Qt::Key_PageDown);
+    ASSERT_EQ(form.dicom()->frame(), 1);
+    EXPECT_EQ(labels(*view)[1], "mean 150.0 HU  SD 10.0 HU\nmin 140.0 HU  max 160.0 HU\narea 100.0 mm" + sq);
+    key2(Qt::Key_PageUp);
+    ASSERT_EQ(form.dicom()->frame(), 0);
+    EXPECT_EQ(labels(*view), all);
+
+    // Undo takes the mark, then the angle; redo brings the angle back.
+    key(QKeySequence::Undo);
+    key(QKeySequence::Undo);
+    EXPECT_EQ(labels(*view), all.mid(0, 2));
+    key(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_EQ(labels(*view), all);
+    // One deleted where its line lies; the others stay.
+    ASSERT_TRUE(view->deleteMarkAt(o + QPoint(40, 21)));
+    EXPECT_EQ(labels(*view), all.mid(1));
+
+    // Printed and copied with the picture.
+    const std::optional<PrintContent> page = form.printContent();
+    ASSERT_TRUE(page && page->picture);
+    ASSERT_EQ(page->picture->measures.size(), 2u);
+    EXPECT_EQ(page->picture->measures[0].label, all[1]);
+    view->setOverlayShown(false);
+    form.pictureTools()->copyToClipboard();
+    const QImage copy = QGuiApplication::clipboard()->image();
+    ASSERT_EQ(copy.size(), QSize(128, 128));
+    // The rectangle's outline runs along the square's left edge.
+    EXPECT_NE(copy.pixel(30, 50), view->picture().convertToFormat(QImage::Format_RGB32).pixel(30, 50));
+
+    form.askSave = [] { return QMessageBox::No; };
+    const QString saved = files + "/measured.rec";
+    ASSERT_TRUE(form.saveToFile(saved));
+    ViewerWindow reader(api, startup(false));
+    reader.start();
+    ASSERT_TRUE(reader.loadFromFile(saved));
+    ASSERT_EQ(reader.items().size(), 1u);
+    EXPECT_EQ(reader.items()[0].measures, items[0].measures);
+    EXPECT_EQ(labels(*reader.pictureView()), all.mid(1));
     reader.askSave = [] { return QMessageBox::No; };
     form.close();
 }

@@ -243,6 +243,24 @@ TEST(TextTable, EveryTextInBothLanguages)
         EXPECT_TRUE(table.czech.count(number)) << "no Czech " << number;
 }
 
+// The library reads texts only up to the table's last number: a block of
+// lower numbers added at the end would hide every text above them.
+TEST(TextTable, NumbersNeverFallBack)
+{
+    QFile file(IMAGORA_TEXTS);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    int last = 0;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        bool number = false;
+        const int at = line.left(5).toInt(&number);
+        if (!number || line.size() < 7)
+            continue;
+        EXPECT_GE(at, last) << line.toStdString();
+        last = at;
+    }
+    EXPECT_GT(last, 700);
+}
+
 // The DICOM tags and the marks drawn on a picture are different things and
 // must not share a Czech word: the marks are "Značky" (29).
 TEST(TextTable, TheDicomTagsAreNotCalledMarks)

@@ -3,6 +3,7 @@
 // the stand-in database program as a real process.
 #include "kartex.h"
 #include "picture/marks.h"
+#include "picture/measure_marks.h"
 #include "window/picture_tools.h"
 #include "picture/view.h"
 #include "record/data.h"
@@ -996,6 +997,45 @@ TEST_F(Viewer, WindowsOpenOnTheScreenWithTheKeyboard)
 }
 
 // Items by PageUp, PageDown, Home and End; the zoom in the status bar;
+// A photo is measured in pixels with the note, its region in grey values
+// of the picture as decoded; turned, its measurements turn with it.
+TEST_F(Viewer, APhotoIsMeasuredInPixelsAndGreyValues)
+{
+    picture(data + "/photo.bmp", {40, 20}, QColor(200, 200, 200));
+    Startup s = startup(false, data);
+    s.settings.trueSize = true;
+    ViewerWindow form(api, std::move(s));
+    form.start();
+    form.resize(800, 600);
+    form.show();
+    ASSERT_EQ(form.items().size(), 1u);
+    PictureView *view = form.pictureView();
+    const QPoint o = view->screen().topLeft();
+    auto dragOn = [&](QPoint from, QPoint to) {
+        QTest::mousePress(view, Qt::LeftButton, {}, o + from);
+        QTest::mouseMove(view, o + to);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, o + to);
+    };
+    form.pictureTools()->setMeasureTool(MeasureKind::Distance);
+    dragOn({2, 2}, {32, 2});
+    form.pictureTools()->setMeasureTool(MeasureKind::RectangleRegion);
+    dragOn({11, 6}, {2, 2});
+    ASSERT_EQ(view->shownMeasures().size(), 2u);
+    EXPECT_EQ(view->shownMeasures()[0].label.toStdString(), "30.0 px (no pixel spacing)");
+    EXPECT_EQ(view->shownMeasures()[1].label.toStdString(),
+              "mean 200.0  SD 0.0\nmin 200.0  max 200.0\narea 50.0 px\u00B2 (no pixel spacing)");
+    // Turned right, the measurements turn with the picture: in the copy the
+    // distance runs down column 17, where row 2 went.
+    view->setItemView(ItemView{1, false});
+    form.pictureTools()->copyToClipboard();
+    const QImage copy = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(copy.size(), QSize(20, 40));
+    EXPECT_NE(copy.pixel(17, 15), qRgb(200, 200, 200));
+    EXPECT_EQ(copy.pixel(15, 30), qRgb(200, 200, 200));
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
 // Ctrl+Z and Ctrl+Y undo and redo marks per item; the wheel over a long
 // item list scrolls it.
 TEST_F(Viewer, KeysGoThroughItemsZoomAndUndo)

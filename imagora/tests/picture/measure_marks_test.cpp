@@ -1,0 +1,162 @@
+// Measurements without a window: the labels worked out from the points and
+// the picture's values, the mouse work of the measuring tool, and which
+// measurement lies under the pointer.
+#include "picture/measure_marks.h"
+#include "picture/measure_tool.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+namespace imagora {
+namespace {
+
+Measurement measured(MeasureKind kind, std::array<QPoint, 4> points)
+{
+    return {kind, 0x00FFFF, points};
+}
+
+// A 40 x 20 grey photo: 100 and 140 in turn (by column) inside x 10..19,
+// y 5..14; 0 around.
+QImage greyPhoto()
+{
+    QImage photo(40, 20, QImage::Format_RGB32);
+    photo.fill(Qt::black);
+    for (int y = 5; y <= 14; ++y)
+        for (int x = 10; x <= 19; ++x) {
+            const int g = x % 2 ? 140 : 100;
+            photo.setPixel(x, y, qRgb(g, g, g));
+        }
+    return photo;
+}
+
+TEST(MeasureLabels, ValuesAndUnitsFromTheSource)
+{
+    MeasureSource ct;
+    ct.spacing = {0.5, 0.25, PixelSpacing::Source::Patient};
+    ct.unit = "HU";
+    ct.region = [](QRect bounds, RegionShape shape) {
+        return regionStats(bounds, shape, {64, 64}, [](int x, int) { return x % 2 ? 60.0 : 40.0; },
+                           {0.5, 0.25, PixelSpacing::Source::Patient});
+    };
+    MeasureSource detector = ct;
+    detector.spacing.source = PixelSpacing::Source::Detector;
+    const MeasureSource photo = greySource(greyPhoto());
+    const MeasureSource video;  // no spacing, no values
+    const QString deg = QString(QChar(0x00B0)), sq = QString(QChar(0x00B2));
+    const struct {
+        const char *what;
+        Measurement m;
+        const MeasureSource &source;
+        QString label;
+    } cases[] = {
+        // Columns 0.25 mm apart, rows 0.5 mm.
+        {"across", measured(MeasureKind::Distance, {QPoint(10, 20), QPoint(50, 20)}), ct, "10.0 mm"},
+        {"down", measured(MeasureKind::Distance, {QPoint(10, 20), QPoint(10, 40)}), ct, "10.0 mm"},
+        {"at the detector", measured(MeasureKind::Distance, {QPoint(10, 20), QPoint(10, 40)}), detector,
+         "10.0 mm (at the detector)"},
+        {"no spacing", measured(MeasureKind::Distance, {QPoint(0, 0), QPoint(30, 40)}), photo,
+         "50.0 px (no pixel spacing)"},
+        {"right angle", measured(MeasureKind::Angle, {QPoint(10, 0), QPoint(0, 0), QPoint(0, 10)}), photo,
+         "90.0" + deg},
+        // The same pixel steps are not 45 degrees where rows and columns differ.
+        {"spaced angle", measured(MeasureKind::Angle, {QPoint(10, 0), QPoint(0, 0), QPoint(10, 10)}), ct,
+         "63.4" + deg},
+        {"two lines", measured(MeasureKind::LineAngle, {QPoint(0, 0), QPoint(10, 0), QPoint(5, 5), QPoint(5, 25)}),
+         photo, "90.0" + deg},
+        {"ct rectangle", measured(MeasureKind::RectangleRegion, {QPoint(29, 39), QPoint(10, 20)}), ct,
+         "mean 50.0 HU  SD 10.0 HU\nmin 40.0 HU  max 60.0 HU\narea 50.0 mm" + sq},
+        {"photo rectangle", measured(MeasureKind::RectangleRegion, {QPoint(10, 5), QPoint(19, 14)}), photo,
+         "mean 120.0  SD 20.0\nmin 100.0  max 140.0\narea 100.0 px" + sq + " (no pixel spacing)"},
+        {"photo ellipse cut by the edge", measured(MeasureKind::EllipseRegion, {QPoint(-10, -10), QPoint(9, 9)}),
+         photo, "mean 0.0  SD 0.0\nmin 0.0  max 0.0\narea 314.2 px" + sq + " (no pixel spacing)"},
+        {"no values", measured(MeasureKind::RectangleRegion, {QPoint(0, 0), QPoint(9, 4)}), video,
+         "area 50.0 px" + sq + " (no pixel spacing)"},
+        {"outside the picture", measured(MeasureKind::RectangleRegion, {QPoint(100, 100), QPoint(109, 104)}), photo,
+         "area 50.0 px" + sq + " (no pixel spacing)"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(measureLabel(c.m, c.source, {}).toStdString(), c.label.toStdString()) << c.what;
+}
+
+// A photo's values are its grey values: a colour counts by its luminance.
+TEST(MeasureLabels, APhotosColoursCountAsGrey)
+{
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    const RegionStats stats = greySource(red).region(QRect(0, 0, 4, 4), RegionShape::Rectangle);
+    EXPECT_EQ(stats.pixels, 16);
+    EXPECT_EQ(stats.mean, qGray(qRgb(255, 0, 0)));
+}
+
+TEST(MeasureTool, DragsAndClicksMakeMeasurements)
+{
+    MeasureTool tool;
+    // A distance is one drag; a click alone makes nothing.
+    tool.setKind(MeasureKind::Distance);
+    tool.press({5, 5});
+    EXPECT_FALSE(tool.release({5, 5}, false));
+    EXPECT_FALSE(tool.busy());
+    tool.press({5, 5});
+    tool.move({9, 9});
+    ASSERT_TRUE(tool.preview());
+    EXPECT_EQ(tool.preview()->points[1], QPoint(9, 9));
+    std::optional<Measurement> m = tool.release({20, 5}, true);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->kind, MeasureKind::Distance);
+    EXPECT_EQ(m->points, (std::array<QPoint, 4>{QPoint(5, 5), QPoint(20, 5), {}, {}}));
+
+    // An angle: a drag, then a click for the third point ...
+    tool.setKind(MeasureKind::Angle);
+    tool.press({0, 0});
+    EXPECT_FALSE(tool.release({10, 0}, true));
+    EXPECT_TRUE(tool.busy());
+    tool.move({10, 10});  // the pointer between the parts
+    EXPECT_EQ(tool.preview()->kind, MeasureKind::Angle);
+    tool.press({10, 10});
+    m = tool.release({10, 10}, false);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->kind, MeasureKind::Angle);
+    EXPECT_EQ(m->points, (std::array<QPoint, 4>{QPoint(0, 0), QPoint(10, 0), QPoint(10, 10), {}}));
+    // ... or a second drag for the angle between two lines.
+    tool.press({0, 0});
+    tool.release({10, 0}, true);
+    tool.press({3, 3});
+    m = tool.release({3, 13}, true);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->kind, MeasureKind::LineAngle);
+    EXPECT_EQ(m->points, (std::array<QPoint, 4>{QPoint(0, 0), QPoint(10, 0), QPoint(3, 3), QPoint(3, 13)}));
+    // Cancelled half way, nothing is left.
+    tool.press({0, 0});
+    tool.release({10, 0}, true);
+    tool.cancel();
+    EXPECT_FALSE(tool.busy());
+    EXPECT_FALSE(tool.preview());
+
+    tool.setKind(MeasureKind::EllipseRegion);
+    tool.setColour(0x0000FF);
+    tool.press({30, 30});
+    m = tool.release({10, 20}, true);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->kind, MeasureKind::EllipseRegion);
+    EXPECT_EQ(m->colour, 0x0000FFu);
+}
+
+TEST(MeasureMarks, TheMeasurementUnderThePointer)
+{
+    const Measurements list = {
+        measured(MeasureKind::Distance, {QPoint(0, 0), QPoint(100, 0)}),
+        measured(MeasureKind::EllipseRegion, {QPoint(0, 50), QPoint(99, 149)}),
+        measured(MeasureKind::Angle, {QPoint(200, 0), QPoint(200, 100), QPoint(300, 100)}),
+    };
+    const struct {
+        QPoint at;
+        int found;
+    } cases[] = {{{50, 3}, 0},   {{50, 10}, -1}, {{50, 51}, 1},  {{50, 100}, -1},
+                 {{2, 100}, 1},  {{250, 98}, 2}, {{198, 50}, 2}, {{250, 50}, -1}};
+    for (const auto &c : cases)
+        EXPECT_EQ(measureNear(list, c.at, 4), c.found) << c.at.x() << "," << c.at.y();
+}
+
+}  // namespace
+}  // namespace imagora
