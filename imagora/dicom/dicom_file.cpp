@@ -156,19 +156,41 @@ QImage enlarged(const uint16_t *source, int width, int height, const std::vector
         return at;
     };
     const auto columns = places(image.width(), width), rows = places(image.height(), height);
+    const int copyWidth = image.width();
+    // Separable: each picture row is blended across once, into 1/256 steps,
+    // and kept while the copy rows between it and the next one blend down.
+    const auto across = [&](int row, std::vector<int> &out) {
+        const uint16_t *in = source + size_t(row) * size_t(width);
+        for (int x = 0; x < copyWidth; ++x) {
+            const auto [column, fx] = columns[size_t(x)];
+            const int left = greys[in[column]], right = greys[in[std::min(column + 1, width - 1)]];
+            out[size_t(x)] = left * 256 + (right - left) * fx;
+        }
+    };
     const auto copyRows = [&](int from, int to) {
+        std::vector<int> upper(static_cast<size_t>(copyWidth)), lower(static_cast<size_t>(copyWidth));
+        int upperRow = -1, lowerRow = -1;
         for (int y = from; y < to; ++y) {
             const auto [row, fy] = rows[size_t(y)];
-            const uint16_t *upper = source + size_t(row) * size_t(width);
-            const uint16_t *lower = source + size_t(std::min(row + 1, height - 1)) * size_t(width);
+            const int next = std::min(row + 1, height - 1);
+            if (upperRow != row) {
+                if (lowerRow == row) {
+                    std::swap(upper, lower);
+                    lowerRow = -1;
+                } else {
+                    across(row, upper);
+                }
+                upperRow = row;
+            }
+            if (lowerRow != next) {
+                across(next, lower);
+                lowerRow = next;
+            }
             auto *line = reinterpret_cast<uint32_t *>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x) {
-                const auto [column, fx] = columns[size_t(x)];
-                const int next = std::min(column + 1, width - 1);
-                const int top = greys[upper[column]] * 256 + (greys[upper[next]] - greys[upper[column]]) * fx;
-                const int bottom = greys[lower[column]] * 256 + (greys[lower[next]] - greys[lower[column]]) * fx;
-                const int grey = (top * 256 + (bottom - top) * fy + 32768) >> 16;
-                line[x] = qRgb(grey, grey, grey);
+            const int *top = upper.data(), *bottom = lower.data();
+            for (int x = 0; x < copyWidth; ++x) {
+                const auto grey = uint32_t((top[x] * 256 + (bottom[x] - top[x]) * fy + 32768) >> 16);
+                line[x] = 0xFF000000u | grey * 0x010101u;
             }
         }
     };
@@ -217,11 +239,14 @@ QImage renderFrameScaled(const DicomPicture &picture, int frame, const std::vect
     }
     // Each source column and row belongs to one copy pixel; the grey of the
     // table (its low byte) is summed per copy pixel and divided by the count.
-    std::vector<int> column(size_t(picture.width));
+    // The columns of copy pixel x are first[x] .. first[x + 1] - 1, side by
+    // side, so each row is summed in runs without a store per pixel.
+    std::vector<int> first(size_t(size.width()) + 1, picture.width);
     std::vector<uint32_t> across(size_t(size.width()), 0);
-    for (int x = 0; x < picture.width; ++x) {
-        column[size_t(x)] = int(int64_t(x) * size.width() / picture.width);
-        ++across[size_t(column[size_t(x)])];
+    for (int x = picture.width - 1; x >= 0; --x) {
+        const auto column = size_t(int64_t(x) * size.width() / picture.width);
+        first[column] = x;
+        ++across[column];
     }
     std::vector<uint8_t> greys(table.size());
     for (size_t i = 0; i < table.size(); ++i)
@@ -237,8 +262,12 @@ QImage renderFrameScaled(const DicomPicture &picture, int frame, const std::vect
             int rows = 0;
             for (; row < picture.height && int(int64_t(row) * size.height() / picture.height) == y; ++row, ++rows) {
                 const uint16_t *in = source + size_t(row) * size_t(picture.width);
-                for (int x = 0; x < picture.width; ++x)
-                    sums[size_t(column[size_t(x)])] += greys[in[x]];
+                for (size_t x = 0; x < sums.size(); ++x) {
+                    uint32_t run = 0;
+                    for (int at = first[x]; at < first[x + 1]; ++at)
+                        run += greys[in[at]];
+                    sums[x] += run;
+                }
             }
             auto *line = reinterpret_cast<uint32_t *>(image.scanLine(y));
             for (int x = 0; x < size.width(); ++x) {

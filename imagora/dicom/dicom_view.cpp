@@ -16,7 +16,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <future>
 
 namespace imagora {
 
@@ -80,8 +79,9 @@ bool DicomControl::open(const QString &path, MarkTable *marks, CurveBlock *curve
     if (picture_->monochrome)
         *table_ = windowTable(*picture_, window_);
     frame_ = 0;
-    auto [full, shown] = frameAndCopy();
-    view_->setPicture(std::move(full), marks, curves, std::move(shown));
+    // A fitted picture is painted from its shown copy alone; the full frame
+    // is made when first needed.
+    view_->setPicture({picture_->width, picture_->height}, fullFrame(), marks, curves, shownCopy());
     label_->setText(windowText());
     label_->setVisible(picture_->monochrome);
     showActions();
@@ -167,17 +167,19 @@ QString DicomControl::windowText() const
     return tx_(634, "C %1  W %2").arg(std::lround(window_.centre)).arg(std::lround(window_.width));
 }
 
-// The frame on screen through the current table, and its shown copy made
-// beside it when the picture is shown scaled.
-std::pair<QImage, QImage> DicomControl::frameAndCopy() const
+// The frame on screen's full 8-bit picture through the table as it is now,
+// made when the view first needs it (zoom, true size, copy, print).
+std::function<QImage()> DicomControl::fullFrame() const
+{
+    return [picture = picture_, frame = frame_, table = *table_] { return renderFrame(*picture, frame, table); };
+}
+
+// The shown copy of the frame on screen, scaled, straight from the values
+// through the current table; null when the picture is shown unscaled.
+QImage DicomControl::shownCopy() const
 {
     const QSize shown = view_->shownSize({picture_->width, picture_->height});
-    std::future<QImage> copy;
-    if (!shown.isEmpty())
-        copy = std::async(std::launch::async,
-                          [this, shown] { return renderFrameScaled(*picture_, frame_, *table_, shown); });
-    QImage full = renderFrame(*picture_, frame_, *table_);
-    return {std::move(full), copy.valid() ? copy.get() : QImage()};
+    return shown.isEmpty() ? QImage() : renderFrameScaled(*picture_, frame_, *table_, shown);
 }
 
 // The frame on screen again through the current table. Quick: while a
@@ -188,8 +190,7 @@ void DicomControl::render(bool quick)
     const QSize shown = view_->shownSize({picture_->width, picture_->height});
     if (quick && !shown.isEmpty() && view_->replaceShown(renderFrameScaled(*picture_, frame_, *table_, shown, false)))
         return;
-    auto [full, copy] = frameAndCopy();
-    view_->replacePixels(std::move(full), std::move(copy));
+    view_->replacePixels(fullFrame(), shownCopy());
 }
 
 bool DicomControl::eventFilter(QObject *watched, QEvent *event)

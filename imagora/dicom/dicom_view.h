@@ -74,7 +74,8 @@ private:
     void applyWindow(DicomWindow window, bool quick);
     void showActions();
     void render(bool quick);
-    std::pair<QImage, QImage> frameAndCopy() const;
+    std::function<QImage()> fullFrame() const;
+    QImage shownCopy() const;
     void fillTags();
 
     PictureView *view_;

@@ -6,7 +6,10 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QImageReader>
+#include <QPromise>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <future>
@@ -93,6 +96,17 @@ int reductionFor(QSize full, QSize shown)
     return 1;
 }
 
+std::span<const uint8_t> spanOf(const QByteArray &bytes)
+{
+    return {reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size())};
+}
+
+// A picture decoded `by` times smaller and scaled to `size`.
+QImage reducedCopy(std::span<const uint8_t> bytes, int by, QSize size, const std::atomic<bool> *stop = nullptr)
+{
+    return decodeJpeg(bytes, by, stop).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 QImage decodeJpegWithShown(std::span<const uint8_t> bytes, const DecodeExtras &extras)
 {
     const QSize full = jpegSize(bytes);
@@ -100,17 +114,7 @@ QImage decodeJpegWithShown(std::span<const uint8_t> bytes, const DecodeExtras &e
     const int reduction = size.isEmpty() ? 1 : reductionFor(full, size);
     if (reduction == 1)
         return decodeJpeg(bytes);
-    const auto quick = [bytes, size](int by) {
-        return decodeJpeg(bytes, by).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    };
-    if (extras.preview) {
-        // A coarser copy here, painted first, while the full picture decodes
-        // beside it; the shown copy is then scaled from the full picture.
-        auto whole = std::async(std::launch::async, [bytes] { return decodeJpeg(bytes); });
-        if (const QImage first = quick(std::min(8, reduction * 2)); !first.isNull())
-            extras.preview(first);
-        return whole.get();
-    }
+    const auto quick = [bytes, size](int by) { return reducedCopy(bytes, by, size); };
     auto reduced = std::async(std::launch::async, quick, reduction);
     QImage picture = decodeJpeg(bytes);
     QImage copy = reduced.get();
@@ -169,6 +173,75 @@ QImage decodePicture(const QString &path, const DecodeExtras &extras)
         return {};
     }
     return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// What the worker shares with the job: the bytes, the stop flag and the
+// promise the picture goes through. The worker holds it as long as it
+// runs, so a dropped job leaves it nothing dangling.
+struct JpegInBackground::Work {
+    QByteArray bytes;
+    std::atomic<bool> stop{false};
+    QPromise<QImage> promise;
+};
+
+JpegInBackground::JpegInBackground(QByteArray bytes, Done done) : work_(std::make_shared<Work>())
+{
+    work_->bytes = std::move(bytes);
+    auto *watcher = new QFutureWatcher<QImage>;
+    watcher_.reset(watcher);
+    // The watcher lives on this thread: its signal comes through the event
+    // loop, and not at all once the job (and with it the watcher) is gone.
+    // The picture is taken out of the future, so that the job keeps no
+    // share of its pixels (an inversion in place would copy them all).
+    QObject::connect(watcher, &QFutureWatcher<QImage>::finished, watcher, [watcher, done = std::move(done)] {
+        QFuture<QImage> future = watcher->future();
+        if (future.resultCount() > 0)
+            done(future.takeResult());
+    });
+    watcher->setFuture(work_->promise.future());
+    work_->promise.start();
+    QThreadPool::globalInstance()->start([work = work_] {
+        if (!work->stop) {
+            QImage picture = decodeJpeg(spanOf(work->bytes), 1, &work->stop);
+            if (!work->stop)
+                work->promise.addResult(std::move(picture));
+        }
+        work->promise.finish();
+    });
+}
+
+JpegInBackground::~JpegInBackground()
+{
+    work_->stop = true;
+}
+
+std::unique_ptr<JpegInBackground> openJpegInBackground(const QString &path, const ShownSize &shownSize,
+                                                       const std::function<void(const QImage &)> &preview,
+                                                       QSize *size, JpegInBackground::Done done)
+{
+    const QString extension = QFileInfo(path).suffix().toUpper();
+    if (!shownSize || extension == "PPM" || extension == "WMF" || extension == "EMF")
+        return nullptr;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    QByteArray bytes = file.read(kPictureLimitBytes + 1024);
+    const QSize full = jpegSize(spanOf(bytes));
+    const QSize shown = full.isValid() ? shownSize(full) : QSize();
+    const int reduction = shown.isEmpty() ? 1 : reductionFor(full, shown);
+    if (reduction == 1)
+        return nullptr;
+    // The full decode starts first, so that it runs beside the coarse one:
+    // a decode twice as reduced as the shown size needs, the cheapest that
+    // still looks whole at once.
+    auto job = std::make_unique<JpegInBackground>(bytes, std::move(done));
+    const QImage first = reducedCopy(spanOf(bytes), std::min(8, reduction * 2), shown);
+    if (first.isNull())
+        return nullptr;
+    if (size)
+        *size = full;
+    preview(first);
+    return job;
 }
 
 }  // namespace imagora

@@ -17,11 +17,13 @@
 // checked against the claimed size before any pixel memory is taken.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 
 namespace imagora {
@@ -49,11 +51,6 @@ struct DecodeExtras {
     QImage *shown = nullptr;
     // Receives a line about a played metafile.
     std::function<void(const QString &)> log;
-    // With `shownSize` and `shown`: receives a copy of the shown size from a
-    // coarser reduced decode as soon as it is made, while the full picture
-    // still decodes on a second thread, so it can be painted first. The
-    // shown copy is then left to be scaled from the full picture.
-    std::function<void(const QImage &)> preview;
     // Receives the Debian package that would decode the picture when its
     // format is known but Qt's plug-in for it is not installed (TIFF and
     // WebP come with qt6-image-formats-plugins).
@@ -68,5 +65,37 @@ QString missingReaderPackage(std::span<const uint8_t> bytes);
 // The picture in `path`; PPM and metafiles are chosen by the file's
 // upper-cased extension, the other kinds by their content.
 QImage decodePicture(const QString &path, const DecodeExtras &extras = {});
+
+// A large JPEG's full picture decoded on a worker thread and handed to
+// `done` on the thread that started it, through its event loop (which must
+// run to deliver). Destroying the job drops the decode: `done` is not
+// called any more, and the worker stops at its next row. `done` must not
+// destroy the job that calls it.
+class JpegInBackground {
+public:
+    // Null when the picture could not be decoded.
+    using Done = std::function<void(QImage picture)>;
+    JpegInBackground(QByteArray bytes, Done done);
+    ~JpegInBackground();
+    JpegInBackground(const JpegInBackground &) = delete;
+    JpegInBackground &operator=(const JpegInBackground &) = delete;
+
+private:
+    struct Work;
+    std::shared_ptr<Work> work_;
+    std::unique_ptr<QObject> watcher_;
+};
+
+// A JPEG file shown at half its size or less, opened without waiting for
+// its full decode: `preview` gets a coarse copy of the shown size (from a
+// decode reduced twice as far as the size needs) at once, on this thread,
+// while the returned job decodes the full picture for `done`; the shown
+// copy is then scaled from the full picture, as for any other picture.
+// Null, with nothing called, for anything else (another kind of file, a
+// picture shown larger, a broken header), which decodePicture then takes.
+// `size` receives the full picture's size.
+std::unique_ptr<JpegInBackground> openJpegInBackground(const QString &path, const ShownSize &shownSize,
+                                                       const std::function<void(const QImage &)> &preview,
+                                                       QSize *size, JpegInBackground::Done done);
 
 }  // namespace imagora

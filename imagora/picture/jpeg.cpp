@@ -91,6 +91,7 @@ QImage newPicture(int width, int height)
 struct Pass {
     bool headerOnly = false;
     int reduction = 1;
+    const std::atomic<bool> *stop = nullptr;
     QSize size;      // of the full picture
     QImage image;
 };
@@ -118,6 +119,11 @@ bool decodeInto(jpeg_decompress_struct &info, Pass &pass)
         return false;
     jpeg_start_decompress(&info);
     while (info.output_scanline < info.output_height) {
+        if (pass.stop && pass.stop->load(std::memory_order_relaxed)) {
+            jpeg_abort_decompress(&info);
+            pass.image = QImage();
+            return false;
+        }
         JSAMPROW line = pass.image.scanLine(int(info.output_scanline));
         jpeg_read_scanlines(&info, &line, 1);
     }
@@ -154,10 +160,11 @@ QSize jpegSize(std::span<const uint8_t> bytes)
     return run(bytes, pass) ? pass.size : QSize();
 }
 
-QImage decodeJpeg(std::span<const uint8_t> bytes, int reduction)
+QImage decodeJpeg(std::span<const uint8_t> bytes, int reduction, const std::atomic<bool> *stop)
 {
     Pass pass;
     pass.reduction = reduction;
+    pass.stop = stop;
     return run(bytes, pass) ? std::move(pass.image) : QImage();
 }
 

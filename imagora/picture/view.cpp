@@ -45,16 +45,33 @@ PictureView::PictureView(QWidget *parent) : QWidget(parent)
 
 void PictureView::setPicture(QImage picture, MarkTable *marks, CurveBlock *curves, QImage shown, ItemView view)
 {
-    view_ = view;
     if (!view.plain()) {
         picture = viewed(std::move(picture), view);
         shown = QImage();
     }
-    picture_ = std::move(picture);
+    const QSize size = picture.size();
+    place(size, [picture = std::move(picture)]() mutable { return std::move(picture); }, marks, curves,
+          std::move(shown), view);
+    full();
+}
+
+void PictureView::setPicture(QSize size, std::function<QImage()> make, MarkTable *marks, CurveBlock *curves,
+                             QImage shown)
+{
+    place(size, std::move(make), marks, curves, std::move(shown), {});
+}
+
+void PictureView::place(QSize size, std::function<QImage()> make, MarkTable *marks, CurveBlock *curves, QImage shown,
+                        ItemView view)
+{
+    view_ = view;
+    size_ = size.isEmpty() ? QSize() : size;
+    picture_ = QImage();
+    make_ = size_.isEmpty() ? nullptr : std::move(make);
     pyramid_.clear();
     zoom_ = 0;
     scroll_ = {};
-    fitted_ = !shown.isNull() && shown.size() == shownSize(picture_.size()) ? std::move(shown) : QImage();
+    fitted_ = !shown.isNull() && shown.size() == shownSize(size_) ? std::move(shown) : QImage();
     inverted_ = false;
     marks_ = marks;
     curves_ = curves;
@@ -71,8 +88,10 @@ void PictureView::setItemView(ItemView view)
 {
     if (view == view_)
         return;
-    if (!picture_.isNull())
+    if (!full().isNull()) {
         picture_ = viewed(unviewed(std::move(picture_), view_), view);
+        size_ = picture_.size();
+    }
     view_ = view;
     pyramid_.clear();
     fitted_ = QImage();
@@ -84,10 +103,25 @@ void PictureView::setItemView(ItemView view)
         zoomChanged();
 }
 
+const QImage &PictureView::full() const
+{
+    if (make_) {
+        picture_ = std::exchange(make_, nullptr)();
+        // A maker that fails leaves no picture rather than one of another size.
+        if (picture_.size() != size_)
+            picture_ = QImage();
+        else if (inverted_)
+            picture_.invertPixels();
+    }
+    return picture_;
+}
+
 void PictureView::showFrame(QImage frame)
 {
-    const bool resized = frame.size() != picture_.size();
+    const bool resized = frame.size() != size_;
     picture_ = std::move(frame);
+    make_ = nullptr;
+    size_ = picture_.size();
     pyramid_.clear();
     fitted_ = QImage();
     inverted_ = false;
@@ -101,16 +135,22 @@ void PictureView::showFrame(QImage frame)
 
 void PictureView::replacePixels(QImage picture, QImage shown)
 {
-    if (picture.size() != picture_.size())
+    if (picture.size() != size_)
         return;
-    picture_ = std::move(picture);
+    replacePixels([picture = std::move(picture)]() mutable { return std::move(picture); }, std::move(shown));
+    full();
+}
+
+void PictureView::replacePixels(std::function<QImage()> make, QImage shown)
+{
+    if (size_.isEmpty())
+        return;
+    picture_ = QImage();
+    make_ = std::move(make);
     pyramid_.clear();
-    fitted_ = !shown.isNull() && shown.size() == shownSize(picture_.size()) ? std::move(shown) : QImage();
-    if (inverted_) {
-        picture_.invertPixels();
-        if (!fitted_.isNull())
-            fitted_.invertPixels();
-    }
+    fitted_ = !shown.isNull() && shown.size() == shownSize(size_) ? std::move(shown) : QImage();
+    if (inverted_ && !fitted_.isNull())
+        fitted_.invertPixels();
     // Another frame of a DICOM stack comes this way: a region's values
     // follow it.
     if (measures_ && !measures_->empty())
@@ -120,7 +160,7 @@ void PictureView::replacePixels(QImage picture, QImage shown)
 
 bool PictureView::replaceShown(QImage shown)
 {
-    if (picture_.isNull() || zoom_ > 0 || shown.isNull() || shown.size() != shownSize(picture_.size()) ||
+    if (size_.isEmpty() || zoom_ > 0 || shown.isNull() || shown.size() != shownSize(size_) ||
         shown.size() != screen().size())
         return false;
     fitted_ = std::move(shown);
@@ -163,14 +203,14 @@ double PictureView::zoom() const
 {
     if (zoom_ > 0)
         return zoom_;
-    if (trueSize_ || picture_.isNull())
+    if (trueSize_ || size_.isEmpty())
         return 1;
-    return double(screen().width()) / picture_.width();
+    return double(screen().width()) / size_.width();
 }
 
 void PictureView::setZoom(double scale, QPoint anchor)
 {
-    if (picture_.isNull())
+    if (size_.isEmpty())
         return;
     const QRect before = screen();
     // The picture point under the anchor, in picture pixels.
@@ -222,16 +262,16 @@ QRect PictureView::area() const
 QSize PictureView::panelSize(QSize area) const
 {
     if (zoom_ <= 0)
-        return screenRect(picture_.size(), area, trueSize_).size();
-    return QSize(std::max(1, int(std::lround(picture_.width() * zoom_))),
-                 std::max(1, int(std::lround(picture_.height() * zoom_))));
+        return screenRect(size_, area, trueSize_).size();
+    return QSize(std::max(1, int(std::lround(size_.width() * zoom_))),
+                 std::max(1, int(std::lround(size_.height() * zoom_))));
 }
 
 void PictureView::layoutBars()
 {
     const int thick[2] = {bars_[0]->sizeHint().height(), bars_[1]->sizeHint().width()};
     bool need[2] = {false, false};
-    if (!picture_.isNull()) {
+    if (!size_.isEmpty()) {
         // The panel's size does not depend on the bars except when fitted,
         // and a fitted panel always fits.
         const QSize panel = panelSize(size());
@@ -243,7 +283,7 @@ void PictureView::layoutBars()
     const QRect r(0, 0, width() - (need[1] ? thick[1] : 0), height() - (need[0] ? thick[0] : 0));
     bars_[0]->setGeometry(0, r.height(), r.width(), thick[0]);
     bars_[1]->setGeometry(r.width(), 0, thick[1], r.height());
-    const QSize panel = picture_.isNull() ? QSize() : panelSize(r.size());
+    const QSize panel = size_.isEmpty() ? QSize() : panelSize(r.size());
     const int room[2] = {std::max(0, panel.width() - r.width()), std::max(0, panel.height() - r.height())};
     scroll_ = QPoint(std::clamp(scroll_.x(), 0, room[0]), std::clamp(scroll_.y(), 0, room[1]));
     for (int i = 0; i < 2; ++i) {
@@ -258,11 +298,13 @@ void PictureView::layoutBars()
 
 void PictureView::invert()
 {
-    if (picture_.isNull())
+    if (size_.isEmpty())
         return;
     // Scaling commutes with inversion, so the fitted copy is inverted too
     // rather than scaled again.
-    picture_.invertPixels();
+    // A picture not made yet is inverted when it is made.
+    if (!make_)
+        picture_.invertPixels();
     if (!fitted_.isNull())
         fitted_.invertPixels();
     for (QImage &copy : pyramid_)
@@ -333,8 +375,10 @@ void PictureView::clearMarks()
 
 void PictureView::setMeasurements(Measurements *measurements, MeasureSource source)
 {
-    measures_ = measurements;
-    source_ = std::move(source);
+    // Measurements go with the marks: a picture without them (a JPEG's
+    // coarse copy while its full picture decodes) shows none.
+    measures_ = marks_ ? measurements : nullptr;
+    source_ = marks_ ? std::move(source) : MeasureSource{};
     tool_.cancel();
     relabel(true);
     update();
@@ -385,7 +429,7 @@ constexpr int kReach = 6;
 
 bool PictureView::markNearAt(QPoint widgetPoint) const
 {
-    if (!marks_ || !curves_ || picture_.isNull() || !marksOn_ || !marksShown_)
+    if (!marks_ || !curves_ || size_.isEmpty() || !marksOn_ || !marksShown_)
         return false;
     const QPoint at = pictureAt(widgetPoint);
     const double reach = kReach / zoom();
@@ -423,7 +467,7 @@ QSize PictureView::shownSize(QSize picture) const
 QRect PictureView::screen() const
 {
     const QRect a = area();
-    if (picture_.isNull())
+    if (size_.isEmpty())
         return a;
     const QSize panel = panelSize(a.size());
     const int left = panel.width() <= a.width() ? (a.width() - panel.width()) / 2 : -scroll_.x();
@@ -434,10 +478,10 @@ QRect PictureView::screen() const
 QPoint PictureView::pictureAt(QPoint widgetPoint) const
 {
     const QRect s = screen();
-    const QPoint shown = toPicture(widgetPoint - s.topLeft(), picture_.size(), s.size());
+    const QPoint shown = toPicture(widgetPoint - s.topLeft(), size_, s.size());
     // A quarter turn swaps the sides back: the file's picture has the size
     // viewedSize gives for the shown one.
-    return view_.plain() ? shown : fromViewed(shown, viewedSize(picture_.size(), view_), view_);
+    return view_.plain() ? shown : fromViewed(shown, viewedSize(size_, view_), view_);
 }
 
 void PictureView::redrawMarks()
@@ -449,7 +493,7 @@ void PictureView::redrawMarks()
     bool any = marks_ && curves_ && curvePairs(*curves_) > 1;
     for (int i = 0; marks_ && i < kMarkEntries && !any; ++i)
         any = markUsed(*marks_, i);
-    if (any && !picture_.isNull()) {
+    if (any && !size_.isEmpty()) {
         int skipped = 0;
         // Only the part of the panel that shows.
         const QRect s = screen();
@@ -458,8 +502,8 @@ void PictureView::redrawMarks()
         // Turned pictures get their marks turned alike, on copies.
         MarkTable marks = *marks_;
         CurveBlock curves = *curves_;
-        viewMarks(marks, curves, viewedSize(picture_.size(), view_), view_);
-        layer_ = marksLayer(marks, curves, penWidth_, picture_.size(), s.size(), &skipped,
+        viewMarks(marks, curves, viewedSize(size_, view_), view_);
+        layer_ = marksLayer(marks, curves, penWidth_, size_, s.size(), &skipped,
                             shown.translated(-s.topLeft()));
         if (skipped && logLine)
             logLine("Marks: " + QString::number(skipped) + " unsound entries skipped");
@@ -470,12 +514,12 @@ void PictureView::redrawMarks()
 const QImage &PictureView::shownPicture()
 {
     const QSize size = screen().size();
-    if (trueSize_ || size == picture_.size())
-        return picture_;
+    if (trueSize_ || size == size_)
+        return full();
     if (fitted_.size() != size) {
         // From the smallest halved copy still at least as large.
         int k = 0;
-        while (picture_.width() >> (k + 1) >= size.width() && picture_.height() >> (k + 1) >= size.height())
+        while (size_.width() >> (k + 1) >= size.width() && size_.height() >> (k + 1) >= size.height())
             ++k;
         fitted_ = reduced(k).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
@@ -485,9 +529,9 @@ const QImage &PictureView::shownPicture()
 const QImage &PictureView::reduced(int level)
 {
     if (level <= 0)
-        return picture_;
+        return full();
     while (int(pyramid_.size()) < level) {
-        const QImage &from = pyramid_.empty() ? picture_ : pyramid_.back();
+        const QImage &from = pyramid_.empty() ? full() : pyramid_.back();
         if (from.width() < 2 || from.height() < 2)
             return from;
         pyramid_.push_back(from.scaled(from.width() / 2, from.height() / 2, Qt::IgnoreAspectRatio,
@@ -505,15 +549,15 @@ void PictureView::drawVisible(QPainter &p, QRect s)
         return;
     const double scale = zoom();
     int k = 0;
-    while (scale * (2 << k) <= 1.0 && (picture_.width() >> (k + 1)) > 0 && (picture_.height() >> (k + 1)) > 0)
+    while (scale * (2 << k) <= 1.0 && (size_.width() >> (k + 1)) > 0 && (size_.height() >> (k + 1)) > 0)
         ++k;
     const QImage &from = reduced(k);
-    const double factor = double(from.width()) / picture_.width();
+    const double factor = double(from.width()) / size_.width();
     const QRectF source(QPointF(shown.topLeft() - s.topLeft()) * factor / scale,
                         QSizeF(shown.size()) * factor / scale);
     // Reduced pictures are smoothed; straight from a very large picture the
     // scattered reads of smoothing cost more than a frame, so it is sampled.
-    const bool large = qint64(picture_.width()) * picture_.height() > kSmoothedPixels;
+    const bool large = qint64(size_.width()) * size_.height() > kSmoothedPixels;
     p.setRenderHint(QPainter::SmoothPixmapTransform, scale * (1 << k) < 1.0 && (k > 0 || !large));
     p.drawImage(QRectF(shown), from, source);
 }
@@ -538,7 +582,7 @@ QRect PictureView::rubberRect() const
 void PictureView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    if (picture_.isNull()) {
+    if (size_.isEmpty()) {
         p.fillRect(rect(), Qt::black);
         p.setPen(Qt::white);
         p.drawText(rect(), Qt::AlignCenter, placeholder_);
@@ -562,7 +606,7 @@ void PictureView::paintEvent(QPaintEvent *)
     if (marksOn_ && marksShown_ && !layer_.isNull())
         p.drawImage(layerAt_, layer_);
     if (marksOn_ && marksShown_ && measures_) {
-        const QSize panel = s.size(), size = picture_.size();
+        const QSize panel = s.size(), size = size_;
         const auto map = [&](QPointF at) {
             return QPointF(s.left() + at.x() * panel.width() / size.width(),
                            s.top() + at.y() * panel.height() / size.height());
@@ -571,7 +615,7 @@ void PictureView::paintEvent(QPaintEvent *)
         if (const std::optional<Measurement> going = tool_.preview())
             all.push_back({*going, {}});
         // A turned picture has its measurements turned alike.
-        all = viewedMeasures(std::move(all), viewedSize(picture_.size(), view_), view_);
+        all = viewedMeasures(std::move(all), viewedSize(size_, view_), view_);
         p.save();
         p.setClipRect(area());
         paintMeasurements(p, all, map);
@@ -593,7 +637,7 @@ void PictureView::paintEvent(QPaintEvent *)
 void PictureView::wheelEvent(QWheelEvent *event)
 {
     const int turn = event->angleDelta().y();
-    if (turn == 0 || picture_.isNull())
+    if (turn == 0 || size_.isEmpty())
         return;
     event->accept();
     if (!(event->modifiers() & Qt::ControlModifier) && wheelStep && wheelStep(turn > 0 ? -1 : 1))
@@ -666,7 +710,7 @@ void PictureView::mousePressEvent(QMouseEvent *event)
         setCursor(Qt::ClosedHandCursor);
         return;
     }
-    if (event->button() != Qt::LeftButton || !marksOn_ || !marks_ || !curves_ || picture_.isNull())
+    if (event->button() != Qt::LeftButton || !marksOn_ || !marks_ || !curves_ || size_.isEmpty())
         return;
     const QRect s = screen();
     const QPoint at = event->position().toPoint();
@@ -748,7 +792,7 @@ void PictureView::mouseReleaseEvent(QMouseEvent *event)
 
 void PictureView::finishMark(QPoint end)
 {
-    if (!marks_ || !curves_ || picture_.isNull() || end.x() == start_.x() || end.y() == start_.y())
+    if (!marks_ || !curves_ || size_.isEmpty() || end.x() == start_.x() || end.y() == start_.y())
         return;
     if (end.x() < start_.x() && end.y() < start_.y()) {
         clearMarks();
@@ -766,9 +810,9 @@ void PictureView::finishMark(QPoint end)
     mark.shape = shape_ == MarkShape::Ellipse ? MarkShape::Ellipse : MarkShape::Rectangle;
     mark.colour = penColour_;
     mark.width = penWidth_;
-    mark.rect = QRect(toPicture(r.topLeft(), picture_.size(), s), toPicture(r.bottomRight(), picture_.size(), s));
+    mark.rect = QRect(toPicture(r.topLeft(), size_, s), toPicture(r.bottomRight(), size_, s));
     if (!view_.plain())
-        mark.rect = fromViewed(mark.rect, viewedSize(picture_.size(), view_), view_);
+        mark.rect = fromViewed(mark.rect, viewedSize(size_, view_), view_);
     if (marksChanging)
         marksChanging();
     putMark(*marks_, index, mark);

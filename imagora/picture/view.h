@@ -4,7 +4,8 @@
 //
 // Drags with the left button draw marks or curves into the item's
 // `MarkTable` and `CurveBlock` in picture coordinates; a drag towards the
-// upper left clears them. The full picture is decoded once per item; the
+// upper left clears them. The full picture is decoded once per item (or,
+// given a maker, made only when zoom, true size, copy or print need it); the
 // fitted copy is kept per panel size, so a resize only scales.
 //
 // With a measuring tool chosen, the left button measures instead
@@ -47,6 +48,11 @@ public:
     // `view` turns and mirrors it (picture/orientation.h); `shown` is then
     // left out, being of the unturned picture.
     void setPicture(QImage picture, MarkTable *marks, CurveBlock *curves, QImage shown = {}, ItemView view = {});
+    // The same, unturned, for a picture of `size` whose full pixels `make`
+    // gives only when they are first needed (true size, zoom, copy, print,
+    // a turn): a fitted picture is painted from `shown` alone. `make` must
+    // give a picture of `size`; it is called at most once, on this thread.
+    void setPicture(QSize size, std::function<QImage()> make, MarkTable *marks, CurveBlock *curves, QImage shown);
     // Turns and mirrors the picture on screen to `view`; the marks follow,
     // staying in the coordinates of the picture's file. The zoom starts
     // again from the true-size button's mode.
@@ -62,6 +68,8 @@ public:
     // and level): zoom, scroll position, marks and inversion stay. `shown`
     // as for setPicture.
     void replacePixels(QImage picture, QImage shown = {});
+    // The same, with the pixels made when first needed, as for setPicture.
+    void replacePixels(std::function<QImage()> make, QImage shown);
     // Only a new shown copy, while the picture is shown fitted and scaled
     // (a window drag under way; the full picture follows with
     // replacePixels). False, and nothing changed, in any other mode.
@@ -80,8 +88,13 @@ public:
     bool overlayShown() const { return overlayShown_; }
     // The overlay as drawn now; empty when there is none or it is hidden.
     Overlay overlay() const;
-    // The picture as shown: turned and mirrored as its view says.
-    const QImage &picture() const { return picture_; }
+    // The picture as shown: turned and mirrored as its view says; its full
+    // pixels made now if they have not been yet.
+    const QImage &picture() const { return full(); }
+    // Whether a picture is shown (without making its full pixels).
+    bool hasPicture() const { return !size_.isEmpty(); }
+    // The picture's size as shown.
+    QSize pictureSize() const { return size_; }
 
     void setTrueSize(bool on);
     bool trueSize() const { return trueSize_; }
@@ -129,8 +142,9 @@ public:
     int penWidth() const { return penWidth_; }
 
     // The item's measurements (null: none; set after the picture, which
-    // forgets them when it comes without marks) and where their values
-    // come from. They are labelled again whenever they change.
+    // forgets them when it comes without marks, and ignored while it has
+    // none) and where their values come from. They are labelled again
+    // whenever they change.
     void setMeasurements(Measurements *measurements, MeasureSource source);
     void setMeasureWords(MeasureWords words);
     // The measuring tool the left button works with; nothing: it draws marks.
@@ -184,6 +198,10 @@ protected:
 
 private:
     const QImage &shownPicture();
+    void place(QSize size, std::function<QImage()> make, MarkTable *marks, CurveBlock *curves, QImage shown,
+               ItemView view);
+    // The full picture, made from make_ when first asked.
+    const QImage &full() const;
     // The panel's size at the current zoom in an area of `area` size.
     QSize panelSize(QSize area) const;
     // Shows the scroll bars the panel needs and clamps the scroll position.
@@ -198,7 +216,9 @@ private:
     bool measuring() const { return measuring_ && measures_ && marks_; }
     void finishMeasure(QPoint widgetPoint);
 
-    QImage picture_;
+    QSize size_;                  // the picture's size, known before its pixels are made
+    mutable QImage picture_;      // null while make_ has not made it
+    mutable std::function<QImage()> make_;
     QImage fitted_;               // picture_ scaled to the fitted panel size of fitted_.size()
     QImage layer_;
     QPoint layerAt_;              // where layer_ is drawn in this widget

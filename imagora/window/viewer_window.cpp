@@ -103,6 +103,9 @@ ViewerWindow::ViewerWindow(const Api &api, Startup startup)
     };
     // Nothing shown may point at an item's marks once it is gone.
     record_.itemsGoing = [this] {
+        // A presenter may still be working for an item (a JPEG's full decode).
+        if (shownPresenter_)
+            std::exchange(shownPresenter_, nullptr)->stop();
         history_.clear();
         stepper_->forget();
         player_->close();
@@ -330,7 +333,7 @@ QLayout *ViewerWindow::buildStatusLine()
     zoom_->setFrameShape(QFrame::StyledPanel);
     zoom_->setMinimumWidth(70);
     zoom_->setAlignment(Qt::AlignCenter);
-    still_->zoomChanged = [this] { zoom_->setText(zoomLine(!still_->picture().isNull(), still_->zoom())); };
+    still_->zoomChanged = [this] { zoom_->setText(zoomLine(still_->hasPicture(), still_->zoom())); };
     saved_ = new QLabel(this);
     saved_->setObjectName("LabelSaved");
     saved_->setFrameShape(QFrame::StyledPanel);

@@ -7,6 +7,9 @@
 //         runs, interleaved; goal: at most 1.1 times DCMTK's decode
 //         - a 512 x 512 16-bit CT slice
 //         - a 3000 x 3000 16-bit radiograph
+//         and, with nothing decoded, the picture area painted again from
+//         its shown copy and the 8-bit frame painted scaled to the shown
+//         size by Qt: the part of a first paint no decoder can remove
 //   window drag: 60 moves of a right drag over the radiograph, each frame
 //         measured from the mouse event to the end of its paint; goal:
 //         every frame under 16 ms; then the release, which makes the full
@@ -22,6 +25,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -32,6 +36,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+const int kRuns = qEnvironmentVariableIsSet("BENCH_RUNS") ? qEnvironmentVariableIntValue("BENCH_RUNS") : 7;
 
 double milliseconds(Clock::time_point since)
 {
@@ -97,8 +103,11 @@ int main(int argc, char **argv)
     imagora::CurveBlock curves = imagora::emptyCurves();
 
     for (const QString &file : {ct, radiograph}) {
-        std::vector<double> ours, loader, theirs, theirsShown;
-        for (int run = 0; run < 7; ++run) {
+        // A file name on the command line ("ct", "radiograph") measures that one alone.
+        if (argc > 1 && QFileInfo(file).baseName() != argv[1])
+            continue;
+        std::vector<double> ours, loader, theirs, theirsShown, painted, scaledPaint;
+        for (int run = 0; run < kRuns; ++run) {
             auto at = Clock::now();
             if (!imagora::loadDicom(file).ok())
                 return 1;
@@ -110,6 +119,22 @@ int main(int argc, char **argv)
             }
             view->render(&target);
             ours.push_back(milliseconds(at));
+            // The same area painted again with the shown copy in place: what
+            // painting alone costs, without any decode.
+            at = Clock::now();
+            view->render(&target);
+            painted.push_back(milliseconds(at));
+            // The 8-bit frame painted scaled into the same place by Qt's
+            // smooth scaling, with nothing decoded: what showing the picture
+            // at that size costs any widget.
+            const QImage frame = view->picture();
+            at = Clock::now();
+            {
+                QPainter p(&target);
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                p.drawImage(view->screen(), frame);
+            }
+            scaledPaint.push_back(milliseconds(at));
             control.close();
             at = Clock::now();
             if (!dcmtkDecode(file, false)) {
@@ -125,6 +150,11 @@ int main(int argc, char **argv)
                     "<= 1.1)   DCMTK decode and 8-bit output %7.1f ms   ratio %.2f\n",
                     qPrintable(QFileInfo(file).fileName()), median(ours), median(loader), median(theirs),
                     median(ours) / median(theirs), median(theirsShown), median(ours) / median(theirsShown));
+        std::printf("%-16s painting the %d x %d area alone, shown copy in place: %.1f ms (%.2f x DCMTK's decode)   "
+                    "the 8-bit frame painted scaled to %d x %d by Qt: %.1f ms (%.2f x)\n",
+                    "", view->width(), view->height(), median(painted), median(painted) / median(theirs),
+                    view->screen().width(), view->screen().height(), median(scaledPaint),
+                    median(scaledPaint) / median(theirs));
     }
 
     control.open(radiograph, &marks, &curves);

@@ -3,15 +3,19 @@
 //   first paint: the shown copy from a reduced decode painted while the full
 //         picture still decodes, as the viewer does it, against `djpeg` of
 //         the same file to /dev/null (at most 1.0x)
-//   open: the file decoded, handed to the picture area and painted once
-//         complete (at most 1.3x)
+//   full picture ready: the full picture, decoded on a worker while the
+//         first paint shows, delivered through the event loop (at most 1.0x)
+//   open: the same, with the full picture painted (at most 1.3x)
 //   resize: the picture area painted at a new size from the kept picture
 //         (no decode), for comparison with the open
 //   build/imagora/tests/imagora_picture_bench
 #include "picture/decode.h"
+#include "picture/jpeg.h"
 #include "picture/view.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -83,7 +87,10 @@ int main(int argc, char **argv)
     view.show();
     QImage target(view.size(), QImage::Format_RGB32);
 
-    std::vector<double> firsts, opens, decodes, tools, resizes;
+    std::vector<double> firsts, readies, opens, decodes, alones, tools, resizes;
+    // djpeg first, all its runs: a fork leaves every page of this process
+    // copy-on-write, and the decodes measured after it would pay a fault
+    // per page of reused memory that the viewer never pays.
     for (int round = 0; round < kRounds; ++round) {
         const double tool = djpeg(path);
         if (tool < 0) {
@@ -91,23 +98,57 @@ int main(int argc, char **argv)
             return 1;
         }
         tools.push_back(tool);
-
+    }
+    for (int round = 0; round < kRounds; ++round) {
         view.setPicture({}, nullptr, nullptr);
         auto start = Clock::now();
+        // As the viewer opens it: a coarse copy painted at once, the full
+        // picture from a worker through the event loop, then painted (its
+        // shown copy scaled from it).
+        QEventLoop loop;
+        auto job = imagora::openJpegInBackground(
+            path, [&view](QSize size) { return view.shownSize(size); },
+            [&](const QImage &copy) {
+                view.setPicture(copy, nullptr, nullptr);
+                view.render(&target);
+                firsts.push_back(seconds(start));
+            },
+            nullptr,
+            [&](QImage picture) {
+                readies.push_back(seconds(start));
+                view.setPicture(std::move(picture), nullptr, nullptr);
+                view.render(&target);
+                opens.push_back(seconds(start));
+                loop.quit();
+            });
+        if (!job) {
+            std::fprintf(stderr, "the JPEG was not opened in two steps\n");
+            return 1;
+        }
+        loop.exec();
+
+        // The decoder alone on this thread, nothing beside it: the floor of
+        // the worker's time when it has a core to itself.
+        job.reset();
+        view.setPicture({}, nullptr, nullptr);
+        {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            const QByteArray bytes = file.readAll();
+            start = Clock::now();
+            const QImage alone = imagora::decodeJpeg(
+                {reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size())});
+            alones.push_back(seconds(start));
+        }
+
+        // The full picture alone, decoded on this thread with its shown copy.
+        start = Clock::now();
         QImage shown;
         imagora::DecodeExtras extras;
         extras.shownSize = [&view](QSize size) { return view.shownSize(size); };
         extras.shown = &shown;
-        extras.preview = [&](const QImage &copy) {
-            view.setPicture(copy, nullptr, nullptr);
-            view.render(&target);
-            firsts.push_back(seconds(start));
-        };
-        QImage picture = imagora::decodePicture(path, extras);
+        const QImage picture = imagora::decodePicture(path, extras);
         decodes.push_back(seconds(start));
-        view.setPicture(std::move(picture), nullptr, nullptr, std::move(shown));
-        view.render(&target);
-        opens.push_back(seconds(start));
 
         view.resize(round % 2 ? 1280 : 1100, round % 2 ? 900 : 800);
         start = Clock::now();
@@ -115,12 +156,16 @@ int main(int argc, char **argv)
         resizes.push_back(seconds(start));
     }
     const double open = median(opens), tool = median(tools);
-    if (firsts.size() == opens.size())
-        std::printf("first paint of 12 MP JPEG: %.1f ms   djpeg: %.1f ms   ratio %.2f (goal <= 1.0)\n",
-                    median(firsts) * 1e3, tool * 1e3, median(firsts) / tool);
-    std::printf("open and show 12 MP JPEG: %.1f ms   djpeg: %.1f ms   ratio %.2f (goal <= 1.3)\n", open * 1e3,
-                tool * 1e3, open / tool);
-    std::printf("  of which decoding: %.1f ms\n", median(decodes) * 1e3);
+    std::printf("first paint of 12 MP JPEG: %.1f ms   djpeg: %.1f ms   ratio %.2f (goal <= 1.0)\n",
+                median(firsts) * 1e3, tool * 1e3, median(firsts) / tool);
+    std::printf("full picture ready (decoded on a worker while the first paint shows): %.1f ms   ratio %.2f (goal "
+                "<= 1.0)\n",
+                median(readies) * 1e3, median(readies) / tool);
+    std::printf("open and show 12 MP JPEG (full picture painted): %.1f ms   djpeg: %.1f ms   ratio %.2f (goal <= 1.3)\n",
+                open * 1e3, tool * 1e3, open / tool);
+    std::printf("the full picture and its shown copy decoded on one call: %.1f ms\n", median(decodes) * 1e3);
+    std::printf("the decoder alone on one thread, the file in memory: %.1f ms   ratio %.2f\n", median(alones) * 1e3,
+                median(alones) / tool);
     std::printf("resize from the kept picture: %.1f ms\n", median(resizes) * 1e3);
     return 0;
 }

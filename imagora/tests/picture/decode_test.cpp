@@ -206,20 +206,13 @@ TEST(DecodePicture, ShownCopyOfALargeJpeg)
     struct Case {
         QSize asked, shown;
     } cases[] = {{{300, 225}, {300, 225}}, {{401, 301}, {0, 0}}, {{}, {0, 0}}};
-    for (const Case &c : cases) for (bool early : {false, true}) {
-        QImage shown, previewed;
+    for (const Case &c : cases) {
+        QImage shown;
         DecodeExtras extras;
         extras.shownSize = [&](QSize size) { return size == sample.size() ? c.asked : QSize(); };
         extras.shown = &shown;
-        // Asked for, a coarser copy comes first instead of the shown copy.
-        if (early)
-            extras.preview = [&](const QImage &copy) { previewed = copy; };
         const QImage full = decodePicture(path, extras);
         ASSERT_EQ(full.size(), sample.size());
-        if (early) {
-            EXPECT_TRUE(shown.isNull());
-            std::swap(shown, previewed);
-        }
         ASSERT_EQ(shown.size(), c.shown) << c.asked.width();
         if (shown.isNull())
             continue;

@@ -186,6 +186,51 @@ TEST_F(View, ToolsSetTheViewAndCopyTheInvertedPicture)
     EXPECT_EQ(settings.markColour, 0x00FFFFu);
 }
 
+// A picture whose full pixels are made only when first needed (a DICOM
+// frame): the fitted copy is painted alone; copy, zoom and true size take
+// the full picture, inverted when the view was inverted before it was made.
+TEST(PictureMadeLater, MadeOnceWhenFirstNeeded)
+{
+    PictureView view;
+    view.resize(200, 100);
+    view.show();
+    QImage full(400, 200, QImage::Format_RGB32);
+    for (int y = 0; y < full.height(); ++y)
+        for (int x = 0; x < full.width(); ++x)
+            full.setPixel(x, y, qRgb(x % 256, y, 50));
+    int made = 0;
+    const auto maker = [&](QImage picture) {
+        return [&made, picture] {
+            ++made;
+            return picture;
+        };
+    };
+    QImage shown(view.shownSize(full.size()), QImage::Format_RGB32);
+    shown.fill(qRgb(1, 2, 3));
+    view.setPicture(full.size(), maker(full), nullptr, nullptr, shown);
+    EXPECT_TRUE(view.hasPicture());
+    EXPECT_EQ(view.grab().toImage().pixel(view.screen().center()), qRgb(1, 2, 3));
+    view.invert();
+    EXPECT_EQ(view.grab().toImage().pixel(view.screen().center()), qRgb(254, 253, 252));
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(view.picture().pixel(300, 20), full.pixel(300, 20) ^ 0x00FFFFFF);
+    view.zoomIn(view.screen().center());
+    view.grab();
+    EXPECT_EQ(made, 1);
+    // New pixels later, while inverted and at true size; then back.
+    QImage other = full.mirrored(true, false);
+    view.setTrueSize(true);
+    view.replacePixels(maker(other), {});
+    EXPECT_EQ(view.grab().toImage().pixel(view.screen().topLeft() + QPoint(5, 5)), other.pixel(5, 5) ^ 0x00FFFFFF);
+    EXPECT_EQ(made, 2);
+    view.invert();
+    EXPECT_EQ(view.picture().pixel(5, 5), other.pixel(5, 5));
+    // A maker that gives another size leaves no picture rather than a wrong one.
+    view.setPicture(full.size(), maker(full.scaled(10, 10)), nullptr, nullptr, {});
+    EXPECT_TRUE(view.picture().isNull());
+    view.grab();
+}
+
 TEST(Foil, LockPercentAndSwatch)
 {
     FoilDialog form(nullptr, "Foil", "Level");

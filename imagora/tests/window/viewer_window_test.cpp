@@ -1144,7 +1144,9 @@ TEST_F(Viewer, ALargeJpegEndsAsTheFullPictureWithItsMarks)
     putMark(items[1].marks, 0, Mark{MarkShape::Rectangle, 0x00FFFF, 3, QRect(QPoint(400, 400), QPoint(2800, 2000))});
     form.selectItem(1);
     PictureView *view = form.pictureView();
-    EXPECT_EQ(view->picture().size(), QSize(3200, 2400));
+    // The shown copy first; the full picture follows from its worker.
+    EXPECT_EQ(view->picture().size(), view->screen().size());
+    EXPECT_TRUE(QTest::qWaitFor([view] { return view->picture().size() == QSize(3200, 2400); }, 10000));
     const QRect s2 = view->screen();
     const QImage shot = view->grab().toImage();
     EXPECT_EQ(shot.pixel(s2.topLeft() + toScreen({400, 1200}, {3200, 2400}, s2.size())), qRgb(255, 255, 0));
