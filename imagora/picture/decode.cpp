@@ -184,7 +184,7 @@ struct JpegInBackground::Work {
     QPromise<QImage> promise;
 };
 
-JpegInBackground::JpegInBackground(QByteArray bytes, Done done) : work_(std::make_shared<Work>())
+JpegInBackground::JpegInBackground(QByteArray bytes, Done done) : work_(std::make_shared<Work>()), done_(std::move(done))
 {
     work_->bytes = std::move(bytes);
     auto *watcher = new QFutureWatcher<QImage>;
@@ -193,11 +193,7 @@ JpegInBackground::JpegInBackground(QByteArray bytes, Done done) : work_(std::mak
     // loop, and not at all once the job (and with it the watcher) is gone.
     // The picture is taken out of the future, so that the job keeps no
     // share of its pixels (an inversion in place would copy them all).
-    QObject::connect(watcher, &QFutureWatcher<QImage>::finished, watcher, [watcher, done = std::move(done)] {
-        QFuture<QImage> future = watcher->future();
-        if (future.resultCount() > 0)
-            done(future.takeResult());
-    });
+    QObject::connect(watcher, &QFutureWatcher<QImage>::finished, watcher, [this] { deliver(); });
     watcher->setFuture(work_->promise.future());
     work_->promise.start();
     QThreadPool::globalInstance()->start([work = work_] {
@@ -213,6 +209,23 @@ JpegInBackground::JpegInBackground(QByteArray bytes, Done done) : work_(std::mak
 JpegInBackground::~JpegInBackground()
 {
     work_->stop = true;
+}
+
+void JpegInBackground::finish()
+{
+    static_cast<QFutureWatcher<QImage> *>(watcher_.get())->waitForFinished();
+    deliver();
+}
+
+void JpegInBackground::deliver()
+{
+    if (delivered_)
+        return;
+    QFuture<QImage> future = static_cast<QFutureWatcher<QImage> *>(watcher_.get())->future();
+    if (future.resultCount() == 0)
+        return;
+    delivered_ = true;
+    done_(future.takeResult());
 }
 
 std::unique_ptr<JpegInBackground> openJpegInBackground(const QString &path, const ShownSize &shownSize,

@@ -80,10 +80,19 @@ public:
     JpegInBackground(const JpegInBackground &) = delete;
     JpegInBackground &operator=(const JpegInBackground &) = delete;
 
+    // Waits for the full picture and delivers it now, for what must not
+    // take the coarse copy (a copy to the clipboard, a print); nothing when
+    // it has been delivered already. It is delivered only once.
+    void finish();
+
 private:
+    void deliver();
+
     struct Work;
     std::shared_ptr<Work> work_;
     std::unique_ptr<QObject> watcher_;
+    Done done_;
+    bool delivered_ = false;
 };
 
 // A JPEG file shown at half its size or less, opened without waiting for

@@ -250,7 +250,11 @@ QImage shownWithTexts(const PictureView &view)
 
 void PictureTools::copyToClipboard()
 {
-    if (copy_->isEnabled() && !view_->picture().isNull())
+    if (!copy_->isEnabled())
+        return;
+    if (beforeCopy)
+        beforeCopy();
+    if (!view_->picture().isNull())
         QApplication::clipboard()->setImage(shownWithTexts(*view_));
 }
 

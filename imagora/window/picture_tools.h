@@ -66,6 +66,8 @@ public:
 
     // Called when the shape changes from the menu.
     std::function<void(MarkShape)> shapeChosen;
+    // Called before the picture is copied, to make it final.
+    std::function<void()> beforeCopy;
 
 private:
     void showFoil();

@@ -10,6 +10,7 @@
 #include "picture/orientation.h"
 #include "picture/view.h"
 #include "print/dialog.h"
+#include "window/presenters/item_presenter.h"
 
 #include <QPainter>
 #include <QScreen>
@@ -112,8 +113,11 @@ void ViewerWindow::togglePrint()
         print_->reject();
         return;
     }
-    if (!record_.items().empty())
-        print_->openWindow();
+    if (record_.items().empty())
+        return;
+    if (shownPresenter_)
+        shownPresenter_->settle();
+    print_->openWindow();
 }
 
 }  // namespace imagora

@@ -195,6 +195,10 @@ QWidget *ViewerWindow::buildToolBar()
         toolRow->addWidget(b);
     const auto texts = [this](int n, const char *f) { return tx(n, f); };
     tools_ = new PictureTools(still_, startup_.settings, tools, texts);
+    tools_->beforeCopy = [this] {
+        if (shownPresenter_)
+            shownPresenter_->settle();
+    };
     for (QToolButton *b : {tools_->trueSizeButton(), tools_->invertButton(), tools_->alphaButton()})
         toolRow->addWidget(b);
     settingsButton_ = keyButton(tools, "SpeedButtonSettings", "F12", tx(10, "Settings"));

@@ -1128,7 +1128,8 @@ TEST_F(Viewer, KeysGoThroughItemsZoomAndUndo)
 }
 
 // A JPEG far larger than the area is painted from a reduced copy first; the
-// full picture and the item's marks follow.
+// full picture and the item's marks follow. A copy made while it decodes
+// waits for the full picture.
 TEST_F(Viewer, ALargeJpegEndsAsTheFullPictureWithItsMarks)
 {
     picture(data + "/a.jpg", {400, 300}, Qt::white);
@@ -1146,7 +1147,14 @@ TEST_F(Viewer, ALargeJpegEndsAsTheFullPictureWithItsMarks)
     PictureView *view = form.pictureView();
     // The shown copy first; the full picture follows from its worker.
     EXPECT_EQ(view->picture().size(), view->screen().size());
-    EXPECT_TRUE(QTest::qWaitFor([view] { return view->picture().size() == QSize(3200, 2400); }, 10000));
+    // A copy made meanwhile waits for the full picture and its marks.
+    form.pictureTools()->copyToClipboard();
+    const QImage copy = QGuiApplication::clipboard()->image();
+    ASSERT_EQ(copy.size(), QSize(3200, 2400));
+    EXPECT_EQ(copy.pixel(400, 1200), qRgb(255, 255, 0));
+    EXPECT_EQ(view->picture().size(), QSize(3200, 2400));
+    // Its delivery through the event loop then comes no second time.
+    QTest::qWait(200);
     const QRect s2 = view->screen();
     const QImage shot = view->grab().toImage();
     EXPECT_EQ(shot.pixel(s2.topLeft() + toScreen({400, 1200}, {3200, 2400}, s2.size())), qRgb(255, 255, 0));

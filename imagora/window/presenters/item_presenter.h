@@ -47,6 +47,9 @@ public:
     virtual QString show(Item &item, const QString &path) = 0;
     // Lets go of what the last `show` opened (a player, a decoded file).
     virtual void stop() = 0;
+    // Makes what the last `show` put on the screen final before it is
+    // copied or printed: a picture still decoding is waited for.
+    virtual void settle() {}
 };
 
 }  // namespace imagora

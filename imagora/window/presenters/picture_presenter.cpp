@@ -61,6 +61,12 @@ void PicturePresenter::stop()
     background_.reset();
 }
 
+void PicturePresenter::settle()
+{
+    if (background_)
+        background_->finish();
+}
+
 // The full picture of a JPEG decoded in the background, in place of its
 // coarse copy; an inversion made meanwhile stays. The finished job is let
 // go with the next item, not here inside its own delivery.

@@ -23,6 +23,7 @@ public:
     // Drops a full decode still under way: its picture never reaches the
     // view.
     void stop() override;
+    void settle() override;
 
 private:
     void complete(Item &item, QImage picture);
