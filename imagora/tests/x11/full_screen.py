@@ -10,6 +10,7 @@ import subprocess
 import sys
 import tempfile
 
+from scan_root import scan_root
 from xsession import XSession, wait_for
 
 SCREEN = (1024, 768)
@@ -26,14 +27,7 @@ def full_screen_state(x, window):
 
 def main(viewer, pack):
     with tempfile.TemporaryDirectory(prefix="imagora-full-") as root:
-        env = dict(os.environ, TAVRO_ROOT=root, HOME=os.path.join(root, "home"), LC_ALL="C.UTF-8",
-                   LANG="C.UTF-8")
-        acquired = os.path.join(root, "acquired")
-        settings = os.path.join(root, "home", ".config", "TAVRO", "imagora_scan")
-        for folder in (acquired, settings):
-            os.makedirs(folder)
-        with open(os.path.join(settings, "imagora_scan@u.ini"), "w") as ini:
-            ini.write("[APPLICATION]\nDataPath=%s\n" % acquired)
+        env, acquired = scan_root(root, "acquired")
         picture = os.path.join(acquired, "hand.jpg")
         if subprocess.run([pack, "--draw", picture, "800", "600", "Hand"], env=env).returncode != 0:
             fail("cannot draw the picture")

@@ -17,6 +17,7 @@ import sys
 import tempfile
 import time
 
+from scan_root import scan_root
 from xsession import XSession, wait_for
 
 SERIES = "1.2.826.0.1.3680043.2.1143.5959"
@@ -61,19 +62,12 @@ def selected(log):
 
 def main(viewer):
     with tempfile.TemporaryDirectory(prefix="imagora-series-") as root:
-        env = dict(os.environ, TAVRO_ROOT=root, HOME=os.path.join(root, "home"), LC_ALL="C.UTF-8",
-                   LANG="C.UTF-8")
-        data = os.path.join(root, "data")
-        settings = os.path.join(root, "home", ".config", "TAVRO", "imagora_scan")
-        for folder in (data, settings):
-            os.makedirs(folder)
+        env, data = scan_root(root, "data", "[PICTURE]\nDokola=0\n")
         dicom(data, "A", SERIES + ".1", 1, 40)
         dicom(data, "B", SERIES, 3, 200)
         dicom(data, "C", SERIES, 1, 80)
         dicom(data, "D", SERIES, 2, 140)
         dicom(data, "E", SERIES + ".2", 1, 240)
-        with open(os.path.join(settings, "imagora_scan@u.ini"), "w") as ini:
-            ini.write("[APPLICATION]\nDataPath=%s\n[PICTURE]\nDokola=0\n" % data)
         log = os.path.join(root, "var", "lib", "TAVRO", "imagora_scan", "imagora_scan@g.log")
 
         with XSession(1024, 768) as x:
