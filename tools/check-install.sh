@@ -5,8 +5,8 @@
 # in a temporary folder that goes with the namespace) becomes the root of a
 # chroot. There the packages are installed with dpkg, two users (tech and
 # nurse) each run the viewer on a record through the stand-in database
-# program, and harvo and grantor; then every package is purged and nothing of
-# the suite may be left.
+# program, grantor shares a folder and harvo collects a service report; then
+# every package is purged and nothing of the suite may be left.
 #   tools/check-install.sh BUILD_DIR PACKAGE_DIR
 # Run as root. BUILD_DIR is a build of the tree with its tests (the stand-in
 # kartex is copied from there); PACKAGE_DIR holds the packages
@@ -75,6 +75,21 @@ for program in harvo grantor tavro-setup tavroinfo; do
   "$program" --help >/dev/null
   echo "$USER: $("$program" --version)"
 done
+# grantor shares a folder of this user's with the other user, and harvo
+# collects a service report, as a technician has them do.
+other=$([ "$USER" = tech ] && echo nurse || echo tech)
+mkdir -p "$HOME/shared"
+echo "visit" > "$HOME/shared/visit.txt"
+grantor "/object:$HOME/shared" /action:rw "/user:$other" >/dev/null
+acl=$(grantor "/object:$HOME/shared" /action:info)
+grep -q "^user:$other:rw" <<<"$acl" ||
+  { echo "$USER: grantor did not give $other access to $HOME/shared" >&2; exit 1; }
+echo "$USER: grantor gave $other read/write access to a folder"
+harvo "/out:$HOME/service-report.log" "/u:Install check" >/dev/null
+report=$(iconv -f UTF-16 -t UTF-8 "$HOME/service-report.log")
+grep -q "Install check" <<<"$report" ||
+  { echo "$USER: harvo wrote no service report" >&2; exit 1; }
+echo "$USER: harvo collected a service report"
 /tmp/view-record.sh "$kartex" /usr/bin "$HOME/view"
 echo "$USER: the installed viewer showed the record"
 EOF
