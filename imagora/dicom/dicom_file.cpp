@@ -781,19 +781,26 @@ DicomPicture loadDicom(std::span<const uint8_t> bytes)
     return loadDicom(file.fileName());
 }
 
-DicomPatient readDicomPatient(const QString &path)
+std::unique_ptr<DcmFileFormat> loadDicomHeader(const QString &path)
 {
     registerDecoders();
-    DicomPatient patient;
     if (!isDicomFile(path))
-        return patient;
-    DcmFileFormat file;
-    // Stops before the pixels: the patient's attributes come first.
-    if (file.loadFileUntilTag(OFFilename(QFile::encodeName(path).constData()), EXS_Unknown, EGL_noChange, 4096,
-                              ERM_autoDetect, DCM_PixelData)
+        return nullptr;
+    auto file = std::make_unique<DcmFileFormat>();
+    if (file->loadFileUntilTag(OFFilename(QFile::encodeName(path).constData()), EXS_Unknown, EGL_noChange, 4096,
+                               ERM_autoDetect, DCM_PixelData)
             .bad())
+        return nullptr;
+    return file;
+}
+
+DicomPatient readDicomPatient(const QString &path)
+{
+    DicomPatient patient;
+    const std::unique_ptr<DcmFileFormat> file = loadDicomHeader(path);
+    if (!file)
         return patient;
-    DcmDataset &data = *file.getDataset();
+    DcmDataset &data = *file->getDataset();
     const TextConversion texts = convertTexts(data);
     patient.read = true;
     patient.name = stringOf(data, DCM_PatientName);

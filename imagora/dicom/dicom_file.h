@@ -30,6 +30,8 @@
 #include <utility>
 #include <vector>
 
+class DcmFileFormat;
+
 namespace imagora {
 
 // Why a DICOM item could not be shown; each maps to a message of the viewer.
@@ -137,6 +139,11 @@ struct DicomPicture {
 DicomPicture loadDicom(const QString &path);
 // The same from bytes in memory (written to a temporary file first).
 DicomPicture loadDicom(std::span<const uint8_t> bytes);
+
+// The data set of a DICOM file up to its pixels, which are not read: the
+// attributes of the patient, study and series come before them. Null when
+// the file is no DICOM or cannot be read.
+std::unique_ptr<DcmFileFormat> loadDicomHeader(const QString &path);
 
 // Only the patient's name and ID of a DICOM file, without its pixels.
 struct DicomPatient {
