@@ -57,7 +57,7 @@ QString DicomPicture::tagValue(const char *tag) const
 int64_t DicomPicture::value(int frame, int x, int y) const
 {
     const size_t at = (size_t(frame) * size_t(height) + size_t(y)) * size_t(width) + size_t(x);
-    return minimum + (int64_t(indices[at]) << shift);
+    return minimum + int64_t(key(at)) * step;
 }
 
 DicomWindow DicomPicture::fullWindow() const
@@ -89,14 +89,27 @@ std::vector<uint32_t> windowTable(const DicomPicture &picture, const DicomWindow
 {
     if (!picture.monochrome)
         return {};
-    const size_t size = size_t((picture.maximum - picture.minimum) >> picture.shift) + 1;
-    std::vector<uint32_t> table(size);
-    for (size_t i = 0; i < size; ++i) {
-        const int grey = windowed(double(picture.minimum + (int64_t(i) << picture.shift)), window, picture.inverse);
+    std::vector<uint32_t> table(picture.keys);
+    for (size_t i = 0; i < picture.keys; ++i) {
+        const int grey = windowed(double(picture.minimum + int64_t(i) * picture.step), window, picture.inverse);
         table[i] = qRgb(grey, grey, grey);
     }
     return table;
 }
+
+namespace {
+
+// The grey of each table entry (its low byte): a quarter of the table's
+// size, so that it stays in the cache while every pixel looks it up.
+std::vector<uint8_t> greysOf(const std::vector<uint32_t> &table)
+{
+    std::vector<uint8_t> greys(table.size());
+    for (size_t i = 0; i < table.size(); ++i)
+        greys[i] = uint8_t(table[i] & 0xFF);
+    return greys;
+}
+
+}  // namespace
 
 QImage renderFrame(const DicomPicture &picture, int frame, const std::vector<uint32_t> &table)
 {
@@ -109,18 +122,17 @@ QImage renderFrame(const DicomPicture &picture, int frame, const std::vector<uin
     QImage image(picture.width, picture.height, QImage::Format_Grayscale8);
     if (image.isNull())
         return {};
-    const uint16_t *source = picture.indices.data() + size_t(frame) * size_t(picture.width) * size_t(picture.height);
-    std::vector<uint8_t> greys(table.size());
-    for (size_t i = 0; i < table.size(); ++i)
-        greys[i] = uint8_t(table[i] & 0xFF);
+    const uint16_t *source = picture.words.data() + size_t(frame) * size_t(picture.width) * size_t(picture.height);
+    const std::vector<uint8_t> greys = greysOf(table);
     const uint8_t *lut = greys.data();
     const int width = picture.width;
+    const uint16_t flip = picture.flip, base = picture.base;
     const auto rows = [&](int from, int to) {
         for (int y = from; y < to; ++y) {
             uint8_t *line = image.scanLine(y);
             const uint16_t *in = source + size_t(y) * size_t(width);
             for (int x = 0; x < width; ++x)
-                line[x] = lut[in[x]];
+                line[x] = lut[uint16_t((in[x] ^ flip) - base)];
         }
     };
     // Large pictures in two halves at once: a window drag repaints every frame.
@@ -137,61 +149,97 @@ QImage renderFrame(const DicomPicture &picture, int frame, const std::vector<uin
 
 namespace {
 
+// One picture row made grey through `lut` and blended across to the copy's
+// width, in 1/256 steps: `grey` has room for the row and one more pixel, the
+// last one twice, so that the last column's right neighbour is itself.
+// (Built for AVX2 as well, taken where the processor has it: the lookups
+// run as vector gathers there.)
+[[gnu::target_clones("avx2", "default")]] void blendAcross(const uint16_t *__restrict in, int width,
+                                                           const uint8_t *__restrict lut, uint16_t flip, uint16_t base,
+                                                           const int *__restrict columns,
+                                                           const int *__restrict fractions, int copyWidth,
+                                                           uint8_t *__restrict grey, int *__restrict out)
+{
+    for (int x = 0; x < width; ++x)
+        grey[x] = lut[uint16_t((in[x] ^ flip) - base)];
+    grey[width] = grey[width - 1];
+    for (int x = 0; x < copyWidth; ++x) {
+        const int left = grey[columns[x]], right = grey[columns[x] + 1];
+        out[x] = left * 256 + (right - left) * fractions[x];
+    }
+}
+
+// The greys of one picture row through `lut`, added to `sums` per column.
+[[gnu::target_clones("avx2", "default")]] void addGreys(const uint16_t *__restrict in, int width,
+                                                        const uint8_t *__restrict lut, uint16_t flip, uint16_t base,
+                                                        uint32_t *__restrict sums)
+{
+    for (int x = 0; x < width; ++x)
+        sums[x] += lut[uint16_t((in[x] ^ flip) - base)];
+}
+
+// Two rows blended across, down to one copy row at `fy` / 256 between them.
+[[gnu::target_clones("avx2", "default")]] void blendDown(const int *__restrict top, const int *__restrict bottom, int fy,
+                                                         int copyWidth, uint32_t *__restrict line)
+{
+    for (int x = 0; x < copyWidth; ++x) {
+        const auto grey = uint32_t((top[x] * 256 + (bottom[x] - top[x]) * fy + 32768) >> 16);
+        line[x] = 0xFF000000u | grey * 0x010101u;
+    }
+}
+
 // A picture made larger: each copy pixel's grey lies between the four
 // nearest picture pixels (bilinear, in 1/256 steps), as a smooth scaling of
 // the full frame gives it.
-QImage enlarged(const uint16_t *source, int width, int height, const std::vector<uint32_t> &table, QImage image)
+QImage enlarged(const DicomPicture &picture, int frame, const std::vector<uint32_t> &table, QImage image)
 {
-    std::vector<uint8_t> greys(table.size());
-    for (size_t i = 0; i < table.size(); ++i)
-        greys[i] = uint8_t(table[i] & 0xFF);
-    // Where the centre of copy pixel i falls in the picture: whole pixel and fraction.
-    const auto places = [](int copy, int picture) {
-        std::vector<std::pair<int, int>> at(static_cast<size_t>(copy));
+    const int width = picture.width, height = picture.height;
+    const uint16_t *source = picture.words.data() + size_t(frame) * size_t(width) * size_t(height);
+    const uint16_t flip = picture.flip, base = picture.base;
+    const std::vector<uint8_t> greys = greysOf(table);
+    // Where the centres of the copy's pixels fall in the picture: whole
+    // pixel and fraction in 1/256.
+    const auto places = [](int copy, int picture, std::vector<int> &whole, std::vector<int> &fraction) {
+        whole.resize(size_t(copy));
+        fraction.resize(size_t(copy));
         for (int i = 0; i < copy; ++i) {
             const int64_t p = std::clamp<int64_t>((int64_t(2 * i + 1) * picture * 256) / (2 * int64_t(copy)) - 128, 0,
                                                   int64_t(picture - 1) * 256);
-            at[size_t(i)] = {int(p >> 8), int(p & 255)};
+            whole[size_t(i)] = int(p >> 8);
+            fraction[size_t(i)] = int(p & 255);
         }
-        return at;
     };
-    const auto columns = places(image.width(), width), rows = places(image.height(), height);
+    std::vector<int> columns, fx, rows, fys;
+    places(image.width(), width, columns, fx);
+    places(image.height(), height, rows, fys);
     const int copyWidth = image.width();
-    // Separable: each picture row is blended across once, into 1/256 steps,
-    // and kept while the copy rows between it and the next one blend down.
-    const auto across = [&](int row, std::vector<int> &out) {
-        const uint16_t *in = source + size_t(row) * size_t(width);
-        for (int x = 0; x < copyWidth; ++x) {
-            const auto [column, fx] = columns[size_t(x)];
-            const int left = greys[in[column]], right = greys[in[std::min(column + 1, width - 1)]];
-            out[size_t(x)] = left * 256 + (right - left) * fx;
-        }
+    // Separable: each picture row is made grey and blended across once, and
+    // kept while the copy rows between it and the next one blend down.
+    const auto across = [&](int row, std::vector<int> &out, std::vector<uint8_t> &grey) {
+        blendAcross(source + size_t(row) * size_t(width), width, greys.data(), flip, base, columns.data(), fx.data(),
+                    copyWidth, grey.data(), out.data());
     };
     const auto copyRows = [&](int from, int to) {
         std::vector<int> upper(static_cast<size_t>(copyWidth)), lower(static_cast<size_t>(copyWidth));
+        std::vector<uint8_t> grey(size_t(width) + 1);
         int upperRow = -1, lowerRow = -1;
         for (int y = from; y < to; ++y) {
-            const auto [row, fy] = rows[size_t(y)];
+            const int row = rows[size_t(y)], fy = fys[size_t(y)];
             const int next = std::min(row + 1, height - 1);
             if (upperRow != row) {
                 if (lowerRow == row) {
                     std::swap(upper, lower);
                     lowerRow = -1;
                 } else {
-                    across(row, upper);
+                    across(row, upper, grey);
                 }
                 upperRow = row;
             }
             if (lowerRow != next) {
-                across(next, lower);
+                across(next, lower, grey);
                 lowerRow = next;
             }
-            auto *line = reinterpret_cast<uint32_t *>(image.scanLine(y));
-            const int *top = upper.data(), *bottom = lower.data();
-            for (int x = 0; x < copyWidth; ++x) {
-                const auto grey = uint32_t((top[x] * 256 + (bottom[x] - top[x]) * fy + 32768) >> 16);
-                line[x] = 0xFF000000u | grey * 0x010101u;
-            }
+            blendDown(upper.data(), lower.data(), fy, copyWidth, reinterpret_cast<uint32_t *>(image.scanLine(y)));
         }
     };
     if (int64_t(image.width()) * image.height() >= (int64_t(1) << 19)) {
@@ -221,10 +269,11 @@ QImage renderFrameScaled(const DicomPicture &picture, int frame, const std::vect
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull())
         return {};
-    const uint16_t *source = picture.indices.data() + size_t(frame) * size_t(picture.width) * size_t(picture.height);
+    const uint16_t *source = picture.words.data() + size_t(frame) * size_t(picture.width) * size_t(picture.height);
     const uint32_t *lut = table.data();
+    const uint16_t flip = picture.flip, base = picture.base;
     if (smooth && !smaller)
-        return enlarged(source, picture.width, picture.height, table, std::move(image));
+        return enlarged(picture, frame, table, std::move(image));
     if (!smooth) {
         std::vector<int> columns(size_t(size.width()));
         for (int x = 0; x < size.width(); ++x)
@@ -233,14 +282,14 @@ QImage renderFrameScaled(const DicomPicture &picture, int frame, const std::vect
             const uint16_t *in = source + size_t(int64_t(y) * picture.height / size.height()) * size_t(picture.width);
             auto *line = reinterpret_cast<uint32_t *>(image.scanLine(y));
             for (int x = 0; x < size.width(); ++x)
-                line[x] = lut[in[columns[size_t(x)]]];
+                line[x] = lut[uint16_t((in[columns[size_t(x)]] ^ flip) - base)];
         }
         return image;
     }
-    // Each source column and row belongs to one copy pixel; the grey of the
-    // table (its low byte) is summed per copy pixel and divided by the count.
-    // The columns of copy pixel x are first[x] .. first[x + 1] - 1, side by
-    // side, so each row is summed in runs without a store per pixel.
+    // Each source column and row belongs to one copy pixel. The picture rows
+    // of a copy row are made grey and added up per column; then the columns
+    // of copy pixel x, first[x] .. first[x + 1] - 1 side by side, are summed
+    // and divided by the count of pixels.
     std::vector<int> first(size_t(size.width()) + 1, picture.width);
     std::vector<uint32_t> across(size_t(size.width()), 0);
     for (int x = picture.width - 1; x >= 0; --x) {
@@ -248,31 +297,35 @@ QImage renderFrameScaled(const DicomPicture &picture, int frame, const std::vect
         first[column] = x;
         ++across[column];
     }
-    std::vector<uint8_t> greys(table.size());
-    for (size_t i = 0; i < table.size(); ++i)
-        greys[i] = uint8_t(table[i] & 0xFF);
+    const std::vector<uint8_t> greys = greysOf(table);
     const auto copyRows = [&](int from, int to) {
-        std::vector<uint64_t> sums(size_t(size.width()));
+        std::vector<uint32_t> columns(size_t(picture.width));
+        // 1 / count per copy pixel, for the number of rows it was made for:
+        // a multiplication instead of a division per pixel. The rounding
+        // half up adds a little for products that land just below a half.
+        std::vector<double> inverse(size_t(size.width()));
+        int inverseRows = 0;
         // The first picture row of copy row `from`.
         int row = int((int64_t(from) * picture.height + size.height() - 1) / size.height());
         while (row > 0 && int(int64_t(row - 1) * size.height() / picture.height) >= from)
             --row;
         for (int y = from; y < to; ++y) {
-            std::fill(sums.begin(), sums.end(), 0);
+            std::fill(columns.begin(), columns.end(), 0);
             int rows = 0;
-            for (; row < picture.height && int(int64_t(row) * size.height() / picture.height) == y; ++row, ++rows) {
-                const uint16_t *in = source + size_t(row) * size_t(picture.width);
-                for (size_t x = 0; x < sums.size(); ++x) {
-                    uint32_t run = 0;
-                    for (int at = first[x]; at < first[x + 1]; ++at)
-                        run += greys[in[at]];
-                    sums[x] += run;
-                }
+            for (; row < picture.height && int(int64_t(row) * size.height() / picture.height) == y; ++row, ++rows)
+                addGreys(source + size_t(row) * size_t(picture.width), picture.width, greys.data(), flip, base,
+                         columns.data());
+            if (rows != inverseRows) {
+                for (size_t x = 0; x < inverse.size(); ++x)
+                    inverse[x] = 1.0 / double(std::max<uint64_t>(1, uint64_t(across[x]) * uint64_t(rows)));
+                inverseRows = rows;
             }
             auto *line = reinterpret_cast<uint32_t *>(image.scanLine(y));
             for (int x = 0; x < size.width(); ++x) {
-                const uint64_t count = std::max<uint64_t>(1, uint64_t(across[size_t(x)]) * uint64_t(rows));
-                const int grey = int((sums[size_t(x)] + count / 2) / count);
+                uint64_t run = 0;
+                for (int at = first[size_t(x)]; at < first[size_t(x) + 1]; ++at)
+                    run += columns[size_t(at)];
+                const int grey = std::min(255, int(double(run) * inverse[size_t(x)] + 0.5 + 1e-12));
                 line[x] = qRgb(grey, grey, grey);
             }
         }
@@ -412,19 +465,21 @@ DicomError classify(EI_Status status)
     }
 }
 
-// Monochrome values after the modality transformation, as indices from the
+// Monochrome values after the modality transformation, as keys from the
 // smallest value, in one pass: the range is the one the library found while
-// it made the values (clamped to it all the same, so that no index can pass
+// it made the values (clamped to it all the same, so that no key can pass
 // the end of a window table); large pictures in two halves at once.
 template <typename T>
 void takeValues(const T *data, size_t count, DicomPicture &picture)
 {
-    while (((picture.maximum - picture.minimum) >> picture.shift) > 65535)
-        ++picture.shift;
-    picture.indices.resize(count);
+    int shift = 0;
+    while (((picture.maximum - picture.minimum) >> shift) > 65535)
+        ++shift;
+    picture.step = int64_t(1) << shift;
+    picture.keys = size_t((picture.maximum - picture.minimum) >> shift) + 1;
+    const std::shared_ptr<uint16_t[]> keys = std::make_shared_for_overwrite<uint16_t[]>(count);
     const int64_t minimum = picture.minimum, maximum = picture.maximum;
-    const int shift = picture.shift;
-    uint16_t *out = picture.indices.data();
+    uint16_t *out = keys.get();
     const auto convert = [=](size_t from, size_t to) {
         if (shift == 0 && minimum >= INT32_MIN && maximum <= INT32_MAX) {
             const auto low = int32_t(minimum), high = int32_t(maximum);
@@ -439,6 +494,77 @@ void takeValues(const T *data, size_t count, DicomPicture &picture)
     auto converted = std::async(half ? std::launch::async : std::launch::deferred, convert, 0, half);
     convert(half, count);
     converted.get();
+    picture.words = PixelWords(keys, keys.get(), count);
+}
+
+// The smallest and largest of `words` after `flip`; large pictures in two
+// halves at once.
+std::pair<uint16_t, uint16_t> keyRange(const uint16_t *words, size_t count, uint16_t flip)
+{
+    const auto range = [=](size_t from, size_t to) {
+        uint16_t low = 0xFFFF, high = 0;
+        for (size_t i = from; i < to; ++i) {
+            const auto key = uint16_t(words[i] ^ flip);
+            low = std::min(low, key);
+            high = std::max(high, key);
+        }
+        return std::pair{low, high};
+    };
+    const size_t half = count >= (size_t(1) << 20) ? count / 2 : 0;
+    auto upper = std::async(half ? std::launch::async : std::launch::deferred, range, 0, half);
+    const auto lower = range(half, count);
+    const auto other = upper.get();
+    return {std::min(lower.first, other.first), std::max(lower.second, other.second)};
+}
+
+// A plain 16-bit grey picture, as nearly every CT, MR and radiograph is
+// stored: its words stay where the library read them, in the data set kept
+// by `file`, and the modality transformation goes into the window table.
+// One pass finds the range of the words. False leaves the picture to the
+// library's own decoder: another bit depth, a modality table, a rescale by
+// no whole number, words with bits set beyond the stored ones (an old
+// overlay), signed values not extended to 16 bits.
+bool takeStoredWords(DcmDataset &data, const std::shared_ptr<DcmFileFormat> &file, size_t count, DicomPicture &picture)
+{
+    Uint16 samples = 1, allocated = 0, stored = 0, high = 0, representation = 0;
+    data.findAndGetUint16(DCM_SamplesPerPixel, samples);
+    if (samples != 1 || data.findAndGetUint16(DCM_BitsAllocated, allocated).bad() || allocated != 16 ||
+        data.findAndGetUint16(DCM_BitsStored, stored).bad() || stored < 1 || stored > 16 ||
+        data.findAndGetUint16(DCM_HighBit, high).bad() || high != stored - 1 ||
+        data.findAndGetUint16(DCM_PixelRepresentation, representation).bad() || representation > 1 ||
+        data.tagExists(DCM_ModalityLUTSequence, OFTrue))
+        return false;
+    const QString photometric = stringOf(data, DCM_PhotometricInterpretation);
+    if (photometric != "MONOCHROME1" && photometric != "MONOCHROME2")
+        return false;
+    Float64 slope = 1, intercept = 0;
+    const bool rescaled = data.tagExists(DCM_RescaleSlope);
+    if (rescaled != data.tagExists(DCM_RescaleIntercept) ||
+        (rescaled && (data.findAndGetFloat64(DCM_RescaleSlope, slope).bad() ||
+                      data.findAndGetFloat64(DCM_RescaleIntercept, intercept).bad())) ||
+        !(slope >= 1 && slope <= 65536 && slope == std::floor(slope)) ||
+        !(std::fabs(intercept) <= 1e12 && intercept == std::floor(intercept)))
+        return false;
+    const Uint16 *words = nullptr;
+    unsigned long length = 0;
+    if (data.findAndGetUint16Array(DCM_PixelData, words, &length).bad() || !words || length < count)
+        return false;
+    // Signed words are flipped at their top bit, so that keys rise with the
+    // values; the stored range must hold every word.
+    const uint16_t flip = representation == 1 ? 0x8000 : 0;
+    const auto [low, top] = keyRange(words, count, flip);
+    const int half = 1 << (stored - 1);
+    if (representation == 0 ? top >= (1 << stored) : low < 0x8000 - half || top >= 0x8000 + half)
+        return false;
+    const int64_t storedLow = representation == 1 ? int64_t(low) - 0x8000 : int64_t(low);
+    picture.words = PixelWords(file, words, count);
+    picture.flip = flip;
+    picture.base = low;
+    picture.keys = size_t(top - low) + 1;
+    picture.step = int64_t(slope);
+    picture.minimum = int64_t(intercept) + storedLow * picture.step;
+    picture.maximum = picture.minimum + int64_t(picture.keys - 1) * picture.step;
+    return true;
 }
 
 bool takeMonochrome(const DicomImage &image, size_t count, DicomPicture &picture)
@@ -462,7 +588,35 @@ bool takeMonochrome(const DicomImage &image, size_t count, DicomPicture &picture
     return false;
 }
 
-DicomPicture decode(DcmFileFormat &file, OFCondition read)
+// The frame time, the file's own window and the like, for either decoder.
+void takeAttributes(DcmDataset &data, DicomPicture &picture)
+{
+    Float64 time = 0, rate = 0;
+    Sint32 cine = 0;
+    if (data.findAndGetFloat64(DCM_FrameTime, time).good() && time > 0 && std::isfinite(time))
+        picture.frameTime = time;
+    else if (data.findAndGetFloat64(DCM_RecommendedDisplayFrameRate, rate).good() && rate > 0)
+        picture.frameTime = 1000 / rate;
+    else if (data.findAndGetSint32(DCM_CineRate, cine).good() && cine > 0)
+        picture.frameTime = 1000.0 / cine;
+    picture.photometric = stringOf(data, DCM_PhotometricInterpretation);
+    Uint16 stored = 0;
+    data.findAndGetUint16(DCM_BitsStored, stored);
+    picture.bitsStored = stored;
+    if (!picture.monochrome)
+        return;
+    Float64 centre = 0, width = 0;
+    if (data.findAndGetFloat64(DCM_WindowCenter, centre, 0).good() &&
+        data.findAndGetFloat64(DCM_WindowWidth, width, 0).good() && width >= 1 && std::isfinite(centre) &&
+        std::isfinite(width)) {
+        picture.fileWindow = {centre, width};
+        picture.windowInFile = true;
+    } else {
+        picture.fileWindow = picture.fullWindow();
+    }
+}
+
+DicomPicture decode(const std::shared_ptr<DcmFileFormat> &file, OFCondition read)
 {
     DicomPicture picture;
     if (read.bad()) {
@@ -470,7 +624,7 @@ DicomPicture decode(DcmFileFormat &file, OFCondition read)
         picture.detail = QString::fromLatin1(read.text());
         return picture;
     }
-    DcmDataset &data = *file.getDataset();
+    DcmDataset &data = *file->getDataset();
     const TextConversion texts = convertTexts(data);
     picture.unreadableCharset = texts.refused;
     picture.nameUnreadable = texts.nameUnreadable;
@@ -525,6 +679,15 @@ DicomPicture decode(DcmFileFormat &file, OFCondition read)
             return picture;
         }
     }
+    if (takeStoredWords(data, file, size_t(rows) * columns * size_t(frames), picture)) {
+        picture.width = columns;
+        picture.height = rows;
+        picture.frames = int(frames);
+        picture.monochrome = true;
+        picture.inverse = stringOf(data, DCM_PhotometricInterpretation) == "MONOCHROME1";
+        takeAttributes(data, picture);
+        return picture;
+    }
     DicomImage image(&data, isJpeg2000(syntax) ? EXS_LittleEndianExplicit : data.getCurrentXfer(),
                      CIF_MayDetachPixelData);
     if (image.getStatus() != EIS_Normal) {
@@ -540,19 +703,6 @@ DicomPicture decode(DcmFileFormat &file, OFCondition read)
         picture.error = DicomError::TooLarge;
         return picture;
     }
-    picture.frameTime = image.getFrameTime();
-    if (picture.frameTime <= 0) {
-        Float64 rate = 0;
-        Sint32 cine = 0;
-        if (data.findAndGetFloat64(DCM_RecommendedDisplayFrameRate, rate).good() && rate > 0)
-            picture.frameTime = 1000 / rate;
-        else if (data.findAndGetSint32(DCM_CineRate, cine).good() && cine > 0)
-            picture.frameTime = 1000.0 / cine;
-    }
-    picture.photometric = stringOf(data, DCM_PhotometricInterpretation);
-    Uint16 stored = 0;
-    data.findAndGetUint16(DCM_BitsStored, stored);
-    picture.bitsStored = stored;
     picture.monochrome = image.isMonochrome();
     const size_t pixels = size_t(picture.width) * size_t(picture.height);
     if (picture.monochrome) {
@@ -561,17 +711,10 @@ DicomPicture decode(DcmFileFormat &file, OFCondition read)
             picture.error = DicomError::Unsupported;
             return picture;
         }
-        Float64 centre = 0, width = 0;
-        if (data.findAndGetFloat64(DCM_WindowCenter, centre, 0).good() &&
-            data.findAndGetFloat64(DCM_WindowWidth, width, 0).good() && width >= 1 && std::isfinite(centre) &&
-            std::isfinite(width)) {
-            picture.fileWindow = {centre, width};
-            picture.windowInFile = true;
-        } else {
-            picture.fileWindow = picture.fullWindow();
-        }
+        takeAttributes(data, picture);
         return picture;
     }
+    takeAttributes(data, picture);
     picture.colour.reserve(size_t(picture.frames));
     for (int f = 0; f < picture.frames; ++f) {
         const auto *rgb = static_cast<const uint8_t *>(image.getOutputData(8, unsigned(f), 0));
@@ -613,8 +756,9 @@ DicomPicture loadDicom(const QString &path)
         return picture;
     }
     // With or without the preamble and the file meta information.
-    DcmFileFormat file;
-    const OFCondition read = file.loadFile(OFFilename(QFile::encodeName(path).constData()), EXS_Unknown,
+    // Shared with the picture, which may keep its pixel words where they are.
+    const auto file = std::make_shared<DcmFileFormat>();
+    const OFCondition read = file->loadFile(OFFilename(QFile::encodeName(path).constData()), EXS_Unknown,
                                            EGL_noChange, DCM_MaxReadLength, ERM_autoDetect);
     return decode(file, read);
 }
@@ -637,19 +781,26 @@ DicomPicture loadDicom(std::span<const uint8_t> bytes)
     return loadDicom(file.fileName());
 }
 
-DicomPatient readDicomPatient(const QString &path)
+std::unique_ptr<DcmFileFormat> loadDicomHeader(const QString &path)
 {
     registerDecoders();
-    DicomPatient patient;
     if (!isDicomFile(path))
-        return patient;
-    DcmFileFormat file;
-    // Stops before the pixels: the patient's attributes come first.
-    if (file.loadFileUntilTag(OFFilename(QFile::encodeName(path).constData()), EXS_Unknown, EGL_noChange, 4096,
-                              ERM_autoDetect, DCM_PixelData)
+        return nullptr;
+    auto file = std::make_unique<DcmFileFormat>();
+    if (file->loadFileUntilTag(OFFilename(QFile::encodeName(path).constData()), EXS_Unknown, EGL_noChange, 4096,
+                               ERM_autoDetect, DCM_PixelData)
             .bad())
+        return nullptr;
+    return file;
+}
+
+DicomPatient readDicomPatient(const QString &path)
+{
+    DicomPatient patient;
+    const std::unique_ptr<DcmFileFormat> file = loadDicomHeader(path);
+    if (!file)
         return patient;
-    DcmDataset &data = *file.getDataset();
+    DcmDataset &data = *file->getDataset();
     const TextConversion texts = convertTexts(data);
     patient.read = true;
     patient.name = stringOf(data, DCM_PatientName);

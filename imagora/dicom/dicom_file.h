@@ -5,10 +5,12 @@
 // texts are made UTF-8 (dicom_text.h), and a character set that cannot be
 // converted is named in the result, not passed over.
 //
-// Monochrome pictures keep their values after the modality transformation
-// (rescale slope and intercept), as indices into the range from the smallest
-// to the largest value, so that a window and level is one table lookup per
-// pixel. MONOCHROME1 is shown inverted, as the standard says. Colour
+// Monochrome pictures keep a 16-bit key per pixel into the range from the
+// smallest to the largest value after the modality transformation (rescale
+// slope and intercept), so that a window and level is one table lookup per
+// pixel. A plain 16-bit grey picture keeps its words as the file stores
+// them, without a copy; other pictures get keys made from the decoder's
+// values. MONOCHROME1 is shown inverted, as the standard says. Colour
 // pictures (RGB, YBR, palette colour) become 24-bit frames at once.
 //
 // Every size the file claims is checked against the picture allocation
@@ -27,6 +29,8 @@
 #include <span>
 #include <utility>
 #include <vector>
+
+class DcmFileFormat;
 
 namespace imagora {
 
@@ -62,21 +66,22 @@ struct DicomWindow {
     double width = 1;
 };
 
-// Leaves new elements uninitialised: the indices are written once, right
-// after they are made, so the picture's memory is not cleared first.
-template <typename T>
-struct UninitialisedAllocator : std::allocator<T> {
-    template <typename U>
-    struct rebind {
-        using other = UninitialisedAllocator<U>;
-    };
-    UninitialisedAllocator() = default;
-    template <typename U>
-    UninitialisedAllocator(const UninitialisedAllocator<U> &) noexcept {}
-    template <typename U>
-    void construct(U *at) noexcept { ::new (static_cast<void *>(at)) U; }
-    template <typename U, typename... Args>
-    void construct(U *at, Args &&...args) { ::new (static_cast<void *>(at)) U(std::forward<Args>(args)...); }
+// The 16-bit words of a picture's pixels, shared by every copy of the
+// picture: its own, or the decoder's buffer kept alive by `owner`.
+class PixelWords {
+public:
+    PixelWords() = default;
+    PixelWords(std::shared_ptr<const void> owner, const uint16_t *data, size_t size)
+        : owner_(std::move(owner)), data_(data), size_(size) {}
+    const uint16_t *data() const { return data_; }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    uint16_t operator[](size_t at) const { return data_[at]; }
+
+private:
+    std::shared_ptr<const void> owner_;
+    const uint16_t *data_ = nullptr;
+    size_t size_ = 0;
 };
 
 struct DicomPicture {
@@ -91,11 +96,19 @@ struct DicomPicture {
     QString photometric;
     int bitsStored = 0;
 
-    // Monochrome: value of pixel i of frame f = minimum + (indices[f * width * height + i] << shift).
-    std::vector<uint16_t, UninitialisedAllocator<uint16_t>> indices;
+    // Monochrome: pixel i of frame f is the word words[f * width * height + i].
+    // Its place in a window table is its key, uint16_t((word ^ flip) - base),
+    // from 0 to keys - 1, and its modality value is minimum + key * step.
+    // A plain 16-bit picture keeps the words as the file stores them (flip
+    // makes signed words rise with their value, base is the smallest);
+    // others keep keys made from the decoder's values (flip and base 0).
+    PixelWords words;
+    uint16_t flip = 0;
+    uint16_t base = 0;
+    size_t keys = 0;
     int64_t minimum = 0;
     int64_t maximum = 0;
-    int shift = 0;
+    int64_t step = 1;
     DicomWindow fileWindow;         // the first VOI window of the file, or the full range
     bool windowInFile = false;
 
@@ -115,7 +128,8 @@ struct DicomPicture {
     // The value of a tag of the data set itself (not inside a sequence),
     // such as "(0028,0030)", trimmed; empty where the file has none.
     QString tagValue(const char *tag) const;
-    // The modality value of a pixel (monochrome only).
+    // The key and the modality value of a pixel (monochrome only).
+    uint16_t key(size_t at) const { return uint16_t((words[at] ^ flip) - base); }
     int64_t value(int frame, int x, int y) const;
     // The full range window.
     DicomWindow fullWindow() const;
@@ -125,6 +139,11 @@ struct DicomPicture {
 DicomPicture loadDicom(const QString &path);
 // The same from bytes in memory (written to a temporary file first).
 DicomPicture loadDicom(std::span<const uint8_t> bytes);
+
+// The data set of a DICOM file up to its pixels, which are not read: the
+// attributes of the patient, study and series come before them. Null when
+// the file is no DICOM or cannot be read.
+std::unique_ptr<DcmFileFormat> loadDicomHeader(const QString &path);
 
 // Only the patient's name and ID of a DICOM file, without its pixels.
 struct DicomPatient {

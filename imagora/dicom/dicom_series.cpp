@@ -1,12 +1,10 @@
 #include "dicom/dicom_series.h"
 
-#include "record/item_files.h"
+#include "dicom/dicom_file.h"
 
 #include "dcmtk/config/osconfig.h"
 #include "dcmtk/dcmdata/dcdeftag.h"
 #include "dcmtk/dcmdata/dcfilefo.h"
-
-#include <QFile>
 
 #include <algorithm>
 
@@ -15,15 +13,10 @@ namespace imagora {
 DicomPlace readDicomPlace(const QString &path)
 {
     DicomPlace place;
-    if (!isDicomFile(path))
+    const std::unique_ptr<DcmFileFormat> file = loadDicomHeader(path);
+    if (!file)
         return place;
-    DcmFileFormat file;
-    // The series attributes come before the pixels, which are not read.
-    if (file.loadFileUntilTag(OFFilename(QFile::encodeName(path).constData()), EXS_Unknown, EGL_noChange, 4096,
-                              ERM_autoDetect, DCM_PixelData)
-            .bad())
-        return place;
-    DcmDataset &data = *file.getDataset();
+    DcmDataset &data = *file->getDataset();
     place.read = true;
     OFString series;
     if (data.findAndGetOFString(DCM_SeriesInstanceUID, series).good())

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     const size_t pixels = size_t(picture.width) * size_t(picture.height) * size_t(picture.frames);
-    if (picture.monochrome ? picture.indices.size() != pixels : picture.colour.size() != size_t(picture.frames))
+    if (picture.monochrome ? picture.words.size() != pixels : picture.colour.size() != size_t(picture.frames))
         std::abort();
     const std::vector<uint32_t> table = windowTable(picture, picture.fileWindow);
     const QImage last = renderFrame(picture, picture.frames - 1, table);

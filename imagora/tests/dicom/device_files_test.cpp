@@ -386,7 +386,7 @@ TEST_F(DeviceFiles, EachBadFileGetsItsOwnError)
         SCOPED_TRACE(c.name);
         const DicomPicture picture = loadDicom(c.file);
         EXPECT_EQ(picture.error, c.error) << picture.detail.toStdString();
-        EXPECT_TRUE(picture.indices.empty() && picture.colour.empty());
+        EXPECT_TRUE(picture.words.empty() && picture.colour.empty());
         const QByteArray bytes = contentOf(c.file);
         EXPECT_EQ(loadDicom(std::span(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()))).error,
                   c.error);

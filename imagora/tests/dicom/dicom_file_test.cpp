@@ -112,6 +112,45 @@ TEST_F(DicomFiles, PixelFormsGiveTheirValuesAtKnownPixels)
              return path("signed");
          },
          true, false, 0, {{0, 0, 0, -64}, {0, 15, 7, 63}, {0, 4, 4, 4}}},
+        {"16-bit MONOCHROME1",
+         [&] {
+             DicomContent s;
+             s.photometric = "MONOCHROME1";
+             writeDicom(path("mono1-16"), s);
+             return path("mono1-16");
+         },
+         true, true, 0, {{0, 5, 1, 21}}},
+        // Bits above the stored ones (an old overlay) are not part of the value.
+        {"12 of 16 bits, higher bits set",
+         [&] {
+             DicomContent s;
+             s.stored = 12;
+             s.sample = [](int, int x, int y, int) { return (y * 16 + x) | (x == 3 ? 0x1000 : 0); };
+             writeDicom(path("overlay-bits"), s);
+             return path("overlay-bits");
+         },
+         true, false, 0, {{0, 3, 2, 35}, {0, 4, 2, 36}, {0, 15, 7, 127}}},
+        // Signed 12-bit values, written extended to 16 bits and not.
+        {"12 of 16 bits signed, extended",
+         [&] {
+             DicomContent s;
+             s.stored = 12;
+             s.isSigned = true;
+             s.sample = [](int, int x, int y, int) { return y * 16 + x - 2048; };
+             writeDicom(path("signed12"), s);
+             return path("signed12");
+         },
+         true, false, 0, {{0, 0, 0, -2048}, {0, 15, 7, -1921}}},
+        {"12 of 16 bits signed, not extended",
+         [&] {
+             DicomContent s;
+             s.stored = 12;
+             s.isSigned = true;
+             s.sample = [](int, int x, int y, int) { return (y * 16 + x - 64) & 0xFFF; };
+             writeDicom(path("signed12-bare"), s);
+             return path("signed12-bare");
+         },
+         true, false, 0, {{0, 0, 0, -64}, {0, 15, 7, 63}, {0, 4, 4, 4}}},
         {"8-bit MONOCHROME1",
          [&] {
              DicomContent s;
@@ -357,7 +396,7 @@ TEST_F(DicomFiles, BadFilesSayWhyAndNothingElse)
         EXPECT_NE(std::find(c.expected.begin(), c.expected.end(), picture.error), c.expected.end())
             << "error " << int(picture.error) << " " << picture.detail.toStdString();
         EXPECT_NE(dicomErrorText(picture.error), 0);
-        EXPECT_TRUE(picture.indices.empty() && picture.colour.empty());
+        EXPECT_TRUE(picture.words.empty() && picture.colour.empty());
         // The same bytes from memory end the same way.
         QFile file(c.file);
         if (file.open(QIODevice::ReadOnly)) {
