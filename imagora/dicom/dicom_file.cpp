@@ -8,6 +8,7 @@
 #include "dcmtk/config/osconfig.h"
 #include "dcmtk/dcmdata/dcdeftag.h"
 #include "dcmtk/dcmdata/dcfilefo.h"
+#include "dcmtk/dcmdata/dcpixel.h"
 #include "dcmtk/dcmdata/dcrledrg.h"
 #include "dcmtk/dcmdata/dcstack.h"
 #include "dcmtk/dcmdata/dcvr.h"
@@ -678,6 +679,11 @@ DicomPicture decode(const std::shared_ptr<DcmFileFormat> &file, OFCondition read
             picture.detail = QString::fromLatin1(DcmXfer(syntax).getXferName()) + ": " + QString::fromLatin1(plain.text());
             return picture;
         }
+        // The compressed stream goes: a picture that keeps its words keeps
+        // only the decoded ones.
+        DcmElement *element = nullptr;
+        if (data.findAndGetElement(DCM_PixelData, element).good() && element && element->ident() == EVR_PixelData)
+            static_cast<DcmPixelData *>(element)->removeAllButCurrentRepresentations();
     }
     if (takeStoredWords(data, file, size_t(rows) * columns * size_t(frames), picture)) {
         picture.width = columns;
