@@ -8,6 +8,7 @@
 #include "dcmtk/config/osconfig.h"
 #include "dcmtk/dcmdata/dcdeftag.h"
 #include "dcmtk/dcmdata/dcfilefo.h"
+#include "dcmtk/dcmdata/dcpixel.h"
 #include "dcmtk/dcmdata/dcrledrg.h"
 #include "dcmtk/dcmdata/dcstack.h"
 #include "dcmtk/dcmdata/dcvr.h"
@@ -99,6 +100,21 @@ std::vector<uint32_t> windowTable(const DicomPicture &picture, const DicomWindow
 
 namespace {
 
+// Runs part(from, to) over 0 .. count; a large job in two halves at once,
+// the first half on a thread of its own.
+template <typename Int, typename Part>
+void inHalves(Int count, bool large, const Part &part)
+{
+    if (!large || count < 2) {
+        part(Int(0), count);
+        return;
+    }
+    const Int half = count / 2;
+    auto upper = std::async(std::launch::async, [&] { part(Int(0), half); });
+    part(half, count);
+    upper.get();
+}
+
 // The grey of each table entry (its low byte): a quarter of the table's
 // size, so that it stays in the cache while every pixel looks it up.
 std::vector<uint8_t> greysOf(const std::vector<uint32_t> &table)
@@ -136,14 +152,7 @@ QImage renderFrame(const DicomPicture &picture, int frame, const std::vector<uin
         }
     };
     // Large pictures in two halves at once: a window drag repaints every frame.
-    if (int64_t(width) * picture.height >= (int64_t(1) << 20)) {
-        const int half = picture.height / 2;
-        auto upper = std::async(std::launch::async, rows, 0, half);
-        rows(half, picture.height);
-        upper.get();
-    } else {
-        rows(0, picture.height);
-    }
+    inHalves(picture.height, int64_t(width) * picture.height >= (int64_t(1) << 20), rows);
     return image;
 }
 
@@ -242,14 +251,7 @@ QImage enlarged(const DicomPicture &picture, int frame, const std::vector<uint32
             blendDown(upper.data(), lower.data(), fy, copyWidth, reinterpret_cast<uint32_t *>(image.scanLine(y)));
         }
     };
-    if (int64_t(image.width()) * image.height() >= (int64_t(1) << 19)) {
-        const int half = image.height() / 2;
-        auto upper = std::async(std::launch::async, copyRows, 0, half);
-        copyRows(half, image.height());
-        upper.get();
-    } else {
-        copyRows(0, image.height());
-    }
+    inHalves(image.height(), int64_t(image.width()) * image.height() >= (int64_t(1) << 19), copyRows);
     return image;
 }
 
@@ -331,14 +333,7 @@ QImage renderFrameScaled(const DicomPicture &picture, int frame, const std::vect
         }
     };
     // Large pictures in two halves at once, as the full frame is made.
-    if (int64_t(picture.width) * picture.height >= (int64_t(1) << 20) && size.height() > 1) {
-        const int half = size.height() / 2;
-        auto upper = std::async(std::launch::async, copyRows, 0, half);
-        copyRows(half, size.height());
-        upper.get();
-    } else {
-        copyRows(0, size.height());
-    }
+    inHalves(size.height(), int64_t(picture.width) * picture.height >= (int64_t(1) << 20), copyRows);
     return image;
 }
 
@@ -490,10 +485,7 @@ void takeValues(const T *data, size_t count, DicomPicture &picture)
                 out[i] = uint16_t((std::clamp(int64_t(data[i]), minimum, maximum) - minimum) >> shift);
         }
     };
-    const size_t half = count >= (size_t(1) << 20) ? count / 2 : 0;
-    auto converted = std::async(half ? std::launch::async : std::launch::deferred, convert, 0, half);
-    convert(half, count);
-    converted.get();
+    inHalves(count, count >= (size_t(1) << 20), convert);
     picture.words = PixelWords(keys, keys.get(), count);
 }
 
@@ -501,20 +493,17 @@ void takeValues(const T *data, size_t count, DicomPicture &picture)
 // halves at once.
 std::pair<uint16_t, uint16_t> keyRange(const uint16_t *words, size_t count, uint16_t flip)
 {
-    const auto range = [=](size_t from, size_t to) {
+    std::pair<uint16_t, uint16_t> halves[2] = {{0xFFFF, 0}, {0xFFFF, 0}};
+    inHalves(count, count >= (size_t(1) << 20), [&](size_t from, size_t to) {
         uint16_t low = 0xFFFF, high = 0;
         for (size_t i = from; i < to; ++i) {
             const auto key = uint16_t(words[i] ^ flip);
             low = std::min(low, key);
             high = std::max(high, key);
         }
-        return std::pair{low, high};
-    };
-    const size_t half = count >= (size_t(1) << 20) ? count / 2 : 0;
-    auto upper = std::async(half ? std::launch::async : std::launch::deferred, range, 0, half);
-    const auto lower = range(half, count);
-    const auto other = upper.get();
-    return {std::min(lower.first, other.first), std::max(lower.second, other.second)};
+        halves[from == 0 ? 0 : 1] = {low, high};
+    });
+    return {std::min(halves[0].first, halves[1].first), std::max(halves[0].second, halves[1].second)};
 }
 
 // A plain 16-bit grey picture, as nearly every CT, MR and radiograph is
@@ -678,6 +667,11 @@ DicomPicture decode(const std::shared_ptr<DcmFileFormat> &file, OFCondition read
             picture.detail = QString::fromLatin1(DcmXfer(syntax).getXferName()) + ": " + QString::fromLatin1(plain.text());
             return picture;
         }
+        // The compressed stream goes: a picture that keeps its words keeps
+        // only the decoded ones.
+        DcmElement *element = nullptr;
+        if (data.findAndGetElement(DCM_PixelData, element).good() && element && element->ident() == EVR_PixelData)
+            static_cast<DcmPixelData *>(element)->removeAllButCurrentRepresentations();
     }
     if (takeStoredWords(data, file, size_t(rows) * columns * size_t(frames), picture)) {
         picture.width = columns;
