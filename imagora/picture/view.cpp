@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace imagora {
@@ -576,7 +577,10 @@ QRect PictureView::rubberRect() const
     if (now_ == start_)
         return {start_ - QPoint(4, 4), QSize(8, 8)};
     // An ellipse lies inside the dragged rectangle, touching its sides.
-    return QRect(start_, now_).normalized();
+    // Both corners inside whichever way the drag went (normalized() would
+    // leave out their rows or columns when it went up or left).
+    return QRect(QPoint(std::min(start_.x(), now_.x()), std::min(start_.y(), now_.y())),
+                 QPoint(std::max(start_.x(), now_.x()), std::max(start_.y(), now_.y())));
 }
 
 void PictureView::paintEvent(QPaintEvent *)
