@@ -62,6 +62,28 @@ void PictureView::setPicture(QSize size, std::function<QImage()> make, MarkTable
     place(size, std::move(make), marks, curves, std::move(shown), {});
 }
 
+void PictureView::setFullPicture(QImage picture, MarkTable *marks, CurveBlock *curves, ItemView view)
+{
+    const QSize copy = size_;
+    const double zoom = zoom_;
+    const QPoint scroll = scroll_;
+    const bool inverted = inverted_;
+    setPicture(std::move(picture), marks, curves, {}, view);
+    if (size_.isEmpty())
+        return;
+    if (inverted)
+        invert();
+    // The scale on screen stays: the zoom falls as the picture grows, the
+    // panel keeps its size and with it the scroll position.
+    if (zoom > 0 && !copy.isEmpty()) {
+        zoom_ = std::clamp(zoom * copy.width() / size_.width(), kMinZoom, kMaxZoom);
+        scroll_ = scroll;
+        redrawMarks();
+    }
+    if (zoomChanged)
+        zoomChanged();
+}
+
 void PictureView::place(QSize size, std::function<QImage()> make, MarkTable *marks, CurveBlock *curves, QImage shown,
                         ItemView view)
 {
