@@ -37,7 +37,9 @@ RegionStats regionStats(QRect bounds, RegionShape shape, QSize picture, const st
                         const PixelSpacing &spacing)
 {
     RegionStats stats;
-    bounds = bounds.normalized();
+    // Both corners inside, whichever way round they are given.
+    bounds = QRect(QPoint(std::min(bounds.left(), bounds.right()), std::min(bounds.top(), bounds.bottom())),
+                   QPoint(std::max(bounds.left(), bounds.right()), std::max(bounds.top(), bounds.bottom())));
     const double w = bounds.width(), h = bounds.height();
     const double area = shape == RegionShape::Ellipse ? std::numbers::pi / 4 * w * h : w * h;
     stats.area = {spacing.known() ? area * spacing.row * spacing.column : area, spacing.known()};

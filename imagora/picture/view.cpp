@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace imagora {
@@ -59,6 +60,28 @@ void PictureView::setPicture(QSize size, std::function<QImage()> make, MarkTable
                              QImage shown)
 {
     place(size, std::move(make), marks, curves, std::move(shown), {});
+}
+
+void PictureView::setFullPicture(QImage picture, MarkTable *marks, CurveBlock *curves, ItemView view)
+{
+    const QSize copy = size_;
+    const double zoom = zoom_;
+    const QPoint scroll = scroll_;
+    const bool inverted = inverted_;
+    setPicture(std::move(picture), marks, curves, {}, view);
+    if (size_.isEmpty())
+        return;
+    if (inverted)
+        invert();
+    // The scale on screen stays: the zoom falls as the picture grows, the
+    // panel keeps its size and with it the scroll position.
+    if (zoom > 0 && !copy.isEmpty()) {
+        zoom_ = std::clamp(zoom * copy.width() / size_.width(), kMinZoom, kMaxZoom);
+        scroll_ = scroll;
+        redrawMarks();
+    }
+    if (zoomChanged)
+        zoomChanged();
 }
 
 void PictureView::place(QSize size, std::function<QImage()> make, MarkTable *marks, CurveBlock *curves, QImage shown,
@@ -576,7 +599,10 @@ QRect PictureView::rubberRect() const
     if (now_ == start_)
         return {start_ - QPoint(4, 4), QSize(8, 8)};
     // An ellipse lies inside the dragged rectangle, touching its sides.
-    return QRect(start_, now_).normalized();
+    // Both corners inside whichever way the drag went (normalized() would
+    // leave out their rows or columns when it went up or left).
+    return QRect(QPoint(std::min(start_.x(), now_.x()), std::min(start_.y(), now_.y())),
+                 QPoint(std::max(start_.x(), now_.x()), std::max(start_.y(), now_.y())));
 }
 
 void PictureView::paintEvent(QPaintEvent *)

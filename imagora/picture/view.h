@@ -48,6 +48,12 @@ public:
     // `view` turns and mirrors it (picture/orientation.h); `shown` is then
     // left out, being of the unturned picture.
     void setPicture(QImage picture, MarkTable *marks, CurveBlock *curves, QImage shown = {}, ItemView view = {});
+    // The full picture in place of a smaller copy of it shown meanwhile (a
+    // large JPEG's coarse copy), with its marks and view as for setPicture:
+    // a zoom and scroll position the user chose on the copy stay, so the
+    // same part of the picture stays on the screen at the same size, and an
+    // inversion stays. A null picture is set as by setPicture.
+    void setFullPicture(QImage picture, MarkTable *marks, CurveBlock *curves, ItemView view);
     // The same, unturned, for a picture of `size` whose full pixels `make`
     // gives only when they are first needed (true size, zoom, copy, print,
     // a turn): a fitted picture is painted from `shown` alone. `make` must

@@ -12,7 +12,7 @@ void MarkHistory::keep(const Item &item)
 {
     Steps &steps = items_[item.name];
     steps.redo.clear();
-    steps.undo.push_back({item.marks, item.curves, item.measures});
+    steps.undo.push_back({item.marks, item.curves, item.measures, item.view});
     if (steps.undo.size() > kMostSteps)
         steps.undo.erase(steps.undo.begin());
 }
@@ -21,10 +21,11 @@ bool MarkHistory::move(std::vector<Step> &from, std::vector<Step> &to, Item &ite
 {
     if (from.empty())
         return false;
-    to.push_back({item.marks, item.curves, std::move(item.measures)});
+    to.push_back({item.marks, item.curves, std::move(item.measures), item.view});
     item.marks = from.back().marks;
     item.curves = from.back().curves;
     item.measures = std::move(from.back().measures);
+    item.view = from.back().view;
     from.pop_back();
     return true;
 }

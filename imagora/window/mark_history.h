@@ -1,7 +1,9 @@
-// Undo and redo of the marks, curves and measurements, per item (by file
-// name): before every change by the user the item's marks are kept; an undo
-// puts them back and keeps the undone state for a redo. A new change drops
-// the redo steps of that item.
+// Undo and redo of the marks, curves, measurements and the view (turns and
+// flips), per item (by file name): before every change by the user the
+// item's marks and view are kept; an undo puts them back and keeps the
+// undone state for a redo. A new change drops the redo steps of that item.
+// Marks stay in the file's pixel coordinates, so a view put back turns them
+// with it.
 #pragma once
 
 #include "record/open_record.h"
@@ -15,7 +17,7 @@ namespace imagora {
 
 class MarkHistory {
 public:
-    // The marks of `item` as they are before a change.
+    // The marks and view of `item` as they are before a change.
     void keep(const Item &item);
     // The last kept state into the item (its present state goes to the redo
     // steps); false when there is nothing to undo.
@@ -30,6 +32,7 @@ private:
         MarkTable marks;
         CurveBlock curves;
         Measurements measures;
+        ItemView view;
     };
     struct Steps {
         std::vector<Step> undo, redo;

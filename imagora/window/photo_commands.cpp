@@ -127,6 +127,7 @@ void ViewerWindow::stepView(ViewStep step)
     Item *item = record_.currentItem();
     if (!item || !turnable(item->kind) || still_->picture().isNull())
         return;
+    history_.keep(*item);
     item->view = stepped(item->view, step);
     still_->setItemView(item->view);
     strip_->refresh(record_.current(), item->view);

@@ -877,18 +877,26 @@ void ViewerWindow::selectItem(int index)
 
 void ViewerWindow::undoMarks()
 {
-    Item *item = record_.currentItem();
-    if (!item || !history_.undo(*item))
-        return;
-    still_->redrawMarks();
-    record_.setChanged(true);
+    moveInHistory(true);
 }
 
 void ViewerWindow::redoMarks()
 {
+    moveInHistory(false);
+}
+
+void ViewerWindow::moveInHistory(bool back)
+{
     Item *item = record_.currentItem();
-    if (!item || !history_.redo(*item))
+    if (!item)
         return;
+    const ItemView view = item->view;
+    if (!(back ? history_.undo(*item) : history_.redo(*item)))
+        return;
+    if (item->view != view) {
+        still_->setItemView(item->view);
+        strip_->refresh(record_.current(), item->view);
+    }
     still_->redrawMarks();
     record_.setChanged(true);
 }

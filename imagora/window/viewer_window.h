@@ -93,12 +93,13 @@ public:
     // it (as next() and previous() for an item without a stack).
     void nextFrame();
     void previousFrame();
-    // Ctrl+Z and Ctrl+Y: the current item's last mark or curve change.
+    // Ctrl+Z and Ctrl+Y: the current item's last change of its marks,
+    // curves, measurements or view (a turn or flip).
     void undoMarks();
     void redoMarks();
     // Turns or flips the current picture (Ctrl+R, Ctrl+L, Ctrl+Shift+H,
-    // Ctrl+Shift+V); its view is saved with the record. Other kinds of item
-    // stay as they are.
+    // Ctrl+Shift+V); its view is saved with the record and can be undone.
+    // Other kinds of item stay as they are.
     void stepView(ViewStep step);
 
     // What the window shows.
@@ -191,6 +192,9 @@ private:
     // False when the user declines saving items of another patient.
     bool otherPatientsSaveAllowed();
     void showItemCounter();
+    // An undo (`back`) or redo of the current item, shown: a view put back
+    // turns the picture, its marks and its thumbnail.
+    void moveInHistory(bool back);
     void buildFrameStepper();
     // Past the stack on screen, `by` items on that is no part of it.
     void leaveStack(int by);

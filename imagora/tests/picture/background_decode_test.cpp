@@ -114,8 +114,8 @@ TEST_F(Background, ADroppedJobDeliversNothing)
 }
 
 // The presenter in a picture area of 400 x 300: the 1600 x 1200 JPEG is
-// shown coarse first, then full with the item's marks; an item shown while
-// its decode runs keeps the area.
+// shown coarse first, then full with the item's marks, as zoomed meanwhile;
+// an item shown while its decode runs keeps the area.
 class Presenter : public Background {
 protected:
     void SetUp() override
@@ -152,6 +152,36 @@ TEST_F(Presenter, TheFullPictureReplacesTheCoarseCopyAndBringsTheMarks)
     EXPECT_EQ(view->picture().pixel(800, 600), full.pixel(800, 600) ^ 0x00FFFFFF);
     EXPECT_TRUE(view->markNearAt(view->screen().topLeft() + QPoint(2, 10)));
     EXPECT_TRUE(log.isEmpty()) << log.join("\n").toStdString();
+}
+
+// A zoom and scroll made on the coarse copy stay when the full picture
+// replaces it: the same part of the picture at the same size on screen.
+TEST_F(Presenter, AZoomMadeOnTheCoarseCopyStays)
+{
+    presenter.show(first, large);
+    // The worker may be done, but its picture waits for the event loop.
+    ASSERT_EQ(view->pictureSize(), QSize(400, 300));
+    view->zoomIn({100, 80});
+    view->zoomIn({100, 80});
+    view->scrollBy({30, 20});
+    ASSERT_EQ(view->zoom(), 2.0);
+    const QRect panel = view->screen();
+    const QPoint scroll = view->scrollPosition();
+    ASSERT_NE(scroll, QPoint());
+    const QImage before = view->grab().toImage();
+    presenter.settle();
+    ASSERT_EQ(view->picture().size(), QSize(1600, 1200));
+    EXPECT_DOUBLE_EQ(view->zoom(), 0.5);
+    EXPECT_EQ(view->scrollPosition(), scroll);
+    EXPECT_EQ(view->screen(), panel);
+    // The gradients read the same at the corners and the middle of the
+    // area, within what the fine blue pattern's colour noise leaves (the
+    // fitted picture would be 20 to 80 off).
+    const QImage after = view->grab().toImage();
+    for (const QPoint at : {QPoint(10, 10), QPoint(390, 10), QPoint(200, 150), QPoint(10, 290), QPoint(390, 290)}) {
+        EXPECT_NEAR(qRed(after.pixel(at)), qRed(before.pixel(at)), 12) << at.x() << "," << at.y();
+        EXPECT_NEAR(qGreen(after.pixel(at)), qGreen(before.pixel(at)), 12) << at.x() << "," << at.y();
+    }
 }
 
 TEST_F(Presenter, AnItemShownDuringTheDecodeKeepsTheArea)

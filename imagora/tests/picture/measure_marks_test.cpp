@@ -89,6 +89,32 @@ TEST(MeasureLabels, APhotosColoursCountAsGrey)
     EXPECT_EQ(stats.mean, qGray(qRgb(255, 0, 0)));
 }
 
+// A region given by its corners in any order covers the same pixels.
+TEST(MeasureLabels, ARegionsCornersMayComeInAnyOrder)
+{
+    const auto value = [](int x, int y) { return double(x + 10 * y); };
+    const QPoint a(2, 3), b(7, 9);
+    const struct {
+        const char *what;
+        QRect bounds;
+    } orders[] = {
+        {"up left", QRect(b, a)},
+        {"up right", QRect(QPoint(a.x(), b.y()), QPoint(b.x(), a.y()))},
+        {"down left", QRect(QPoint(b.x(), a.y()), QPoint(a.x(), b.y()))},
+    };
+    for (const RegionShape shape : {RegionShape::Rectangle, RegionShape::Ellipse}) {
+        const RegionStats expected = regionStats(QRect(a, b), shape, {16, 16}, value, {});
+        for (const auto &o : orders) {
+            const RegionStats stats = regionStats(o.bounds, shape, {16, 16}, value, {});
+            EXPECT_EQ(stats.pixels, expected.pixels) << o.what;
+            EXPECT_DOUBLE_EQ(stats.mean, expected.mean) << o.what;
+            EXPECT_DOUBLE_EQ(stats.min, expected.min) << o.what;
+            EXPECT_DOUBLE_EQ(stats.max, expected.max) << o.what;
+            EXPECT_DOUBLE_EQ(stats.area.value, expected.area.value) << o.what;
+        }
+    }
+}
+
 TEST(MeasureTool, DragsAndClicksMakeMeasurements)
 {
     MeasureTool tool;

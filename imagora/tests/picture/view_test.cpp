@@ -103,6 +103,50 @@ TEST_F(View, DraggedMarksAreStoredInPictureCoordinates)
     EXPECT_GE(changes, 10);
 }
 
+// A mark or a region spans both corners of the drag whichever way it went;
+// only a drag to the upper left draws no mark (it clears them).
+TEST_F(View, EveryDragDirectionGivesTheSameMarkAndRegion)
+{
+    const QPoint o = view.screen().topLeft();
+    const QPoint left(100, 100), right(300, 200);
+    const struct {
+        const char *what;
+        QPoint from, to;
+        bool marks;
+    } drags[] = {
+        {"down right", left, right, true},
+        {"up right", {left.x(), right.y()}, {right.x(), left.y()}, true},
+        {"down left", {right.x(), left.y()}, {left.x(), right.y()}, true},
+        {"up left", right, left, false},
+    };
+    const QRect expected(toPicture(left, {400, 300}, {533, 400}), toPicture(right, {400, 300}, {533, 400}));
+    for (const MarkShape shape : {MarkShape::Rectangle, MarkShape::Ellipse}) {
+        view.setShape(shape);
+        for (const auto &d : drags) {
+            marks = MarkTable{};
+            drag(o + d.from, o + d.to);
+            const std::optional<Mark> mark = markAt(marks, 0);
+            ASSERT_EQ(mark.has_value(), d.marks) << d.what;
+            if (mark) {
+                EXPECT_EQ(mark->rect, expected) << d.what << " " << int(shape);
+            }
+        }
+    }
+    // A region measured by the same drags counts the same pixels.
+    Measurements measures;
+    view.setMeasurements(&measures, {});
+    for (const MeasureKind kind : {MeasureKind::RectangleRegion, MeasureKind::EllipseRegion}) {
+        view.setMeasureTool(kind);
+        QStringList labels;
+        for (const auto &d : drags) {
+            drag(o + d.from, o + d.to);
+            ASSERT_FALSE(view.shownMeasures().empty()) << d.what;
+            labels << view.shownMeasures().back().label;
+        }
+        EXPECT_EQ(labels.count(labels.front()), labels.size()) << labels.join(" | ").toStdString();
+    }
+}
+
 // A mark or a stroke is deleted alone where its line passes under the
 // pointer; a click away from every line deletes nothing.
 TEST_F(View, OneMarkOrStrokeIsDeletedAlone)

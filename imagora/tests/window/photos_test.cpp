@@ -174,6 +174,78 @@ TEST_F(Photos, ATurnedPictureKeepsItsMarksInTheCopyThePrintAndTheSavedRecord)
     EXPECT_TRUE(again.close());
 }
 
+// A turn is one step of the item's undo history, in order with the mark
+// edits: undone, the picture and its marks turn back, and a save then keeps
+// the view as undone.
+TEST_F(Photos, ATurnIsUndoneAndRedoneInOrderWithTheMarks)
+{
+    cornerPicture(data + "/corner.jpg");
+    const QString saved = files + "/undone.rec";
+    {
+        Startup s = startup(false, data);
+        s.settings.trueSize = false;
+        ViewerWindow form(api, std::move(s));
+        form.start();
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        auto &item = const_cast<Item &>(form.items()[0]);
+        // A rectangle around the red block, from before this session.
+        putMark(item.marks, 0, Mark{MarkShape::Rectangle, 0x00FF00, 1, QRect(QPoint(0, 0), QPoint(16, 12))});
+        PictureView &view = *form.pictureView();
+        view.redrawMarks();
+        const auto press = [](QKeySequence keys) { QTest::keySequence(QApplication::focusWidget(), keys); };
+        const QKeySequence undo = QKeySequence::Undo, redo(Qt::CTRL | Qt::Key_Y);
+        // The red block's corner as shown, the mark around it as drawn (on
+        // the page, where it is turned with the picture) and the marks kept.
+        const auto expectTurned = [&](bool turned, bool secondMark, const char *step) {
+            EXPECT_EQ(item.view, (ItemView{turned ? 1 : 0, false})) << step;
+            const QImage shown = view.picture();
+            ASSERT_EQ(shown.size(), turned ? QSize(48, 64) : QSize(64, 48)) << step;
+            EXPECT_TRUE(red(shown.pixel(turned ? 40 : 4, 4))) << step;
+            EXPECT_FALSE(red(shown.pixel(turned ? 4 : 40, 4))) << step;
+            const std::optional<PrintContent> page = form.printContent();
+            ASSERT_TRUE(page && page->picture && page->picture->marks) << step;
+            EXPECT_EQ(markAt(page->picture->marks->table, 0)->rect,
+                      turned ? QRect(QPoint(36, 0), QPoint(48, 16)) : QRect(QPoint(0, 0), QPoint(16, 12)))
+                << step;
+            EXPECT_EQ(markUsed(item.marks, 1), secondMark) << step;
+        };
+
+        QTest::keyClick(&view, Qt::Key_R, Qt::ControlModifier);
+        expectTurned(true, false, "turned");
+        drag(view, {4, 30}, {30, 50});
+        expectTurned(true, true, "a mark added");
+        press(undo);
+        expectTurned(true, false, "the mark undone");
+        press(undo);
+        expectTurned(false, false, "the turn undone");
+        press(undo);
+        expectTurned(false, false, "nothing more to undo");
+        press(redo);
+        expectTurned(true, false, "the turn redone");
+        press(redo);
+        expectTurned(true, true, "the mark redone");
+
+        // Undone again and saved: the record keeps the plain view.
+        press(undo);
+        press(undo);
+        expectTurned(false, false, "both undone again");
+        EXPECT_TRUE(form.saveChanges());
+        ASSERT_TRUE(form.saveToFile(saved));
+        form.askSave = [] { return QMessageBox::No; };
+        EXPECT_TRUE(form.close());
+    }
+    ViewerWindow again(api, startup(false));
+    again.start();
+    again.show();
+    ASSERT_TRUE(again.loadFromFile(saved));
+    ASSERT_EQ(again.items().size(), 1u);
+    EXPECT_EQ(again.items()[0].view, ItemView{});
+    EXPECT_EQ(again.pictureView()->picture().size(), QSize(64, 48));
+    again.askSave = [] { return QMessageBox::No; };
+    EXPECT_TRUE(again.close());
+}
+
 // Without the database there is no patient: neither the examination chosen
 // for the last patient nor that of a record file loaded before shows.
 TEST_F(Photos, StandAloneShowsNoExaminationLeftFromBefore)

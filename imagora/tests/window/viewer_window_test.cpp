@@ -15,6 +15,7 @@
 #include "window/foil_dialog.h"
 #include "window/pacs_dialog.h"
 #include "window/settings_dialog.h"
+#include "window/status_line.h"
 #include "window/viewer_window.h"
 #include "window/viewer_case.h"
 #include "window_main.h"
@@ -1155,6 +1156,8 @@ TEST_F(Viewer, ALargeJpegEndsAsTheFullPictureWithItsMarks)
     EXPECT_EQ(view->picture().size(), QSize(3200, 2400));
     // Its delivery through the event loop then comes no second time.
     QTest::qWait(200);
+    // The zoom shown is the full picture's, no more the coarse copy's.
+    EXPECT_EQ(form.zoomText().toStdString(), zoomLine(true, double(view->screen().width()) / 3200).toStdString());
     const QRect s2 = view->screen();
     const QImage shot = view->grab().toImage();
     EXPECT_EQ(shot.pixel(s2.topLeft() + toScreen({400, 1200}, {3200, 2400}, s2.size())), qRgb(255, 255, 0));

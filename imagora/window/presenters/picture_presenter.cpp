@@ -68,18 +68,16 @@ void PicturePresenter::settle()
 }
 
 // The full picture of a JPEG decoded in the background, in place of its
-// coarse copy; an inversion made meanwhile stays. The finished job is let
-// go with the next item, not here inside its own delivery.
+// coarse copy; an inversion, zoom and scroll made meanwhile stay. The
+// finished job is let go with the next item, not here inside its own
+// delivery.
 void PicturePresenter::complete(Item &item, QImage picture)
 {
     PictureView *view = area_.view;
     const bool decoded = !picture.isNull();
     if (!decoded)
         failed(item);
-    const bool inverted = view->inverted() && decoded;
-    view->setPicture(std::move(picture), &item.marks, &item.curves, {}, item.view);
-    if (inverted)
-        view->invert();
+    view->setFullPicture(std::move(picture), &item.marks, &item.curves, item.view);
     // The measurements come with the marks, their values from the full picture.
     if (decoded)
         view->setMeasurements(&item.measures, measureSource(item, *view, nullptr));
