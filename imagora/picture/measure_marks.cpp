@@ -4,11 +4,14 @@
 #include "picture/orientation.h"
 
 #include <QFontMetricsF>
+#include <QLineF>
 #include <QLocale>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numbers>
 
 namespace imagora {
 
@@ -117,6 +120,145 @@ QPointF labelPlace(const Measurement &m, const std::function<QPointF(QPointF)> &
     return {};
 }
 
+// The labels' type: 12 pixels at scale 1, never below 6.
+QFont labelFont(QFont font, double scale)
+{
+    font.setPixelSize(std::max(6, int(std::lround(12 * scale))));
+    return font;
+}
+
+// `box` moved inside `bounds` along each side where it fits.
+QRectF keptInside(QRectF box, const QRectF &bounds)
+{
+    if (bounds.isEmpty())
+        return box;
+    if (box.width() <= bounds.width())
+        box.moveLeft(std::clamp(box.left(), bounds.left(), bounds.right() - box.width()));
+    if (box.height() <= bounds.height())
+        box.moveTop(std::clamp(box.top(), bounds.top(), bounds.bottom() - box.height()));
+    return box;
+}
+
+// What a label should not cover: the labels placed before it, without
+// fail, and the measurements' lines, where another place is free.
+struct Crowd {
+    std::vector<QRectF> labels;
+    std::vector<QLineF> lines;
+};
+
+bool coversNoLabel(const QRectF &box, const Crowd &crowd)
+{
+    return std::none_of(crowd.labels.begin(), crowd.labels.end(), [&](const QRectF &t) { return box.intersects(t); });
+}
+
+bool crosses(const QRectF &box, const QLineF &line)
+{
+    if (box.contains(line.p1()) || box.contains(line.p2()))
+        return true;
+    const QLineF sides[] = {{box.topLeft(), box.topRight()},
+                            {box.topRight(), box.bottomRight()},
+                            {box.bottomRight(), box.bottomLeft()},
+                            {box.bottomLeft(), box.topLeft()}};
+    return std::any_of(std::begin(sides), std::end(sides),
+                       [&](const QLineF &side) { return side.intersects(line, nullptr) == QLineF::BoundedIntersection; });
+}
+
+bool coversALine(const QRectF &box, const Crowd &crowd)
+{
+    return std::any_of(crowd.lines.begin(), crowd.lines.end(), [&](const QLineF &line) { return crosses(box, line); });
+}
+
+// The lines of a measurement on the painter; an ellipse as sixteen chords.
+void addLines(std::vector<QLineF> &lines, const Measurement &m, const std::function<QPointF(QPointF)> &map)
+{
+    const auto at = [&](int i) { return map(QPointF(m.points[size_t(i)]) + QPointF(0.5, 0.5)); };
+    switch (m.kind) {
+    case MeasureKind::Distance: lines.emplace_back(at(0), at(1)); return;
+    case MeasureKind::Angle:
+        lines.emplace_back(at(0), at(1));
+        lines.emplace_back(at(1), at(2));
+        return;
+    case MeasureKind::LineAngle:
+        lines.emplace_back(at(0), at(1));
+        lines.emplace_back(at(2), at(3));
+        return;
+    case MeasureKind::RectangleRegion:
+    case MeasureKind::EllipseRegion: break;
+    }
+    const QRect b = regionBounds(m);
+    const QRectF r = QRectF(map(b.topLeft()), map(QPointF(b.right() + 1, b.bottom() + 1))).normalized();
+    if (m.kind == MeasureKind::RectangleRegion) {
+        lines.insert(lines.end(), {{r.topLeft(), r.topRight()},
+                                   {r.topRight(), r.bottomRight()},
+                                   {r.bottomRight(), r.bottomLeft()},
+                                   {r.bottomLeft(), r.topLeft()}});
+        return;
+    }
+    const auto round = [&](int i) {
+        const double t = i * std::numbers::pi / 8;
+        return r.center() + QPointF(r.width() / 2 * std::cos(t), r.height() / 2 * std::sin(t));
+    };
+    for (int i = 0; i < 16; ++i)
+        lines.emplace_back(round(i), round(i + 1));
+}
+
+// The place for a label of `usual`'s size nearest to `usual` that covers
+// no label of `crowd`: its usual place (slid inside `bounds`, and then off
+// the lines if that put it on one), or beside, below or above one of them,
+// or on the other side of `anchor` (`usual` hangs `offset` from it). Of
+// those a place inside `bounds` wins over any outside, and one off the lines
+// over one a little nearer; below all the others there is always room, if
+// need be outside.
+QRectF freePlace(const QRectF &usual, QPointF anchor, QPointF offset, const Crowd &crowd, const QRectF &bounds,
+                 double gap)
+{
+    const QRectF wanted = keptInside(usual, bounds);
+    if (coversNoLabel(wanted, crowd) && (wanted == usual || !coversALine(wanted, crowd)))
+        return wanted;
+    const double w = usual.width(), h = usual.height();
+    const double sides[] = {usual.left(), anchor.x() - offset.x() - w};
+    const double heights[] = {usual.top(), anchor.y() - offset.y() - h};
+    const auto inside = [&](const QRectF &r) { return bounds.isEmpty() || keptInside(r, bounds) == r; };
+    QRectF best;
+    double bestCost = std::numeric_limits<double>::infinity();
+    const auto consider = [&](double x, double y) {
+        const QRectF r(x, y, w, h);
+        for (const QRectF &c : {keptInside(r, bounds), r}) {
+            if (!coversNoLabel(c, crowd))
+                continue;
+            const QPointF d = c.center() - wanted.center();
+            // Off the lines is worth going two labels' heights further.
+            const double cost =
+                std::hypot(d.x(), d.y()) + (coversALine(c, crowd) ? 2 * h : 0) + (inside(c) ? 0 : 1e9);
+            if (cost < bestCost) {
+                bestCost = cost;
+                best = c;
+            }
+        }
+    };
+    // On either side of the anchor at the usual height or above it; on
+    // either side below or above each label; beside each label at the usual
+    // height or above it. Every label against every other would be a square
+    // more places, too many to paint with.
+    double lowest = usual.top();
+    for (const double x : sides)
+        for (const double y : heights)
+            consider(x, y);
+    for (const QRectF &t : crowd.labels) {
+        for (const double y : {t.bottom() + gap, t.top() - gap - h}) {
+            for (const double x : sides)
+                consider(x, y);
+            consider(t.left(), y);
+        }
+        for (const double x : {t.right() + gap, t.left() - gap - w})
+            for (const double y : heights)
+                consider(x, y);
+        lowest = std::max(lowest, t.bottom() + gap);
+    }
+    consider(usual.left(), lowest);
+    return best;
+}
+
 }  // namespace
 
 MeasureSource greySource(QImage picture)
@@ -189,22 +331,48 @@ std::vector<ShownMeasure> viewedMeasures(std::vector<ShownMeasure> shown, QSize 
     return shown;
 }
 
+std::vector<PlacedLabel> placeLabels(const std::vector<ShownMeasure> &shown,
+                                     const std::function<QPointF(QPointF)> &map, const QFont &font,
+                                     const QPaintDevice *device, double scale, QRectF bounds)
+{
+    const QFontMetricsF metrics(labelFont(font, scale), device);
+    const double pad = 2 * scale, gap = 2 * scale;
+    const QPointF offset(6 * scale, 4 * scale);
+    std::vector<PlacedLabel> placed;
+    placed.reserve(shown.size());
+    Crowd crowd;
+    for (const ShownMeasure &s : shown)
+        addLines(crowd.lines, s.measurement, map);
+    for (const ShownMeasure &s : shown) {
+        PlacedLabel label;
+        label.anchor = labelPlace(s.measurement, map);
+        if (!s.label.isEmpty()) {
+            const QStringList lines = s.label.split('\n');
+            double width = 0;
+            for (const QString &line : lines)
+                width = std::max(width, metrics.horizontalAdvance(line));
+            const QRectF usual(label.anchor + offset,
+                               QSizeF(width + 2 * pad, metrics.height() * double(lines.size()) + 2 * pad));
+            label.box = freePlace(usual, label.anchor, offset, crowd, bounds, gap);
+            label.moved = label.box != keptInside(usual, bounds);
+            crowd.labels.push_back(label.box);
+        }
+        placed.push_back(label);
+    }
+    return placed;
+}
+
 void paintMeasurements(QPainter &p, const std::vector<ShownMeasure> &shown,
-                       const std::function<QPointF(QPointF)> &map, double scale)
+                       const std::function<QPointF(QPointF)> &map, QRectF bounds, double scale)
 {
     if (shown.empty())
         return;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    QFont font = p.font();
-    font.setPixelSize(std::max(6, int(std::lround(12 * scale))));
-    p.setFont(font);
-    const QFontMetricsF metrics(font, p.device());
     const double tick = 4 * scale;
     for (const ShownMeasure &s : shown) {
         const Measurement &m = s.measurement;
-        const QColor colour = markColour(m.colour);
-        p.setPen(QPen(colour, std::max(1.0, 1.5 * scale)));
+        p.setPen(QPen(markColour(m.colour), std::max(1.0, 1.5 * scale)));
         p.setBrush(Qt::NoBrush);
         const auto at = [&](int i) { return map(QPointF(m.points[size_t(i)]) + QPointF(0.5, 0.5)); };
         switch (m.kind) {
@@ -229,23 +397,37 @@ void paintMeasurements(QPainter &p, const std::vector<ShownMeasure> &shown,
             break;
         }
         }
-        if (s.label.isEmpty())
+    }
+    // The labels over every line and every joining line, so that nothing
+    // crosses one.
+    const std::vector<PlacedLabel> placed = placeLabels(shown, map, p.font(), p.device(), scale, bounds);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const PlacedLabel &label = placed[i];
+        if (label.box.isEmpty() || !label.moved)
             continue;
-        const QStringList lines = s.label.split('\n');
-        double width = 0;
-        for (const QString &line : lines)
-            width = std::max(width, metrics.horizontalAdvance(line));
-        const double pad = 2 * scale;
-        const QRectF box(labelPlace(m, map) + QPointF(6 * scale, 4 * scale),
-                         QSizeF(width + 2 * pad, metrics.height() * lines.size() + 2 * pad));
+        const QRectF &b = label.box;
+        const QPointF a = label.anchor;
+        p.setPen(QPen(markColour(shown[i].measurement.colour), std::max(1.0, scale)));
+        p.drawLine(a, QPointF(std::clamp(a.x(), b.left(), b.right()), std::clamp(a.y(), b.top(), b.bottom())));
+    }
+    const QFont font = labelFont(p.font(), scale);
+    p.setFont(font);
+    const QFontMetricsF metrics(font, p.device());
+    const double pad = 2 * scale;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const PlacedLabel &label = placed[i];
+        if (label.box.isEmpty())
+            continue;
+        const QColor colour = markColour(shown[i].measurement.colour);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 170));
-        p.drawRect(box);
+        p.drawRect(label.box);
         // Blue and black pens would not read on the dark box: white there.
         p.setPen(qGray(colour.rgb()) < 60 ? QColor(Qt::white) : colour);
-        for (int i = 0; i < lines.size(); ++i)
-            p.drawText(QPointF(box.left() + pad, box.top() + pad + metrics.ascent() + i * metrics.height()),
-                       lines[i]);
+        const QStringList lines = shown[i].label.split('\n');
+        for (int j = 0; j < lines.size(); ++j)
+            p.drawText(QPointF(label.box.left() + pad, label.box.top() + pad + metrics.ascent() + j * metrics.height()),
+                       lines[j]);
     }
     p.restore();
 }

@@ -8,7 +8,9 @@
 #include "record/item_view.h"
 #include "record/measurements.h"
 
+#include <QFont>
 #include <QImage>
+#include <QRectF>
 #include <QString>
 
 #include <functional>
@@ -16,6 +18,7 @@
 #include <vector>
 
 class QPainter;
+class QPaintDevice;
 
 namespace imagora {
 
@@ -60,14 +63,38 @@ std::vector<ShownMeasure> labelled(const Measurements &measurements, const Measu
 // drawing over the viewed picture; the labels stay.
 std::vector<ShownMeasure> viewedMeasures(std::vector<ShownMeasure> shown, QSize source, ItemView view);
 
+// A label's box on the painter and the point of its measurement it belongs
+// to (the corner it usually hangs from).
+struct PlacedLabel {
+    QRectF box;  // empty for a measurement without a label
+    QPointF anchor;
+    bool moved = false;  // not at its usual place: a thin line joins it to the anchor
+};
+
+// Where the labels of `shown` go, one entry for each, in the type of `font`
+// at `scale` on `device`, points taken through `map` as paintMeasurements
+// takes them. Each label hangs below right of its measurement's last point
+// (a region's lower left corner) where that covers no label placed before
+// it; one that would moves to the free place nearest to that (below or above
+// the others, to the other side of its point). Labels stay inside `bounds`
+// (the picture on the painter; none when empty) along each side they fit:
+// a label over the edge slides back in, and counts as moved only when it
+// then has to leave a label or a line it landed on. Labels that move keep
+// off the measurements' lines where that costs little. The one decision for
+// screen, copy and print.
+std::vector<PlacedLabel> placeLabels(const std::vector<ShownMeasure> &shown,
+                                     const std::function<QPointF(QPointF)> &map, const QFont &font,
+                                     const QPaintDevice *device, double scale, QRectF bounds);
+
 // Draws the measurements with `painter`, every point taken through `map`
 // (picture coordinates to the painter's, where pixel (x, y) covers x..x+1:
 // a measurement's points are drawn at their pixels' centres), the lines and
-// the labels' type times `scale`. A label lies beside its measurement on a
-// dark box, so it reads on any picture; its text is in the measurement's
-// colour, white for colours too dark to read on the box.
+// the labels' type times `scale`, the labels where placeLabels puts them
+// inside `bounds`, over all the lines. A label lies on a dark box, so it
+// reads on any picture; its text is in the measurement's colour, white for
+// colours too dark to read on the box.
 void paintMeasurements(QPainter &painter, const std::vector<ShownMeasure> &shown,
-                       const std::function<QPointF(QPointF)> &map, double scale = 1);
+                       const std::function<QPointF(QPointF)> &map, QRectF bounds, double scale = 1);
 
 // The measurement whose line or outline passes nearest to `point` within
 // `reach` (picture pixels); -1 when none does.

@@ -644,7 +644,8 @@ void PictureView::paintEvent(QPaintEvent *)
         all = viewedMeasures(std::move(all), viewedSize(size_, view_), view_);
         p.save();
         p.setClipRect(area());
-        paintMeasurements(p, all, map);
+        // Labels kept on the part of the picture in sight.
+        paintMeasurements(p, all, map, QRectF(s.intersected(area())));
         p.restore();
     }
     if (dragging_) {

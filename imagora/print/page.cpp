@@ -182,7 +182,7 @@ void drawPictureInside(QPainter &p, QPagedPaintDevice &device, const QRect &area
         paintMarks(p, picture.marks->table, picture.marks->curves, picture.marks->curveWidth, map, scale);
         paintMeasurements(
             p, picture.measures, [&](QPointF at) { return QPointF(place.left() + at.x() / sx, place.top() + at.y() / sy); },
-            scale);
+            QRectF(shown), scale);
         p.restore();
     }
     // Over the marks, as on the screen.

@@ -239,7 +239,7 @@ QImage shownWithTexts(const PictureView &view)
             viewMarks(table, curves, source, view.itemView());
             paintMarks(p, table, curves, view.penWidth(), [](QPoint at) { return at; });
             paintMeasurements(p, viewedMeasures(view.shownMeasures(), source, view.itemView()),
-                              [](QPointF at) { return at; });
+                              [](QPointF at) { return at; }, QRectF(copy.rect()));
         }
         paintOverlay(p, copy.rect(), overlay, band.isEmpty() ? 0 : patientBandRect(copy.rect()).height());
     }

@@ -115,6 +115,137 @@ TEST(MeasureLabels, ARegionsCornersMayComeInAnyOrder)
     }
 }
 
+// Labels placed on a 400 x 300 picture drawn at its own size.
+struct Placing {
+    QImage device{400, 300, QImage::Format_RGB32};
+    QRectF bounds{0, 0, 400, 300};
+
+    std::vector<PlacedLabel> place(const Measurements &list, const QString &label = "30.0 mm") const
+    {
+        std::vector<ShownMeasure> shown;
+        for (const Measurement &m : list)
+            shown.push_back({m, label});
+        return placeLabels(shown, [](QPointF at) { return at; }, QFont(), &device, 1, bounds);
+    }
+};
+
+double distanceToBox(QPointF p, const QRectF &box)
+{
+    const double dx = std::max({box.left() - p.x(), 0.0, p.x() - box.right()});
+    const double dy = std::max({box.top() - p.y(), 0.0, p.y() - box.bottom()});
+    return std::hypot(dx, dy);
+}
+
+TEST(MeasureLabels, ALabelAloneHangsBelowRightOfItsMeasurement)
+{
+    const Placing placing;
+    const std::vector<PlacedLabel> alone =
+        placing.place({measured(MeasureKind::Distance, {QPoint(50, 100), QPoint(150, 100)})});
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_EQ(alone[0].anchor, QPointF(150.5, 100.5));
+    EXPECT_EQ(alone[0].box.topLeft(), QPointF(156.5, 104.5));
+    EXPECT_FALSE(alone[0].moved);
+    // Others far off leave it there.
+    const std::vector<PlacedLabel> apart =
+        placing.place({measured(MeasureKind::Distance, {QPoint(0, 10), QPoint(20, 10)}),
+                       measured(MeasureKind::Distance, {QPoint(50, 100), QPoint(150, 100)}),
+                       measured(MeasureKind::Distance, {QPoint(200, 250), QPoint(250, 250)})});
+    for (const PlacedLabel &label : apart)
+        EXPECT_FALSE(label.moved);
+    EXPECT_EQ(apart[1].box, alone[0].box);
+}
+
+// Measurements whose labels would lie on each other: each label still lies
+// by its measurement, inside the picture, on no other; away from the edges
+// the first keeps its place and those that moved say so.
+TEST(MeasureLabels, LabelsCloseTogetherCoverNoOther)
+{
+    const struct {
+        const char *what;
+        Measurements list;
+        QString label;
+        bool edge;  // labels slid in from over the edge
+    } cases[] = {
+        {"three distances ending together",
+         {measured(MeasureKind::Distance, {QPoint(100, 150), QPoint(200, 150)}),
+          measured(MeasureKind::Distance, {QPoint(200, 100), QPoint(202, 152)}),
+          measured(MeasureKind::Distance, {QPoint(300, 150), QPoint(204, 150)})},
+         "30.0 mm", false},
+        {"an angle on a distance's end",
+         {measured(MeasureKind::Distance, {QPoint(50, 50), QPoint(150, 150)}),
+          measured(MeasureKind::Angle, {QPoint(100, 100), QPoint(151, 151), QPoint(200, 100)})},
+         "45.0" + QString(QChar(0x00B0)), false},
+        {"regions one above the other",
+         {measured(MeasureKind::RectangleRegion, {QPoint(100, 100), QPoint(140, 140)}),
+          measured(MeasureKind::EllipseRegion, {QPoint(100, 110), QPoint(140, 145)}),
+          measured(MeasureKind::RectangleRegion, {QPoint(102, 90), QPoint(130, 142)})},
+         "mean 50.0 HU  SD 10.0 HU\nmin 40.0 HU  max 60.0 HU\narea 50.0 mm" + QString(QChar(0x00B2)), false},
+        {"in the lower right corner",
+         {measured(MeasureKind::Distance, {QPoint(300, 290), QPoint(395, 295)}),
+          measured(MeasureKind::Distance, {QPoint(390, 200), QPoint(397, 297)}),
+          measured(MeasureKind::Distance, {QPoint(350, 250), QPoint(393, 292)})},
+         "30.0 mm", true},
+    };
+    const Placing placing;
+    for (const auto &c : cases) {
+        const std::vector<PlacedLabel> placed = placing.place(c.list, c.label);
+        ASSERT_EQ(placed.size(), c.list.size()) << c.what;
+        // Near: no farther than a stack of all the labels below the point.
+        double stack = 10;
+        for (const PlacedLabel &label : placed)
+            stack += label.box.height() + 2;
+        for (size_t i = 0; i < placed.size(); ++i) {
+            const QRectF &box = placed[i].box;
+            EXPECT_TRUE(placing.bounds.contains(box)) << c.what << " " << i;
+            EXPECT_LE(distanceToBox(placed[i].anchor, box), stack) << c.what << " " << i;
+            if (!c.edge) {
+                const QRectF usual = placing.place({c.list[i]}, c.label)[0].box;
+                EXPECT_EQ(placed[i].moved, box != usual) << c.what << " " << i;
+                EXPECT_TRUE(i > 0 || !placed[i].moved) << c.what;
+            }
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(box.intersects(placed[j].box)) << c.what << " " << j << " and " << i;
+        }
+    }
+}
+
+TEST(MeasureLabels, AtTheEdgeALabelSlidesIntoThePicture)
+{
+    Placing placing;
+    const Measurements edge = {measured(MeasureKind::Distance, {QPoint(300, 150), QPoint(398, 150)})};
+    const PlacedLabel inside = placing.place(edge)[0];
+    EXPECT_DOUBLE_EQ(inside.box.right(), 400);
+    EXPECT_EQ(inside.box.top(), 154.5);
+    EXPECT_FALSE(inside.moved);
+    // Slid up onto its own line, it goes above the line instead.
+    const Measurements bottom = {measured(MeasureKind::Distance, {QPoint(300, 297), QPoint(380, 297)})};
+    const PlacedLabel above = placing.place(bottom)[0];
+    EXPECT_LE(above.box.bottom(), 297.5);
+    EXPECT_GE(above.box.top(), 297.5 - 3 * above.box.height());
+    EXPECT_TRUE(above.moved);
+    // Without bounds it hangs where it always did, over the edge.
+    placing.bounds = {};
+    EXPECT_EQ(placing.place(edge)[0].box.topLeft(), QPointF(404.5, 154.5));
+    // A label wider than the picture keeps its side and stays in on the other.
+    placing.bounds = {0, 0, 40, 30};
+    const PlacedLabel wide = placing.place({measured(MeasureKind::Distance, {QPoint(2, 25), QPoint(30, 25)})},
+                                           "45.2 px (no pixel spacing)")[0];
+    EXPECT_EQ(wide.box.left(), 36.5);
+    EXPECT_DOUBLE_EQ(wide.box.bottom(), 30);
+}
+
+// A measurement being drawn has no label yet and takes no room.
+TEST(MeasureLabels, AMeasurementWithoutLabelTakesNoRoom)
+{
+    const Placing placing;
+    const Measurement m = measured(MeasureKind::Distance, {QPoint(50, 100), QPoint(150, 100)});
+    const std::vector<PlacedLabel> placed =
+        placeLabels({{m, {}}, {m, "30.0 mm"}}, [](QPointF at) { return at; }, QFont(), &placing.device, 1, placing.bounds);
+    EXPECT_TRUE(placed[0].box.isEmpty());
+    EXPECT_EQ(placed[1].box, placing.place({m})[0].box);
+    EXPECT_FALSE(placed[1].moved);
+}
+
 TEST(MeasureTool, DragsAndClicksMakeMeasurements)
 {
     MeasureTool tool;

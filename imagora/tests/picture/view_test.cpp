@@ -16,6 +16,8 @@
 #include <QSlider>
 #include <QTest>
 
+#include <set>
+
 namespace imagora {
 namespace {
 
@@ -180,6 +182,58 @@ TEST_F(View, OneMarkOrStrokeIsDeletedAlone)
     EXPECT_GT(curvePair(curves, 2).y(), view.pictureAt(o + QPoint(0, 340)).y());  // the second stroke is left
     EXPECT_TRUE(view.deleteMarkAt(o + QPoint(122, 60)));  // the rectangle's right side
     EXPECT_FALSE(markUsed(marks, 0));
+}
+
+// Three measurements ending close together, in the middle and in the
+// lower right corner: on the screen each label is drawn whole in its own
+// box, by its measurement, inside the picture, on no other.
+TEST_F(View, LabelsOfMeasurementsCloseTogetherCoverNoOther)
+{
+    const uint32_t red = 0x0000FF, green = 0x00FF00, yellow = 0x00FFFF;
+    const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(255, 255, 0)};
+    const struct {
+        const char *shot;
+        QPoint end;  // where the three come together
+    } scenes[] = {{"measure-labels-close.png", {200, 150}}, {"measure-labels-corner.png", {385, 290}}};
+    for (const auto &scene : scenes) {
+        const QPoint e = scene.end;
+        Measurements measures = {
+            {MeasureKind::Distance, red, {e - QPoint(100, 0), e}},
+            {MeasureKind::Distance, green, {e - QPoint(2, 70), e + QPoint(2, 2)}},
+            {MeasureKind::RectangleRegion, yellow, {e + QPoint(5, -50), e + QPoint(12, -2)}},
+        };
+        view.setMeasurements(&measures, greySource(view.picture()));
+        shoot(view, scene.shot);
+        const QImage shot = view.grab().toImage();
+        const QRect s = view.screen();
+        const auto map = [&](QPointF at) {
+            return QPointF(s.left() + at.x() * s.width() / 400, s.top() + at.y() * s.height() / 300);
+        };
+        const QRectF bounds(s.intersected(view.area()));
+        const std::vector<PlacedLabel> placed =
+            placeLabels(view.shownMeasures(), map, view.font(), &view, 1, bounds);
+        ASSERT_EQ(placed.size(), 3u);
+        for (size_t i = 0; i < placed.size(); ++i) {
+            const QRectF &b = placed[i].box;
+            EXPECT_TRUE(bounds.contains(b)) << scene.shot << " " << i;
+            // Near its measurement's end: within a few label heights.
+            const QPointF a = placed[i].anchor;
+            EXPECT_LE(std::hypot(std::clamp(a.x(), b.left(), b.right()) - a.x(),
+                                 std::clamp(a.y(), b.top(), b.bottom()) - a.y()),
+                      4 * placed[0].box.height())
+                << scene.shot << " " << i;
+            // Its own text shows in it, no other label's does.
+            const QRect box = b.toAlignedRect();
+            std::set<QRgb> seen;
+            for (int y = box.top() + 1; y < box.bottom(); ++y)
+                for (int x = box.left() + 1; x < box.right(); ++x)
+                    seen.insert(shot.pixel(x, y));
+            for (size_t j = 0; j < placed.size(); ++j)
+                EXPECT_EQ(seen.count(colours[j]), i == j ? 1u : 0u)
+                    << scene.shot << ": label " << j << " in box " << i;
+        }
+        EXPECT_TRUE(placed[1].moved || placed[2].moved) << scene.shot;
+    }
 }
 
 TEST_F(View, CompositeIsPictureFoilAndMarksOnTop)
