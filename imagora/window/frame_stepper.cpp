@@ -1,6 +1,5 @@
 #include "window/frame_stepper.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -12,8 +11,9 @@
 
 namespace imagora {
 
-FrameStepper::FrameStepper(QToolButton *repeat, StepperHost host, Text tx, QWidget *parent)
-    : QObject(parent), repeat_(repeat), host_(std::move(host)), tx_(std::move(tx))
+FrameStepper::FrameStepper(QToolButton *repeat, StepperHost host, DicomHeaderCache &headers, Text tx,
+                           QWidget *parent)
+    : QObject(parent), repeat_(repeat), host_(std::move(host)), tx_(std::move(tx)), headers_(headers)
 {
     bar_ = new QWidget(parent);
     bar_->setObjectName("PanelFrames");
@@ -78,7 +78,7 @@ void FrameStepper::itemShown(int item, bool dicom, int frames, double frameTime)
     std::vector<DicomPlace> places;
     places.reserve(size_t(files.size()));
     for (const QString &file : files)
-        places.push_back(file.isEmpty() ? DicomPlace{} : placeOf(file));
+        places.push_back(file.isEmpty() ? DicomPlace{} : headers_.of(file).place);
     if (item >= 0 && item < int(places.size())) {
         // The file on screen was read whole: its frames are known, and it
         // takes part even when its header alone did not read.
@@ -99,7 +99,6 @@ void FrameStepper::forget()
     timer_.stop();
     stack_ = {};
     place_ = 0;
-    known_.clear();
     showPlace();
 }
 
@@ -195,19 +194,6 @@ void FrameStepper::showPlace()
 QString FrameStepper::placeText() const
 {
     return QString::number(place_ + 1) + "/" + QString::number(length());
-}
-
-DicomPlace FrameStepper::placeOf(const QString &path)
-{
-    const QFileInfo file(path);
-    const qint64 size = file.size();
-    const qint64 modified = file.lastModified().toMSecsSinceEpoch();
-    auto known = known_.find(path);
-    if (known != known_.end() && known->size == size && known->modified == modified)
-        return known->place;
-    Known read{size, modified, readDicomPlace(path)};
-    known_.insert(path, read);
-    return read.place;
 }
 
 }  // namespace imagora

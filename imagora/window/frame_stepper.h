@@ -15,8 +15,8 @@
 #pragma once
 
 #include "dicom/dicom_series.h"
+#include "dicom/header_cache.h"
 
-#include <QHash>
 #include <QObject>
 #include <QTimer>
 
@@ -45,8 +45,9 @@ class FrameStepper : public QObject {
     Q_OBJECT
 public:
     using Text = std::function<QString(int, const char *)>;
-    // `repeat` is the loop button, shared with the video player.
-    FrameStepper(QToolButton *repeat, StepperHost host, Text tx, QWidget *parent);
+    // `repeat` is the loop button, shared with the video player; the places
+    // of the items in their series come from `headers`.
+    FrameStepper(QToolButton *repeat, StepperHost host, DicomHeaderCache &headers, Text tx, QWidget *parent);
 
     // The row under the picture: the play button, the slider and "n/N".
     QWidget *bar() const { return bar_; }
@@ -58,7 +59,7 @@ public:
     // the file's time between frames (0: not given) takes its stack; any
     // other item (`dicom` false) leaves the stack empty.
     void itemShown(int item, bool dicom, int frames, double frameTime);
-    // The record's items change: stops and forgets what was read of them.
+    // The record's items change: stops and forgets the stack.
     void forget();
 
     // Whether a stack of more than one frame is shown.
@@ -91,7 +92,6 @@ private:
     void tick();
     void showPlace();
     QString placeText() const;
-    DicomPlace placeOf(const QString &path);
 
     QToolButton *repeat_;
     StepperHost host_;
@@ -100,17 +100,11 @@ private:
     QToolButton *play_ = nullptr;
     QSlider *slider_ = nullptr;
     QLabel *number_ = nullptr;
+    DicomHeaderCache &headers_;
     QTimer timer_;
     FrameStack stack_;
     int place_ = 0;
     bool going_ = false;            // an item of the stack is being shown by go()
-
-    struct Known {
-        qint64 size = -1;
-        qint64 modified = 0;
-        DicomPlace place;
-    };
-    QHash<QString, Known> known_;   // the files' places, read once while they stay the same
 };
 
 }  // namespace imagora

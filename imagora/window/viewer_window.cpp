@@ -1,6 +1,7 @@
 #include "window/viewer_window.h"
 
 #include "dicom/dicom_view.h"
+#include "dicom/header_cache.h"
 #include "dicom/other_patients.h"
 #include "window/picture_tools.h"
 #include "picture/view.h"
@@ -86,7 +87,8 @@ ViewerWindow::ViewerWindow(const Api &api, Startup startup)
     setObjectName("TCtrlForm");
     caption_ = QStringLiteral("Imagora");
     // The list lines ask it while the window is built.
-    others_ = std::make_unique<OtherPatients>([this](int n, const char *f) { return tx(n, f); });
+    headers_ = std::make_unique<DicomHeaderCache>();
+    others_ = std::make_unique<OtherPatients>([this](int n, const char *f) { return tx(n, f); }, *headers_);
     buildWindow();
     wirePresenters();
     connect(&watch_, &FolderWatch::tick, this, &ViewerWindow::onWatchTick);
@@ -113,6 +115,7 @@ ViewerWindow::ViewerWindow(const Api &api, Startup startup)
         still_->setPatientBand({});
         dicom_->close();
         others_->forget();
+        headers_->forget();
         editors_.forgetDocument();
     };
 }
@@ -322,7 +325,8 @@ void ViewerWindow::buildFrameStepper()
         showItemCounter();
         still_->update();
     };
-    stepper_ = new FrameStepper(repeat_, std::move(host), [this](int n, const char *f) { return tx(n, f); }, this);
+    stepper_ = new FrameStepper(repeat_, std::move(host), *headers_, [this](int n, const char *f) { return tx(n, f); },
+                                this);
 }
 
 // The item's status text, the DICOM window values and the zoom.

@@ -36,6 +36,7 @@ class QToolButton;
 
 namespace imagora {
 class DicomControl;
+class DicomHeaderCache;
 class FrameStepper;
 class FullScreen;
 class ThumbnailStrip;
@@ -281,8 +282,10 @@ private:
     QMenu *viewMenu_ = nullptr;       // turn and flip, in the picture's menu
     QAction *thumbnails_ = nullptr;
 
-    // Showing the items: the guard against DICOM items of another patient,
+    // Showing the items: the DICOM items' headers (read once for the guard
+    // and the stack), the guard against DICOM items of another patient,
     // one presenter per kind, and the one showing now.
+    std::unique_ptr<DicomHeaderCache> headers_;
     std::unique_ptr<OtherPatients> others_;
     struct Presenters;
     std::unique_ptr<Presenters> presenters_;
