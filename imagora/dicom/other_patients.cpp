@@ -92,6 +92,14 @@ bool OtherPatients::firstWarning(const QString &name)
     return true;
 }
 
+bool OtherPatients::firstNote(const QString &name)
+{
+    if (noted_.contains(name))
+        return false;
+    noted_.insert(name);
+    return true;
+}
+
 QString OtherPatients::warning(const QString &item, const DicomPatient &patient, const RecordPatient &record) const
 {
     const QString heading = patient.nameUnreadable && samePatient(patient, record)
@@ -155,6 +163,7 @@ void OtherPatients::agree(const QStringList &names)
 void OtherPatients::forget()
 {
     warned_.clear();
+    noted_.clear();
     agreed_.clear();
 }
 

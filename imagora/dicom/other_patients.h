@@ -50,6 +50,9 @@ public:
     std::optional<DicomPatient> of(const QString &path, const RecordPatient &record);
     // True the first time for an item name: its warning is due.
     bool firstWarning(const QString &name);
+    // True the first time for an item name: the log line about its texts
+    // that could not be read is due (not again at each step of a stack).
+    bool firstNote(const QString &name);
     // The warning of an item of another patient, or of one whose name
     // could not be read.
     QString warning(const QString &item, const DicomPatient &patient, const RecordPatient &record) const;
@@ -81,6 +84,7 @@ private:
     Text tx_;
     DicomHeaderCache &headers_;
     QSet<QString> warned_;
+    QSet<QString> noted_;
     QSet<QString> agreed_;
 };
 

@@ -38,6 +38,9 @@ FrameStepper::FrameStepper(QToolButton *repeat, StepperHost host, DicomHeaderCac
     bar_->hide();
     timer_.setInterval(kDefaultInterval);
     connect(&timer_, &QTimer::timeout, this, &FrameStepper::tick);
+    rest_.setSingleShot(true);
+    rest_.setInterval(kRestInterval);
+    connect(&rest_, &QTimer::timeout, this, &FrameStepper::rest);
     connect(play_, &QToolButton::clicked, this, &FrameStepper::togglePlay);
     connect(slider_, &QSlider::valueChanged, this, [this](int place) {
         stop();
@@ -55,6 +58,8 @@ FrameStepper::FrameStepper(QToolButton *repeat, StepperHost host, DicomHeaderCac
 
 void FrameStepper::itemGoing()
 {
+    if (!going_ && rest_.isActive())
+        rest();
     if (active())
         repeat_->setEnabled(false);
 }
@@ -68,9 +73,13 @@ void FrameStepper::itemShown(int item, bool dicom, int frames, double frameTime)
         repeat_->setEnabled(active());
         return;
     }
-    stop();
+    // The window told this selection itself.
+    timer_.stop();
+    told_ = item;
     if (!dicom) {
         stack_ = {};
+        if (host_.stackFiles)
+            host_.stackFiles({});
         showPlace();
         return;
     }
@@ -87,6 +96,12 @@ void FrameStepper::itemShown(int item, bool dicom, int frames, double frameTime)
     }
     stack_ = FrameStack::of(places, item);
     place_ = std::max(0, stack_.placeOf(item, 0));
+    if (host_.stackFiles) {
+        QStringList stackFiles;
+        for (const StackPart &part : stack_.parts())
+            stackFiles << files.value(part.item);
+        host_.stackFiles(stackFiles);
+    }
     timer_.setInterval(frameTime > 0 ? int(std::clamp(std::lround(frameTime), 1L, 10000L)) : kDefaultInterval);
     repeat_->setEnabled(active());
     showPlace();
@@ -97,8 +112,14 @@ void FrameStepper::itemShown(int item, bool dicom, int frames, double frameTime)
 void FrameStepper::forget()
 {
     timer_.stop();
+    // Told while the items are still there.
+    if (rest_.isActive())
+        rest();
     stack_ = {};
     place_ = 0;
+    told_ = -1;
+    if (host_.stackFiles)
+        host_.stackFiles({});
     showPlace();
 }
 
@@ -136,6 +157,9 @@ void FrameStepper::go(int place)
     }
     if (otherItem || frame != shownFrame)
         host_.showFrame(frame);
+    // Cine tells where it stops, not each picture it passes.
+    if (!playing())
+        rest_.start();
     showPlace();
 }
 
@@ -152,6 +176,8 @@ void FrameStepper::play()
     if (!repeat_->isChecked() && place_ >= length() - 1)
         go(0);
     timer_.start();
+    // Where the stepping was before is no resting place.
+    rest_.stop();
     showPlace();
 }
 
@@ -160,7 +186,19 @@ void FrameStepper::stop()
     if (!timer_.isActive())
         return;
     timer_.stop();
+    rest_.start();
     showPlace();
+}
+
+void FrameStepper::rest()
+{
+    rest_.stop();
+    const int item = stack_.at(place_).first;
+    if (item < 0 || item == told_)
+        return;
+    told_ = item;
+    if (host_.rested)
+        host_.rested(item);
 }
 
 void FrameStepper::tick()

@@ -211,7 +211,14 @@ private:
     void loadFolder(const QString &folder, const QString &select, bool fromAcquisition);
     void onWatchTick(const QStringList &files);
     void storeDocument();
-    void showCurrent();
+    // How an item comes on screen: selected by the user, or as a step
+    // through the stack on screen, which the frame stepper tells in the
+    // log where it rests (one line, not one per picture of a cine).
+    enum class Selection { User, Step };
+    void selectItem(int index, Selection how);
+    void showCurrent(Selection how = Selection::User);
+    // The log line of a selection: the item's index and name.
+    void logSelection(int index) const;
     void selectExamination(const QString &name);
     void updateButtons();
     void setCaption(const QString &extra);

@@ -1,9 +1,10 @@
 // What the viewer keeps of its DICOM files while a record is open: the
 // header of each file (its patient and its place in the series, from one
-// read), kept per version of a file: a file changed in place, at the same
-// size and time of last change, is not read again; a new time makes it
-// read again.
+// read) and the decoded pictures of the stack on screen. Both are kept
+// per version of a file: a file changed in place, at the same size and
+// time of last change, is not read again; a new time makes it read again.
 #include "dicom/header_cache.h"
+#include "dicom/picture_cache.h"
 #include "dicom_files.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,83 @@ TEST(DicomHeaderCache, GivesPatientAndPlaceFromOneReadPerVersionOfTheFile)
         const DicomHeader none = headers.of(other);
         EXPECT_FALSE(none.patient.read || none.place.read) << other.toStdString();
     }
+}
+
+class DicomPictureCacheTest : public ::testing::Test {
+protected:
+    // A 16 x 8 16-bit picture of one value (256 bytes of pixel words).
+    QString picture(const QString &name, int value)
+    {
+        DicomContent s;
+        s.sample = [value](int, int, int, int) { return value; };
+        EXPECT_TRUE(writeDicom(dir.filePath(name), s));
+        return dir.filePath(name);
+    }
+    static int valueOf(const std::shared_ptr<const DicomPicture> &p) { return int(p->value(0, 0, 0)); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(DicomPictureCacheTest, KeepsEachVersionOfAFileOnce)
+{
+    const QString a = picture("a", 100);
+    DicomPictureCache cache;
+    const auto first = cache.load(a);
+    ASSERT_TRUE(first->ok());
+    EXPECT_EQ(pictureBytes(*first), 256);
+    EXPECT_EQ(cache.load(a), first);
+    EXPECT_EQ(cache.bytes(), 256);
+
+    // Changed in place at the same size and time: the kept picture.
+    const QDateTime written = writtenOf(a);
+    // Every pixel word, little-endian.
+    const QByteArray from = QByteArray("\x64\x00", 2).repeated(128), to = QByteArray("\xc8\x00", 2).repeated(128);
+    rewrite(a, from, to, written);
+    EXPECT_EQ(valueOf(cache.load(a)), 100);
+    // A new time: read again, in place of the old.
+    rewrite(a, to, to, written.addSecs(5));
+    const auto again = cache.load(a);
+    EXPECT_NE(again, first);
+    EXPECT_EQ(valueOf(again), 200);
+    EXPECT_EQ(cache.bytes(), 256);
+
+    // A file that cannot be shown is told each time and never kept.
+    QFile text(dir.filePath("note.txt"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+    EXPECT_EQ(cache.load(text.fileName())->error, DicomError::NotDicom);
+    EXPECT_EQ(cache.load(dir.filePath("missing"))->error, DicomError::CannotOpen);
+    EXPECT_FALSE(cache.holds(text.fileName()));
+    EXPECT_EQ(cache.bytes(), 256);
+}
+
+TEST_F(DicomPictureCacheTest, StaysWithinItsLimitAndKeepsOnlyWhatItIsTold)
+{
+    const QString a = picture("a", 1), b = picture("b", 2), c = picture("c", 3);
+    // Room for two pictures: the one shown longest ago goes first.
+    DicomPictureCache cache(600);
+    cache.load(a);
+    cache.load(b);
+    cache.load(a);
+    cache.load(c);
+    EXPECT_TRUE(cache.holds(a));
+    EXPECT_FALSE(cache.holds(b));
+    EXPECT_TRUE(cache.holds(c));
+    EXPECT_EQ(cache.bytes(), 512);
+    // Another stack: only its pictures stay.
+    cache.keepOnly({c, b});
+    EXPECT_FALSE(cache.holds(a));
+    EXPECT_TRUE(cache.holds(c));
+    EXPECT_EQ(cache.bytes(), 256);
+    cache.keepOnly({});
+    EXPECT_EQ(cache.bytes(), 0);
+
+    // A picture larger than the limit is shown but not kept.
+    DicomPictureCache small(255);
+    EXPECT_EQ(valueOf(small.load(a)), 1);
+    EXPECT_FALSE(small.holds(a));
+    EXPECT_EQ(small.bytes(), 0);
 }
 
 }  // namespace
