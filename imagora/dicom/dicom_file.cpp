@@ -790,11 +790,14 @@ std::unique_ptr<DcmFileFormat> loadDicomHeader(const QString &path)
 
 DicomPatient readDicomPatient(const QString &path)
 {
-    DicomPatient patient;
     const std::unique_ptr<DcmFileFormat> file = loadDicomHeader(path);
-    if (!file)
-        return patient;
-    DcmDataset &data = *file->getDataset();
+    return file ? readDicomPatient(*file) : DicomPatient{};
+}
+
+DicomPatient readDicomPatient(DcmFileFormat &file)
+{
+    DicomPatient patient;
+    DcmDataset &data = *file.getDataset();
     const TextConversion texts = convertTexts(data);
     patient.read = true;
     patient.name = stringOf(data, DCM_PatientName);

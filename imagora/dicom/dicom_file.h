@@ -154,6 +154,9 @@ struct DicomPatient {
     QString unreadableCharset;
 };
 DicomPatient readDicomPatient(const QString &path);
+// The same from a header read already (`loadDicomHeader`); its texts are
+// made UTF-8 in place.
+DicomPatient readDicomPatient(DcmFileFormat &file);
 
 // The shown grey value (0..255) of a modality value in a window, by the
 // standard's linear function; inverted for MONOCHROME1.

@@ -12,11 +12,14 @@ namespace imagora {
 
 DicomPlace readDicomPlace(const QString &path)
 {
-    DicomPlace place;
     const std::unique_ptr<DcmFileFormat> file = loadDicomHeader(path);
-    if (!file)
-        return place;
-    DcmDataset &data = *file->getDataset();
+    return file ? readDicomPlace(*file) : DicomPlace{};
+}
+
+DicomPlace readDicomPlace(DcmFileFormat &file)
+{
+    DicomPlace place;
+    DcmDataset &data = *file.getDataset();
     place.read = true;
     OFString series;
     if (data.findAndGetOFString(DCM_SeriesInstanceUID, series).good())

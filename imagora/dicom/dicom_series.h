@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+class DcmFileFormat;
+
 namespace imagora {
 
 // Where a DICOM file stands in its series, read without its pixels.
@@ -25,6 +27,8 @@ struct DicomPlace {
     int frames = 1;
 };
 DicomPlace readDicomPlace(const QString &path);
+// The same from a header read already (`loadDicomHeader`).
+DicomPlace readDicomPlace(DcmFileFormat &file);
 
 // One item of a stack and how many frames it brings.
 struct StackPart {

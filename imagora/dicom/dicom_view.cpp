@@ -68,7 +68,7 @@ DicomControl::~DicomControl() = default;
 bool DicomControl::open(const QString &path, MarkTable *marks, CurveBlock *curves)
 {
     close();
-    auto picture = std::make_shared<DicomPicture>(loadDicom(path));
+    std::shared_ptr<const DicomPicture> picture = pictures_.load(path);
     error_ = picture->error;
     detail_ = picture->detail;
     if (!picture->ok())

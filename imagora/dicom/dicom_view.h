@@ -6,6 +6,7 @@
 #pragma once
 
 #include "dicom/dicom_file.h"
+#include "dicom/picture_cache.h"
 #include "picture/marks.h"
 #include "record/settings.h"
 
@@ -34,8 +35,12 @@ public:
     ~DicomControl() override;
 
     // Reads the DICOM file and shows its first frame with the item's marks.
-    // False when it cannot be shown; `picture().error` says why.
+    // False when it cannot be shown; `picture().error` says why. A file
+    // whose picture is kept (`keepPictures`) is not read again.
     bool open(const QString &path, MarkTable *marks, CurveBlock *curves);
+    // Keeps the decoded pictures of `files` (the items of the stack on
+    // screen) for their next `open`, and lets go of all others.
+    void keepPictures(const QStringList &files) { pictures_.keepOnly(files); }
     // Shows frame `frame` (from 0) of the open file in place of the one on
     // screen: same marks, zoom and window; a frame out of range is ignored.
     void showFrame(int frame);
@@ -81,7 +86,8 @@ private:
     PictureView *view_;
     Text tx_;
     QWidget *parent_;
-    std::shared_ptr<DicomPicture> picture_;
+    DicomPictureCache pictures_;
+    std::shared_ptr<const DicomPicture> picture_;
     std::shared_ptr<std::vector<uint32_t>> table_;
     DicomWindow window_;
     int frame_ = 0;                     // the frame on screen

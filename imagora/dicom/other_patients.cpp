@@ -1,7 +1,5 @@
 #include "dicom/other_patients.h"
 
-#include <QFileInfo>
-
 namespace imagora {
 
 namespace {
@@ -62,25 +60,19 @@ bool samePatient(const DicomPatient &item, const RecordPatient &record)
            (family == first && given == surname) || plainLetters(item.name) == recordName;
 }
 
-OtherPatients::OtherPatients(Text tx) : tx_(std::move(tx)) {}
+OtherPatients::OtherPatients(Text tx, DicomHeaderCache &headers) : tx_(std::move(tx)), headers_(headers) {}
 
 std::optional<DicomPatient> OtherPatients::of(const QString &path, const RecordPatient &record)
 {
-    const QFileInfo file(path);
-    Read &read = patients_[path];
-    if (read.size != file.size() || read.written != file.lastModified()) {
-        read.size = file.size();
-        read.written = file.lastModified();
-        read.patient = readDicomPatient(path);
-    }
-    if (!read.patient.read)
+    const DicomPatient patient = headers_.of(path).patient;
+    if (!patient.read)
         return std::nullopt;
     // A name that could not be read is not compared: the user is asked.
     const bool recordPatient = !plainNumber(record.birthNumber).isEmpty() ||
                                !plainLetters(record.surname + record.firstName).isEmpty();
-    if (samePatient(read.patient, record) && !(read.patient.nameUnreadable && recordPatient))
+    if (samePatient(patient, record) && !(patient.nameUnreadable && recordPatient))
         return std::nullopt;
-    return read.patient;
+    return patient;
 }
 
 namespace {
@@ -97,6 +89,14 @@ bool OtherPatients::firstWarning(const QString &name)
     if (warned_.contains(name))
         return false;
     warned_.insert(name);
+    return true;
+}
+
+bool OtherPatients::firstNote(const QString &name)
+{
+    if (noted_.contains(name))
+        return false;
+    noted_.insert(name);
     return true;
 }
 
@@ -162,8 +162,8 @@ void OtherPatients::agree(const QStringList &names)
 
 void OtherPatients::forget()
 {
-    patients_.clear();
     warned_.clear();
+    noted_.clear();
     agreed_.clear();
 }
 

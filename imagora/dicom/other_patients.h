@@ -1,15 +1,14 @@
 // The guard against DICOM items of another patient: each DICOM item's
-// patient (name and ID, read once per file version) is compared with the
-// record's; an item that contradicts it is warned of once and saved only
-// after the user agreed, once per item. No widgets: the window colours its
-// list lines, shows the warnings and asks the question.
+// patient (name and ID, from the header cache: read once per file version)
+// is compared with the record's; an item that contradicts it is warned of
+// once and saved only after the user agreed, once per item. No widgets: the
+// window colours its list lines, shows the warnings and asks the question.
 #pragma once
 
 #include "dicom/dicom_file.h"
+#include "dicom/header_cache.h"
 #include "record/open_record.h"
 
-#include <QDateTime>
-#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -42,14 +41,18 @@ QString personName(const QString &dicomName);
 class OtherPatients {
 public:
     using Text = std::function<QString(int, const char *)>;
-    explicit OtherPatients(Text tx);
+    // The patients come from `headers`, which the frame stepper shares.
+    OtherPatients(Text tx, DicomHeaderCache &headers);
 
     // The patient of the DICOM file at `path` when it contradicts the
     // record's, or when its name could not be read and the record has a
-    // patient (the user is asked then); read once per file version.
+    // patient (the user is asked then).
     std::optional<DicomPatient> of(const QString &path, const RecordPatient &record);
     // True the first time for an item name: its warning is due.
     bool firstWarning(const QString &name);
+    // True the first time for an item name: the log line about its texts
+    // that could not be read is due (not again at each step of a stack).
+    bool firstNote(const QString &name);
     // The warning of an item of another patient, or of one whose name
     // could not be read.
     QString warning(const QString &item, const DicomPatient &patient, const RecordPatient &record) const;
@@ -73,18 +76,15 @@ public:
     QStringList notAgreed(std::span<const Item> items, const QString &folder, const RecordPatient &record);
     void agree(const QStringList &names);
 
-    // A new record: its items are read, warned of and asked for anew.
+    // A new record: its items are warned of and asked for anew (the
+    // header cache's owner makes them read anew).
     void forget();
 
 private:
     Text tx_;
-    struct Read {
-        qint64 size = -1;
-        QDateTime written;
-        DicomPatient patient;
-    };
-    QHash<QString, Read> patients_;
+    DicomHeaderCache &headers_;
     QSet<QString> warned_;
+    QSet<QString> noted_;
     QSet<QString> agreed_;
 };
 

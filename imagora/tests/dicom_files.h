@@ -7,6 +7,8 @@
 #include "dcmtk/dcmdata/dcfilefo.h"
 #include "dcmtk/dcmdata/dcuid.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -118,6 +120,28 @@ inline bool writeDicom(const QString &path, const DicomContent &s)
         d.putAndInsertUint16Array(DCM_PixelData, px.data(), unsigned(px.size()));
     }
     return file.saveFile(path.toLocal8Bit().constData(), EXS_LittleEndianExplicit).good();
+}
+
+// Replaces the last `from` in the file by `to` (as long) and gives the file
+// the time of last change `written`: a file changed in place, at the same
+// size, that looks the same version as before or not. False on failure.
+inline bool rewriteInPlace(const QString &path, const QByteArray &from, const QByteArray &to, const QDateTime &written)
+{
+    QFile file(path);
+    if (from.size() != to.size() || !file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    const qsizetype at = bytes.lastIndexOf(from);
+    if (at < 0)
+        return false;
+    bytes.replace(at, from.size(), to);
+    return file.seek(0) && file.write(bytes) == bytes.size() && file.flush() &&
+           file.setFileTime(written, QFileDevice::FileModificationTime);
+}
+
+inline QDateTime writtenOf(const QString &path)
+{
+    return QFile(path).fileTime(QFileDevice::FileModificationTime);
 }
 
 // Runs one of the DCMTK tools; its exit code (-1 when it did not run).

@@ -1,6 +1,5 @@
 #include "window/frame_stepper.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -12,8 +11,9 @@
 
 namespace imagora {
 
-FrameStepper::FrameStepper(QToolButton *repeat, StepperHost host, Text tx, QWidget *parent)
-    : QObject(parent), repeat_(repeat), host_(std::move(host)), tx_(std::move(tx))
+FrameStepper::FrameStepper(QToolButton *repeat, StepperHost host, DicomHeaderCache &headers, Text tx,
+                           QWidget *parent)
+    : QObject(parent), repeat_(repeat), host_(std::move(host)), tx_(std::move(tx)), headers_(headers)
 {
     bar_ = new QWidget(parent);
     bar_->setObjectName("PanelFrames");
@@ -38,6 +38,9 @@ FrameStepper::FrameStepper(QToolButton *repeat, StepperHost host, Text tx, QWidg
     bar_->hide();
     timer_.setInterval(kDefaultInterval);
     connect(&timer_, &QTimer::timeout, this, &FrameStepper::tick);
+    rest_.setSingleShot(true);
+    rest_.setInterval(kRestInterval);
+    connect(&rest_, &QTimer::timeout, this, &FrameStepper::rest);
     connect(play_, &QToolButton::clicked, this, &FrameStepper::togglePlay);
     connect(slider_, &QSlider::valueChanged, this, [this](int place) {
         stop();
@@ -55,6 +58,8 @@ FrameStepper::FrameStepper(QToolButton *repeat, StepperHost host, Text tx, QWidg
 
 void FrameStepper::itemGoing()
 {
+    if (!going_ && rest_.isActive())
+        rest();
     if (active())
         repeat_->setEnabled(false);
 }
@@ -68,9 +73,13 @@ void FrameStepper::itemShown(int item, bool dicom, int frames, double frameTime)
         repeat_->setEnabled(active());
         return;
     }
-    stop();
+    // The window told this selection itself.
+    timer_.stop();
+    told_ = item;
     if (!dicom) {
         stack_ = {};
+        if (host_.stackFiles)
+            host_.stackFiles({});
         showPlace();
         return;
     }
@@ -78,7 +87,7 @@ void FrameStepper::itemShown(int item, bool dicom, int frames, double frameTime)
     std::vector<DicomPlace> places;
     places.reserve(size_t(files.size()));
     for (const QString &file : files)
-        places.push_back(file.isEmpty() ? DicomPlace{} : placeOf(file));
+        places.push_back(file.isEmpty() ? DicomPlace{} : headers_.of(file).place);
     if (item >= 0 && item < int(places.size())) {
         // The file on screen was read whole: its frames are known, and it
         // takes part even when its header alone did not read.
@@ -87,6 +96,12 @@ void FrameStepper::itemShown(int item, bool dicom, int frames, double frameTime)
     }
     stack_ = FrameStack::of(places, item);
     place_ = std::max(0, stack_.placeOf(item, 0));
+    if (host_.stackFiles) {
+        QStringList stackFiles;
+        for (const StackPart &part : stack_.parts())
+            stackFiles << files.value(part.item);
+        host_.stackFiles(stackFiles);
+    }
     timer_.setInterval(frameTime > 0 ? int(std::clamp(std::lround(frameTime), 1L, 10000L)) : kDefaultInterval);
     repeat_->setEnabled(active());
     showPlace();
@@ -97,9 +112,14 @@ void FrameStepper::itemShown(int item, bool dicom, int frames, double frameTime)
 void FrameStepper::forget()
 {
     timer_.stop();
+    // Told while the items are still there.
+    if (rest_.isActive())
+        rest();
     stack_ = {};
     place_ = 0;
-    known_.clear();
+    told_ = -1;
+    if (host_.stackFiles)
+        host_.stackFiles({});
     showPlace();
 }
 
@@ -137,6 +157,9 @@ void FrameStepper::go(int place)
     }
     if (otherItem || frame != shownFrame)
         host_.showFrame(frame);
+    // Cine tells where it stops, not each picture it passes.
+    if (!playing())
+        rest_.start();
     showPlace();
 }
 
@@ -153,6 +176,8 @@ void FrameStepper::play()
     if (!repeat_->isChecked() && place_ >= length() - 1)
         go(0);
     timer_.start();
+    // Where the stepping was before is no resting place.
+    rest_.stop();
     showPlace();
 }
 
@@ -161,7 +186,19 @@ void FrameStepper::stop()
     if (!timer_.isActive())
         return;
     timer_.stop();
+    rest_.start();
     showPlace();
+}
+
+void FrameStepper::rest()
+{
+    rest_.stop();
+    const int item = stack_.at(place_).first;
+    if (item < 0 || item == told_)
+        return;
+    told_ = item;
+    if (host_.rested)
+        host_.rested(item);
 }
 
 void FrameStepper::tick()
@@ -195,19 +232,6 @@ void FrameStepper::showPlace()
 QString FrameStepper::placeText() const
 {
     return QString::number(place_ + 1) + "/" + QString::number(length());
-}
-
-DicomPlace FrameStepper::placeOf(const QString &path)
-{
-    const QFileInfo file(path);
-    const qint64 size = file.size();
-    const qint64 modified = file.lastModified().toMSecsSinceEpoch();
-    auto known = known_.find(path);
-    if (known != known_.end() && known->size == size && known->modified == modified)
-        return known->place;
-    Known read{size, modified, readDicomPlace(path)};
-    known_.insert(path, read);
-    return read.place;
 }
 
 }  // namespace imagora

@@ -1,6 +1,7 @@
 #include "window/viewer_window.h"
 
 #include "dicom/dicom_view.h"
+#include "dicom/header_cache.h"
 #include "dicom/other_patients.h"
 #include "window/picture_tools.h"
 #include "picture/view.h"
@@ -86,7 +87,8 @@ ViewerWindow::ViewerWindow(const Api &api, Startup startup)
     setObjectName("TCtrlForm");
     caption_ = QStringLiteral("Imagora");
     // The list lines ask it while the window is built.
-    others_ = std::make_unique<OtherPatients>([this](int n, const char *f) { return tx(n, f); });
+    headers_ = std::make_unique<DicomHeaderCache>();
+    others_ = std::make_unique<OtherPatients>([this](int n, const char *f) { return tx(n, f); }, *headers_);
     buildWindow();
     wirePresenters();
     connect(&watch_, &FolderWatch::tick, this, &ViewerWindow::onWatchTick);
@@ -113,6 +115,7 @@ ViewerWindow::ViewerWindow(const Api &api, Startup startup)
         still_->setPatientBand({});
         dicom_->close();
         others_->forget();
+        headers_->forget();
         editors_.forgetDocument();
     };
 }
@@ -316,13 +319,16 @@ void ViewerWindow::buildFrameStepper()
             files << (item.kind == ItemKind::Dicom ? startup_.workFolder + "/" + item.name : QString());
         return files;
     };
-    host.selectItem = [this](int item) { selectItem(item); };
+    host.selectItem = [this](int item) { selectItem(item, Selection::Step); };
+    host.rested = [this](int item) { logSelection(item); };
+    host.stackFiles = [this](const QStringList &files) { dicom_->keepPictures(files); };
     host.showFrame = [this](int frame) { dicom_->showFrame(frame); };
     host.changed = [this] {
         showItemCounter();
         still_->update();
     };
-    stepper_ = new FrameStepper(repeat_, std::move(host), [this](int n, const char *f) { return tx(n, f); }, this);
+    stepper_ = new FrameStepper(repeat_, std::move(host), *headers_, [this](int n, const char *f) { return tx(n, f); },
+                                this);
 }
 
 // The item's status text, the DICOM window values and the zoom.
@@ -717,7 +723,7 @@ RecordPatient ViewerWindow::recordPatient() const
     return {record_.surname(), record_.firstName(), record_.birthNumber()};
 }
 
-void ViewerWindow::showCurrent()
+void ViewerWindow::showCurrent(Selection how)
 {
     // The measurements' source reads the item being let go of.
     still_->setMeasurements(nullptr, {});
@@ -732,7 +738,7 @@ void ViewerWindow::showCurrent()
         status_->clear();
         stepper_->itemShown(-1, false, 0, 0);
         counter_->setText("0/0");
-        log("Sender = nil - Select record[" + QString::number(record_.current()) + "]: no record");
+        logSelection(record_.current());
         return;
     }
     Item &item = *shown;
@@ -752,7 +758,15 @@ void ViewerWindow::showCurrent()
     const QSignalBlocker quiet(list_);
     list_->setCurrentRow(record_.current());
     strip_->setCurrent(record_.current());
-    log("Sender = nil - Select record[" + QString::number(record_.current()) + "]: " + item.name);
+    // A step through the stack on screen is told where the stepping rests.
+    if (how == Selection::User)
+        logSelection(record_.current());
+}
+
+void ViewerWindow::logSelection(int index) const
+{
+    const Item *item = index >= 0 && index < int(record_.items().size()) ? &record_.items()[size_t(index)] : nullptr;
+    log("Sender = nil - Select record[" + QString::number(index) + "]: " + (item ? item->name : QString("no record")));
 }
 
 // The DICOM items of another patient: their list lines red with a warning
@@ -867,12 +881,17 @@ void ViewerWindow::storeDocument()
 
 void ViewerWindow::selectItem(int index)
 {
+    selectItem(index, Selection::User);
+}
+
+void ViewerWindow::selectItem(int index, Selection how)
+{
     if (index < 0 || index >= int(record_.items().size()))
         return;
     storeDocument();
     record_.setCurrent(index);
     reportButton_->setEnabled(true);
-    showCurrent();
+    showCurrent(how);
 }
 
 void ViewerWindow::undoMarks()

@@ -36,6 +36,7 @@ class QToolButton;
 
 namespace imagora {
 class DicomControl;
+class DicomHeaderCache;
 class FrameStepper;
 class FullScreen;
 class ThumbnailStrip;
@@ -210,7 +211,14 @@ private:
     void loadFolder(const QString &folder, const QString &select, bool fromAcquisition);
     void onWatchTick(const QStringList &files);
     void storeDocument();
-    void showCurrent();
+    // How an item comes on screen: selected by the user, or as a step
+    // through the stack on screen, which the frame stepper tells in the
+    // log where it rests (one line, not one per picture of a cine).
+    enum class Selection { User, Step };
+    void selectItem(int index, Selection how);
+    void showCurrent(Selection how = Selection::User);
+    // The log line of a selection: the item's index and name.
+    void logSelection(int index) const;
     void selectExamination(const QString &name);
     void updateButtons();
     void setCaption(const QString &extra);
@@ -281,8 +289,10 @@ private:
     QMenu *viewMenu_ = nullptr;       // turn and flip, in the picture's menu
     QAction *thumbnails_ = nullptr;
 
-    // Showing the items: the guard against DICOM items of another patient,
+    // Showing the items: the DICOM items' headers (read once for the guard
+    // and the stack), the guard against DICOM items of another patient,
     // one presenter per kind, and the one showing now.
+    std::unique_ptr<DicomHeaderCache> headers_;
     std::unique_ptr<OtherPatients> others_;
     struct Presenters;
     std::unique_ptr<Presenters> presenters_;

@@ -261,7 +261,8 @@ TEST_F(DeviceFiles, APatientNameSentAsUnknownIsReadAsAName)
     const DicomPatient patient = readDicomPatient(path("un"));
     EXPECT_EQ(patient.name, "Novak^Jan");
     // The guard compares the name, not its bytes as hex.
-    OtherPatients guard([](int, const char *text) { return QString(text); });
+    DicomHeaderCache headers;
+    OtherPatients guard([](int, const char *text) { return QString(text); }, headers);
     EXPECT_FALSE(guard.of(path("un"), {"Novák", "Jan", "750101/1234"}));
     EXPECT_TRUE(guard.of(path("un"), {"Svoboda", "Petr", ""}));
 }
@@ -307,7 +308,8 @@ TEST_F(DeviceFiles, JapaneseNamesAreDecodedAndUnreadableOnesSaidSo)
         EXPECT_EQ(picture.unreadableCharset, c.charset);
         EXPECT_TRUE(patient.nameUnreadable);
         // The guard does not compare the bytes: it asks, naming the set.
-        OtherPatients guard([](int, const char *text) { return QString(text); });
+        DicomHeaderCache headers;
+        OtherPatients guard([](int, const char *text) { return QString(text); }, headers);
         const RecordPatient record{"Novák", "Jan", "750101/1234"};
         const auto asked = guard.of(file, record);
         ASSERT_TRUE(asked);

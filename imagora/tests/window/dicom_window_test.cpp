@@ -54,6 +54,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <dlfcn.h>
 
 namespace imagora {
 namespace {
@@ -599,6 +600,193 @@ TEST_F(DicomSeries, CineStopsAtTheLastFrameOrLoopsWithTheLoopButton)
     repeat->click();
     wheel(form, -120);
     EXPECT_FALSE(frames.playing());
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
+// The 16-bit little-endian words of a picture of one value throughout.
+QByteArray wordsOf(int value, int count)
+{
+    const char word[2] = {char(value & 0xff), char(value >> 8)};
+    return QByteArray(word, 2).repeated(count);
+}
+
+TEST_F(DicomSeries, SteppedItemsComeBackWithoutReadingTheirFilesAgain)
+{
+    Startup st = startup(false, data);
+    st.settings.loop = false;
+    ViewerWindow form(api, std::move(st));
+    form.start();
+    form.show();
+    const QStringList names = form.itemNames();
+    FrameStepper &frames = *form.frames();
+    form.selectItem(int(names.indexOf("C.dcm")));
+    ASSERT_EQ(frames.length(), 5);
+    frames.go(3);
+    ASSERT_EQ(names.value(form.currentIndex()), "D.dcm");
+    ASSERT_EQ(shownPlace(form), 3);
+
+    // D's pixels changed in place, its size and time as they were: stepped
+    // to again, D shows what was read of it first.
+    const QString d = form.workFolder() + "/D.dcm";
+    const QDateTime written = test::writtenOf(d);
+    ASSERT_TRUE(test::rewriteInPlace(d, wordsOf(1300, 128), wordsOf(1700, 128), written));
+    frames.go(4);
+    frames.go(3);
+    EXPECT_EQ(shownPlace(form), 3);
+    frames.togglePlay();
+    ASSERT_TRUE(test::waitUntil([&] { return !frames.playing(); }));
+    frames.go(3);
+    EXPECT_EQ(shownPlace(form), 3);
+
+    // An item of another series lets go of the series' pictures.
+    form.selectItem(int(names.indexOf("A.dcm")));
+    form.selectItem(int(names.indexOf("D.dcm")));
+    EXPECT_EQ(shownPlace(form), 7);
+    // A file changed at a new time is read again.
+    ASSERT_TRUE(test::rewriteInPlace(d, wordsOf(1700, 128), wordsOf(1300, 128), written.addSecs(5)));
+    frames.go(4);
+    frames.go(3);
+    EXPECT_EQ(shownPlace(form), 3);
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
+// The error channel's list, opened for a test: the lines the window logs.
+class ErrorList {
+public:
+    ErrorList()
+    {
+        function<void(TavroBool)>("C16_ErrOpen2")(1);
+        function<void(int32_t, int32_t)>("C16_ErrModeList")(255, 0);
+    }
+    ~ErrorList() { function<void()>("C16_ErrClose")(); }
+
+    // The names of the items logged as selected since the last call, joined
+    // by blanks.
+    std::string selections()
+    {
+        std::vector<char> text(1 << 20);
+        function<int32_t(char *, int32_t)>("C16_ErrCopyListString")(text.data(), int32_t(text.size() - 1));
+        function<void()>("C16_ErrResetListString")();
+        QStringList names;
+        static const QRegularExpression selected(R"(Select record\[\d+\]: (\S+))");
+        for (auto match = selected.globalMatch(QString::fromLatin1(text.data())); match.hasNext();)
+            names << match.next().captured(1);
+        return names.join(' ').toStdString();
+    }
+
+private:
+    // From the library the window logs through, loaded for the whole process.
+    template <class F>
+    static F *function(const char *name)
+    {
+        auto *found = reinterpret_cast<F *>(dlsym(RTLD_DEFAULT, name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+};
+
+TEST_F(DicomSeries, CineAndStepsAreLoggedWhereTheyRest)
+{
+    ErrorList log;
+    Startup st = startup(false, data);
+    st.settings.loop = false;
+    ViewerWindow form(api, std::move(st));
+    form.start();
+    form.show();
+    const QStringList names = form.itemNames();
+    FrameStepper &frames = *form.frames();
+    form.selectItem(int(names.indexOf("C.dcm")));
+    EXPECT_TRUE(log.selections().ends_with("C.dcm"));
+    const auto rested = [&] { return test::waitUntil([&] { return !frames.restPending(); }); };
+
+    // Cine in a loop, round the series twice: no line until it stops, then
+    // the item it stopped on.
+    auto *repeat = form.findChild<QToolButton *>("SpeedButtonRepeat");
+    repeat->click();
+    ASSERT_TRUE(frames.playing());
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(test::waitUntil([&] { return frames.place() == 4; }));
+        ASSERT_TRUE(test::waitUntil([&] { return frames.place() < 4; }));
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return frames.place() == 3; }));
+    EXPECT_EQ(log.selections(), "");
+    repeat->click();
+    ASSERT_FALSE(frames.playing());
+    ASSERT_TRUE(rested());
+    EXPECT_EQ(log.selections(), "D.dcm");
+
+    // Steps in a row: the item they rest on.
+    wheel(form, -120);
+    ASSERT_EQ(names.value(form.currentIndex()), "B.dcm");
+    for (int step = 0; step < 4; ++step)
+        wheel(form, 120);
+    ASSERT_EQ(frames.place(), 0);
+    ASSERT_TRUE(rested());
+    EXPECT_EQ(log.selections(), "C.dcm");
+    // Stepping back to where it rested is no new selection.
+    wheel(form, -120);
+    wheel(form, 120);
+    ASSERT_TRUE(rested());
+    EXPECT_EQ(log.selections(), "");
+    // An item selected before the stepping rests comes after the item the
+    // stepping reached.
+    for (int step = 0; step < 3; ++step)
+        wheel(form, -120);
+    ASSERT_EQ(names.value(form.currentIndex()), "D.dcm");
+    QTest::keyClick(form.pictureView(), Qt::Key_Right, Qt::AltModifier);
+    EXPECT_FALSE(frames.restPending());
+    EXPECT_EQ(log.selections(), "D.dcm E.dcm");
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
+// The wrong-patient guard on every item a step shows, also on a picture
+// kept from an earlier step.
+TEST_F(DicomViewer, EveryItemSteppedToIsCheckedForItsPatient)
+{
+    auto kartex = std::make_unique<test::Kartex>(
+        QStringList{"--workplace", "Reception", "--user", "doctor", "--database", db});
+    ASSERT_FALSE(kartex->expect("ready ").isEmpty());
+    ASSERT_EQ(kartex->expect("patient "), "patient 1 Novakova");
+    StoredRecord record;
+    for (int instance = 1; instance <= 3; ++instance) {
+        DicomContent s;
+        s.series = "1.2.826.0.1.3680043.2.1143.61";
+        s.instance = instance;
+        s.patientName = instance == 2 ? "Svoboda^Petr" : "NOVAKOVA^JANA";
+        s.patientId = instance == 2 ? "6003030003" : "855215/0002";
+        StoredItem item;
+        item.name = "IM000" + std::to_string(instance);
+        ASSERT_TRUE(writeDicom(files + "/" + QString::fromStdString(item.name), s));
+        item.data = bytesOf(files + "/" + QString::fromStdString(item.name));
+        record.items.push_back(std::move(item));
+    }
+    const QString block = files + "/block";
+    {
+        QFile out(block);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        const std::vector<uint8_t> bytes = writeRecordData(record, BlockForm::Database).value();
+        out.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()));
+    }
+    kartex->send("record scan 20261213 90000 " + block);
+    ASSERT_TRUE(kartex->expect("record scan").endsWith(" saved"));
+
+    ViewerWindow form(api, startup(true));
+    form.start();
+    form.show();
+    ASSERT_EQ(form.itemNames(), (QStringList{"IM0001", "IM0002", "IM0003"}));
+    form.selectItem(0);
+    FrameStepper &frames = *form.frames();
+    ASSERT_EQ(frames.length(), 3);
+    PictureView *view = form.pictureView();
+    for (const auto &[place, other] : {std::pair{1, true}, {2, false}, {1, true}, {0, false}, {1, true}}) {
+        SCOPED_TRACE(place);
+        frames.go(place);
+        ASSERT_EQ(form.currentIndex(), place);
+        EXPECT_EQ(view->patientBand().contains("Svoboda Petr"), other) << view->patientBand().toStdString();
+    }
     form.askSave = [] { return QMessageBox::No; };
     form.close();
 }

@@ -3,7 +3,10 @@ manager: PageUp/PageDown step the series in the order of its instance
 numbers and go on to the items around it, Alt+Left/Alt+Right still go item by
 item, the wheel over the picture steps the series, and F5 plays it to its last
 picture. Which item is shown is read back from the log, where the viewer
-writes every item it selects.
+writes every item the user selects; steps through the series are written
+where they rest (half a second without a step since the last step or since
+cine stopped, or another item selected), so a quick run of steps gives the
+item it ends on.
 
 Items in the list's order, with the series S ordered C, D, B by number:
 A (another series), B (S, 3), C (S, 1), D (S, 2), E (another series).
@@ -91,6 +94,7 @@ def main(viewer):
                 ((5,), "D"),                # the wheel towards the user: the next picture of S
                 ((5,), "B"),
                 ((4,), "D"),
+                ((4, 5, 4), "C"),           # a quick run of steps: where it ends
             ]
             expected = []
             for keys, name in steps:
@@ -100,8 +104,8 @@ def main(viewer):
                     else:
                         x.key(key)
                 expected.append(name + ".dcm")
-                time.sleep(0.4)
-            # F5 plays S from D to its last picture, B, and stops there.
+                time.sleep(1)               # past the half second that makes a step rest
+            # F5 plays S from C to its last picture, B, and stops there.
             x.key("F5")
             expected += ["B.dcm"]
             time.sleep(2)

@@ -68,15 +68,17 @@ QString DicomPresenter::show(Item &item, const QString &path)
         return dicomOverlay(facts, now, tx);
     });
     const RecordPatient patient = patient_();
-    // Texts in a character set that could not be converted are told: in the
-    // log always, on the screen once per item (within the guard's warning
+    // Texts in a character set that could not be converted are told once
+    // per item: in the log, and on the screen (within the guard's warning
     // when the record has a patient).
     DicomPatient unread;
     unread.nameUnreadable = picture.nameUnreadable;
     unread.unreadableCharset = picture.unreadableCharset;
-    if (picture.nameUnreadable)
+    const bool noteDue =
+        (picture.nameUnreadable || !picture.unreadableCharset.isEmpty()) && others_.firstNote(item.name);
+    if (noteDue && picture.nameUnreadable)
         voice_.log(item.name + ": " + others_.unreadableName(unread));
-    else if (!picture.unreadableCharset.isEmpty())
+    else if (noteDue)
         voice_.log(item.name + ": " +
                    voice_.tx(666, "Some texts of the picture cannot be read: their character set (%1) is not supported.")
                        .arg(picture.unreadableCharset));
