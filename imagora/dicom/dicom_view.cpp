@@ -67,6 +67,7 @@ DicomControl::~DicomControl() = default;
 
 bool DicomControl::open(const QString &path, MarkTable *marks, CurveBlock *curves)
 {
+    const std::optional<DicomWindow> carried = std::exchange(carried_, std::nullopt);
     close();
     std::shared_ptr<const DicomPicture> picture = pictures_.load(path);
     error_ = picture->error;
@@ -75,7 +76,8 @@ bool DicomControl::open(const QString &path, MarkTable *marks, CurveBlock *curve
         return false;
     picture_ = std::move(picture);
     table_ = std::make_shared<std::vector<uint32_t>>();
-    window_ = picture_->fileWindow;
+    windowChosen_ = carried && picture_->monochrome;
+    window_ = windowChosen_ ? *carried : picture_->fileWindow;
     if (picture_->monochrome)
         *table_ = windowTable(*picture_, window_);
     frame_ = 0;
@@ -149,6 +151,7 @@ void DicomControl::applyWindow(DicomWindow window, bool quick)
         return;
     window.width = std::max(1.0, window.width);
     window_ = window;
+    windowChosen_ = true;
     *table_ = windowTable(*picture_, window_);
     render(quick);
     label_->setText(windowText());
@@ -156,8 +159,15 @@ void DicomControl::applyWindow(DicomWindow window, bool quick)
 
 void DicomControl::resetWindow()
 {
-    if (picture_)
-        setWindow(picture_->fileWindow);
+    if (!picture_)
+        return;
+    setWindow(picture_->fileWindow);
+    windowChosen_ = false;
+}
+
+void DicomControl::carryWindow()
+{
+    carried_ = picture_ && picture_->monochrome && windowChosen_ ? std::optional(window_) : std::nullopt;
 }
 
 QString DicomControl::windowText() const

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -57,6 +58,11 @@ public:
     void setWindow(DicomWindow window);
     // Back to the file's window (or the full range).
     void resetWindow();
+    // The next `open` is a step to another item of the same stack: a window
+    // the user chose on the picture now shown stays for it, as a doctor
+    // expects while stepping through a series; otherwise each item opens
+    // in its file's own window.
+    void carryWindow();
     // "C 40  W 400"; empty for colour items and when none is open.
     QString windowText() const;
 
@@ -90,6 +96,8 @@ private:
     std::shared_ptr<const DicomPicture> picture_;
     std::shared_ptr<std::vector<uint32_t>> table_;
     DicomWindow window_;
+    bool windowChosen_ = false;         // window_ is the user's, not the file's
+    std::optional<DicomWindow> carried_;    // for the next open only
     int frame_ = 0;                     // the frame on screen
     DicomError error_ = DicomError::None;
     QString detail_;

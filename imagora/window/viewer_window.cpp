@@ -319,7 +319,10 @@ void ViewerWindow::buildFrameStepper()
             files << (item.kind == ItemKind::Dicom ? startup_.workFolder + "/" + item.name : QString());
         return files;
     };
-    host.selectItem = [this](int item) { selectItem(item, Selection::Step); };
+    host.selectItem = [this](int item) {
+        dicom_->carryWindow();
+        selectItem(item, Selection::Step);
+    };
     host.rested = [this](int item) { logSelection(item); };
     host.stackFiles = [this](const QStringList &files) { dicom_->keepPictures(files); };
     host.showFrame = [this](int frame) { dicom_->showFrame(frame); };

@@ -546,6 +546,56 @@ TEST_F(DicomSeries, WheelKeysAndSliderStepTheSeriesAsOneStack)
     form.close();
 }
 
+// A window the doctor chose stays while the series is stepped through;
+// an item outside the series, or one the user selects, opens in its own.
+TEST_F(DicomSeries, AChosenWindowStaysThroughTheSeries)
+{
+    ViewerWindow form(api, startup(false, data));
+    form.start();
+    form.resize(900, 700);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const QStringList names = form.itemNames();
+    const auto shown = [&] { return names.value(form.currentIndex()); };
+    const auto window = [&] {
+        const DicomWindow w = form.dicom()->window();
+        return std::pair{w.centre, w.width};
+    };
+    const std::pair file{1200.0, 1000.0}, chosen{1500.0, 400.0};
+
+    form.selectItem(int(names.indexOf("C.dcm")));
+    EXPECT_EQ(window(), file);
+    form.dicom()->setWindow({chosen.first, chosen.second});
+    // The clip's frames, then the other items of the series.
+    for (const char *next : {"C.dcm", "C.dcm", "D.dcm"}) {
+        wheel(form, -120);
+        EXPECT_EQ(shown(), next);
+        EXPECT_EQ(window(), chosen) << next;
+    }
+    QTest::keyClick(form.pictureView(), Qt::Key_PageDown);
+    EXPECT_EQ(shown(), "B.dcm");
+    EXPECT_EQ(window(), chosen);
+    EXPECT_EQ(shownPlace(form), 4);
+    // Past the series: the next item's own window.
+    QTest::keyClick(form.pictureView(), Qt::Key_PageDown);
+    EXPECT_EQ(shown(), "E.dcm");
+    EXPECT_EQ(window(), file);
+    // Selected by the user, and after the file's window was taken back.
+    form.selectItem(int(names.indexOf("D.dcm")));
+    EXPECT_EQ(window(), file);
+    form.dicom()->setWindow({chosen.first, chosen.second});
+    form.selectItem(int(names.indexOf("B.dcm")));
+    EXPECT_EQ(window(), file);
+    form.dicom()->setWindow({chosen.first, chosen.second});
+    form.dicom()->resetWindow();
+    wheel(form, 120);
+    EXPECT_EQ(shown(), "D.dcm");
+    EXPECT_EQ(window(), file);
+    form.askSave = [] { return QMessageBox::No; };
+    form.close();
+}
+
 TEST_F(DicomSeries, CineStopsAtTheLastFrameOrLoopsWithTheLoopButton)
 {
     Startup st = startup(false, data);
