@@ -132,6 +132,27 @@ protected:
     {
         return ViewerCase::startup(connected, dataPath, 100);
     }
+
+    // The files `names` of the files folder saved through `kartex` as the
+    // items of its patient's record of 2026-12-13.
+    void saveRecord(test::Kartex &kartex, const QStringList &names)
+    {
+        StoredRecord record;
+        for (const QString &name : names) {
+            StoredItem item;
+            item.name = name.toStdString();
+            item.data = bytesOf(files + "/" + name);
+            record.items.push_back(std::move(item));
+        }
+        const QString block = files + "/block";
+        QFile out(block);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        const std::vector<uint8_t> bytes = writeRecordData(record, BlockForm::Database).value();
+        ASSERT_EQ(out.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())), qint64(bytes.size()));
+        out.close();
+        kartex.send("record scan 20261213 90000 " + block);
+        ASSERT_TRUE(kartex.expect("record scan").endsWith(" saved"));
+    }
 };
 
 TEST_F(DicomViewer, ACtSliceWithWindowAndLevel)
@@ -800,28 +821,15 @@ TEST_F(DicomViewer, EveryItemSteppedToIsCheckedForItsPatient)
         QStringList{"--workplace", "Reception", "--user", "doctor", "--database", db});
     ASSERT_FALSE(kartex->expect("ready ").isEmpty());
     ASSERT_EQ(kartex->expect("patient "), "patient 1 Novakova");
-    StoredRecord record;
     for (int instance = 1; instance <= 3; ++instance) {
         DicomContent s;
         s.series = "1.2.826.0.1.3680043.2.1143.61";
         s.instance = instance;
         s.patientName = instance == 2 ? "Svoboda^Petr" : "NOVAKOVA^JANA";
         s.patientId = instance == 2 ? "6003030003" : "855215/0002";
-        StoredItem item;
-        item.name = "IM000" + std::to_string(instance);
-        ASSERT_TRUE(writeDicom(files + "/" + QString::fromStdString(item.name), s));
-        item.data = bytesOf(files + "/" + QString::fromStdString(item.name));
-        record.items.push_back(std::move(item));
+        ASSERT_TRUE(writeDicom(files + "/IM000" + QString::number(instance), s));
     }
-    const QString block = files + "/block";
-    {
-        QFile out(block);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        const std::vector<uint8_t> bytes = writeRecordData(record, BlockForm::Database).value();
-        out.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()));
-    }
-    kartex->send("record scan 20261213 90000 " + block);
-    ASSERT_TRUE(kartex->expect("record scan").endsWith(" saved"));
+    ASSERT_NO_FATAL_FAILURE(saveRecord(*kartex, {"IM0001", "IM0002", "IM0003"}));
 
     ViewerWindow form(api, startup(true));
     form.start();
@@ -934,22 +942,7 @@ TEST_F(DicomViewer, PicturesOfAnotherPatientAreMarkedWarnedAndAskedForOnce)
     other.patientId = "6003030003";
     ASSERT_TRUE(writeDicom(files + "/IM0001", same));
     ASSERT_TRUE(writeDicom(files + "/IM0002", other));
-    StoredRecord record;
-    for (const char *name : {"IM0001", "IM0002"}) {
-        StoredItem item;
-        item.name = name;
-        item.data = bytesOf(files + "/" + name);
-        record.items.push_back(std::move(item));
-    }
-    const QString block = files + "/block";
-    {
-        QFile out(block);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        const std::vector<uint8_t> bytes = writeRecordData(record, BlockForm::Database).value();
-        out.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()));
-    }
-    kartex->send("record scan 20261213 90000 " + block);
-    ASSERT_TRUE(kartex->expect("record scan").endsWith(" saved"));
+    ASSERT_NO_FATAL_FAILURE(saveRecord(*kartex, {"IM0001", "IM0002"}));
 
     ViewerWindow form(api, startup(true));
     form.start();
