@@ -1,7 +1,5 @@
 #include "dicom/dicom_series.h"
 
-#include "dicom/dicom_file.h"
-
 #include "dcmtk/config/osconfig.h"
 #include "dcmtk/dcmdata/dcdeftag.h"
 #include "dcmtk/dcmdata/dcfilefo.h"
@@ -9,12 +7,6 @@
 #include <algorithm>
 
 namespace imagora {
-
-DicomPlace readDicomPlace(const QString &path)
-{
-    const std::unique_ptr<DcmFileFormat> file = loadDicomHeader(path);
-    return file ? readDicomPlace(*file) : DicomPlace{};
-}
 
 DicomPlace readDicomPlace(DcmFileFormat &file)
 {

@@ -26,8 +26,8 @@ struct DicomPlace {
     int instance = 0;
     int frames = 1;
 };
-DicomPlace readDicomPlace(const QString &path);
-// The same from a header read already (`loadDicomHeader`).
+// The place from a header read already (`loadDicomHeader`; by path:
+// `readDicomHeader`, header_cache.h).
 DicomPlace readDicomPlace(DcmFileFormat &file);
 
 // One item of a stack and how many frames it brings.

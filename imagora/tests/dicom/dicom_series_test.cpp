@@ -2,6 +2,7 @@
 // one series, in which order, and how a place in the stack maps to an item
 // and its frame; and what is read of a file's place without its pixels.
 #include "dicom/dicom_series.h"
+#include "dicom/header_cache.h"
 #include "dicom_files.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,7 @@ TEST(DicomPlace, IsReadFromTheFileWithoutItsPixels)
     s.instance = 14;
     s.frames = 5;
     ASSERT_TRUE(writeDicom(folder.filePath("clip"), s));
-    const DicomPlace clip = readDicomPlace(folder.filePath("clip"));
+    const DicomPlace clip = readDicomHeader(folder.filePath("clip")).place;
     EXPECT_TRUE(clip.read);
     EXPECT_EQ(clip.series, QString::fromStdString(s.series));
     EXPECT_TRUE(clip.numbered);
@@ -98,7 +99,7 @@ TEST(DicomPlace, IsReadFromTheFileWithoutItsPixels)
     s.instance = 0;
     s.frames = 1;
     ASSERT_TRUE(writeDicom(folder.filePath("single"), s));
-    const DicomPlace single = readDicomPlace(folder.filePath("single"));
+    const DicomPlace single = readDicomHeader(folder.filePath("single")).place;
     EXPECT_TRUE(single.read);
     EXPECT_FALSE(single.numbered);
     EXPECT_EQ(single.frames, 1);
@@ -107,8 +108,8 @@ TEST(DicomPlace, IsReadFromTheFileWithoutItsPixels)
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("not a picture");
     text.close();
-    EXPECT_FALSE(readDicomPlace(text.fileName()).read);
-    EXPECT_FALSE(readDicomPlace(folder.filePath("missing")).read);
+    EXPECT_FALSE(readDicomHeader(text.fileName()).place.read);
+    EXPECT_FALSE(readDicomHeader(folder.filePath("missing")).place.read);
 }
 
 }  // namespace
